@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace rl {
+
+/// A camera looking along its object's +z. The object tagged "MainCamera" draws the scene.
+class Camera : public Component {
+public:
+    /// Vertical field of view, degrees.
+    float fieldOfView = 60.0f;
+    float nearClip = 0.5f;
+    float farClip = 2000.0f;
+    Color background{0.5f, 0.7f, 0.9f, 1.0f};
+    /// When set, the camera delivers no touch events to scene objects.
+    bool ignoreTouches = false;
+
+    /// View-projection matrix for an aspect ratio (width / height).
+    Mat4 viewProjection(float aspect) const;
+    /// Whether a world box is at least partly inside the view.
+    bool sees(const Aabb& box, float aspect) const;
+};
+
+/// Tag of the camera that draws the race.
+inline constexpr const char* kMainCameraTag = "MainCamera";
+
+}  // namespace rl

@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Messages.h"
+#include "platform/Routine.h"
+
+namespace rl {
+
+class Engine;
+class GameObject;
+class TriggerVolume;
+class Time;
+class Input;
+class Random;
+
+/// Which engine ticks a component takes part in. A component opts in from its constructor so
+/// that the frame loop never calls empty hooks.
+enum Tick : std::uint8_t { kNoTicks = 0, kFrameTick = 1, kFixedTick = 2, kLateTick = 4 };
+
+/// Base of everything that lives on a GameObject.
+///
+/// Lifecycle, in order:
+///  - awake(): once, when the component is created; when a template or scene is being built,
+///    after the whole tree exists (so awake may look up siblings and children).
+///  - onEnable()/onDisable(): whenever the component becomes active-and-enabled or stops being so.
+///  - start(): once, before the first update or fixed step in which it is active-and-enabled.
+///  - fixedUpdate(dt): every physics step (dt = 0.02 game seconds), if opted in.
+///  - update(dt), lateUpdate(dt): every frame (dt = scaled frame time), if opted in.
+///  - onTrigger*(): contacts of trigger volumes on this object (see TriggerVolume). As in most
+///    engines these also reach disabled components, so that a component can re-enable itself.
+///  - onApplicationPause(paused): the application went to the background or came back.
+///  - onDestroy(): before the component is deleted.
+class Component {
+public:
+    explicit Component(std::uint8_t ticks = kNoTicks) : ticks_(ticks) {}
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *object_; }
+    Engine& engine() const;
+    Time& time() const;
+    Input& input() const;
+    Random& random() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    /// Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    /// Runs a routine owned by this component (see Routine.h).
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+
+    /// The names this component answers as messages; nullptr when it answers none.
+    virtual const MessageTable* messages() const { return nullptr; }
+
+    std::uint8_t ticks() const { return ticks_; }
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void update(float /*dt*/) {}
+    virtual void lateUpdate(float /*dt*/) {}
+    virtual void fixedUpdate(float /*dt*/) {}
+    virtual void onTriggerEnter(TriggerVolume& /*other*/) {}
+    virtual void onTriggerStay(TriggerVolume& /*other*/) {}
+    virtual void onTriggerExit(TriggerVolume& /*other*/) {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class TriggerWorld;
+
+    GameObject* object_ = nullptr;
+    std::uint8_t ticks_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool liveEnabled_ = false;  // last state told through onEnable/onDisable
+    bool destroyed_ = false;
+};
+
+}  // namespace rl

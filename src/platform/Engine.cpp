@@ -1,0 +1,337 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/TriggerVolume.h"
+
+namespace rl {
+
+Engine::Engine(std::uint64_t seed) : random_(seed), routines_(time_) {}
+
+Engine::~Engine() {
+    routines_.clear();
+    // Tell components they are going away, children before the objects that own them.
+    for (auto& o : objects_) o->destroyed_ = true;
+    for (auto& o : objects_)
+        for (auto& c : o->components_) {
+            if (c->liveEnabled_) {
+                c->liveEnabled_ = false;
+                c->onDisable();
+            }
+        }
+    for (auto& o : objects_)
+        for (auto& c : o->components_) c->onDestroy();
+    objects_.clear();
+}
+
+// Components ----------------------------------------------------------------
+
+void Engine::registerComponent(Component& c) {
+    if (c.ticks_ & kFrameTick) frameTick_.push_back(&c);
+    if (c.ticks_ & kFixedTick) fixedTick_.push_back(&c);
+    if (c.ticks_ & kLateTick) lateTick_.push_back(&c);
+    if (buildDepth_ > 0)
+        pendingAwake_.push_back(&c);
+    else
+        wake(c);
+}
+
+void Engine::wake(Component& c) {
+    if (c.awoken_ || c.destroyed_) return;
+    // An inactive object's components wake when it first becomes active.
+    if (!c.object_->activeInHierarchy()) return;
+    c.awoken_ = true;
+    c.awake();
+    updateLiveState(c);
+}
+
+void Engine::endBuild() {
+    if (--buildDepth_ > 0) return;
+    buildDepth_ = 0;
+    // Index loop: awake() may create further objects.
+    for (std::size_t i = 0; i < pendingAwake_.size(); ++i) wake(*pendingAwake_[i]);
+    pendingAwake_.clear();
+}
+
+void Engine::updateLiveState(Component& c) {
+    const bool live = !c.destroyed_ && c.awoken_ && c.isActiveAndEnabled();
+    if (live == c.liveEnabled_) return;
+    c.liveEnabled_ = live;
+    if (live) {
+        c.onEnable();
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            pendingStart_.push_back(&c);
+        }
+    } else {
+        c.onDisable();
+    }
+}
+
+void Engine::objectActiveChanged(GameObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (!c.awoken_) {
+            if (buildDepth_ == 0) wake(c);
+            continue;
+        }
+        if (!o.activeInHierarchy_) routines_.stopAll(&c);  // routines end with their object
+        updateLiveState(c);
+    }
+}
+
+void Engine::runPendingStarts() {
+    // Index loop: start() may create components that need a start of their own.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        c->startQueued_ = false;
+        if (c->destroyed_ || c->started_) continue;
+        if (!c->isActiveAndEnabled()) continue;  // queued again when it becomes live
+        c->started_ = true;
+        c->start();
+    }
+    pendingStart_.clear();
+}
+
+void Engine::deliverTrigger(Component& c, TriggerVolume& other, int phase) {
+    if (c.destroyed_ || !c.awoken_) return;
+    switch (phase) {
+        case 0: c.onTriggerEnter(other); break;
+        case 1: c.onTriggerStay(other); break;
+        default: c.onTriggerExit(other); break;
+    }
+}
+
+// Frame loop ------------------------------------------------------------------
+
+void Engine::frame(float frameSeconds) {
+    if (frameSeconds < 0.0f) frameSeconds = 0.0f;
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        loadSceneNow(name);
+    }
+
+    time_.realTime_ += frameSeconds;
+    time_.unscaledDelta_ = std::min(frameSeconds, Time::kMaxFrameTime);
+    time_.deltaTime_ = time_.unscaledDelta_ * time_.timeScale_;
+    time_.gameTime_ += time_.deltaTime_;
+
+    runPendingStarts();
+
+    time_.accumulator_ += time_.deltaTime_;
+    const double step = time_.fixedDelta_;
+    while (time_.accumulator_ + 1e-9 >= step) {
+        time_.accumulator_ -= step;
+        time_.fixedTime_ += step;
+        time_.inFixedStep_ = true;
+        const std::size_t n = fixedTick_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = fixedTick_[i];
+            if (c->liveEnabled_ && c->started_) c->fixedUpdate(time_.fixedDelta_);
+        }
+        triggers_.step();
+        time_.inFixedStep_ = false;
+        ++time_.fixedSteps_;
+        runPendingStarts();
+    }
+    time_.fixedTime_ = std::max(time_.fixedTime_, time_.gameTime_ - time_.accumulator_);
+
+    const float dt = time_.deltaTime_;
+    {
+        const std::size_t n = frameTick_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = frameTick_[i];
+            if (c->liveEnabled_ && c->started_) c->update(dt);
+        }
+    }
+    routines_.resumeDue();
+    {
+        const std::size_t n = lateTick_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = lateTick_[i];
+            if (c->liveEnabled_ && c->started_) c->lateUpdate(dt);
+        }
+    }
+
+    flushDestroyed();
+    input_.endFrame();
+    ++time_.frameCount_;
+}
+
+// Objects -------------------------------------------------------------------------
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+        o.activeInHierarchy_ = parent->activeInHierarchy_;
+    }
+    return o;
+}
+
+GameObject* Engine::instantiate(const PrefabBuilder& builder, std::string name, Vec3 position, Quat rotation,
+                                GameObject* parent) {
+    beginBuild();
+    GameObject& root = createObject(std::move(name), parent);
+    builder(root);
+    root.setPosition(position);
+    root.setRotation(rotation);
+    endBuild();
+    return &root;
+}
+
+GameObject* Engine::instantiate(std::string_view path, Vec3 position, Quat rotation, GameObject* parent) {
+    const PrefabBuilder* b = resources_.prefab(path);
+    if (!b) {
+        log::warn("No template at resource path \"{}\"", path);
+        return nullptr;
+    }
+    // Copy the builder: building may register further resources.
+    PrefabBuilder builder = *b;
+    std::string leaf(path.substr(path.find_last_of('/') == std::string_view::npos ? 0 : path.find_last_of('/') + 1));
+    GameObject* o = instantiate(builder, leaf + "(Clone)", position, rotation, parent);
+    o->templatePath = std::string(path);
+    return o;
+}
+
+GameObject* Engine::clone(const GameObject& original, GameObject* parent) {
+    if (original.templatePath.empty()) return nullptr;
+    GameObject* o = instantiate(original.templatePath, original.position(), original.rotation(), parent);
+    if (o) {
+        const Vec3 ps = parent ? parent->lossyScale() : Vec3(1.0f);
+        o->localScale = original.lossyScale() / ps;
+        o->setName(original.name() + "(Clone)");
+    }
+    return o;
+}
+
+void Engine::destroy(GameObject& o) {
+    if (o.destroyed_) return;
+    o.destroyed_ = true;
+    anyDestroyed_ = true;
+    for (GameObject* ch : o.children_) destroy(*ch);
+}
+
+void Engine::dontDestroyOnLoad(GameObject& o) {
+    GameObject& r = o.root();
+    std::vector<GameObject*> stack{&r};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->persistent_ = true;
+        for (GameObject* ch : g->children_) stack.push_back(ch);
+    }
+}
+
+void Engine::destroyNow(GameObject& o) {
+    for (auto& c : o.components_) {
+        if (c->destroyed_) continue;
+        routines_.stopAll(c.get());
+        if (c->liveEnabled_) {
+            c->liveEnabled_ = false;
+            c->onDisable();
+        }
+        c->destroyed_ = true;
+        c->onDestroy();
+    }
+}
+
+void Engine::flushDestroyed() {
+    if (!anyDestroyed_) return;
+    anyDestroyed_ = false;
+    for (auto& o : objects_)
+        if (o->destroyed_) destroyNow(*o);
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(frameTick_, gone);
+    std::erase_if(fixedTick_, gone);
+    std::erase_if(lateTick_, gone);
+    std::erase_if(pendingStart_, gone);
+    std::erase_if(pendingAwake_, gone);
+    if (mainCamera_ && mainCamera_->destroyed_) mainCamera_ = nullptr;
+    // Unlink from surviving parents, then free.
+    for (auto& o : objects_) {
+        if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) {
+            auto& sib = o->parent_->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), o.get()), sib.end());
+        }
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+GameObject* Engine::find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+Camera* Engine::mainCamera() {
+    if (!mainCamera_) {
+        if (GameObject* o = findWithTag(kMainCameraTag)) mainCamera_ = o->getComponent<Camera>();
+    }
+    return mainCamera_;
+}
+
+// Scenes --------------------------------------------------------------------------
+
+void Engine::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+
+bool Engine::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+bool Engine::loadScene(std::string_view name) {
+    if (!hasScene(name)) {
+        log::warn("Scene \"{}\" is not known; staying in \"{}\"", name, sceneName_);
+        return false;
+    }
+    pendingScene_ = std::string(name);
+    return true;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        log::warn("Scene \"{}\" is not known; staying in \"{}\"", name, sceneName_);
+        return false;
+    }
+    for (auto& o : objects_)
+        if (!o->persistent_) destroy(*o);
+    flushDestroyed();
+    mainCamera_ = nullptr;
+    renderSettings_ = RenderSettings{};
+    sceneName_ = it->first;
+    SceneBuilder builder = it->second;
+    beginBuild();
+    builder(*this);
+    endBuild();
+    return true;
+}
+
+void Engine::sendApplicationPause(bool paused) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (o.destroyed_ || !o.activeInHierarchy_) continue;
+        for (std::size_t j = 0; j < o.components_.size(); ++j) {
+            Component& c = *o.components_[j];
+            if (c.liveEnabled_) c.onApplicationPause(paused);
+        }
+    }
+}
+
+}  // namespace rl

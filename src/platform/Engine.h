@@ -1,0 +1,151 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/RenderSettings.h"
+#include "platform/Resources.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/Time.h"
+#include "platform/TriggerWorld.h"
+
+namespace rl {
+
+class Camera;
+class Engine;
+
+/// Builds a scene's objects into the engine.
+using SceneBuilder = std::function<void(Engine&)>;
+
+/// The game engine: owns the objects, calls their components at fixed moments, keeps the
+/// clocks, the input model, the random source, resources, scenes and trigger contacts.
+///
+/// One frame (frame()):
+///  1. a requested scene load takes effect;
+///  2. clocks advance (frame time capped at Time::kMaxFrameTime, then scaled);
+///  3. pending start()s;
+///  4. as many fixed steps as the accumulated game time allows, each followed by trigger contacts;
+///  5. update() of every component, then due routines, then lateUpdate();
+///  6. destroyed objects are removed; key-down edges are cleared.
+/// Objects created inside a frame exist at once; destruction waits for step 6.
+class Engine {
+public:
+    explicit Engine(std::uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Screen& screen() { return screen_; }
+    Random& random() { return random_; }
+    Resources& resources() { return resources_; }
+    TriggerWorld& triggers() { return triggers_; }
+    RoutineScheduler& routines() { return routines_; }
+    RenderSettings& renderSettings() { return renderSettings_; }
+
+    /// Runs one frame of `frameSeconds` unscaled seconds.
+    void frame(float frameSeconds);
+
+    // Objects ---------------------------------------------------------------
+    /// Creates an empty object (active, at the origin) under `parent` or at the root.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    /// Creates an instance of the template at `path`; nullptr (and a log line) when there is none.
+    GameObject* instantiate(std::string_view path, Vec3 position = Vec3(0.0f), Quat rotation = identityQuat(),
+                            GameObject* parent = nullptr);
+    /// Creates an object tree from a builder.
+    GameObject* instantiate(const PrefabBuilder& builder, std::string name, Vec3 position, Quat rotation,
+                            GameObject* parent = nullptr);
+    /// Creates a copy of an object that was made from a template (rebuilt from its template path,
+    /// with the original's world position, rotation and scale); nullptr for other objects.
+    GameObject* clone(const GameObject& original, GameObject* parent = nullptr);
+    /// Marks an object and its descendants for removal at the end of the frame.
+    void destroy(GameObject& object);
+    /// Keeps a root object (and its tree) alive across scene loads.
+    void dontDestroyOnLoad(GameObject& object);
+
+    /// First object with this name (active or not), or nullptr. Not for per-frame use.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// The camera of the object tagged "MainCamera" (cached until the next scene load).
+    Camera* mainCamera();
+    std::size_t objectCount() const { return objects_.size(); }
+
+    /// Groups object creation: components created inside get awake() only when the outermost
+    /// batch ends, so that a whole tree exists before any of it wakes.
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
+
+    // Scenes ----------------------------------------------------------------
+    void registerScene(std::string name, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    /// Asks for a scene; it replaces the current one at the start of the next frame. Unknown
+    /// names are logged and ignored (returns false).
+    bool loadScene(std::string_view name);
+    /// Replaces the current scene now (between frames only: tests, start-up).
+    bool loadSceneNow(std::string_view name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    // Application -----------------------------------------------------------
+    /// Tells every component that the application went to the background (true) or came back.
+    void sendApplicationPause(bool paused);
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    /// Target frame rate asked by the game (0 = backend default).
+    int targetFrameRate = 60;
+    /// Graphics quality level asked by the game.
+    int qualityLevel = 0;
+    /// Whether the screen may sleep while the game runs.
+    bool screenSleepAllowed = false;
+
+    /// For TriggerWorld: passes a contact notice to one component.
+    static void deliverTrigger(Component& c, TriggerVolume& other, int phase);
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void registerComponent(Component& c);
+    void wake(Component& c);
+    void updateLiveState(Component& c);
+    void objectActiveChanged(GameObject& o);
+    void runPendingStarts();
+    void flushDestroyed();
+    void destroyNow(GameObject& o);
+
+    Time time_;
+    Input input_;
+    Screen screen_;
+    Random random_;
+    Resources resources_;
+    TriggerWorld triggers_;
+    RoutineScheduler routines_;
+    RenderSettings renderSettings_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> frameTick_, fixedTick_, lateTick_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingAwake_;
+    int buildDepth_ = 0;
+    bool anyDestroyed_ = false;
+
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, SceneBuilder, Hash, std::equal_to<>> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    Camera* mainCamera_ = nullptr;
+    bool quitRequested_ = false;
+};
+
+}  // namespace rl

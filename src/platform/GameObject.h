@@ -1,0 +1,126 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Messages.h"
+
+namespace rl {
+
+class Engine;
+
+/// A named, tagged node of the scene with a transform, children and components.
+/// Objects are owned by the engine; pointers to them stay valid until they are destroyed
+/// (Engine::destroy takes effect at the end of the frame).
+class GameObject {
+public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Engine& engine() const { return *engine_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    bool compareTag(std::string_view t) const { return tag_ == t; }
+
+    /// Own active flag; the object acts only when it and all its ancestors are active.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool on);
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    /// Re-parents; with keepWorld the world position, rotation and scale stay as they were.
+    void setParent(GameObject* newParent, bool keepWorld = true);
+    /// Direct child by name, or nullptr.
+    GameObject* findChild(std::string_view childName) const;
+    /// Any descendant by name (depth first, children before grandchildren of later children).
+    GameObject* findDescendant(std::string_view descendantName) const;
+    /// The topmost ancestor (itself when it has no parent).
+    GameObject& root();
+
+    // Transform. Local values are relative to the parent; world values are derived.
+    Vec3 localPosition{0.0f};
+    Quat localRotation = identityQuat();
+    Vec3 localScale{1.0f};
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    /// World Euler angles in degrees, each in [0, 360).
+    Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setEulerAngles(Vec3 deg) { setRotation(quatFromEuler(deg)); }
+    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation); }
+    void setLocalEulerAngles(Vec3 deg) { localRotation = quatFromEuler(deg); }
+    Vec3 lossyScale() const;
+    Mat4 worldMatrix() const;
+    /// Moves by a world-space offset.
+    void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+    /// Rotates about its own axes by Euler angles in degrees.
+    void rotateLocal(Vec3 deg) { localRotation = localRotation * quatFromEuler(deg); }
+
+    /// Creates a component; see Component for when awake() runs.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
+    /// This object's component or the first found among its descendants.
+    template <class T>
+    T* getComponentInChildren() const {
+        if (T* t = getComponent<T>()) return t;
+        for (GameObject* ch : children_)
+            if (T* t = ch->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        for (GameObject* ch : children_) ch->getComponentsInChildren(out);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// Calls the operation `message` on every component of this object that answers it.
+    /// Returns false (and logs) when none does.
+    bool sendMessage(std::string_view message, const MessageArg& arg = {});
+
+    bool destroyed() const { return destroyed_; }
+    /// Resource path of the template this object was made from (empty for others); used by clone.
+    std::string templatePath;
+    bool persistent() const { return persistent_; }
+
+private:
+    friend class Engine;
+    void attach(std::unique_ptr<Component> c);
+    void refreshActive(bool parentActive);
+
+    Engine* engine_;
+    std::string name_;
+    std::string tag_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    bool persistent_ = false;
+};
+
+}  // namespace rl

@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+
+namespace rl {
+
+/// Draws a mesh with a list of materials (slot i for submesh i). Disabling the component hides it.
+class Renderer : public Component {
+public:
+    MeshPtr mesh;
+
+    /// The shared materials, in slot order. A copy of the list; slots may be empty.
+    std::vector<MaterialPtr> materials() const { return materials_; }
+    /// Replaces the material list.
+    void setMaterials(std::vector<MaterialPtr> m) {
+        materials_ = std::move(m);
+        owned_.assign(materials_.size(), false);
+    }
+    std::size_t materialCount() const { return materials_.size(); }
+    const MaterialPtr& material(std::size_t slot) const { return materials_.at(slot); }
+    /// The slot's material as this renderer's own copy, made on first use, so that changing it
+    /// does not change other renderers sharing the loaded material. nullptr for an empty slot.
+    Material* instanceMaterial(std::size_t slot = 0);
+
+    /// Whether the renderer was inside the camera's view at the last culling (drawing backend or
+    /// headless culling pass).
+    bool isVisible() const { return visible_ && enabled(); }
+    void setVisibleByCulling(bool v) { visible_ = v; }
+
+    /// World-space bounds of the mesh.
+    Aabb worldBounds() const;
+
+private:
+    std::vector<MaterialPtr> materials_;
+    std::vector<bool> owned_;
+    bool visible_ = true;
+};
+
+}  // namespace rl

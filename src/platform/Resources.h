@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+
+namespace rl {
+
+class GameObject;
+struct AudioClip;
+
+/// Fills a freshly created root object with a template's children and components.
+using PrefabBuilder = std::function<void(GameObject& root)>;
+
+/// Everything loadable by resource path: object templates, materials, meshes, audio clips.
+/// Content registers its resources at start-up; a missing path is a soft failure (nullptr).
+class Resources {
+public:
+    void addPrefab(std::string path, PrefabBuilder builder);
+    void addMaterial(std::string path, MaterialPtr material);
+    void addMesh(std::string path, MeshPtr mesh);
+    void addClip(std::string path, std::shared_ptr<const AudioClip> clip);
+
+    /// A template, or nullptr when no template has this path.
+    const PrefabBuilder* prefab(std::string_view path) const;
+    /// A material, or nullptr when the path names no material (or something else).
+    MaterialPtr material(std::string_view path) const;
+    MeshPtr mesh(std::string_view path) const;
+    /// An audio clip; on a miss the clip provider (if any) may make it.
+    std::shared_ptr<const AudioClip> clip(std::string_view path);
+
+    /// Called for a clip path that was not registered (e.g. a synthesiser); may return nullptr.
+    void setClipProvider(std::function<std::shared_ptr<const AudioClip>(std::string_view)> provider) {
+        clipProvider_ = std::move(provider);
+    }
+
+    bool hasPrefab(std::string_view path) const { return prefab(path) != nullptr; }
+    void clear();
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    template <class T>
+    using Map = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
+
+    Map<PrefabBuilder> prefabs_;
+    Map<MaterialPtr> materials_;
+    Map<MeshPtr> meshes_;
+    Map<std::shared_ptr<const AudioClip>> clips_;
+    std::function<std::shared_ptr<const AudioClip>(std::string_view)> clipProvider_;
+};
+
+}  // namespace rl

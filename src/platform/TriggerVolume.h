@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace rl {
+
+class GameObject;
+
+/// A box that reports contacts with other trigger volumes: start once, stay every physics step
+/// after that, end once when they part (or when either volume is disabled or destroyed).
+/// Contacts are told to the components of the volume's object, or of `reportTo` when set
+/// (the way a body collects the contacts of its child volumes).
+class TriggerVolume : public Component {
+public:
+    /// Box centre in the object's local space.
+    Vec3 center{0.0f};
+    /// Full box size in the object's local space (scaled by the object's world scale).
+    Vec3 size{1.0f};
+    /// Object whose components hear this volume's contacts; nullptr: this volume's own object.
+    GameObject* reportTo = nullptr;
+
+    /// World-space box (the rotated box's bounds).
+    Aabb worldBounds() const;
+    /// The object that hears this volume's contacts.
+    GameObject& listener() const;
+    std::uint32_t id() const { return id_; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class TriggerWorld;
+    std::uint32_t id_ = 0;
+};
+
+}  // namespace rl
