@@ -26,6 +26,9 @@ public:
     virtual void resetCarHornSound() {}
     virtual void resetOurAmbulanceSiren() {}
     virtual void resetCarEngineSound(bool /*isAI*/) {}
+    virtual void playRandomThunder() {}
+    virtual void playRandomPoliceRadio() {}
+    virtual void playTrafficPass() {}
 };
 
 }  // namespace rl
