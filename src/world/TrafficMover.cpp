@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
+#include "platform/TriggerVolume.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
 #include "vehicle/SignalBlinker.h"
@@ -48,6 +49,7 @@ void TrafficMover::awake() {
         frontFlares_[i] = self.findDescendant(front[i]);
     }
     self.getComponentsInChildren(fullBodyComponents_);
+    self.getComponentsInChildren(volumes_);
     if (!GameStateManager::canShowFlares()) {
         turnOnBackFlares(false);
         turnOnFrontFlares(false);
@@ -65,6 +67,14 @@ void TrafficMover::start() {
     turnOnFrontFlares(false);
     // Parked until the spawner puts the car on the road.
     setEnabled(false);
+}
+
+void TrafficMover::onEnable() {
+    for (TriggerVolume* v : volumes_) v->setEnabled(true);
+}
+
+void TrafficMover::onDisable() {
+    for (TriggerVolume* v : volumes_) v->setEnabled(false);
 }
 
 // Simple operations -------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ class Renderer;
 class SignalBlinker;
 class SoundManager;
 class TrafficCrashedMover;
+class TriggerVolume;
 
 /// Drives one traffic car of the spawner's pool: along its lane at its speed, slowing behind a
 /// slower car, now and then changing speed or lane (indicator on), fading out when it has stopped
@@ -167,6 +168,9 @@ protected:
     void start() override;
     void update(float dt) override;
     void fixedUpdate(float dt) override;
+    /// A car's contact volumes take part only while it is on the road.
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     Routine switchLaneRoutine(int t);
@@ -210,6 +214,7 @@ private:
     GameObject* backFlares_[4] = {};
     GameObject* frontFlares_[4] = {};
     std::vector<Renderer*> fullBodyComponents_;
+    std::vector<TriggerVolume*> volumes_;
 };
 
 }  // namespace rl
