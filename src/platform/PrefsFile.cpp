@@ -1,7 +1,6 @@
 #include "platform/PrefsFile.h"
 
 #include <array>
-#include <charconv>
 #include <set>
 
 #include <fmt/format.h>
@@ -132,9 +131,14 @@ PrefsFile::Decoded PrefsFile::decode(std::string_view bytes) {
             }
             const std::string_view hex = bytes.substr(pos);
             std::uint32_t crc = 0;
-            const auto [p, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), crc, 16);
-            const std::size_t hexLen = static_cast<std::size_t>(p - hex.data());
-            if (ec != std::errc{} || hexLen != 8 || hex.size() < 9 || hex[8] != '\n') {
+            bool hexOk = hex.size() >= 9 && hex[8] == '\n';
+            for (std::size_t i = 0; hexOk && i < 8; ++i) {
+                const char h = hex[i];
+                const bool digit = h >= '0' && h <= '9';
+                hexOk = digit || (h >= 'a' && h <= 'f');  // exactly as written: lowercase only
+                if (hexOk) crc = (crc << 4) | static_cast<std::uint32_t>(digit ? h - '0' : h - 'a' + 10);
+            }
+            if (!hexOk) {
                 d.problems.push_back(fmt::format("the end line at byte {} is malformed", lineStart));
                 return d;
             }
