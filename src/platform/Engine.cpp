@@ -4,6 +4,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/TriggerVolume.h"
 
 namespace rl {
@@ -48,11 +49,14 @@ void Engine::wake(Component& c) {
 }
 
 void Engine::endBuild() {
-    if (--buildDepth_ > 0) return;
-    buildDepth_ = 0;
-    // Index loop: awake() may create further objects.
-    for (std::size_t i = 0; i < pendingAwake_.size(); ++i) wake(*pendingAwake_[i]);
-    pendingAwake_.clear();
+    if (buildMarks_.empty()) return;
+    const std::size_t mark = buildMarks_.back();
+    buildMarks_.pop_back();
+    --buildDepth_;
+    // Take this batch's components out first: their awake() may open batches of its own.
+    std::vector<Component*> batch(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(mark), pendingAwake_.end());
+    pendingAwake_.resize(mark);
+    for (Component* c : batch) wake(*c);
 }
 
 void Engine::updateLiveState(Component& c) {
@@ -108,6 +112,7 @@ void Engine::deliverTrigger(Component& c, TriggerVolume& other, int phase) {
 
 void Engine::frame(float frameSeconds) {
     if (frameSeconds < 0.0f) frameSeconds = 0.0f;
+    ++time_.frameCount_;
     if (!pendingScene_.empty()) {
         std::string name = std::move(pendingScene_);
         pendingScene_.clear();
@@ -158,7 +163,8 @@ void Engine::frame(float frameSeconds) {
 
     flushDestroyed();
     input_.endFrame();
-    ++time_.frameCount_;
+    // Saves made during this frame reach the disk together, once.
+    Prefs::flushPending();
 }
 
 // Objects -------------------------------------------------------------------------
@@ -332,6 +338,8 @@ void Engine::sendApplicationPause(bool paused) {
             if (c.liveEnabled_) c.onApplicationPause(paused);
         }
     }
+    // The system may end a background app without notice: the save must be on disk now.
+    if (paused) Prefs::flush();
 }
 
 }  // namespace rl
