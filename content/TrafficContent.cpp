@@ -4,6 +4,7 @@
 
 #include "content/road/RoadData.h"
 #include "content/road/RoadModels.h"
+#include "content/traffic/PoliceSirens.h"
 #include "content/traffic/TrafficData.h"
 #include "content/traffic/TrafficModels.h"
 #include "platform/Engine.h"
@@ -31,6 +32,7 @@ void registerTemplates(Engine& engine, const TrafficData& data) {
     for (std::size_t i = 0; i < data.templates.size(); ++i)
         registerTrafficTemplate(r, static_cast<int>(i), data.templates[i], data.finishPos);
     registerWeatherTemplates(r);
+    registerPoliceSirenMaterials(r);
 }
 
 /// Parked cars for the roadside at night, from the passenger-car templates.

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "RaceFixture.h"
+#include "platform/Renderer.h"
+#include "world/AmbulanceController.h"
 #include "world/RandomCarSpawner.h"
 #include "world/TrafficMover.h"
 #include "world/YolManager2.h"
@@ -102,6 +104,34 @@ TEST_F(RaceTraffic, EveryLocationHasAnEndlessRoadWithSetChanges) {
         EXPECT_GE(changes, 2) << "location " << static_cast<int>(level);
         EXPECT_EQ(road.thundersStarted() > 3, road.rainOn) << "thunder only in the rain";
     }
+}
+
+}  // namespace
+}  // namespace rl::testing
+
+namespace rl::testing {
+namespace {
+
+class PoliceCarSirens : public RaceFixture {};
+
+TEST_F(PoliceCarSirens, ThePlayersPoliceCarFlashesItsLampsInItsPaint) {
+    GameStateManager::selectedCarNo = GameStateManager::POLICE_ID - 1;
+    GameStateManager::carMaterialNo = 2;
+    buildRace();
+    frames(2);
+    AmbulanceController* ac = body()->getComponent<AmbulanceController>();
+    ASSERT_NE(ac, nullptr);
+    EXPECT_TRUE(ac->isPolice);
+    ASSERT_NE(ac->left_siren_obj, nullptr);
+    EXPECT_EQ(ac->left_siren_obj->getComponent<Renderer>()->material(0),
+              engine().resources().material("carMat/car25/car25_siren_2"));
+    EXPECT_FALSE(ac->left_siren_light->activeSelf()) << "no lamp lights by day";
+    ac->setSirenOn(true);
+    ac->runSiren();
+    const bool left = ac->leftSiren->activeSelf();
+    EXPECT_NE(left, ac->rightSiren->activeSelf());
+    step(0.55);
+    EXPECT_NE(ac->leftSiren->activeSelf(), left);
 }
 
 }  // namespace
