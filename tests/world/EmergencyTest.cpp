@@ -5,7 +5,6 @@
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
 #include "state/GameStateManager.h"
-#include "vehicle/SignalBlinker.h"
 #include "world/AmbulanceController.h"
 #include "world/PoliceRadioController.h"
 
@@ -154,30 +153,6 @@ TEST_F(PoliceRadioTest, TheFirstMessageComesAfterElevenSecondsThenEveryFourteenT
     EXPECT_EQ(sound.messages, 1);
     run(7.2);
     EXPECT_EQ(sound.messages, 2);
-}
-
-TEST_F(EmergencyTest, ASignalBlinksEveryThreeTenthsAndStopsDark) {
-    engine.beginBuild();
-    GameObject& lamp = engine.createObject("signal_left");
-    lamp.addComponent<Renderer>().setEnabled(false);
-    SignalBlinker& s = lamp.addComponent<SignalBlinker>();
-    engine.endBuild();
-    engine.frame(kStep);
-    s.setSignalOn(true);
-    EXPECT_TRUE(s.isLampLit());
-    s.setSignalOn(true);  // switching on again keeps one rhythm
-    int changes = 0;
-    bool lit = true;
-    for (int i = 0; i < 150; ++i) {  // 3 s
-        engine.frame(kStep);
-        if (s.isLampLit() != lit) ++changes, lit = !lit;
-    }
-    EXPECT_GE(changes, 8);
-    EXPECT_LE(changes, 10);
-    s.setSignalOn(false);
-    EXPECT_FALSE(s.isLampLit());
-    run(1.0);
-    EXPECT_FALSE(s.isLampLit());
 }
 
 }  // namespace

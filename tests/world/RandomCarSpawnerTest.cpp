@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <set>
 
@@ -17,6 +19,8 @@ struct LimitCase {
     double at;
     int expected;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << "mode " << static_cast<int>(c.mode) << ", density " << c.density << ", pool " << c.poolSize << ", at " << c.at << " s"; }
 
 class SpawnerLimit : public WorldTest, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -109,6 +113,8 @@ struct AreaCase {
     bool empty;
 };
 
+void PrintTo(const AreaCase& c, std::ostream* os) { *os << "z " << c.checkZ; }
+
 class SpawnerArea : public WorldTest, public ::testing::WithParamInterface<AreaCase> {};
 
 TEST_P(SpawnerArea, KeepsAMarginOfFiveAroundEveryCarInTheLane) {
@@ -131,6 +137,8 @@ struct AheadCase {
     float ourZ, front, back, from, to;
     int expected;  // pool index, -1 none
 };
+
+void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.what; }
 
 class SpawnerAhead : public WorldTest, public ::testing::WithParamInterface<AheadCase> {};
 
@@ -171,6 +179,8 @@ struct OncomingCase {
     float from, to;
     int expected;
 };
+
+void PrintTo(const OncomingCase& c, std::ostream* os) { *os << c.what; }
 
 class SpawnerOncomingAhead : public WorldTest, public ::testing::WithParamInterface<OncomingCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "WorldFixture.h"
 #include "content/TrafficContent.h"
 #include "content/traffic/TrafficData.h"
@@ -138,6 +140,8 @@ struct LaneFreeCase {
     bool changes;
 };
 
+void PrintTo(const LaneFreeCase& c, std::ostream* os) { *os << c.what; }
+
 class TrafficLaneFree : public TrafficMoverTest, public ::testing::WithParamInterface<LaneFreeCase> {};
 
 TEST_P(TrafficLaneFree, ChangesLaneOnlyWhenTheTargetLaneIsFree) {
@@ -200,6 +204,8 @@ struct ParkCase {
     float zAhead;
     bool parked;
 };
+
+void PrintTo(const ParkCase& c, std::ostream* os) { *os << c.what; }
 
 class TrafficParking : public TrafficMoverTest, public ::testing::WithParamInterface<ParkCase> {};
 

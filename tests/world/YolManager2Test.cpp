@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -144,6 +146,8 @@ struct SetsCase {
     std::vector<int> expectedSetOrder;
     bool firstSetTwice = false;
 };
+
+void PrintTo(const SetsCase& c, std::ostream* os) { *os << c.what; }
 
 class RoadSets : public RoadTest, public ::testing::WithParamInterface<SetsCase> {};
 
