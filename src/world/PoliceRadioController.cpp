@@ -4,11 +4,12 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "state/GameStateManager.h"
+#include "vehicle/CarMover.h"
 
 namespace rl {
 
 void PoliceRadioController::start() {
-    if (GameObject* s = engine().find("SoundManager")) soundManager_ = s->getComponent<SoundManager>();
+    if (GameObject* s = engine().find(carnames::kSoundManager)) soundManager_ = s->getComponent<SoundManager>();
     if (GameStateManager::gameMode != GameMode::POLICE) setEnabled(false);
 }
 

@@ -36,7 +36,7 @@ void TrafficMover::awake() {
 
     if (GameObject* body = e.findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
     if (GameObject* s = e.find(RandomCarSpawner::kObjectName)) randomCarSpawner_ = s->getComponent<RandomCarSpawner>();
-    if (GameObject* s = e.find("SoundManager")) soundManager_ = s->getComponent<SoundManager>();
+    if (GameObject* s = e.find(carnames::kSoundManager)) soundManager_ = s->getComponent<SoundManager>();
     trafficCrashedMover_ = self.getComponent<TrafficCrashedMover>();
     leftSignal_ = blinkerAt(self, kSignalLeft);
     rightSignal_ = blinkerAt(self, kSignalRight);

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "vehicle/CarMover.h"
 #include "world/YolSet.h"
 
 namespace rl {
@@ -60,7 +61,7 @@ void YolManager2::awake() {
 }
 
 void YolManager2::start() {
-    if (GameObject* s = engine().find("SoundManager")) soundManager_ = s->getComponent<SoundManager>();
+    if (GameObject* s = engine().find(carnames::kSoundManager)) soundManager_ = s->getComponent<SoundManager>();
     if (!cameraTransform_)
         if (Camera* cam = engine().mainCamera()) cameraTransform_ = &cam->gameObject();
 }

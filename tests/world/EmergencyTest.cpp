@@ -78,6 +78,20 @@ TEST_F(EmergencyTest, SwitchingOffHidesBothLampsAtOnceAndEndsTheRoutine) {
     EXPECT_EQ(engine.routines().running(), 0u);
 }
 
+TEST_F(EmergencyTest, ASirenFlashesAgainAfterItsCarWasSwitchedOffAndOn) {
+    AmbulanceController& ac = siren();
+    ac.setSirenOn(true);
+    ac.runSiren();
+    ac.gameObject().setActive(false);  // ends the routine with the object
+    EXPECT_FALSE(ac.isRunning());
+    ac.gameObject().setActive(true);
+    ac.runSiren();
+    EXPECT_TRUE(ac.isRunning());
+    const bool left = ac.isLeftOn();
+    run(0.52);
+    EXPECT_NE(ac.isLeftOn(), left);
+}
+
 TEST_F(EmergencyTest, LightPoolsFollowTheLampsOnlyAtNightAndInTheRain) {
     for (Level level : {Level::SUBURB, Level::CITY_NIGHT, Level::RAINY}) {
         GameStateManager::selectedLevel = level;

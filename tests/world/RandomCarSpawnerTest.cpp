@@ -272,6 +272,22 @@ TEST_F(SpawnerTest, WarmUpShowsEveryCarOnceAndParksItAgain) {
     for (TrafficMover* tm : spawner->pool()) EXPECT_FLOAT_EQ(tm->getPosZ(), TrafficMover::kParkedZ);
 }
 
+TEST_F(SpawnerTest, CarsSpawnedDuringTheWarmUpStayWhereTheSpawnerPutThem) {
+    Globals::trafficWarmedUp = false;
+    GameStateManager::gameState = GameState::RUNNING;
+    GameStateManager::gameMode = GameMode::RELAX;
+    GameStateManager::trafficDensity = 20;
+    build(registerTestCars(engine, 20));
+    for (int i = 0; i < 40; ++i) engine.frame(1.0f / 60.0f);
+    EXPECT_TRUE(Globals::trafficWarmedUp);
+    ASSERT_GT(spawner->counters().spawned, 0);
+    for (TrafficMover* tm : spawner->activeTrafficList()) {
+        EXPECT_TRUE(tm->enabled());
+        EXPECT_GT(tm->getPosZ(), 700.0f) << "not taken back to the parking place";
+    }
+    EXPECT_EQ(spawner->activeTrafficList().size() + spawner->passiveTrafficList().size(), 20u);
+}
+
 TEST_F(SpawnerTest, ParkingTwiceDoesNotDuplicateACarInThePool) {
     build(registerTestCars(engine, 3));
     TrafficMover& tm = spawn(0, 1, 50.0f, 300.0f);
