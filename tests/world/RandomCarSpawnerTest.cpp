@@ -272,20 +272,22 @@ TEST_F(SpawnerTest, WarmUpShowsEveryCarOnceAndParksItAgain) {
     for (TrafficMover* tm : spawner->pool()) EXPECT_FLOAT_EQ(tm->getPosZ(), TrafficMover::kParkedZ);
 }
 
-TEST_F(SpawnerTest, CarsSpawnedDuringTheWarmUpStayWhereTheSpawnerPutThem) {
+TEST_F(SpawnerTest, ACarSpawnedWhileTheWarmUpShowsItStaysWhereTheSpawnerPutIt) {
     Globals::trafficWarmedUp = false;
-    GameStateManager::gameState = GameState::RUNNING;
-    GameStateManager::gameMode = GameMode::RELAX;
-    GameStateManager::trafficDensity = 20;
-    build(registerTestCars(engine, 20));
-    for (int i = 0; i < 40; ++i) engine.frame(1.0f / 60.0f);
+    build(registerTestCars(engine, 6));
+    TrafficMover* shown = nullptr;
+    for (TrafficMover* tm : spawner->passiveTrafficList())
+        if (tm->getPosZ() > -1000.0f) shown = tm;
+    ASSERT_NE(shown, nullptr);
+    spawner->SpawnCar(*shown, 2, 50.0f, 900.0f);
+    shown->setCanSwitchLane(5);
+    for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);
     EXPECT_TRUE(Globals::trafficWarmedUp);
-    ASSERT_GT(spawner->counters().spawned, 0);
-    for (TrafficMover* tm : spawner->activeTrafficList()) {
-        EXPECT_TRUE(tm->enabled());
-        EXPECT_GT(tm->getPosZ(), 700.0f) << "not taken back to the parking place";
-    }
-    EXPECT_EQ(spawner->activeTrafficList().size() + spawner->passiveTrafficList().size(), 20u);
+    EXPECT_TRUE(shown->enabled());
+    EXPECT_GT(shown->getPosZ(), 900.0f);
+    EXPECT_FLOAT_EQ(shown->getCurPosX(), spawner->lanes[2]);
+    EXPECT_EQ(spawner->counters().parked, 0);
+    EXPECT_EQ(spawner->activeTrafficList().size() + spawner->passiveTrafficList().size(), 6u);
 }
 
 TEST_F(SpawnerTest, ParkingTwiceDoesNotDuplicateACarInThePool) {
