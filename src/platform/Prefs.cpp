@@ -189,6 +189,7 @@ bool acceptable(std::string_view text, std::size_t limit) {
 Prefs::LoadOutcome Prefs::open(std::string path) {
     State& s = state();
     s = State{};
+    if (path.empty()) return s.outcome;  // memory-only
     s.path = std::move(path);
     ReadResult main = readFile(s.path);
     if (main.kind == ReadResult::Good) {

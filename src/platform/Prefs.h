@@ -32,6 +32,7 @@ public:
     using Map = std::map<std::string, std::string, std::less<>>;
 
     /// Points the store at `path` (a file) and loads it, replacing everything in memory.
+    /// An empty path gives a memory-only store.
     static LoadOutcome open(std::string path);
     /// Back to start-up defaults: empty, memory-only, nothing pending. Writes nothing.
     static void reset();
