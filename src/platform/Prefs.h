@@ -41,6 +41,7 @@ public:
     /// The outcome of the last open() (Memory after reset()).
     static LoadOutcome lastLoad();
 
+    /// Whether `key` holds a value (possibly empty).
     static bool has(std::string_view key);
     /// The value under `key`, or `fallback` when there is none.
     static std::string get(std::string_view key, std::string_view fallback = {});
