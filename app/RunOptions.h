@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rl::app {
+
+/// What the command line asked for.
+struct RunOptions {
+    bool headless = false;
+    /// Simulated seconds of a headless run.
+    double seconds = 60.0;
+    /// Frames to render in a window run before saving a screenshot and exiting (0 = play).
+    int frames = 0;
+    std::string screenshot;
+    /// Location: "suburb", "desert", "snow", "night", "rain".
+    std::string level = "suburb";
+    /// Game mode: "sprint", "time", "relax", "daily", "police".
+    std::string mode = "sprint";
+    bool twoWay = false;
+    int density = -1;
+    int car = 0;
+    std::uint64_t seed = 1;
+    bool json = false;
+    bool fullscreen = false;
+    /// "hold" (hold the gas) or "autopilot".
+    std::string drive = "hold";
+    std::string prefsPath;
+    bool dumpPrefs = false;
+    std::string recordAudio;
+};
+
+}  // namespace rl::app

@@ -1,0 +1,9 @@
+#include "content/LocationLook.h"
+
+#include "platform/Engine.h"
+
+namespace rl::content {
+
+void applyLocationLook(Engine&, int) {}
+
+}  // namespace rl::content
