@@ -281,7 +281,7 @@ std::size_t Prefs::size() { return state().map.size(); }
 bool Prefs::flush() {
     State& s = state();
     s.flushRequested = false;
-    if (s.path.empty()) return false;
+    if (s.path.empty()) return true;  // memory-only by choice: there is no file to keep up to date
     if (!s.dirty) return true;
     const std::string bytes = PrefsFile::encode(s.map);
     if (bytes.size() > PrefsFile::kMaxFileBytes) {
