@@ -302,12 +302,12 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
             addRenderer(lg, sirenPool, s.poolBlue);
             GameObject& rg = child(root, "right_siren_ground", Vec3(hw + 4.0f, 0.07f, 0.0f));
             addRenderer(rg, sirenPool, s.poolRed);
-            GameObject& ll = child(root, "left_siren_light", Vec3(-hw + 2.0f, roofY + 1.0f, f - 10.0f));
+            GameObject& ll = child(ls, "left_siren_light", Vec3(0.0f, 1.0f, 0.0f));  // lit with its lamp
             Light& l1 = ll.addComponent<Light>();
             l1.type = LightType::Point;
             l1.color = s.sirenBlue->color;
             l1.range = 30.0f;
-            GameObject& rl = child(root, "right_siren_light", Vec3(hw - 2.0f, roofY + 1.0f, f - 10.0f));
+            GameObject& rl = child(rs, "right_siren_light", Vec3(0.0f, 1.0f, 0.0f));
             Light& l2 = rl.addComponent<Light>();
             l2.type = LightType::Point;
             l2.color = s.sirenRed->color;
