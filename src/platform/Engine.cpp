@@ -5,10 +5,11 @@
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/TriggerVolume.h"
+#include "platform/audio/Mixer.h"
 
 namespace rl {
 
-Engine::Engine(std::uint64_t seed) : random_(seed), routines_(time_) {}
+Engine::Engine(std::uint64_t seed) : audio_(std::make_unique<audio::Mixer>()), random_(seed), routines_(time_) {}
 
 Engine::~Engine() {
     routines_.clear();
@@ -157,6 +158,7 @@ void Engine::frame(float frameSeconds) {
     }
 
     flushDestroyed();
+    audio_->advance(frameSeconds);  // the headless twin plays this frame's real time
     input_.endFrame();
     ++time_.frameCount_;
 }

@@ -16,6 +16,10 @@
 #include "platform/Time.h"
 #include "platform/TriggerWorld.h"
 
+namespace rl::audio {
+class Mixer;
+}
+
 namespace rl {
 
 class Camera;
@@ -50,6 +54,9 @@ public:
     TriggerWorld& triggers() { return triggers_; }
     RoutineScheduler& routines() { return routines_; }
     RenderSettings& renderSettings() { return renderSettings_; }
+    /// The sound mixer; headless (mixing into memory, stepped by frame()) unless an output device
+    /// is attached (platform/audio/AudioOutput.h). Lives as long as the engine.
+    audio::Mixer& audio() { return *audio_; }
 
     /// Runs one frame of `frameSeconds` unscaled seconds.
     void frame(float frameSeconds);
@@ -121,6 +128,7 @@ private:
     void flushDestroyed();
     void destroyNow(GameObject& o);
 
+    std::unique_ptr<audio::Mixer> audio_;  // first: outlives every emitter
     Time time_;
     Input input_;
     Screen screen_;
