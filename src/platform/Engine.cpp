@@ -4,6 +4,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/TriggerVolume.h"
 #include "platform/audio/Mixer.h"
 
@@ -161,6 +162,8 @@ void Engine::frame(float frameSeconds) {
     audio_->advance(frameSeconds);  // the headless twin plays this frame's real time
     input_.endFrame();
     ++time_.frameCount_;
+    // Saves made during this frame reach the disk together, once.
+    Prefs::flushPending();
 }
 
 // Objects -------------------------------------------------------------------------
@@ -334,6 +337,8 @@ void Engine::sendApplicationPause(bool paused) {
             if (c.liveEnabled_) c.onApplicationPause(paused);
         }
     }
+    // The system may end a background app without notice: the save must be on disk now.
+    if (paused) Prefs::flush();
 }
 
 }  // namespace rl
