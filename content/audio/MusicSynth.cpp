@@ -52,7 +52,7 @@ void snare(Buffer& b, std::size_t start, float vel, Noise& n, bool rim) {
         const float t = static_cast<float>(i) / kRate;
         f.process(n.white());
         const float body = adEnvelope(t, 0.0005f, rim ? 0.015f : 0.05f) * std::sin(kTwoPi * (rim ? 420.0f : 185.0f) * t);
-        const float rattle = adEnvelope(t, 0.0005f, rim ? 0.02f : 0.07f) * (f.band + 0.4f * f.high);
+        const float rattle = adEnvelope(t, 0.0005f, rim ? 0.02f : 0.07f) * (f.band + 0.15f * f.high);
         addWrapped(b, start + i, vel * (0.6f * body + rattle));
     }
 }
@@ -216,7 +216,7 @@ Buffer synthMusic(const MusicRecipe& r) {
             const float accent = s % 4 == 0 ? 1.0f : 0.75f;
             if (!breakBar && hit(pat.kick, s)) kick(song.mix, pos, chill ? 0.55f : 0.9f);
             if (hit(pat.snare, s)) snare(song.mix, pos, (chill ? 0.25f : 0.45f) * (breakBar ? 0.7f : 1.0f), n, pat.rim);
-            if (hit(pat.hat, s)) hat(song.mix, pos + static_cast<std::size_t>((s % 2) * song.stepFrames * 0.08), 0.12f * accent, n, false);
+            if (hit(pat.hat, s)) hat(song.mix, pos + static_cast<std::size_t>((s % 2) * song.stepFrames * 0.08), 0.07f * accent, n, false);
             if (!breakBar && hit(pat.openHat, s)) hat(song.mix, pos, 0.1f, n, true);
             const char bl = pat.bass[static_cast<std::size_t>(s)];
             if (bl != '.' && !(breakBar && s % 8 != 0)) {
@@ -243,6 +243,10 @@ Buffer synthMusic(const MusicRecipe& r) {
     loopEcho(song.lead, static_cast<std::size_t>(std::lround(song.stepFrames * 3.0)), 0.35f, 0.45f);
     for (std::size_t i = 0; i < song.mix.size(); ++i) song.mix[i] += song.lead[i];
 
+    // Take the fizz off the top, round the loop so the seam stays clean.
+    OnePoleLowPass air;
+    air.setCutoff(9000.0f);
+    filterLoop(song.mix, [&](float x) { return air.process(x); });
     normalize(song.mix, 1.0f);
     for (float& x : song.mix) x = saturate(x, 1.3f);
     normalize(song.mix, 0.8f);
