@@ -53,6 +53,7 @@ void AudioSource::playOneShot(const ClipPtr& clip, float volumeScale) {
         m.stop(oneShots_[static_cast<std::size_t>(slot)]);
     }
     const auto i = static_cast<std::size_t>(slot);
+    lastOneShot_ = clip;
     oneShotScale_[i] = std::clamp(volumeScale, 0.0f, 1.0f);
     oneShots_[i] = m.play(clip, oneShotVolume(slot), pitch_, false);
     if (paused_) m.setPaused(oneShots_[i], true);

@@ -40,6 +40,8 @@ public:
     /// Whether anything of this emitter is sounding (own clip or a one-shot, not paused).
     bool isPlaying() const;
     bool isPaused() const { return paused_; }
+    /// The clip of the latest one-shot (null before the first); it may have ended since.
+    const ClipPtr& lastOneShot() const { return lastOneShot_; }
 
 protected:
     void onDisable() override { stop(); }
@@ -50,6 +52,7 @@ private:
     float oneShotVolume(int i) const { return volume_ * oneShotScale_[static_cast<std::size_t>(i)]; }
 
     ClipPtr clip_;
+    ClipPtr lastOneShot_;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
     bool loop_ = false;
