@@ -106,9 +106,11 @@ Buffer synthHorn(HornKind kind, int variant) {
     const float attack = kind == HornKind::Truck ? 0.05f : 0.012f;
     const float total = blasts.back().start + blasts.back().length + release + 0.02f;
     Buffer b = makeBuffer(total);
-    const auto amps = spectrum(t.brightness);
     for (int k = 0; k < t.count; ++k) {
-        double phase = k * 0.3;
+        Saw saw;  // a band-limited sawtooth: every harmonic at 1/h, cheap to make
+        saw.phase = 0.3f * static_cast<float>(k);
+        OnePoleLowPass soften;  // duller horns (the truck's) roll the top harmonics off
+        soften.setCutoff(t.hz[static_cast<std::size_t>(k)] * 12.0f / t.brightness);
         for (std::size_t i = 0; i < b.size(); ++i) {
             const float time = static_cast<float>(i) / kRate;
             float env = 0.0f;
@@ -116,8 +118,7 @@ Buffer synthHorn(HornKind kind, int variant) {
             // Air horns sag in pitch as they start; all horns waver a little.
             const float sag = kind == HornKind::Truck ? 1.0f - 0.03f * std::exp(-time / 0.08f) : 1.0f;
             const float hz = t.hz[static_cast<std::size_t>(k)] * sag * (1.0f + 0.002f * std::sin(kTwoPi * 5.5f * time + static_cast<float>(k)));
-            b[i] += env * harmonicWave(phase, hz, amps.data(), 16);
-            phase += static_cast<double>(hz) / kRate;
+            b[i] += env * soften.process(saw.next(hz));
         }
     }
     // The diaphragm and trumpet: a resonant lift around 2 kHz over a duller body.

@@ -32,9 +32,13 @@ Buffer synthEngine(const EngineRecipe& r, double seconds) {
             const float t = (static_cast<float>(first) + static_cast<float>(i) - start) / kRate;
             if (t < 0.0f) continue;
             const float thump = adEnvelope(t, 0.0008f, r.thumpDecay) * std::sin(kTwoPi * r.thumpHz * t);
-            const float res = adEnvelope(t, 0.0004f, r.resonanceDecay) * std::sin(kTwoPi * r.resonanceHz * t + phase);
+            const float res = adEnvelope(t, 0.0004f, r.resonanceDecay) *
+                              (std::sin(kTwoPi * r.resonanceHz * t + phase) +
+                               0.45f * std::sin(kTwoPi * r.resonanceHz * 2.7f * t + 2.0f * phase));
+            // The pressure kick of the exhaust valve opening: a sharp one-sided pulse.
+            const float kick = t < 0.0015f ? std::sin(kPi * t / 0.0015f) : 0.0f;
             const float hiss = hissTone.process(noise.white()) * adEnvelope(t, 0.0003f, 0.003f);
-            const float x = level * (thump + r.resonanceLevel * res + r.noiseLevel * hiss * 3.0f);
+            const float x = level * (thump + r.resonanceLevel * res + r.kickLevel * kick + r.noiseLevel * hiss * 3.0f);
             const long idx = first + static_cast<long>(i);
             addWrapped(b, static_cast<std::size_t>(idx < 0 ? idx + static_cast<long>(b.size()) : idx), x);
         }

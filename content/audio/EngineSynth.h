@@ -19,6 +19,8 @@ struct EngineRecipe {
     float resonanceHz = 600.0f;
     float resonanceDecay = 0.004f;
     float resonanceLevel = 0.5f;
+    /// The sharp pressure kick that starts each pulse (the rasp; phone speakers need it).
+    float kickLevel = 0.8f;
     /// Combustion hiss in each pulse.
     float noiseLevel = 0.15f;
     /// Spread of pulse timing (fraction of the firing interval) and level between cylinders;
