@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/TriggerVolume.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/audio/Mixer.h"
 
 namespace rl {
@@ -13,6 +14,7 @@ namespace rl {
 Engine::Engine(std::uint64_t seed) : audio_(std::make_unique<audio::Mixer>()), random_(seed), routines_(time_) {}
 
 Engine::~Engine() {
+    audio::closeSdlAudioOutput(*this);  // the audio callback must stop before the mixer goes
     routines_.clear();
     // Tell components they are going away, children before the objects that own them.
     for (auto& o : objects_) o->destroyed_ = true;
