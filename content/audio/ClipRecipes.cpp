@@ -20,69 +20,75 @@ struct Recipe {
 
 std::string numbered(const clips::Family& f, int i) { return std::string(f.prefix) + std::to_string(i); }
 
+// Pitch 1 is the loop as made, about 2500-3000 rpm; the driving model takes it to about
+// twice that near the limiter, where racing engines live.
 synth::EngineRecipe engineInline4() {
     synth::EngineRecipe r;  // a small four revving high and raspy
     r.cylinders = 4;
-    r.firingHz = 46.0f;
-    r.thumpHz = 120.0f;
-    r.resonanceHz = 640.0f;
-    r.resonanceLevel = 1.1f;
+    r.firingHz = 100.0f;
+    r.thumpHz = 160.0f;
+    r.thumpDecay = 0.004f;
+    r.resonanceHz = 900.0f;
+    r.resonanceDecay = 0.002f;
+    r.resonanceLevel = 1.0f;
     r.kickLevel = 1.0f;
-    r.humLevel = 0.08f;
-    r.noiseLevel = 0.25f;
-    r.toneHz = 3600.0f;
-    r.drive = 2.0f;
+    r.humLevel = 0.1f;
+    r.noiseLevel = 0.3f;
+    r.toneHz = 5000.0f;
+    r.drive = 2.2f;
     r.seed = 11;
     return r;
 }
 synth::EngineRecipe engineV6() {
     synth::EngineRecipe r;  // a smooth six
     r.cylinders = 6;
-    r.firingHz = 62.0f;
-    r.thumpHz = 140.0f;
-    r.resonanceHz = 470.0f;
+    r.firingHz = 140.0f;
+    r.thumpHz = 220.0f;
+    r.thumpDecay = 0.003f;
+    r.resonanceHz = 750.0f;
+    r.resonanceDecay = 0.0018f;
     r.resonanceLevel = 1.0f;
     r.humLevel = 0.1f;
-    r.noiseLevel = 0.16f;
-    r.toneHz = 3000.0f;
-    r.drive = 1.6f;
+    r.noiseLevel = 0.18f;
+    r.toneHz = 4500.0f;
+    r.drive = 1.8f;
     r.seed = 12;
     return r;
 }
 synth::EngineRecipe engineV8() {
     synth::EngineRecipe r;  // a cross-plane eight: deep, loping, uneven
     r.cylinders = 8;
-    r.firingHz = 56.0f;
-    r.thumpHz = 85.0f;
-    r.thumpDecay = 0.011f;
-    r.resonanceHz = 310.0f;
-    r.resonanceDecay = 0.006f;
+    r.firingHz = 160.0f;
+    r.thumpHz = 200.0f;
+    r.thumpDecay = 0.004f;
+    r.resonanceHz = 520.0f;
+    r.resonanceDecay = 0.0025f;
     r.resonanceLevel = 1.0f;
     r.kickLevel = 0.9f;
-    r.noiseLevel = 0.14f;
-    r.timingSpread = 0.11f;
+    r.noiseLevel = 0.16f;
+    r.timingSpread = 0.12f;
     r.levelSpread = 0.3f;
     r.humLevel = 0.12f;
-    r.toneHz = 2200.0f;
-    r.drive = 2.2f;
+    r.toneHz = 3500.0f;
+    r.drive = 2.4f;
     r.seed = 13;
     return r;
 }
 synth::EngineRecipe engineV12() {
     synth::EngineRecipe r;  // a twelve: fast, even, a howl more than a rumble
     r.cylinders = 12;
-    r.firingHz = 92.0f;
-    r.thumpHz = 190.0f;
-    r.thumpDecay = 0.006f;
-    r.resonanceHz = 820.0f;
-    r.resonanceDecay = 0.0035f;
+    r.firingHz = 250.0f;
+    r.thumpHz = 330.0f;
+    r.thumpDecay = 0.0022f;
+    r.resonanceHz = 1300.0f;
+    r.resonanceDecay = 0.0012f;
     r.resonanceLevel = 1.2f;
     r.noiseLevel = 0.1f;
     r.timingSpread = 0.01f;
     r.levelSpread = 0.06f;
     r.humLevel = 0.12f;
-    r.toneHz = 4200.0f;
-    r.drive = 1.5f;
+    r.toneHz = 6000.0f;
+    r.drive = 1.8f;
     r.seed = 14;
     return r;
 }

@@ -36,6 +36,6 @@ struct EngineRecipe {
 };
 
 /// A seamless engine loop of about `seconds` (rounded to whole engine cycles).
-Buffer synthEngine(const EngineRecipe& r, double seconds = 1.2);
+Buffer synthEngine(const EngineRecipe& r, double seconds = 2.0);
 
 }  // namespace rl::content::synth
