@@ -103,7 +103,7 @@ synth::MusicRecipe menuTune() {
     m.sevenths = true;
     m.groove = synth::Groove::Chill;
     m.leadFrom = 4;
-    m.leadTo = 11;
+    m.leadTo = 15;
     m.leadVoice = 2;
     m.arpeggio = false;
     m.breakBars = 0;

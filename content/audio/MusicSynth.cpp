@@ -37,10 +37,12 @@ void kick(Buffer& b, std::size_t start, float vel) {
     const std::size_t len = frames(0.45);
     for (std::size_t i = 0; i < len; ++i) {
         const float t = static_cast<float>(i) / kRate;
-        const float hz = 46.0f + 110.0f * std::exp(-t / 0.03f);
+        const float hz = 52.0f + 110.0f * std::exp(-t / 0.03f);
         phase += 2.0 * 3.14159265358979 * hz / kRate;
         const float click = 0.3f * adEnvelope(t, 0.0003f, 0.002f);
-        addWrapped(b, start + i, vel * (adEnvelope(t, 0.001f, 0.11f) * static_cast<float>(std::sin(phase)) + click));
+        // A knock an octave and more up, so that small speakers hear the beat too.
+        const float knock = 0.35f * adEnvelope(t, 0.0005f, 0.025f) * std::sin(kTwoPi * 125.0f * t);
+        addWrapped(b, start + i, vel * (adEnvelope(t, 0.001f, 0.11f) * static_cast<float>(std::sin(phase)) + knock + click));
     }
 }
 
@@ -209,7 +211,7 @@ Buffer synthMusic(const MusicRecipe& r) {
 
         if (chordStart) {
             const float len = step * 16.0f * static_cast<float>(r.barsPerChord);
-            for (int t = 0; t < tones; ++t) pad(song.mix, song.at(bar, 0), len - 0.05f, song.note(deg + 2 * t, 0), chill ? 0.1f : 0.075f);
+            for (int t = 0; t < tones; ++t) pad(song.mix, song.at(bar, 0), len - 0.05f, song.note(deg + 2 * t, 0), chill ? 0.09f : 0.06f);
         }
         for (int s = 0; s < 16; ++s) {
             const std::size_t pos = song.at(bar, s);
@@ -222,16 +224,16 @@ Buffer synthMusic(const MusicRecipe& r) {
             if (bl != '.' && !(breakBar && s % 8 != 0)) {
                 int len = 1;
                 while (s + len < 16 && pat.bass[static_cast<std::size_t>(s + len)] == '.' && len < 8) ++len;
-                const float midi = song.note(deg, -2) + (bl == 'o' ? 12.0f : 0.0f) + (bl == 'f' ? song.note(deg + 4, -2) - song.note(deg, -2) : 0.0f);
+                const float midi = song.note(deg, -1) + (bl == 'o' ? 12.0f : 0.0f) + (bl == 'f' ? song.note(deg + 4, -1) - song.note(deg, -1) : 0.0f);
                 bass(song.mix, pos, step * static_cast<float>(len) * 0.85f, midi, 0.5f);
             }
             if (r.arpeggio && !breakBar) {
                 const int idx = s % (2 * tones);
                 const int t = idx < tones ? idx : 2 * tones - 1 - idx;  // up and down
-                pluck(song.mix, pos, song.note(deg + 2 * t, 1), 0.07f * accent);
+                pluck(song.mix, pos, song.note(deg + 2 * t, 1), 0.09f * accent);
             }
         }
-        if (bar >= r.leadFrom && bar <= r.leadTo) {
+        if (bar >= r.leadFrom && bar <= r.leadTo && (!r.leadAlternate || (bar / 4) % 2 == 1)) {
             const int half = (bar - r.leadFrom) % 2;
             for (const MotifNote& m : motif) {
                 if (m.step / 16 != half) continue;

@@ -25,8 +25,10 @@ struct MusicRecipe {
     bool sevenths = false;
     Groove groove = Groove::Drive;
     /// Bars (from 0) in which the lead melody plays, as [first, last].
-    int leadFrom = 8;
+    int leadFrom = 4;
     int leadTo = 15;
+    /// Only every other four bars of that span (call and rest), so the tune does not tire.
+    bool leadAlternate = true;
     /// A sixteenth-note arpeggio over the chords.
     bool arpeggio = true;
     /// Lead timbre: 0 = soft saw, 1 = square, 2 = bell.
