@@ -251,7 +251,8 @@ Buffer synthMusic(const MusicRecipe& r) {
     filterLoop(song.mix, [&](float x) { return air.process(x); });
     normalize(song.mix, 1.0f);
     for (float& x : song.mix) x = saturate(x, 1.3f);
-    normalize(song.mix, 0.8f);
+    // Below the effects: the race is heard through the music, not the other way round.
+    normalize(song.mix, 0.6f);
     return song.mix;
 }
 

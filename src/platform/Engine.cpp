@@ -331,6 +331,8 @@ bool Engine::loadSceneNow(std::string_view name) {
 }
 
 void Engine::sendApplicationPause(bool paused) {
+    // A game in the background is silent, whatever its scene does about it.
+    audio_->setMasterPaused(paused);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
         if (o.destroyed_ || !o.activeInHierarchy_) continue;

@@ -102,7 +102,8 @@ public:
     const std::string& sceneName() const { return sceneName_; }
 
     // Application -----------------------------------------------------------
-    /// Tells every component that the application went to the background (true) or came back.
+    /// Tells every component that the application went to the background (true) or came back;
+    /// the sound output is silenced while in the background.
     void sendApplicationPause(bool paused);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

@@ -68,3 +68,26 @@ TEST_F(AudioSourceTest, VolumeOutsideZeroToOneIsClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplicationPause, SilencesTheSoundUntilTheGameComesBack) {
+    rl::Engine engine;
+    auto& source = engine.createObject("emitter").addComponent<rl::AudioSource>();
+    source.setClip(rl::test::dcClip(44100, 0.5f));
+    source.setLoop(true);
+    source.play();
+    engine.frame(kDt);
+    engine.sendApplicationPause(true);
+    engine.frame(kDt);  // the fade to silence
+    std::vector<float> out(2 * 512);
+    engine.audio().mix(out.data(), 512);
+    EXPECT_EQ(rl::test::peak(out), 0.0f);
+    engine.sendApplicationPause(false);
+    engine.frame(kDt);
+    engine.audio().mix(out.data(), 512);
+    EXPECT_GT(rl::test::peak(out), 0.3f);
+    EXPECT_TRUE(source.isPlaying());
+}
+
+}  // namespace
