@@ -39,11 +39,10 @@ void registerSounds(Engine& engine) {
     });
 }
 
-void addRaceSoundManager(Engine& engine, GameObject& host, const SoundManager::RaceInfo& race) {
+void addRaceSoundManager(Engine& engine, GameObject& host) {
     // One batch, so that the controller wakes with its emitters and families in place.
     engine.beginBuild();
     SoundManager& sm = host.addComponent<SoundManager>();
-    sm.race = race;
     Resources& res = engine.resources();
     sm.audioCarEngine = emitter(engine, host, "audioCarEngine", true);
     sm.audioCarHorn = emitter(engine, host, "audioCarHorn", true);

@@ -14,9 +14,8 @@ namespace rl::content {
 void registerSounds(Engine& engine);
 
 /// Adds the race's sound controller to `host` (the object "SoundManager"): one child emitter
-/// per effect, the race music and the rain, and every clip family. `race` tells it the
-/// location's weather, the mode and where the last played track is kept.
-void addRaceSoundManager(Engine& engine, GameObject& host, const SoundManager::RaceInfo& race = {});
+/// per effect, the race music and the rain, and every clip family.
+void addRaceSoundManager(Engine& engine, GameObject& host);
 
 /// Adds a menu scene's sound controller to `host`: the interface sounds; the menu music object
 /// is made (or found) by the controller itself.

@@ -74,6 +74,25 @@ synth::EngineRecipe engineV8() {
     r.seed = 13;
     return r;
 }
+synth::EngineRecipe engineHeavy() {
+    synth::EngineRecipe r;  // a big diesel six of the trucks and SUVs: slow, knocking, gruff
+    r.cylinders = 6;
+    r.firingHz = 85.0f;
+    r.thumpHz = 120.0f;
+    r.thumpDecay = 0.006f;
+    r.resonanceHz = 380.0f;
+    r.resonanceDecay = 0.003f;
+    r.resonanceLevel = 0.9f;
+    r.kickLevel = 1.3f;  // the diesel knock
+    r.noiseLevel = 0.35f;
+    r.timingSpread = 0.04f;
+    r.levelSpread = 0.18f;
+    r.humLevel = 0.15f;
+    r.toneHz = 2800.0f;
+    r.drive = 2.6f;
+    r.seed = 15;
+    return r;
+}
 synth::EngineRecipe engineV12() {
     synth::EngineRecipe r;  // a twelve: fast, even, a howl more than a rumble
     r.cylinders = 12;
@@ -154,8 +173,10 @@ const std::vector<Recipe>& recipes() {
         r.push_back({std::string(clips::kEngineInline4), true, [] { return synth::synthEngine(engineInline4()); }});
         r.push_back({std::string(clips::kEngineV6), true, [] { return synth::synthEngine(engineV6()); }});
         r.push_back({std::string(clips::kEngineV8), true, [] { return synth::synthEngine(engineV8()); }});
+        r.push_back({std::string(clips::kEngineHeavy), true, [] { return synth::synthEngine(engineHeavy()); }});
         r.push_back({std::string(clips::kEngineV12), true, [] { return synth::synthEngine(engineV12()); }});
-        r.push_back({std::string(clips::kPlayerHorn), true, [] { return synth::synthHornLoop(); }});
+        for (int i = 1; i <= clips::kPlayerHorn.count; ++i)
+            r.push_back({numbered(clips::kPlayerHorn, i), true, [i] { return synth::synthHornLoop(i - 1); }});
         r.push_back({std::string(clips::kAmbulanceSiren), true, [] { return synth::synthSirenHiLo(); }});
         r.push_back({std::string(clips::kPoliceSiren), true, [] { return synth::synthSirenWail(); }});
         r.push_back({std::string(clips::kRain), true, [] { return synth::synthRain(); }});

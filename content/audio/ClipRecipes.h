@@ -8,11 +8,13 @@ namespace rl::content {
 
 /// Resource paths of the game's sounds, all made by the synthesiser at first load.
 namespace clips {
-inline constexpr std::string_view kEngineInline4 = "sounds/engine/inline4";
-inline constexpr std::string_view kEngineV6 = "sounds/engine/v6";
-inline constexpr std::string_view kEngineV8 = "sounds/engine/v8";
-inline constexpr std::string_view kEngineV12 = "sounds/engine/v12";
-inline constexpr std::string_view kPlayerHorn = "sounds/horn/player";
+/// Engine families, as the car models name them: small four, six, sports eight, heavy truck
+/// engine, and a twelve.
+inline constexpr std::string_view kEngineInline4 = "sounds/engine_1";
+inline constexpr std::string_view kEngineV6 = "sounds/engine_2";
+inline constexpr std::string_view kEngineV8 = "sounds/engine_3";
+inline constexpr std::string_view kEngineHeavy = "sounds/engine_4";
+inline constexpr std::string_view kEngineV12 = "sounds/engine_5";
 inline constexpr std::string_view kAmbulanceSiren = "sounds/siren/ambulance";
 inline constexpr std::string_view kPoliceSiren = "sounds/siren/police";
 inline constexpr std::string_view kRain = "sounds/rain";
@@ -24,6 +26,8 @@ struct Family {
     std::string_view prefix;
     int count;
 };
+/// The player's horns ("sounds/horn_car_1" ...): steady loops, held while the button is down.
+inline constexpr Family kPlayerHorn{"sounds/horn_car_", 3};
 inline constexpr Family kCrash{"sounds/crash", 3};
 inline constexpr Family kHit{"sounds/hit", 3};
 inline constexpr Family kSkid{"sounds/skid", 3};

@@ -137,12 +137,13 @@ Buffer synthHorn(HornKind kind, int variant) {
     return b;
 }
 
-Buffer synthHornLoop() {
-    // 420 and 525 Hz both close after whole cycles in one second.
+Buffer synthHornLoop(int variant) {
+    // Whole-hertz tones close after whole cycles in one second.
     const std::size_t n = frames(1.0);
     Buffer b(n, 0.0f);
     const auto amps = spectrum(0.9f);
-    const std::array<float, 2> hz{420.0f, 525.0f};
+    constexpr std::array<std::array<float, 2>, 3> pairs{{{420.0f, 525.0f}, {392.0f, 494.0f}, {466.0f, 587.0f}}};
+    const std::array<float, 2> hz = pairs[static_cast<std::size_t>(variant % 3)];
     for (float f : hz)
         for (std::size_t i = 0; i < n; ++i) b[i] += harmonicWave(static_cast<double>(i) * f / kRate, f, amps.data(), 16);
     Svf body, bell;
@@ -409,7 +410,8 @@ Buffer synthRain() {
             addWrapped(b, at + i, level * adEnvelope(t, 0.0003f, decay) * std::sin(kTwoPi * hz * t));
         }
     }
-    normalize(b, 0.6f);
+    // A bed under the race, not a wall in front of it.
+    normalize(b, 0.3f);
     return b;
 }
 

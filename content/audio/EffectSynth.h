@@ -10,8 +10,9 @@ enum class HornKind { Car, Minibus, Truck };
 
 /// A one-shot honk; `variant` picks the tones and the rhythm (short, long, double).
 Buffer synthHorn(HornKind kind, int variant);
-/// The player's horn: a steady two-tone loop held while the horn button is down.
-Buffer synthHornLoop();
+/// The player's horn: a steady two-tone loop held while the horn button is down; `variant`
+/// picks the pair of tones.
+Buffer synthHornLoop(int variant);
 /// A crash: impact thump, crunch, ringing panels and falling glass.
 Buffer synthCrash(std::uint64_t seed);
 /// A lighter knock of metal on metal.

@@ -6,18 +6,18 @@
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
+#include "state/GameStateManager.h"
 
 namespace rl {
 
 float SoundManager::soundVolume = 1.0f;
 float SoundManager::musicVolume = 1.0f;
-int SoundManager::fallbackLastPlayedMusicNo = 0;
-
 void SoundManager::resetStatics() {
     soundVolume = 1.0f;
     musicVolume = 1.0f;
-    fallbackLastPlayedMusicNo = 0;
 }
+
+bool SoundManager::policeChase() { return GameStateManager::gameMode == GameMode::POLICE; }
 
 namespace {
 void setVol(AudioSource* e, float v) {
@@ -62,7 +62,7 @@ void SoundManager::awake() {
         return;
     }
     startInGameMusic();
-    if (race.rainy) startRain();
+    if (GameStateManager::selectedLevel == Level::RAINY) startRain();
 }
 
 void SoundManager::setUpMenuMusic() {
@@ -256,7 +256,7 @@ void SoundManager::startMenuMusic() {
 
 void SoundManager::startInGameMusic() {
     if (!audioSourceInGameMusic || audioSourceInGameMusic->isPlaying()) return;
-    int& last = lastPlayedMusicNo();
+    int& last = GameStateManager::lastPlayedMusicNo;
     int track = random().range(1, kRaceTrackCount + 1);
     while (track == last) track = random().range(1, kRaceTrackCount + 1);
     audioSourceInGameMusic->setClip(engine().resources().clip(std::string(kRaceMusicPrefix) + std::to_string(track)));
@@ -398,14 +398,14 @@ void SoundManager::fadeInMenuMusic() {
 
 void SoundManager::fadeOutCarSounds(float t) {
     fadeOutCarEngine(t, false);
-    if (race.policeChase) fadeOutCarEngine(t, true);
+    if (policeChase()) fadeOutCarEngine(t, true);
     fadeOutHorn(t);
     fadeOutOurAmbulanceSiren(t);
 }
 
 void SoundManager::fadeOutAllSounds(float t) {
     fadeOutCarEngine(t, false);
-    if (race.policeChase) fadeOutCarEngine(t, true);
+    if (policeChase()) fadeOutCarEngine(t, true);
     fadeOutHorn(t);
     fadeOutAmbulanceSiren(t);
     fadeOutOurAmbulanceSiren(t);
@@ -419,7 +419,7 @@ void SoundManager::fadeOutAll(float t) {
 
 void SoundManager::fadeInAllSounds(float t) {
     fadeInCarEngine(t, false);
-    if (race.policeChase) fadeInCarEngine(t, true);
+    if (policeChase()) fadeInCarEngine(t, true);
     fadeInCarHorn(t);
     fadeInAmbulanceSiren(t);
     fadeInOurAmbulanceSiren(t);
@@ -432,7 +432,7 @@ void SoundManager::fadeInAll(float t) {
 }
 
 void SoundManager::stopAllSounds() {
-    if (race.policeChase) stopMotor(true);
+    if (policeChase()) stopMotor(true);
     stopMotor(false);
     stopAmbulanceSiren();
     stopOurAmbulanceSiren();

@@ -20,6 +20,9 @@ class AudioSource;
 /// designer's families, and fades emitters per frame or by tween. Computes no engine pitch: the
 /// driving model sets pitch and volume. Emitters that a scene does not have are skipped.
 ///
+/// Reads the shared race state (GameStateManager): the selected location (rain), the mode (the
+/// suspect's engine in the police chase) and the last played race track.
+///
 /// Emitters are pointers to AudioSource components that must outlive this controller or be
 /// handed over again; the menu music is forgotten when fadeoutAndDestroy removes it.
 class SoundManager : public Component {
@@ -65,23 +68,8 @@ public:
     /// the saved ones.
     static float soundVolume;
     static float musicVolume;
-    /// Stand-in for the race state's last played track number until the race set-up hands its
-    /// own over through RaceInfo::lastPlayedMusicNo (0 = none yet).
-    static int fallbackLastPlayedMusicNo;
-    /// Puts the shared volumes and the stand-in back to their start-up values (tests).
+    /// Puts the shared volumes back to their start-up values (tests).
     static void resetStatics();
-
-    /// What the controller needs to know of the race it is in; filled in by the race set-up
-    /// before the controller wakes.
-    struct RaceInfo {
-        /// The location is the rainy one: rain starts with the race.
-        bool rainy = false;
-        /// The police chase: the suspect's engine belongs to the car-sound groups.
-        bool policeChase = false;
-        /// Where the race state keeps the last played track; the stand-in when null.
-        int* lastPlayedMusicNo = nullptr;
-    };
-    RaceInfo race;
 
     SoundManager() : Component(kFrameTick) {}
 
@@ -226,7 +214,8 @@ private:
     AudioSource* engineEmitter(bool isAI) const { return isAI ? audioAICarEngine : audioCarEngine; }
     /// A uniformly random clip of the first `limit` of `family` on `emitter`; nothing when either is empty.
     void playRandom(AudioSource* emitter, const std::vector<ClipPtr>& family, std::size_t limit = SIZE_MAX);
-    int& lastPlayedMusicNo() { return race.lastPlayedMusicNo ? *race.lastPlayedMusicNo : fallbackLastPlayedMusicNo; }
+    /// The police chase: the suspect's engine belongs to the car-sound groups.
+    static bool policeChase();
     void setUpMenuMusic();
     Routine fadeInRoutine(float to, float fadeTime, AudioSource* e);
     Routine fadeOutRoutine(float fadeTime, AudioSource* e, bool destroyAfter);

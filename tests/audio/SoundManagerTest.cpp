@@ -10,6 +10,7 @@
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
+#include "state/GameStateManager.h"
 
 using rl::AudioSource;
 using rl::SoundManager;
@@ -25,15 +26,19 @@ protected:
     SoundManagerTest() {
         rl::Persistence::reset();
         SoundManager::resetStatics();
+        rl::GameStateManager::resetStatics();
         engine.resources().setClipProvider([](std::string_view path) {
             return rl::test::sineClip(rl::audio::Mixer::kSampleRate, 300, 0.3f, std::string(path));
         });
     }
-    ~SoundManagerTest() override { rl::Persistence::reset(); }
+    ~SoundManagerTest() override {
+        rl::Persistence::reset();
+        rl::GameStateManager::resetStatics();
+    }
 
-    SoundManager& race(SoundManager::RaceInfo info = {}) {
+    SoundManager& race() {
         rl::GameObject& host = engine.createObject(std::string(SoundManager::kObjectName));
-        rl::content::addRaceSoundManager(engine, host, info);
+        rl::content::addRaceSoundManager(engine, host);
         SoundManager* sm = host.getComponent<SoundManager>();
         EXPECT_NE(sm, nullptr);
         return *sm;
@@ -203,12 +208,12 @@ TEST_F(SoundManagerTest, RaceTrackIsNeverTheLastOneAndTheOthersAreEquallyLikely)
         ASSERT_NE(now, last);
         ASSERT_GE(now, 1);
         ASSERT_LE(now, SoundManager::kRaceTrackCount);
-        EXPECT_EQ(SoundManager::fallbackLastPlayedMusicNo, now);
+        EXPECT_EQ(rl::GameStateManager::lastPlayedMusicNo, now);
         last = now;
     }
     std::map<int, int> count;
     for (int i = 0; i < 900; ++i) {
-        SoundManager::fallbackLastPlayedMusicNo = 2;
+        rl::GameStateManager::lastPlayedMusicNo = 2;
         sm.audioSourceInGameMusic->stop();
         sm.startInGameMusic();
         ++count[trackOf(*sm.audioSourceInGameMusic)];
@@ -220,13 +225,11 @@ TEST_F(SoundManagerTest, RaceTrackIsNeverTheLastOneAndTheOthersAreEquallyLikely)
     }
 }
 
-TEST_F(SoundManagerTest, RaceTrackNumberIsKeptWhereTheRaceStateSays) {
-    int lastPlayed = 3;
-    SoundManager::RaceInfo info;
-    info.lastPlayedMusicNo = &lastPlayed;
-    SoundManager& sm = race(info);
+TEST_F(SoundManagerTest, TheNextRaceAvoidsTheTrackOfTheRaceBefore) {
+    rl::GameStateManager::lastPlayedMusicNo = 3;
+    SoundManager& sm = race();
     EXPECT_NE(trackOf(*sm.audioSourceInGameMusic), 3);
-    EXPECT_EQ(lastPlayed, trackOf(*sm.audioSourceInGameMusic));
+    EXPECT_EQ(rl::GameStateManager::lastPlayedMusicNo, trackOf(*sm.audioSourceInGameMusic));
 }
 
 TEST_F(SoundManagerTest, StopSkidAudioDuringItsFadeStartsNoSecondFade) {
@@ -306,23 +309,21 @@ TEST_F(SoundManagerTest, MusicFadesOutAndInWhileTheGameIsPaused) {
 }
 
 TEST_F(SoundManagerTest, RainStartsOnlyInTheRainyRace) {
-    SoundManager::RaceInfo rainy;
-    rainy.rainy = true;
-    for (bool isRainy : {false, true}) {
+    for (rl::Level level : {rl::Level::CITY_NIGHT, rl::Level::RAINY}) {
+        rl::GameStateManager::selectedLevel = level;
         rl::Engine e{3};
         e.resources().setClipProvider([](std::string_view p) { return rl::test::sineClip(44100, 300, 0.3f, std::string(p)); });
         rl::GameObject& host = e.createObject("SoundManager");
-        rl::content::addRaceSoundManager(e, host, isRainy ? rainy : SoundManager::RaceInfo{});
+        rl::content::addRaceSoundManager(e, host);
         e.frame(kDt);
-        EXPECT_EQ(host.getComponent<SoundManager>()->audioRain->isPlaying(), isRainy);
+        EXPECT_EQ(host.getComponent<SoundManager>()->audioRain->isPlaying(), level == rl::Level::RAINY);
     }
 }
 
 TEST_F(SoundManagerTest, StopAllSoundsSilencesEnginesSirensAndRain) {
-    SoundManager::RaceInfo info;
-    info.rainy = true;
-    info.policeChase = true;
-    SoundManager& sm = race(info);
+    rl::GameStateManager::selectedLevel = rl::Level::RAINY;
+    rl::GameStateManager::gameMode = rl::GameMode::POLICE;
+    SoundManager& sm = race();
     AudioSource& suspect = engine.createObject("suspect").addComponent<AudioSource>();
     sm.setAudioAICarEngine(&suspect);
     for (bool ai : {false, true}) {
