@@ -167,6 +167,53 @@ void filterLoop(Buffer& b, F&& f) {
     for (float& x : b) x = f(x);
 }
 
+/// A small room (four damped feedback combs into two all-passes, after Schroeder); returns
+/// only the reverberation. Run it round a loop with filterLoop so its tail wraps too.
+class Reverb {
+public:
+    Reverb() {
+        const float combMs[4] = {29.7f, 37.1f, 41.1f, 43.7f};
+        for (int i = 0; i < 4; ++i) combs_[i].line.assign(frames(combMs[i] / 1000.0), 0.0f);
+        allpasses_[0].line.assign(frames(0.005), 0.0f);
+        allpasses_[1].line.assign(frames(0.0017), 0.0f);
+    }
+    float process(float x) {
+        float y = 0.0f;
+        for (Comb& c : combs_) {
+            const float out = c.line[c.pos];
+            c.damp += kDamping * (out - c.damp);
+            c.line[c.pos] = x + kFeedback * c.damp;
+            c.pos = (c.pos + 1) % c.line.size();
+            y += out;
+        }
+        y *= 0.25f;
+        for (Allpass& a : allpasses_) {
+            const float d = a.line[a.pos];
+            const float v = y + kAllpassGain * d;
+            a.line[a.pos] = v;
+            a.pos = (a.pos + 1) % a.line.size();
+            y = d - kAllpassGain * v;
+        }
+        return y;
+    }
+
+private:
+    static constexpr float kFeedback = 0.8f;
+    static constexpr float kDamping = 0.45f;  // share of the new sample in the comb's low-pass
+    static constexpr float kAllpassGain = 0.6f;
+    struct Comb {
+        std::vector<float> line;
+        std::size_t pos = 0;
+        float damp = 0.0f;
+    };
+    struct Allpass {
+        std::vector<float> line;
+        std::size_t pos = 0;
+    };
+    Comb combs_[4];
+    Allpass allpasses_[2];
+};
+
 /// Soft saturation with unity gain at small levels.
 inline float saturate(float x, float drive) { return std::tanh(x * drive) / std::tanh(drive); }
 

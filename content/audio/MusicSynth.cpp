@@ -6,12 +6,14 @@
 namespace rl::content::synth {
 namespace {
 
+/// How much of the room's reverberation is heard under the chords and the lead.
+constexpr float kRoomLevel = 0.35f;
 constexpr std::array<int, 7> kMinor{0, 2, 3, 5, 7, 8, 10};
 constexpr std::array<int, 7> kMajor{0, 2, 4, 5, 7, 9, 11};
 
 struct Song {
     const MusicRecipe& r;
-    Buffer mix, lead;
+    Buffer mix, tonal, lead;  // drums and bass dry; chords, arpeggio and lead get the room
     double stepFrames = 0.0;  // frames per sixteenth note
 
     float note(int degree, int octave) const {
@@ -172,10 +174,11 @@ Patterns patterns(Groove g) {
 }  // namespace
 
 Buffer synthMusic(const MusicRecipe& r) {
-    Song song{r, {}, {}, 0.0};
+    Song song{r, {}, {}, {}, 0.0};
     const double loopFrames = static_cast<double>(r.bars) * 4.0 * 60.0 / r.bpm * kRate;
     song.mix.assign(static_cast<std::size_t>(std::lround(loopFrames)), 0.0f);
     song.lead.assign(song.mix.size(), 0.0f);
+    song.tonal.assign(song.mix.size(), 0.0f);
     song.stepFrames = loopFrames / (r.bars * 16.0);
     Noise n(r.seed);
     const Patterns pat = patterns(r.groove);
@@ -211,7 +214,7 @@ Buffer synthMusic(const MusicRecipe& r) {
 
         if (chordStart) {
             const float len = step * 16.0f * static_cast<float>(r.barsPerChord);
-            for (int t = 0; t < tones; ++t) pad(song.mix, song.at(bar, 0), len - 0.05f, song.note(deg + 2 * t, 0), chill ? 0.09f : 0.06f);
+            for (int t = 0; t < tones; ++t) pad(song.tonal, song.at(bar, 0), len - 0.05f, song.note(deg + 2 * t, 0), chill ? 0.09f : 0.06f);
         }
         for (int s = 0; s < 16; ++s) {
             const std::size_t pos = song.at(bar, s);
@@ -230,7 +233,7 @@ Buffer synthMusic(const MusicRecipe& r) {
             if (r.arpeggio && !breakBar) {
                 const int idx = s % (2 * tones);
                 const int t = idx < tones ? idx : 2 * tones - 1 - idx;  // up and down
-                pluck(song.mix, pos, song.note(deg + 2 * t, 1), 0.09f * accent);
+                pluck(song.tonal, pos, song.note(deg + 2 * t, 1), 0.09f * accent);
             }
         }
         if (bar >= r.leadFrom && bar <= r.leadTo && (!r.leadAlternate || (bar / 4) % 2 == 1)) {
@@ -243,7 +246,11 @@ Buffer synthMusic(const MusicRecipe& r) {
         }
     }
     loopEcho(song.lead, static_cast<std::size_t>(std::lround(song.stepFrames * 3.0)), 0.35f, 0.45f);
-    for (std::size_t i = 0; i < song.mix.size(); ++i) song.mix[i] += song.lead[i];
+    Buffer room(song.mix.size());
+    for (std::size_t i = 0; i < room.size(); ++i) room[i] = song.tonal[i] + song.lead[i];
+    Reverb reverb;
+    filterLoop(room, [&](float x) { return reverb.process(x); });
+    for (std::size_t i = 0; i < song.mix.size(); ++i) song.mix[i] += song.tonal[i] + song.lead[i] + kRoomLevel * room[i];
 
     // Take the fizz off the top, round the loop so the seam stays clean.
     OnePoleLowPass air;
