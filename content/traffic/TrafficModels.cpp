@@ -11,6 +11,8 @@
 #include "vehicle/SignalBlinker.h"
 #include "world/AmbulanceController.h"
 #include "world/RandomCarSpawner.h"
+#include "world/BackTrigger.h"
+#include "world/FrontTrigger.h"
 #include "world/TrafficCrashedMover.h"
 #include "world/TrafficMover.h"
 
@@ -275,8 +277,13 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
             trig.addComponent<TriggerVolume>().size = Vec3(1.5f, 6.0f, L * 0.9f);
         }
         GameObject& back = child(root, "back_trigger", Vec3(0.0f, 3.0f, -k + 0.5f));
-        back.setTag("back_trigger");
+        back.setTag(kBackTriggerTag);
         back.addComponent<TriggerVolume>().size = Vec3(2.0f * hw * 0.9f, 6.0f, 1.5f);
+        back.addComponent<BackTrigger>();
+        GameObject& front = child(root, "front_trigger", Vec3(0.0f, 3.0f, f - 0.5f));
+        front.setTag(kFrontTriggerTag);
+        front.addComponent<TriggerVolume>().size = Vec3(2.0f * hw * 0.9f, 6.0f, 1.5f);
+        front.addComponent<FrontTrigger>();
 
         TrafficMover& tm = root.addComponent<TrafficMover>();
         tm.finishPos = finishPos;
