@@ -42,7 +42,10 @@ protected:
         ASSERT_TRUE(engine_->loadSceneNow(GameStateManager::getSelectedLevelName()));
         if (!withTraffic)
             if (GameObject* spawner = engine_->find("RandomCarSpawner")) spawner->setActive(false);
-        if (running) engine_->createObject("StartRunning").addComponent<StartRunning>();
+        if (running)
+            engine_->createObject("StartRunning").addComponent<StartRunning>();
+        else if (GameObject* hud = engine_->find("HUDManager"))
+            hud->setActive(false);  // no HUD: the race stays in its set-up state
     }
 
     Engine& engine() { return *engine_; }

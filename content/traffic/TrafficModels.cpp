@@ -274,7 +274,8 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
 
             GameObject& trig = child(root, left ? "left_trigger" : "right_trigger", Vec3(side * (hw - 0.5f), 3.0f, (f - k) * 0.5f));
             trig.setTag(left ? "left_trigger" : "right_trigger");
-            trig.addComponent<TriggerVolume>().size = Vec3(1.5f, 6.0f, L * 0.9f);
+            // The sides stop short of the rear, so that running into the back is a rear hit only.
+            trig.addComponent<TriggerVolume>().size = Vec3(1.5f, 6.0f, L * 0.8f);
         }
         GameObject& back = child(root, "back_trigger", Vec3(0.0f, 3.0f, -k + 0.5f));
         back.setTag(kBackTriggerTag);

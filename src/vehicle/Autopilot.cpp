@@ -200,9 +200,6 @@ void Autopilot::update(float dt) {
 
     const LaneView now = look(lane, x, z, v);
     const LaneView aim = look(targetLane_, x, z, v);
-    if (std::getenv("AP_TRACE"))
-        std::fprintf(stderr, "t=%.2f x=%.1f z=%.0f v=%.1f lane=%d target=%d ttc=%.2f gap=%.0f att=%d steer=%.2f\n",
-                     time().gameTime(), x, z, v, lane, targetLane_, now.timeToContact, now.gap, attentive, steer);
     // Braking helps behind a slower car; against an oncoming one only getting out of the lane does.
     const bool brake = attentive && v > 40.0f &&
                        (trapped_ || (now.timeToContact < kBrakeSeconds && now.aheadSpeed > 0) ||
