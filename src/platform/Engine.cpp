@@ -29,6 +29,7 @@ Engine::~Engine() {
 // Components ----------------------------------------------------------------
 
 void Engine::registerComponent(Component& c) {
+    ++structureRevision_;
     if (c.ticks_ & kFrameTick) frameTick_.push_back(&c);
     if (c.ticks_ & kFixedTick) fixedTick_.push_back(&c);
     if (c.ticks_ & kLateTick) lateTick_.push_back(&c);
@@ -165,6 +166,7 @@ void Engine::frame(float frameSeconds) {
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++structureRevision_;
     GameObject& o = *objects_.back();
     if (parent) {
         o.parent_ = parent;
@@ -244,6 +246,7 @@ void Engine::destroyNow(GameObject& o) {
 void Engine::flushDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
+    ++structureRevision_;
     for (auto& o : objects_)
         if (o->destroyed_) destroyNow(*o);
     auto gone = [](Component* c) { return c->destroyed_; };
