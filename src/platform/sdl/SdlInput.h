@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/sdl/KeyboardTilt.h"
+
+union SDL_Event;
+
+namespace rl {
+
+/// Turns SDL's keyboard, mouse and finger events into the engine's input model:
+///  - fingers become touches (several at once), the mouse's left button one more touch;
+///  - Left/Right and A/D hold Key::Left/Right and lean a virtual tilt (KeyboardTilt) that
+///    replaces the sensor's sideways reading while the keyboard steers;
+///  - Up/W hold Key::Up (gas), Down/S Key::Down (brake), H Key::Headlights (high beam and horn),
+///    Esc and the device's back key Key::Back, F9 Key::Screenshot.
+/// Touch positions are pixels from the bottom-left corner of the window.
+class SdlInput {
+public:
+    /// Touch id of the mouse.
+    static constexpr int kMouseTouchId = 1000;
+
+    /// Starts a frame: touches that ended last frame are dropped, the others become stationary.
+    void beginFrame(Input& input);
+    /// Applies one event; `width` and `height` are the window size in pixels.
+    void handle(const SDL_Event& e, Input& input, int width, int height);
+    /// Ends the frame's events: moves the keyboard tilt by `dt` real seconds and writes the
+    /// acceleration (keyboard tilt while it steers, else `sensor`).
+    void endEvents(Input& input, Vec3 sensor, float dt);
+    /// Lets go of every key and touch and levels the tilt (the window lost focus).
+    void releaseAll(Input& input);
+
+    /// Keyboard tilt in use (for tests and the overlay).
+    const KeyboardTilt& keyboardTilt() const { return tilt_; }
+
+private:
+    struct Finger {
+        std::int64_t sdlId;
+        int touchId;
+    };
+    Touch* findTouch(Input& input, int id);
+    int touchIdFor(std::int64_t sdlFinger, bool create);
+    void touchDown(Input& input, int id, Vec2 pos);
+    void touchMove(Input& input, int id, Vec2 pos);
+    void touchUp(Input& input, int id, Vec2 pos);
+
+    KeyboardTilt tilt_;
+    bool leftHeld_[2] = {false, false};   // arrow, letter
+    bool rightHeld_[2] = {false, false};
+    bool upHeld_[2] = {false, false};
+    bool downHeld_[2] = {false, false};
+    std::vector<Finger> fingers_;
+    int nextTouchId_ = 0;
+    bool mouseDown_ = false;
+};
+
+}  // namespace rl
