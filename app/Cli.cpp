@@ -1,11 +1,129 @@
 #include "app/Cli.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/HeadlessRun.h"
+#include "app/RunOptions.h"
+#include "app/WindowRun.h"
 
 namespace rl::app {
 
-int run(int, char**) {
-    std::puts("rushlane");
+namespace {
+
+constexpr const char* kUsage =
+    "usage: rushlane [options]\n"
+    "  --headless              run without a window and print a summary\n"
+    "  --seconds S             simulated seconds of a headless run (default 60)\n"
+    "  --level L               suburb | desert | snow | night | rain\n"
+    "  --mode M                sprint | time | relax | daily | police\n"
+    "  --two-way               two-way traffic\n"
+    "  --density N             traffic density of free ride\n"
+    "  --car N                 car number 0..25\n"
+    "  --seed N                random seed\n"
+    "  --drive D               hold (hold the gas) | autopilot\n"
+    "  --json                  print the headless summary as one JSON object\n"
+    "  --frames N              window: render N frames, then exit\n"
+    "  --screenshot FILE.png   window: save the last frame\n"
+    "  --fullscreen            window: full screen\n"
+    "  --prefs PATH            preferences file to use\n"
+    "  --dump-prefs            print the preferences file as JSON and exit\n"
+    "  --record-audio FILE.wav headless: write what the mixer played\n";
+
+/// Parses argv into options. Returns -1 to go on, else the exit code to leave with.
+int parse(int argc, char** argv, RunOptions& o) {
+    auto fail = [](const std::string& msg) {
+        std::fprintf(stderr, "rushlane: %s\n%s", msg.c_str(), kUsage);
+        return 2;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        auto number = [&](auto& out) {
+            std::string v;
+            if (!value(v)) return false;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+            return ec == std::errc() && p == v.data() + v.size();
+        };
+        std::string s;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--json") {
+            o.json = true;
+        } else if (a == "--two-way") {
+            o.twoWay = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--dump-prefs") {
+            o.dumpPrefs = true;
+        } else if (a == "--seconds") {
+            if (!number(o.seconds) || o.seconds < 0) return fail("--seconds needs a number of seconds");
+        } else if (a == "--frames") {
+            if (!number(o.frames) || o.frames < 0) return fail("--frames needs a whole number");
+        } else if (a == "--car") {
+            if (!number(o.car)) return fail("--car needs a car number");
+        } else if (a == "--density") {
+            if (!number(o.density) || o.density < 0) return fail("--density needs a whole number");
+        } else if (a == "--seed") {
+            if (!number(o.seed)) return fail("--seed needs a whole number");
+        } else if (a == "--level") {
+            if (!value(o.level)) return fail("--level needs a location");
+        } else if (a == "--mode") {
+            if (!value(o.mode)) return fail("--mode needs a mode");
+        } else if (a == "--drive") {
+            if (!value(o.drive) || (o.drive != "hold" && o.drive != "autopilot"))
+                return fail("--drive takes hold or autopilot");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return fail("--screenshot needs a file name");
+        } else if (a == "--prefs") {
+            if (!value(o.prefsPath)) return fail("--prefs needs a path");
+        } else if (a == "--record-audio") {
+            if (!value(o.recordAudio)) return fail("--record-audio needs a file name");
+        } else {
+            return fail("unknown option " + std::string(a));
+        }
+    }
+    return -1;
+}
+
+void printSummary(const nlohmann::json& j) {
+    const auto& car = j["car"];
+    std::printf("Rushlane headless race: %s, %.1f s simulated in %.2f s (%llu frames, %llu physics steps)\n",
+                j.value("scene", "").c_str(), j.value("simulatedSeconds", 0.0), j.value("wallSeconds", 0.0),
+                static_cast<unsigned long long>(j.value("frames", 0ull)),
+                static_cast<unsigned long long>(j.value("fixedSteps", 0ull)));
+    if (car.is_object())
+        std::printf("car: speed %.2f of %.2f, gear %d, rpm %.0f, at x %.2f z %.1f\n", car.value("speed", 0.0),
+                    car.value("maxSpeed", 0.0), car.value("gear", 0), car.value("rpm", 0.0), car.value("x", 0.0),
+                    car.value("z", 0.0));
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    RunOptions o;
+    if (int code = parse(argc, argv, o); code >= 0) return code;
+    if (!o.headless) return runWindow(o);
+    std::string error;
+    const nlohmann::json summary = runHeadless(o, error);
+    if (summary.is_null()) {
+        std::fprintf(stderr, "rushlane: %s\n", error.c_str());
+        return 2;
+    }
+    if (o.json)
+        std::printf("%s\n", summary.dump().c_str());
+    else
+        printSummary(summary);
     return 0;
 }
 

@@ -49,11 +49,14 @@ void Engine::wake(Component& c) {
 }
 
 void Engine::endBuild() {
-    if (--buildDepth_ > 0) return;
-    buildDepth_ = 0;
-    // Index loop: awake() may create further objects.
-    for (std::size_t i = 0; i < pendingAwake_.size(); ++i) wake(*pendingAwake_[i]);
-    pendingAwake_.clear();
+    if (buildMarks_.empty()) return;
+    const std::size_t mark = buildMarks_.back();
+    buildMarks_.pop_back();
+    --buildDepth_;
+    // Take this batch's components out first: their awake() may open batches of its own.
+    std::vector<Component*> batch(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(mark), pendingAwake_.end());
+    pendingAwake_.resize(mark);
+    for (Component* c : batch) wake(*c);
 }
 
 void Engine::updateLiveState(Component& c) {
@@ -109,6 +112,7 @@ void Engine::deliverTrigger(Component& c, TriggerVolume& other, int phase) {
 
 void Engine::frame(float frameSeconds) {
     if (frameSeconds < 0.0f) frameSeconds = 0.0f;
+    ++time_.frameCount_;
     if (!pendingScene_.empty()) {
         std::string name = std::move(pendingScene_);
         pendingScene_.clear();
@@ -159,7 +163,6 @@ void Engine::frame(float frameSeconds) {
 
     flushDestroyed();
     input_.endFrame();
-    ++time_.frameCount_;
 }
 
 // Objects -------------------------------------------------------------------------

@@ -86,9 +86,13 @@ public:
     /// lists of renderers and lights between frames and rebuild them only when this moves.
     std::uint64_t structureRevision() const { return structureRevision_; }
 
-    /// Groups object creation: components created inside get awake() only when the outermost
-    /// batch ends, so that a whole tree exists before any of it wakes.
-    void beginBuild() { ++buildDepth_; }
+    /// Groups object creation: components created inside a batch get awake() when that batch
+    /// ends, so that a whole tree exists before any of it wakes. Batches nest: a template
+    /// instantiated from inside another's awake() wakes when its own batch ends.
+    void beginBuild() {
+        buildMarks_.push_back(pendingAwake_.size());
+        ++buildDepth_;
+    }
     void endBuild();
 
     // Scenes ----------------------------------------------------------------
@@ -146,6 +150,7 @@ private:
     std::vector<Component*> frameTick_, fixedTick_, lateTick_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
+    std::vector<std::size_t> buildMarks_;
     int buildDepth_ = 0;
     bool anyDestroyed_ = false;
 

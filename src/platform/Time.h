@@ -25,6 +25,7 @@ public:
     float timeScale() const { return timeScale_; }
     /// Sets the global time scale; negative values are taken as 0.
     void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+    /// Frames begun so far (inside a frame: its number, counting from 1).
     std::uint64_t frameCount() const { return frameCount_; }
     std::uint64_t fixedStepCount() const { return fixedSteps_; }
     bool inFixedStep() const { return inFixedStep_; }

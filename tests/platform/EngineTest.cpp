@@ -1,9 +1,330 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include <string>
+#include <vector>
 
-TEST(Engine, Builds) {
-    rl::Engine e;
-    e.frame(1.0f / 60.0f);
-    EXPECT_EQ(e.time().frameCount(), 1u);
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/TriggerVolume.h"
+
+namespace rl {
+namespace {
+
+/// Counts its ticks and writes its lifecycle into a shared journal.
+class Probe : public Component {
+public:
+    explicit Probe(std::vector<std::string>* journal = nullptr, std::string name = "probe")
+        : Component(kFrameTick | kFixedTick), journal_(journal), name_(std::move(name)) {}
+    int updates = 0, fixedSteps = 0, starts = 0;
+    GameObject* childSeenAtAwake = nullptr;
+
+protected:
+    void awake() override {
+        note("awake");
+        childSeenAtAwake = gameObject().findChild("child");
+    }
+    void onEnable() override { note("enable"); }
+    void onDisable() override { note("disable"); }
+    void start() override {
+        ++starts;
+        note("start");
+    }
+    void update(float) override { ++updates; }
+    void fixedUpdate(float) override { ++fixedSteps; }
+    void onDestroy() override { note("destroy"); }
+
+private:
+    void note(const char* what) {
+        if (journal_) journal_->push_back(name_ + ":" + what);
+    }
+    std::vector<std::string>* journal_;
+    std::string name_;
+};
+
+TEST(EngineTime, FixedStepsFollowGameTimeAcrossFrameTimesAndScales) {
+    struct Case {
+        float frame;
+        float scale;
+        int frames;
+        std::uint64_t steps;
+    };
+    const Case cases[] = {
+        {1.0f / 60.0f, 1.0f, 60, 50},    // 60 fps: about one step in most frames
+        {1.0f / 30.0f, 1.0f, 30, 50},    // 30 fps: more than one step per frame
+        {0.1f, 1.0f, 10, 50},            // slow frames catch up with 5 steps each
+        {1.0f / 60.0f, 0.5f, 120, 50},   // half speed: half the steps per real second
+        {1.0f / 60.0f, 1e-8f, 600, 0},   // the pause's time scale: game time almost stands still
+        {1.0f, 1.0f, 3, 50},             // stalls are capped at 1/3 s: 1 s of game time, not 3
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        e.time().setTimeScale(c.scale);
+        Probe& p = e.createObject("o").addComponent<Probe>();
+        for (int i = 0; i < c.frames; ++i) e.frame(c.frame);
+        EXPECT_EQ(e.time().fixedStepCount(), c.steps) << "frame " << c.frame << " scale " << c.scale;
+        EXPECT_EQ(static_cast<std::uint64_t>(p.fixedSteps), c.steps);
+        EXPECT_EQ(p.updates, c.frames);
+    }
 }
+
+TEST(EngineTime, LongFrameIsCappedSoGameTimeCannotSpiral) {
+    Engine e;
+    e.frame(5.0f);
+    EXPECT_NEAR(e.time().gameTime(), Time::kMaxFrameTime, 1e-6);
+    EXPECT_NEAR(e.time().realTime(), 5.0, 1e-6);
+    EXPECT_EQ(e.time().fixedStepCount(), 16u);
+}
+
+TEST(EngineLifecycle, TemplateTreeExistsBeforeAwakeAndStartRunsOnceBeforeFirstUpdate) {
+    std::vector<std::string> journal;
+    Engine e;
+    e.resources().addPrefab("things/box", [&](GameObject& root) {
+        root.addComponent<Probe>(&journal, "root");
+        e.createObject("child", &root);
+    });
+    GameObject* box = e.instantiate("things/box");
+    ASSERT_NE(box, nullptr);
+    Probe* p = box->getComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->childSeenAtAwake, nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"root:awake", "root:enable"}));
+    e.frame(1.0f / 60.0f);
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(p->starts, 1);
+    EXPECT_EQ(p->updates, 2);
+    EXPECT_EQ(e.instantiate("things/missing"), nullptr);
+}
+
+TEST(EngineLifecycle, DisabledComponentsAndInactiveObjectsDoNotTick) {
+    std::vector<std::string> journal;
+    Engine e;
+    GameObject& parent = e.createObject("parent");
+    GameObject& o = e.createObject("o", &parent);
+    Probe& p = o.addComponent<Probe>(&journal);
+    e.frame(0.02f);
+    p.setEnabled(false);
+    e.frame(0.02f);
+    p.setEnabled(true);
+    parent.setActive(false);
+    EXPECT_FALSE(o.activeInHierarchy());
+    e.frame(0.02f);
+    parent.setActive(true);
+    e.frame(0.02f);
+    EXPECT_EQ(p.updates, 2);
+    EXPECT_EQ(p.starts, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"probe:awake", "probe:enable", "probe:start", "probe:disable",
+                                                 "probe:enable", "probe:disable", "probe:enable"}));
+}
+
+TEST(EngineLifecycle, DestroyWaitsForTheEndOfTheFrame) {
+    std::vector<std::string> journal;
+    Engine e;
+    GameObject& o = e.createObject("doomed");
+    e.createObject("kid", &o);
+    o.addComponent<Probe>(&journal);
+    e.frame(0.02f);
+    e.destroy(o);
+    EXPECT_EQ(e.objectCount(), 2u);  // still there until the frame ends
+    EXPECT_EQ(journal.back(), "probe:start");
+    e.frame(0.02f);
+    EXPECT_EQ(e.objectCount(), 0u);
+    EXPECT_EQ(e.find("doomed"), nullptr);
+    EXPECT_EQ(e.find("kid"), nullptr);
+    EXPECT_EQ(journal.back(), "probe:destroy");
+}
+
+// Routines -----------------------------------------------------------------------------------------
+
+class Waiter : public Component {
+public:
+    std::vector<std::string> log;
+    Routine gameWait(double s) {
+        log.push_back("begin");
+        co_await WaitSeconds{s};
+        log.push_back("game");
+    }
+    Routine realWait(double s) {
+        co_await WaitRealSeconds{s};
+        log.push_back("real");
+    }
+    Routine frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            log.push_back("f" + std::to_string(i));
+            co_await NextFrame{};
+        }
+    }
+};
+
+TEST(Routines, GameTimeWaitsStandStillWhilePausedRealTimeWaitsDoNot) {
+    Engine e;
+    Waiter& w = e.createObject("w").addComponent<Waiter>();
+    w.startRoutine(w.gameWait(0.5));
+    w.startRoutine(w.realWait(0.5));
+    EXPECT_EQ(w.log, std::vector<std::string>{"begin"});  // runs at once up to its first wait
+    e.time().setTimeScale(1e-8f);
+    for (int i = 0; i < 60; ++i) e.frame(1.0f / 60.0f);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"begin", "real"}));
+    e.time().setTimeScale(1.0f);
+    for (int i = 0; i < 29; ++i) e.frame(1.0f / 60.0f);
+    EXPECT_EQ(w.log.size(), 2u);
+    e.frame(1.0f / 60.0f);
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(w.log.back(), "game");
+}
+
+TEST(Routines, NextFrameResumesOncePerFrame) {
+    Engine e;
+    Waiter& w = e.createObject("w").addComponent<Waiter>();
+    w.startRoutine(w.frames(3));
+    EXPECT_EQ(w.log, std::vector<std::string>{"f0"});
+    e.frame(0.01f);
+    EXPECT_EQ(w.log.size(), 2u);
+    e.frame(0.01f);
+    e.frame(0.01f);
+    e.frame(0.01f);
+    EXPECT_EQ(w.log.size(), 3u);
+    EXPECT_EQ(e.routines().running(), 0u);
+}
+
+TEST(Routines, StoppedOrOrphanedRoutinesNeverResume) {
+    Engine e;
+    GameObject& a = e.createObject("a");
+    GameObject& b = e.createObject("b");
+    GameObject& c = e.createObject("c");
+    Waiter& wa = a.addComponent<Waiter>();
+    Waiter& wb = b.addComponent<Waiter>();
+    Waiter& wc = c.addComponent<Waiter>();
+    const RoutineId id = wa.startRoutine(wa.gameWait(0.1));
+    wb.startRoutine(wb.gameWait(0.1));
+    wc.startRoutine(wc.gameWait(0.1));
+    wa.stopRoutine(id);
+    b.setActive(false);  // routines end with their object's activity
+    e.destroy(c);
+    for (int i = 0; i < 30; ++i) e.frame(1.0f / 60.0f);
+    EXPECT_EQ(wa.log.size(), 1u);
+    EXPECT_EQ(wb.log.size(), 1u);
+    EXPECT_EQ(e.routines().running(), 0u);
+    b.setActive(true);
+    EXPECT_NE(wb.startRoutine(wb.gameWait(0.0)), 0u);
+    EXPECT_EQ(wa.startRoutine(Routine{}), 0u);
+}
+
+// Triggers -----------------------------------------------------------------------------------------
+
+class ContactLog : public Component {
+public:
+    int enters = 0, stays = 0, exits = 0;
+    std::string otherTag;
+
+protected:
+    void onTriggerEnter(TriggerVolume& o) override {
+        ++enters;
+        otherTag = o.gameObject().tag();
+    }
+    void onTriggerStay(TriggerVolume&) override { ++stays; }
+    void onTriggerExit(TriggerVolume&) override { ++exits; }
+};
+
+TEST(Triggers, OneStartAndOneEndPerContactWithStaysBetween) {
+    Engine e;
+    GameObject& a = e.createObject("a");
+    a.setTag("body");
+    a.addComponent<TriggerVolume>().size = {2, 2, 2};
+    ContactLog& la = a.addComponent<ContactLog>();
+    GameObject& b = e.createObject("b");
+    b.setTag("traffic");
+    b.addComponent<TriggerVolume>().size = {2, 2, 2};
+    ContactLog& lb = b.addComponent<ContactLog>();
+    b.localPosition = {0, 0, 10};
+    e.frame(0.02f);
+    EXPECT_EQ(la.enters, 0);
+    b.localPosition = {0, 0, 1.5f};
+    for (int i = 0; i < 5; ++i) e.frame(0.02f);
+    EXPECT_EQ(la.enters, 1);
+    EXPECT_EQ(lb.enters, 1);
+    EXPECT_EQ(la.stays, 4);
+    EXPECT_EQ(la.otherTag, "traffic");
+    EXPECT_EQ(lb.otherTag, "body");
+    b.localPosition = {0, 0, 3.5f};
+    e.frame(0.02f);
+    e.frame(0.02f);
+    EXPECT_EQ(la.exits, 1);
+    EXPECT_EQ(lb.exits, 1);
+}
+
+TEST(Triggers, DisablingAVolumeEndsItsContactOnce) {
+    Engine e;
+    GameObject& a = e.createObject("a");
+    a.addComponent<TriggerVolume>();
+    ContactLog& la = a.addComponent<ContactLog>();
+    GameObject& b = e.createObject("b");
+    TriggerVolume& vb = b.addComponent<TriggerVolume>();
+    e.frame(0.02f);
+    vb.setEnabled(false);
+    e.frame(0.02f);
+    e.frame(0.02f);
+    EXPECT_EQ(la.enters, 1);
+    EXPECT_EQ(la.exits, 1);
+    vb.setEnabled(true);
+    e.frame(0.02f);
+    EXPECT_EQ(la.enters, 2);
+}
+
+// Messages and scenes --------------------------------------------------------------------------------
+
+class Receiver : public Component {
+public:
+    int pauses = 0;
+    float lastScore = 0;
+    void pauseMotor() { ++pauses; }
+    void setNewScore(float s) { lastScore = s; }
+    const MessageTable* messages() const override {
+        static const MessageTable t =
+            MessageTable().on("pauseMotor", &Receiver::pauseMotor).on("setNewScore", &Receiver::setNewScore);
+        return &t;
+    }
+};
+
+class Deaf : public Component {};
+
+TEST(Messages, ByNameReachTheComponentThatAnswers) {
+    Engine e;
+    GameObject& o = e.createObject("o");
+    o.addComponent<Deaf>();
+    Receiver& r = o.addComponent<Receiver>();
+    EXPECT_TRUE(o.sendMessage("pauseMotor"));
+    EXPECT_TRUE(o.sendMessage("setNewScore", 1250));  // an int argument reaches a float parameter
+    EXPECT_EQ(r.pauses, 1);
+    EXPECT_FLOAT_EQ(r.lastScore, 1250.0f);
+    std::string logged;
+    auto old = log::setSink([&](log::Level, std::string_view t) { logged = std::string(t); });
+    EXPECT_FALSE(o.sendMessage("noSuchOperation"));
+    log::setSink(std::move(old));
+    EXPECT_NE(logged.find("noSuchOperation"), std::string::npos);
+}
+
+TEST(Scenes, LoadReplacesTheSceneButKeepsSurvivors) {
+    Engine e;
+    e.registerScene("one", [](Engine& en) { en.createObject("only_in_one"); });
+    e.registerScene("two", [](Engine& en) { en.createObject("only_in_two"); });
+    ASSERT_TRUE(e.loadSceneNow("one"));
+    GameObject& music = e.createObject("MenuMusic");
+    e.createObject("note", &music);
+    e.dontDestroyOnLoad(music);
+    EXPECT_TRUE(e.loadScene("two"));
+    EXPECT_NE(e.find("only_in_one"), nullptr);  // the load waits for the next frame
+    e.frame(0.02f);
+    EXPECT_EQ(e.sceneName(), "two");
+    EXPECT_EQ(e.find("only_in_one"), nullptr);
+    EXPECT_NE(e.find("only_in_two"), nullptr);
+    EXPECT_NE(e.find("MenuMusic"), nullptr);
+    EXPECT_NE(e.find("note"), nullptr);
+    auto old = log::setSink([](log::Level, std::string_view) {});
+    EXPECT_FALSE(e.loadScene("nowhere"));
+    log::setSink(std::move(old));
+    e.frame(0.02f);
+    EXPECT_EQ(e.sceneName(), "two");
+}
+
+}  // namespace
+}  // namespace rl

@@ -1,0 +1,63 @@
+#include "app/RaceSetup.h"
+
+#include <array>
+#include <string_view>
+
+#include "content/Content.h"
+#include "platform/Engine.h"
+#include "state/GameStateManager.h"
+
+namespace rl::app {
+
+namespace {
+struct Named {
+    std::string_view name;
+    int value;
+};
+constexpr std::array<Named, 5> kLevels{{{"suburb", 0}, {"desert", 1}, {"snow", 2}, {"night", 3}, {"rain", 4}}};
+constexpr std::array<Named, 5> kModes{{{"sprint", 0}, {"time", 1}, {"relax", 2}, {"daily", 3}, {"police", 4}}};
+
+template <std::size_t N>
+bool lookUp(const std::array<Named, N>& table, std::string_view key, int& out) {
+    for (const auto& n : table)
+        if (n.name == key) {
+            out = n.value;
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
+bool applyRaceOptions(const RunOptions& o, std::string& error) {
+    int level = 0, mode = 0;
+    if (!lookUp(kLevels, o.level, level)) {
+        error = "unknown level \"" + o.level + "\" (suburb, desert, snow, night, rain)";
+        return false;
+    }
+    if (!lookUp(kModes, o.mode, mode)) {
+        error = "unknown mode \"" + o.mode + "\" (sprint, time, relax, daily, police)";
+        return false;
+    }
+    if (o.car < 0 || o.car >= GameStateManager::POLICE_ID) {
+        error = "unknown car " + std::to_string(o.car) + " (0 to " + std::to_string(GameStateManager::POLICE_ID - 1) + ")";
+        return false;
+    }
+    GameStateManager::selectedLevel = static_cast<Level>(level);
+    GameStateManager::gameMode = static_cast<GameMode>(mode);
+    GameStateManager::difficultyMode = o.twoWay ? DifficultyMode::CIFT_YON : DifficultyMode::TEK_YON;
+    GameStateManager::selectedCarNo = o.car;
+    if (o.density >= 0) GameStateManager::trafficDensity = o.density;
+    return true;
+}
+
+bool startRace(Engine& engine, const RunOptions& options, std::string& error) {
+    if (!applyRaceOptions(options, error)) return false;
+    if (!content::registerAll(engine, error)) return false;
+    if (!engine.loadSceneNow(GameStateManager::getSelectedLevelName())) {
+        error = "the race scene " + GameStateManager::getSelectedLevelName() + " is missing";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace rl::app

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "app/RunOptions.h"
+
+namespace rl {
+class Engine;
+}
+
+namespace rl::app {
+
+/// Writes the race configuration of `options` into the shared game state (mode, direction,
+/// location, car, density). Returns false with `error` set for an unknown level or mode.
+bool applyRaceOptions(const RunOptions& options, std::string& error);
+
+/// Registers all content, applies the options and loads the race scene of the chosen location.
+/// Returns false with `error` set when content or options are bad.
+bool startRace(Engine& engine, const RunOptions& options, std::string& error);
+
+}  // namespace rl::app

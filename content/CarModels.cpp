@@ -1,0 +1,336 @@
+#include "content/CarModels.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Light.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Renderer.h"
+#include "state/GameStateManager.h"
+#include "vehicle/CarMover.h"
+
+namespace rl::content {
+
+namespace {
+
+/// One car model as the designers describe it.
+struct CarSpec {
+    std::string id;  // "0".."25", "_daily1", or the suspect number
+    std::string shape;
+    Color color;
+    float front = 17.2f, back = 15.5f, halfWidth = 6.2f, height = 8.4f;
+    float powerConstant = 1.0f;
+    bool hasBlowOff = false;
+    float extraCameraDistance = 0.0f;
+    std::string engineSound, hornSound;
+    float engineVolume = 0.5f, extraPitch = 0.0f, hornPitch = 1.0f;
+    int exhausts = 1;
+};
+
+Color colorOf(const nlohmann::json& j, Color fallback) {
+    if (!j.is_array() || j.size() < 3) return fallback;
+    return Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+}
+
+CarSpec specOf(const nlohmann::json& j, const std::string& id) {
+    CarSpec s;
+    s.id = id;
+    s.shape = j.value("shape", "sedan");
+    s.color = colorOf(j.value("color", nlohmann::json()), Color{0.8f, 0.1f, 0.1f, 1});
+    if (j.contains("aiColor")) s.color = colorOf(j["aiColor"], s.color);
+    s.front = j.value("frontLength", 17.2f);
+    s.back = j.value("backLength", 15.5f);
+    s.halfWidth = j.value("halfWidth", 6.2f);
+    s.height = j.value("height", 8.4f);
+    s.powerConstant = j.value("powerConstant", 1.0f);
+    s.hasBlowOff = j.value("hasBlowOff", false);
+    s.extraCameraDistance = j.value("extraCameraDistance", 0.0f);
+    s.engineSound = j.value("engineSound", "");
+    s.hornSound = j.value("hornSound", "");
+    s.engineVolume = j.value("engineVolume", 0.5f);
+    s.extraPitch = j.value("extraPitch", 0.0f);
+    s.hornPitch = j.value("hornPitch", 1.0f);
+    s.exhausts = j.value("exhausts", 1);
+    return s;
+}
+
+MaterialPtr makeMaterial(std::string name, Color c, Shading shading = Shading::Lit, std::string texture = {}) {
+    auto m = std::make_shared<Material>();
+    m->name = std::move(name);
+    m->color = c;
+    m->shading = shading;
+    m->texture = std::move(texture);
+    m->setFloat(kEmissionFactor, 0.0f);
+    return m;
+}
+
+constexpr Color kMatte{0.09f, 0.09f, 0.1f, 1};
+constexpr Color kGlass{0.12f, 0.16f, 0.22f, 1};
+constexpr Color kChrome{0.78f, 0.8f, 0.84f, 1};
+constexpr Color kTyre{0.06f, 0.06f, 0.06f, 1};
+
+/// The four material slots of a car body: paint, matte parts, glass, chrome.
+std::vector<MaterialPtr> bodyMaterials(const std::string& prefix, Color paint) {
+    return {makeMaterial(prefix + "_body", paint), makeMaterial(prefix + "_mat", kMatte),
+            makeMaterial(prefix + "_cam", kGlass), makeMaterial(prefix + "_krom", kChrome)};
+}
+
+/// Registers the night set "<path>_body_n" .. "<path>_krom_n" (plus `suffix`).
+void registerNight(Resources& res, const std::string& path, const std::string& name, Color paint,
+                   const std::string& suffix = "") {
+    const Color nightPaint{paint.r * 0.8f, paint.g * 0.8f, paint.b * 0.8f, 1};
+    res.addMaterial(path + "_body_n" + suffix, makeMaterial(name + "_body_n" + suffix, nightPaint));
+    res.addMaterial(path + "_mat_n" + suffix, makeMaterial(name + "_mat_n" + suffix, kMatte));
+    auto glass = makeMaterial(name + "_cam_n" + suffix, kGlass);
+    res.addMaterial(path + "_cam_n" + suffix, glass);
+    res.addMaterial(path + "_krom_n" + suffix, makeMaterial(name + "_krom_n" + suffix, kChrome));
+}
+
+/// A low-poly body in four slots. The car's origin is on the ground between the axles' middle;
+/// +z is the front.
+MeshPtr bodyMesh(const CarSpec& s) {
+    MeshBuilder b("car_body_" + s.shape);
+    const float clearance = 1.4f;
+    const float lowerH = s.height * (s.shape == "sport" ? 0.5f : 0.45f);
+    const float len = s.front + s.back;
+    const float midZ = (s.front - s.back) * 0.5f;
+    const float w = s.halfWidth * 2.0f;
+    // Lower body.
+    b.slot(0).taperedBox({0, clearance + lowerH * 0.5f, midZ}, {w, lowerH, len - 1.2f}, 0.35f, 1.4f, 0.6f);
+    // Cabin (glass) and roof (paint).
+    float cabFront = s.front * 0.3f, cabBack = -s.back * 0.6f;
+    if (s.shape == "hatch" || s.shape == "suv") cabBack = -s.back * 0.92f;
+    if (s.shape == "sport") {
+        cabFront = s.front * 0.15f;
+        cabBack = -s.back * 0.55f;
+    }
+    const float cabH = s.height - lowerH - clearance - 0.5f;
+    const float cabY = clearance + lowerH + cabH * 0.5f;
+    b.slot(2).taperedBox({0, cabY, (cabFront + cabBack) * 0.5f}, {w - 1.2f, cabH, cabFront - cabBack}, 0.9f,
+                         s.shape == "sport" ? 3.5f : 2.4f, s.shape == "hatch" || s.shape == "suv" ? 0.6f : 2.0f);
+    const float roofLen = (cabFront - cabBack) - (s.shape == "sport" ? 5.2f : 4.0f);
+    b.slot(0).box({0, cabY + cabH * 0.5f + 0.15f, (cabFront + cabBack) * 0.5f - 0.3f}, {w - 3.0f, 0.35f, roofLen});
+    // Bumpers and grille.
+    b.slot(1).box({0, clearance + 0.8f, s.front - 0.4f}, {w + 0.2f, 1.6f, 1.0f});
+    b.slot(1).box({0, clearance + 0.8f, -s.back + 0.4f}, {w + 0.2f, 1.6f, 1.0f});
+    b.slot(1).box({0, clearance + lowerH * 0.55f, s.front - 0.15f}, {w * 0.45f, lowerH * 0.35f, 0.3f});
+    // Chrome: headlamp bezels and a side trim.
+    b.slot(3).box({-s.halfWidth + 1.6f, clearance + lowerH * 0.7f, s.front - 0.6f}, {2.2f, 0.9f, 0.4f});
+    b.slot(3).box({s.halfWidth - 1.6f, clearance + lowerH * 0.7f, s.front - 0.6f}, {2.2f, 0.9f, 0.4f});
+    b.slot(3).box({0, clearance + lowerH * 0.45f, midZ}, {w + 0.08f, 0.18f, len * 0.6f});
+    if (s.shape == "police") b.slot(1).box({0, s.height + 0.1f, (cabFront + cabBack) * 0.5f}, {w - 4.0f, 0.6f, 1.4f});
+    return b.build();
+}
+
+MeshPtr wheelMesh(float radius, float width) {
+    MeshBuilder b("car_wheel");
+    b.slot(0).cylinderX({0, 0, 0}, radius, width, 12);
+    b.slot(1).cylinderX({0, 0, 0}, radius * 0.55f, width + 0.1f, 8);
+    return b.build();
+}
+
+MeshPtr quadMesh(const std::string& name, float sx, float sz) {
+    MeshBuilder b(name);
+    b.quadXZ({0, 0, 0}, sx, sz);
+    return b.build();
+}
+
+MeshPtr lampMesh(float sx, float sy) {
+    MeshBuilder b("lamp");
+    b.quadXY({0, 0, 0}, sx, sy);
+    return b.build();
+}
+
+/// Shared small meshes and materials of every car.
+struct Parts {
+    MeshPtr wheel = wheelMesh(2.6f, 2.0f);
+    MeshPtr lamp = lampMesh(2.4f, 0.9f);
+    MeshPtr lampMiddle = lampMesh(3.0f, 0.35f);
+    MaterialPtr tyre = makeMaterial("tyre", kTyre);
+    MaterialPtr hub = makeMaterial("hub_krom", kChrome);
+    MaterialPtr stop = [] {
+        auto m = makeMaterial("stop_light", Color{1.0f, 0.08f, 0.05f, 1}, Shading::Unlit);
+        m->setFloat(kEmissionFactor, 1.0f);
+        return m;
+    }();
+    MaterialPtr shadow = makeMaterial("shadow_blob", Color{0, 0, 0, 0.55f}, Shading::Transparent, "blob");
+    MaterialPtr beam = makeMaterial("far_lights_beam", Color{1.0f, 0.93f, 0.75f, 0.22f}, Shading::Additive, "beam");
+    MaterialPtr pool = makeMaterial("light_ground_pool", Color{1.0f, 0.9f, 0.7f, 0.35f}, Shading::Additive, "blob");
+};
+
+GameObject& child(Engine& e, GameObject& parent, const std::string& name, Vec3 localPos) {
+    GameObject& o = e.createObject(name, &parent);
+    o.localPosition = localPos;
+    return o;
+}
+
+Renderer& addRenderer(GameObject& o, MeshPtr mesh, std::vector<MaterialPtr> mats) {
+    Renderer& r = o.addComponent<Renderer>();
+    r.mesh = std::move(mesh);
+    r.setMaterials(std::move(mats));
+    return r;
+}
+
+/// Builds one car tree under `root`. `suffix` is "" for the player's cars and "_opponent" for suspects.
+void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_ptr<Parts>& parts, bool suspect,
+              const std::string& materialPrefix) {
+    const std::string sfx = suspect ? "_opponent" : "";
+    GameObject& body = child(e, root, suspect ? "aiCarBody" + s.id : "car_body", {0, 0, 0});
+    body.setTag(suspect ? kSuspectBodyTag : kPlayerBodyTag);
+    addRenderer(body, bodyMesh(s), bodyMaterials(materialPrefix, s.color));
+
+    const float lampY = 1.4f + s.height * 0.45f * 0.75f;
+    for (auto [name, x] : {std::pair{"stop_left", -s.halfWidth + 1.8f}, std::pair{"stop_right", s.halfWidth - 1.8f}}) {
+        GameObject& lamp = child(e, body, name + sfx, {x, lampY, -s.back - 0.05f});
+        addRenderer(lamp, parts->lamp, {parts->stop});
+    }
+    GameObject& mid = child(e, body, "stop_middle" + sfx, {0, s.height - 0.6f, -s.back * 0.5f});
+    addRenderer(mid, parts->lampMiddle, {parts->stop});
+
+    GameObject& spot = child(e, body, "Spotlight" + sfx, {0, 4.0f, s.front});
+    spot.setLocalEulerAngles({8.0f, 0, 0});
+    Light& light = spot.addComponent<Light>();
+    light.type = LightType::Spot;
+    light.intensity = 1.6f;
+    light.range = 150.0f;
+    light.spotAngle = 55.0f;
+    light.color = Color{1.0f, 0.95f, 0.85f, 1};
+
+    GameObject* farLights = e.instantiate("fx/far_lights", Vec3(0.0f), identityQuat(), &body);
+    farLights->setName("far_lights" + sfx);
+    farLights->localPosition = {0, 0.3f, s.front + 32.0f};
+    child(e, body, "light_ground_dummy" + sfx, {0, 0, s.front + 20.0f});
+
+    if (!suspect) {
+        child(e, body, "muzzle_flash_dummy", {s.halfWidth * 0.45f, 2.2f, -s.back - 0.4f});
+        if (s.exhausts > 1) child(e, body, "muzzle_flash_dummy_second", {-s.halfWidth * 0.45f, 2.2f, -s.back - 0.4f});
+    } else {
+        child(e, body, "aiEngineAudioSource", {0, 2, s.front * 0.5f});
+    }
+
+    // Wheels and shadow stay level while the body leans: followers under the root, points on the body.
+    const float wx = s.halfWidth - 1.1f, wf = s.front * 0.62f, wr = -s.back * 0.62f;
+    struct W {
+        const char* follower;
+        const char* point;
+        const char* wheel;
+        Vec3 pos;
+    };
+    const W wheels[] = {{"front_left", "front_left_dummy", "wheel_FL", {-wx, 2.6f, wf}},
+                        {"front_right", "front_right_dummy", "wheel_FR", {wx, 2.6f, wf}},
+                        {"rear_left", "rear_left_dummy", "wheel_RL", {-wx, 2.6f, wr}},
+                        {"rear_right", "rear_right_dummy", "wheel_RR", {wx, 2.6f, wr}}};
+    GameObject* wheelObjs[4]{};
+    for (int i = 0; i < 4; ++i) {
+        child(e, body, wheels[i].point + sfx, wheels[i].pos);
+        GameObject& follower = child(e, root, wheels[i].follower + sfx, wheels[i].pos);
+        GameObject& wheel = child(e, follower, suspect ? std::string(wheels[i].wheel) + sfx : wheels[i].wheel, {0, 0, 0});
+        addRenderer(wheel, parts->wheel, {parts->tyre, parts->hub});
+        wheelObjs[i] = &wheel;
+    }
+    child(e, body, "shadow_dummy" + sfx, {0, 0, (s.front - s.back) * 0.5f});
+    GameObject& shadow = child(e, root, "shadow_car" + sfx, {0, 0.08f, (s.front - s.back) * 0.5f});
+    addRenderer(shadow, quadMesh("shadow_quad", s.halfWidth * 2.0f + 3.0f, s.front + s.back + 3.0f), {parts->shadow});
+
+    GameObject* pool = e.instantiate("fx/light_ground", Vec3(0.0f), identityQuat(), &root);
+    pool->setName("light_ground" + sfx);
+    pool->localPosition = {0, 0.12f, s.front + 20.0f};
+
+    CarMover& mover = body.addComponent<CarMover>();
+    mover.isAI = suspect;
+    mover.powerConstant = s.powerConstant;
+    mover.hasBlowOff = s.hasBlowOff;
+    mover.extraCameraDistance = s.extraCameraDistance;
+    mover.engineVolume = s.engineVolume;
+    mover.extraPitch = s.extraPitch;
+    mover.hornPitch = s.hornPitch;
+    mover.carWidth = s.halfWidth;
+    mover.frontLength = s.front;
+    mover.aiColor = s.color;
+    if (!s.engineSound.empty()) mover.engineSound = e.resources().clip(s.engineSound);
+    if (!s.hornSound.empty() && !suspect) mover.hornSound = e.resources().clip(s.hornSound);
+    mover.wheelFL = wheelObjs[0];
+    mover.wheelFR = wheelObjs[1];
+    mover.wheelRL = wheelObjs[2];
+    mover.wheelRR = wheelObjs[3];
+    mover.lightGround = pool;
+    // Race set-up switches the driving on: the player's car before the first frame, a suspect when summoned.
+    mover.setEnabled(false);
+}
+
+void registerEffects(Engine& e, const std::shared_ptr<Parts>& parts) {
+    Resources& res = e.resources();
+    res.addPrefab("fx/far_lights", [parts](GameObject& root) {
+        addRenderer(root, quadMesh("beam_quad", 34.0f, 64.0f), {parts->beam});
+    });
+    res.addPrefab("fx/light_ground", [parts](GameObject& root) {
+        addRenderer(root, quadMesh("pool_quad", 26.0f, 40.0f), {parts->pool});
+    });
+    res.addPrefab("sprites/muzzle_flash", [](GameObject& root) {
+        ParticleSystem& ps = root.addComponent<ParticleSystem>();
+        ps.style = "flame";
+        ps.loop = false;
+        ps.color = Color{1.0f, 0.55f, 0.15f, 1};
+        ps.emissionRate = 40.0f;
+        ps.area = Vec3(0.4f);
+    });
+}
+
+}  // namespace
+
+bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
+    if (!data.is_object() || !data.contains("cars") || !data["cars"].is_array() || data["cars"].size() < 26) {
+        error = "cars.json needs a \"cars\" list of 26 cars";
+        return false;
+    }
+    auto parts = std::make_shared<Parts>();
+    registerEffects(e, parts);
+    Resources& res = e.resources();
+
+    auto registerPlayerCar = [&](const CarSpec& spec) {
+        const std::string name = "car" + spec.id;
+        const std::string path = "carMat/" + name + "/" + name;
+        registerNight(res, path, name, spec.color);
+        res.addPrefab("cars/" + name, [&e, spec, parts, name](GameObject& root) {
+            root.setName(name);
+            buildCar(e, root, spec, parts, false, name);
+        });
+    };
+    try {
+        for (std::size_t i = 0; i < data["cars"].size(); ++i) registerPlayerCar(specOf(data["cars"][i], std::to_string(i)));
+        if (data.contains("daily")) registerPlayerCar(specOf(data["daily"], "_daily1"));
+
+        // The police car is dressed by paint number, by day and by night.
+        const auto& police = data["cars"][GameStateManager::POLICE_ID - 1];
+        const std::string pname = "car" + std::to_string(GameStateManager::POLICE_ID - 1);
+        const std::string ppath = "carMat/" + pname + "/" + pname;
+        const auto& paints = police.value("paints", nlohmann::json::array());
+        for (std::size_t n = 1; n <= paints.size(); ++n) {
+            const Color c = colorOf(paints[n - 1], Color{0.1f, 0.1f, 0.1f, 1});
+            const std::string k = std::to_string(n);
+            res.addMaterial(ppath + "_body_d_" + k, makeMaterial(pname + "_body_d_" + k, c));
+            res.addMaterial(ppath + "_mat_d_" + k, makeMaterial(pname + "_mat_d_" + k, kMatte));
+            res.addMaterial(ppath + "_cam_d_" + k, makeMaterial(pname + "_cam_d_" + k, kGlass));
+            res.addMaterial(ppath + "_krom_d_" + k, makeMaterial(pname + "_krom_d_" + k, kChrome));
+            registerNight(res, ppath, pname, c, "_" + k);
+        }
+
+        const auto& suspects = data.value("suspects", nlohmann::json::array());
+        for (std::size_t n = 0; n < suspects.size() && n < 5; ++n) {
+            const CarSpec spec = specOf(suspects[n], std::to_string(n));
+            const std::string name = "aiCar" + spec.id;
+            registerNight(res, "aiCarMat/" + name + "/" + name, name, spec.color);
+            res.addPrefab("aiCars/" + name, [&e, spec, parts, name](GameObject& root) {
+                root.setName(name);
+                buildCar(e, root, spec, parts, true, name);
+            });
+        }
+    } catch (const nlohmann::json::exception& ex) {
+        error = std::string("cars.json: ") + ex.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace rl::content

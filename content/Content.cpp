@@ -1,0 +1,22 @@
+#include "content/Content.h"
+
+#include "content/CarModels.h"
+#include "content/DesignerData.h"
+#include "content/RaceScenes.h"
+#include "content/SoundContent.h"
+#include "content/TrafficContent.h"
+#include "platform/Engine.h"
+
+namespace rl::content {
+
+bool registerAll(Engine& engine, std::string& error) {
+    registerSounds(engine);
+    const nlohmann::json cars = loadDataFile("cars.json", error);
+    if (cars.is_null()) return false;
+    if (!registerCars(engine, cars, error)) return false;
+    registerTraffic(engine);
+    registerRaceScenes(engine);
+    return true;
+}
+
+}  // namespace rl::content

@@ -1,0 +1,61 @@
+#include "content/RaceScenes.h"
+
+#include <string>
+
+#include "content/LocationLook.h"
+#include "content/SoundContent.h"
+#include "content/TrafficContent.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Light.h"
+#include "state/GameEnums.h"
+#include "state/GameStateManager.h"
+#include "vehicle/CameraShakerMover.h"
+
+namespace rl::content {
+
+namespace {
+
+void buildRace(Engine& e, Level level) {
+    applyLocationLook(e, static_cast<int>(level));
+
+    GameObject& cam = e.createObject("Main Camera");
+    cam.setTag(kMainCameraTag);
+    cam.localPosition = {0.0f, kCameraStartHeight, -kCameraStartBehind};
+    cam.setLocalEulerAngles({CameraShakerMover::kMaxTilt, 0.0f, 0.0f});
+    Camera& camera = cam.addComponent<Camera>();
+    camera.fieldOfView = 55.0f;
+    camera.farClip = 2200.0f;
+    camera.background = e.renderSettings().skyHorizon;
+    cam.addComponent<CameraShakerMover>();
+
+    GameObject& sun = e.createObject("Directional Light");
+    Light& light = sun.addComponent<Light>();
+    light.type = LightType::Directional;
+    light.color = e.renderSettings().sunColor;
+
+    addRaceRoad(e);
+    addRaceTraffic(e);
+    GameObject& sound = e.createObject("SoundManager");
+    addRaceSoundManager(e, sound);
+
+    e.createObject("GameStateManager").addComponent<GameStateManager>();
+}
+
+}  // namespace
+
+void registerRaceScenes(Engine& engine) {
+    struct SceneLevel {
+        const char* name;
+        Level level;
+    };
+    static constexpr SceneLevel kScenes[] = {{"lvl1_yeni", Level::SUBURB}, {"lvl2_yeni", Level::DESERT},
+                                             {"lvl3_yeni", Level::SNOW},   {"lvl4_yeni", Level::CITY_NIGHT},
+                                             {"lvl5_yeni", Level::RAINY},  {"lvl6_yeni", Level::SUBURB}};
+    for (const auto& s : kScenes) {
+        const Level level = s.level;
+        engine.registerScene(s.name, [level](Engine& e) { buildRace(e, level); });
+    }
+}
+
+}  // namespace rl::content

@@ -1,0 +1,257 @@
+#include "state/GameStateManager.h"
+
+#include "platform/Engine.h"
+#include "platform/Light.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "state/Globals.h"
+#include "vehicle/CarMover.h"
+
+namespace rl {
+
+namespace {
+constexpr float kNightEmissionRain = 0.45f;
+constexpr float kNightEmissionCity = 0.06f;
+constexpr float kPoliceGlassEmissionRain = 0.55f;
+constexpr float kSuspectParkSpacing = 5000.0f;
+constexpr float kFirstSuspectZ = 750.0f;
+
+bool isNightLevel() {
+    return GameStateManager::selectedLevel == Level::CITY_NIGHT || GameStateManager::selectedLevel == Level::RAINY;
+}
+
+bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+/// Replaces the "_body", "_mat", "_cam", "_krom" slots by the materials at prefix + "_body_n" etc.;
+/// calls onBody for a new paint material. Slots naming none of these keep theirs.
+template <class OnBody>
+void dressNight(Resources& res, std::vector<MaterialPtr>& mats, const std::string& prefix, OnBody onBody) {
+    for (auto& slot : mats) {
+        if (!slot) continue;
+        const std::string& n = slot->name;
+        if (contains(n, "_body")) {
+            MaterialPtr m = res.material(prefix + "_body_n");
+            if (m) {
+                m = std::make_shared<Material>(*m);
+                onBody(*m);
+            }
+            slot = m;
+        } else if (contains(n, "_mat")) {
+            slot = res.material(prefix + "_mat_n");
+        } else if (contains(n, "_cam")) {
+            slot = res.material(prefix + "_cam_n");
+        } else if (contains(n, "_krom")) {
+            slot = res.material(prefix + "_krom_n");
+        }
+    }
+}
+
+void setEmission(std::vector<MaterialPtr>& mats, std::size_t slot, float v) {
+    if (slot >= mats.size() || !mats[slot]) return;
+    mats[slot] = std::make_shared<Material>(*mats[slot]);
+    mats[slot]->setFloat(kEmissionFactor, v);
+}
+
+void switchObject(GameObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+}  // namespace
+
+std::string GameStateManager::getSelectedLevelName() {
+    switch (selectedLevel) {
+        case Level::SUBURB: return "lvl6_yeni";
+        case Level::DESERT: return "lvl2_yeni";
+        case Level::SNOW: return "lvl3_yeni";
+        case Level::CITY_NIGHT: return "lvl4_yeni";
+        case Level::RAINY: return "lvl5_yeni";
+    }
+    return "lvl1_yeni";
+}
+
+void GameStateManager::resetStatics() {
+    gameMode = GameMode::SPRINT;
+    difficultyMode = DifficultyMode::TEK_YON;
+    selectedLevel = Level::SUBURB;
+    selectedCarNo = 0;
+    carColor = Color{0, 0, 0, 0};
+    carMaterialNo = 1;
+    carWheelNo = 0;
+    carSpeed = 55;
+    carHandling = 100;
+    carBraking = 50;
+    carHasExtraLife = false;
+    trafficDensity = 0;
+    controllerMode = ControllerMode::ANALOG;
+    accelerationMode = AccelerationMode::MANUAL;
+    hornEnabled = false;
+    selektorEnabled = false;
+    menuToLoad.clear();
+    openGarageWithCarOrder = -1;
+    gameState = GameState::MAIN_MENU;
+    carState = CarState::BLINKING;
+    carHitState = CarHitState::NONE;
+    leftExtraLife = false;
+    crashedOnce = false;
+    timesCrashed = 0;
+    timesBrakePressed = 0;
+    BRAKE_REMINDER_FREQUENCY = 2;
+    aiCars = {};
+    curAINo = 0;
+    activeAICar = nullptr;
+    activeAIMover = nullptr;
+    aiCarState = CarState::BLINKING;
+    aiCarHitState = CarHitState::NONE;
+    policeState = PoliceState::IDLE;
+    lastPlayedMusicNo = 0;
+    timesGamePlayedAfterVungle = 0;
+    isBackFromGame = false;
+    gfxQuality = GfxQuality::LOW;
+    joystickConnected = false;
+    accOffset = 0;
+    leftHandTrafficEnabled = false;
+    replaysEnabled = false;
+    canRecordVideo = false;
+    isMediumDevice = false;
+    cameraAngle = CameraAngle::THIRD_PERSON;
+    Globals::reset();
+}
+
+// Race set-up ---------------------------------------------------------------------------------------
+
+void GameStateManager::awake() {
+    Globals::canHideFlares = false;
+    // Suspects of an earlier race are gone with its scene.
+    aiCars = {};
+    activeAICar = nullptr;
+    activeAIMover = nullptr;
+    initCar();
+    if (gameMode == GameMode::POLICE) initAI();
+}
+
+void GameStateManager::initCar() {
+    Engine& e = engine();
+    Resources& res = e.resources();
+    const std::string s = gameMode == GameMode::DAILY ? "_daily1" : std::to_string(selectedCarNo);
+    ourCar_ = e.instantiate("cars/car" + s, Vec3(0.0f), identityQuat());
+    if (!ourCar_) {
+        log::warn("The player's car \"cars/car{}\" is missing", s);
+        return;
+    }
+    carBody_ = e.findWithTag(kPlayerBodyTag);
+    Renderer* renderer = carBody_ ? carBody_->getComponent<Renderer>() : nullptr;
+    if (renderer) {
+        std::vector<MaterialPtr> mats = renderer->materials();
+        const std::string prefix = "carMat/car" + s + "/car" + s;
+        const bool tint = gameMode != GameMode::DAILY;
+        if (isNightLevel()) {
+            const float emission = selectedLevel == Level::RAINY ? kNightEmissionRain : kNightEmissionCity;
+            if (isPoliceCar()) {
+                const std::string n = "_" + std::to_string(carMaterialNo);
+                const char* suffixes[] = {"_body_n", "_mat_n", "_cam_n", "_krom_n"};
+                if (mats.size() < 4) mats.resize(4);
+                for (std::size_t i = 0; i < 4; ++i) mats[i] = res.material(prefix + suffixes[i] + n);
+                setEmission(mats, 0, emission);
+                setEmission(mats, 2, selectedLevel == Level::RAINY ? kPoliceGlassEmissionRain : kNightEmissionCity);
+            } else {
+                dressNight(res, mats, prefix, [&](Material& m) {
+                    if (tint) m.color = carColor;
+                    m.setFloat(kEmissionFactor, emission);
+                });
+            }
+            renderer->setMaterials(mats);
+        } else if (isPoliceCar()) {
+            const std::string n = std::to_string(carMaterialNo);
+            const char* suffixes[] = {"_body_d_", "_mat_d_", "_cam_d_", "_krom_d_"};
+            if (mats.size() < 4) mats.resize(4);
+            for (std::size_t i = 0; i < 4; ++i) mats[i] = res.material(prefix + suffixes[i] + n);
+            renderer->setMaterials(mats);
+        } else if (tint) {
+            if (Material* m = renderer->instanceMaterial(0)) m->color = carColor;
+        }
+    }
+    lightGroundObj_ = e.find(carnames::kLightGround);
+    farLightsObj_ = e.find(carnames::kFarLights);
+    if (GameObject* spot = e.find(carnames::kSpotlight)) spotLight_ = spot->getComponent<Light>();
+}
+
+void GameStateManager::initAI() {
+    aiCars = {};
+    for (int i = 0; i < 5; ++i) instantiateAI(engine(), i);
+    curAINo = 0;
+    summonAI(engine(), kFirstSuspectZ, PoliceState::IDLE);
+}
+
+void GameStateManager::instantiateAI(Engine& e, int aiNo) {
+    if (aiNo < 0 || aiNo >= static_cast<int>(aiCars.size())) return;
+    const std::string n = std::to_string(aiNo);
+    GameObject* car = e.instantiate("aiCars/aiCar" + n, Vec3(0, 0, -kSuspectParkSpacing * static_cast<float>(aiNo)),
+                                    identityQuat());
+    aiCars[static_cast<std::size_t>(aiNo)] = car;
+    if (!car) return;
+    GameObject* body = car->findDescendant("aiCarBody" + n);
+    Renderer* renderer = body ? body->getComponent<Renderer>() : nullptr;
+    if (!renderer) return;
+    if (isNightLevel()) {
+        std::vector<MaterialPtr> mats = renderer->materials();
+        dressNight(e.resources(), mats, "aiCarMat/aiCar" + n + "/aiCar" + n, [](Material&) {});
+        renderer->setMaterials(mats);
+    }
+    if (Material* m = renderer->instanceMaterial(0)) {
+        if (CarMover* mover = body->getComponent<CarMover>()) m->color = mover->aiColor;
+    }
+}
+
+void GameStateManager::summonAI(Engine& e, float initPosZ, PoliceState state) {
+    const int k = curAINo;
+    curAINo = k + 1;
+    const std::size_t slot = static_cast<std::size_t>(k % 5);
+    activeAICar = aiCars[slot];
+    aiCarState = CarState::GOING;
+    aiCarHitState = CarHitState::NONE;
+    policeState = state;
+    if (!activeAICar) return;
+
+    GameObject* body = activeAICar->findDescendant("aiCarBody" + std::to_string(k % 5));
+    if (CarMover* mover = body ? body->getComponent<CarMover>() : nullptr) {
+        activeAIMover = mover;
+        mover->myStart();
+        mover->setEnabled(true);
+    }
+    Vec3 p = activeAICar->position();
+    p.z = initPosZ;
+    activeAICar->setPosition(p);
+
+    const bool on = selectedLevel == Level::CITY_NIGHT;
+    for (const char* name : {"Spotlight_opponent", "light_ground_opponent", "far_lights_opponent"}) {
+        GameObject* o = e.find(name);
+        if (!o) continue;
+        if (Light* l = o->getComponent<Light>())
+            l->setEnabled(on);
+        else
+            o->setActive(on);
+    }
+}
+
+void GameStateManager::start() {
+    if (carBody_) {
+        carMover_ = carBody_->getComponent<CarMover>();
+        if (carMover_) carMover_->setEnabled(true);
+    }
+    gameState = GameState::STARTING;
+    carState = CarState::GOING;
+    carHitState = CarHitState::NONE;
+    leftExtraLife = carHasExtraLife;
+
+    if (selectedLevel == Level::CITY_NIGHT) {
+        if (GameObject* spot = engine().find(carnames::kSpotlight)) spot->setActive(true);
+        switchObject(lightGroundObj_, true);
+        switchObject(farLightsObj_, true);
+    } else {
+        if (spotLight_) spotLight_->setEnabled(false);
+        switchObject(lightGroundObj_, false);
+        if (farLightsObj_)
+            if (auto* r = farLightsObj_->getComponentInChildren<Renderer>()) r->setEnabled(false);
+    }
+}
+
+}  // namespace rl

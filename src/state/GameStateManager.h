@@ -1,0 +1,130 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "state/GameEnums.h"
+
+namespace rl {
+
+class CarMover;
+class GameObject;
+class Light;
+class Renderer;
+
+/// The application-wide game state (static members, alive for the whole run, reset only by
+/// resetStatics()) and, as a component, the race set-up of a race scene: it creates the
+/// player's car, dresses it for the location, and in the police chase creates the suspects.
+class GameStateManager : public Component {
+public:
+    // Race configuration, chosen in the menus --------------------------------------------------
+    static inline GameMode gameMode = GameMode::SPRINT;
+    static inline DifficultyMode difficultyMode = DifficultyMode::TEK_YON;
+    static inline Level selectedLevel = Level::SUBURB;
+    /// Zero-based catalogue number of the player's car.
+    static inline int selectedCarNo = 0;
+    /// Body tint chosen in the garage.
+    static inline Color carColor{0, 0, 0, 0};
+    /// Paint number of the selected car (police-car materials and siren colours).
+    static inline int carMaterialNo = 1;
+    static inline int carWheelNo = 0;
+    static inline float carSpeed = 55;
+    static inline float carHandling = 100;
+    static inline float carBraking = 50;
+    static inline bool carHasExtraLife = false;
+    static inline int trafficDensity = 0;
+    static inline ControllerMode controllerMode = ControllerMode::ANALOG;
+    static inline AccelerationMode accelerationMode = AccelerationMode::MANUAL;
+    static inline bool hornEnabled = false;
+    static inline bool selektorEnabled = false;
+    /// Scene the loader opens next: "menu", "carselect_new", "game" or "restart" (empty: none).
+    static inline std::string menuToLoad;
+    static inline int openGarageWithCarOrder = -1;
+
+    // Race run-time state ------------------------------------------------------------------------
+    static inline GameState gameState = GameState::MAIN_MENU;
+    static inline CarState carState = CarState::BLINKING;
+    static inline CarHitState carHitState = CarHitState::NONE;
+    static inline bool leftExtraLife = false;
+    static inline bool crashedOnce = false;
+    /// Hard crashes since application start (never reset).
+    static inline int timesCrashed = 0;
+    /// Brake inputs since application start.
+    static inline int timesBrakePressed = 0;
+    static inline int BRAKE_REMINDER_FREQUENCY = 2;
+
+    // Police chase -----------------------------------------------------------------------------
+    static inline std::array<GameObject*, 5> aiCars{};
+    /// Suspects summoned so far in this race; suspect k uses aiCars[k % 5].
+    static inline int curAINo = 0;
+    static inline GameObject* activeAICar = nullptr;
+    static inline CarMover* activeAIMover = nullptr;
+    static inline CarState aiCarState = CarState::BLINKING;
+    static inline CarHitState aiCarHitState = CarHitState::NONE;
+    static inline PoliceState policeState = PoliceState::IDLE;
+
+    // Constants and application-wide members ----------------------------------------------------
+    /// One-based catalogue id of the police car.
+    static constexpr int POLICE_ID = 26;
+    static constexpr int POLICE_GARAGE_LOCATION = 0;
+    static inline int lastPlayedMusicNo = 0;
+    static inline float timesGamePlayedAfterVungle = 0;
+    static inline bool isBackFromGame = false;
+
+    // Declared and never changed by any rule of the game; kept for the rules that test them.
+    static inline GfxQuality gfxQuality = GfxQuality::LOW;
+    static inline bool joystickConnected = false;
+    /// Tilt calibration offset.
+    static inline float accOffset = 0;
+    static inline bool leftHandTrafficEnabled = false;
+    static inline bool replaysEnabled = false;
+    static inline bool canRecordVideo = false;
+    static inline bool isMediumDevice = false;
+    static inline CameraAngle cameraAngle = CameraAngle::THIRD_PERSON;
+
+    /// Top speed of the player's car: carSpeed * 1.7 + 9 (55 gives 102.5).
+    static float getMaxSpeed() { return carSpeed * 1.7f + 9.0f; }
+    /// Lateral speed factor: carHandling * 2.95 + 710 (100 gives 1005).
+    static float getBaseStrafeSpeed() { return carHandling * 2.95f + 710.0f; }
+    /// Speed lost per second while braking: carBraking * 1.35 + 40 (50 gives 107.5).
+    static float getBraking() { return carBraking * 1.35f + 40.0f; }
+    /// The race scene of selectedLevel.
+    static std::string getSelectedLevelName();
+    /// Rain-level light flares and extra light clones are shown.
+    static bool canShowFlares() { return selectedLevel == Level::RAINY && gfxQuality != GfxQuality::LOW; }
+    static bool isPoliceCar() { return selectedCarNo + 1 == POLICE_ID; }
+
+    /// Every static back to its start-up default (tests; the application starts with them).
+    static void resetStatics();
+
+    // Race set-up ---------------------------------------------------------------------------------
+    /// Creates suspect car `aiNo` from "aiCars/aiCar<aiNo>", parked far behind the road.
+    static void instantiateAI(Engine& engine, int aiNo);
+    /// Makes the next suspect the active one, at z = initPosZ.
+    static void summonAI(Engine& engine, float initPosZ, PoliceState state);
+
+    GameObject* ourCar() const { return ourCar_; }
+    GameObject* carBody() const { return carBody_; }
+
+protected:
+    void awake() override;
+    void start() override;
+
+private:
+    void initCar();
+    void initAI();
+
+    GameObject* ourCar_ = nullptr;
+    GameObject* carBody_ = nullptr;
+    CarMover* carMover_ = nullptr;
+    GameObject* lightGroundObj_ = nullptr;
+    GameObject* farLightsObj_ = nullptr;
+    Light* spotLight_ = nullptr;
+};
+
+/// Tags and names the race set-up relies on.
+inline constexpr const char* kPlayerBodyTag = "body";
+inline constexpr const char* kSuspectBodyTag = "body_ai";
+
+}  // namespace rl

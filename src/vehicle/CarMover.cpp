@@ -1,0 +1,521 @@
+#include "vehicle/CarMover.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/SoundManager.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Light.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Renderer.h"
+#include "state/GameStateManager.h"
+#include "vehicle/CameraShakerMover.h"
+#include "world/RandomCarSpawner.h"
+
+namespace rl {
+
+namespace {
+// Acceleration divisor per gear (1..7): higher gears pull slower.
+constexpr std::array<float, 8> kGearPull{0, 1.0f, 1.9f, 3.6f, 6.5f, 9.5f, 13.0f, 16.0f};
+// Rpm at the start of each gear's curve (2..7); gear 1 starts at 0.
+constexpr std::array<float, 8> kGearBaseRpm{0, 0, 400, 1100, 1600, 2000, 2400, 3150};
+constexpr float kGear1RpmSlope = 85.0f;
+constexpr float kGearRpmSlope = 70.0f;
+constexpr float kSkidSteer = 0.95f;
+constexpr float kBurnOutMinCarSpeed = 84.0f;
+constexpr float kBurnOutHold = 0.65f;
+constexpr float kTinyHitSeconds = 0.5f;
+constexpr float kSideHitLossPerSecond = 5.0f;
+constexpr float kResetAheadOfCamera = 78.0f;
+constexpr float kHighBeamIntensity = 2.6f;
+constexpr float kHighBeamRange = 1.75f;
+constexpr float kCloneLightScale = 1.35f;
+constexpr float kCloneDummyZ = 1.7f;
+}  // namespace
+
+const MessageTable* CarMover::messages() const {
+    static const MessageTable table = MessageTable()
+                                          .on("resetCar", &CarMover::resetCar)
+                                          .on("setGasPressed", &CarMover::setGasPressed)
+                                          .on("setBrakePressed", &CarMover::setBrakePressed)
+                                          .on("setLeftPressed", &CarMover::setLeftPressed)
+                                          .on("setRightPressed", &CarMover::setRightPressed)
+                                          .on("turnSelektorOn", &CarMover::turnSelektorOn)
+                                          .on("setSpeed", &CarMover::setSpeed);
+    return &table;
+}
+
+// Queries ---------------------------------------------------------------------------------------
+
+float CarMover::getStrafeSpeed() const { return gameObject().rotation().z * curStrafeSpeed; }
+float CarMover::getPosX() const { return gameObject().position().x; }
+float CarMover::getPosZ() const { return gameObject().position().z; }
+float CarMover::getRotZ() const { return gameObject().rotation().z; }
+float CarMover::getRotX() const { return gameObject().rotation().x; }
+bool CarMover::isVisible() const { return bodyRenderer_ && bodyRenderer_->isVisible(); }
+
+int CarMover::getCurLaneNo() const {
+    if (!randomCarSpawner_) return 0;
+    const auto& lanes = randomCarSpawner_->getLanes();
+    const float x = getPosX();
+    float best = 999.0f;
+    int bestLane = 0;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        const float d = std::fabs(lanes[i] - x);
+        if (d < best) {
+            best = d;
+            bestLane = static_cast<int>(i);
+        }
+    }
+    return bestLane;
+}
+
+CarState CarMover::myState() const { return isAI ? GameStateManager::aiCarState : GameStateManager::carState; }
+
+// Creation and start-up ---------------------------------------------------------------------------
+
+void CarMover::awake() {
+    body_ = &gameObject();
+    const float p = powerConstant;
+    speedAtGear = {0, 25.0f, 50 * p, 82 * p, 105 * p, 130 * p, 150 * p, 175 * p};
+
+    const Screen& screen = engine().screen();
+    halfScreenWidth = static_cast<float>(screen.width / 2);
+    halfScreenHeightForBrake = 0.35f * static_cast<float>(screen.height);
+    halfScreenHeightForGas = 0.4f * static_cast<float>(screen.height);
+    calibOffset = GameStateManager::accOffset;
+
+    const std::string suffix = isAI ? carnames::kOpponentSuffix : "";
+    leftStop_ = body_->findDescendant(std::string(carnames::kStopLeft) + suffix);
+    rightStop_ = body_->findDescendant(std::string(carnames::kStopRight) + suffix);
+    middleStop_ = body_->findDescendant(std::string(carnames::kStopMiddle) + suffix);
+    if (!GameStateManager::canShowFlares()) {
+        for (GameObject* stop : {leftStop_, rightStop_}) {
+            if (!stop) continue;
+            if (GameObject* m = stop->findDescendant(carnames::kLeftFlareMirror)) m->setActive(false);
+            if (GameObject* m = stop->findDescendant(carnames::kRightFlareMirror)) m->setActive(false);
+        }
+        if (GameObject* m = body_->findChild(carnames::kLeftFlareMirror)) m->setActive(false);
+        if (GameObject* m = body_->findChild(carnames::kRightFlareMirror)) m->setActive(false);
+    }
+    bodyRenderer_ = body_->getComponent<Renderer>();
+}
+
+void CarMover::start() {
+    if (!isAI) myStart();
+}
+
+void CarMover::myStart() {
+    Engine& e = engine();
+    if (GameObject* cam = e.findWithTag(kMainCameraTag)) cameraMover_ = cam->getComponent<CameraShakerMover>();
+    if (GameObject* sm = e.find(carnames::kSoundManager)) soundManager_ = sm->getComponent<SoundManager>();
+    if (GameObject* rs = e.find(carnames::kRandomCarSpawner)) randomCarSpawner_ = rs->getComponent<RandomCarSpawner>();
+
+    // Lights.
+    const std::string suffix = isAI ? carnames::kOpponentSuffix : "";
+    farLights_ = e.find(std::string(carnames::kFarLights) + suffix);
+    if (GameObject* spot = body_->findDescendant(std::string(carnames::kSpotlight) + suffix)) spotLight_ = spot->getComponent<Light>();
+    lightGroundDummy_ = e.find(std::string(carnames::kLightGroundDummy) + suffix);
+    turnStopsOn(false);
+    if (spotLight_) {
+        originalSpotLightIntensity = spotLight_->intensity;
+        originalSpotLightRange = spotLight_->range;
+    }
+
+    // Night clones: what the high beam shows.
+    if ((GameStateManager::selectedLevel == Level::CITY_NIGHT || GameStateManager::canShowFlares()) && !isAI) {
+        if (lightGround && !cloneLightGround_) {
+            cloneLightGround_ = e.clone(*lightGround);
+            if (cloneLightGround_) {
+                if (auto* r = cloneLightGround_->getComponentInChildren<Renderer>()) r->setEnabled(false);
+                cloneLightGround_->localScale *= kCloneLightScale;
+            }
+        }
+        if (farLights_ && !cloneFarLights_) {
+            cloneFarLights_ = e.clone(*farLights_, body_);
+            if (cloneFarLights_) {
+                if (auto* r = cloneFarLights_->getComponentInChildren<Renderer>()) r->setEnabled(false);
+                cloneFarLights_->localPosition = farLights_->localPosition;
+                cloneFarLights_->localScale = farLights_->localScale;
+            }
+        }
+        if (lightGroundDummy_ && !cloneLightGroundDummy_) {
+            cloneLightGroundDummy_ = &e.createObject(lightGroundDummy_->name() + "(Clone)", body_);
+            cloneLightGroundDummy_->localPosition = lightGroundDummy_->localPosition;
+            cloneLightGroundDummy_->localPosition.z = kCloneDummyZ * lightGroundDummy_->localPosition.z;
+        }
+    }
+
+    // Sound.
+    if (soundManager_) {
+        if (!isAI) {
+            soundManager_->setCarHornSound(hornSound);
+            soundManager_->setCarHornPitch(hornPitch);
+        }
+        soundManager_->setCarEngineSound(engineSound, isAI);
+        soundManager_->setCarEngineVolume(engineVolume, isAI);
+        soundManager_->setCarEnginePitch(extraPitch + 1.0f, isAI);
+        soundManager_->playCarEngine(isAI);
+    }
+
+    changingGear = false;
+    stopsOn = false;
+    brakeToSkid = rightToSkid = leftToSkid = atLaunchToSkid = false;
+    initPos = body_->position();
+    curGear = 1;
+    curRpm = baseRpm;
+    YOL_KENARINA_MESAFE = 50.0f - carWidth;
+
+    if (!isAI) {
+        curSpeed = baseSpeed;
+        maxSpeed = GameStateManager::getMaxSpeed();
+        baseStrafeSpeed = GameStateManager::getBaseStrafeSpeed();
+        braking = GameStateManager::getBraking();
+        canBurnOut = GameStateManager::carSpeed > kBurnOutMinCarSpeed;
+    } else {
+        // A suspect's speeds grow with the number of suspects summoned so far.
+        const float k = static_cast<float>(GameStateManager::curAINo);
+        aiHealth = 100;
+        aiSpinAngle = 0;
+        Vec3 lp = body_->localPosition;
+        lp.z = 0;
+        body_->localPosition = lp;
+        curSpeed = 46 + 6 * k;
+        maxSpeed = 108 + 10 * k;
+        baseStrafeSpeed = 880;
+        braking = 120;
+        canBurnOut = true;
+    }
+    curStrafeSpeed = baseStrafeSpeed;
+    maxAcceleration = maxSpeed * maxSpeed / 700.0f;
+    changeGearSpeed = maxAcceleration * 175.0f;
+
+    // Exhaust flames at the exhaust points the model has.
+    for (const char* dummyName : {carnames::kMuzzleDummy, carnames::kMuzzleDummySecond}) {
+        GameObject* point = body_->findDescendant(dummyName);
+        if (!point) continue;
+        GameObject* fx = e.instantiate(carnames::kMuzzleSprite, point->position(), point->rotation(), point);
+        if (!fx) continue;
+        ParticleSystem* ps = fx->getComponentInChildren<ParticleSystem>();
+        (dummyName == carnames::kMuzzleDummy ? muzzle_ : muzzleSecond_) = ps;
+    }
+}
+
+// Per step ----------------------------------------------------------------------------------------
+
+void CarMover::fixedUpdate(float) {
+    if (wheelFL) wheelFL->rotateLocal({curSpeed, 0, 0});
+    if (wheelRL) wheelRL->rotateLocal({curSpeed, 0, 0});
+    if (wheelFR) wheelFR->rotateLocal({-curSpeed, 0, 0});
+    if (wheelRR) wheelRR->rotateLocal({-curSpeed, 0, 0});
+    if (soundManager_) soundManager_->setCarEnginePitch(extraPitch + curRpm / maxRpm + 1.0f, isAI);
+    if (!isAI) readTouchZones();
+}
+
+void CarMover::readTouchZones() {
+    if (GameStateManager::controllerMode != ControllerMode::ANALOG ||
+        GameStateManager::accelerationMode != AccelerationMode::MANUAL)
+        return;
+    gasPressed = false;
+    brakePressed = false;
+    for (const Touch& t : input().touches) {
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        const float x = t.position.x, y = t.position.y;
+        if (x < halfScreenWidth && y < halfScreenHeightForBrake) {
+            brakePressed = true;
+            if (GameStateManager::gameState == GameState::RUNNING) ++GameStateManager::timesBrakePressed;
+        } else if (x > halfScreenWidth && y < halfScreenHeightForGas) {
+            gasPressed = true;
+        }
+    }
+}
+
+void CarMover::readControls(float dt) {
+    if (GameStateManager::accelerationMode == AccelerationMode::AUTO) gasPressed = true;
+    switch (GameStateManager::controllerMode) {
+        case ControllerMode::ANALOG:
+            horizontal = clampf((input().acceleration.x - calibOffset) * sensH, -1.0f, 1.0f);
+            break;
+        case ControllerMode::DIGITAL: {
+            const float step = kDigitalSteerRate * dt;
+            if (leftPressed && !rightPressed) {
+                if (horizontal > -1.0f) horizontal -= step;
+            } else if (rightPressed && !leftPressed) {
+                if (horizontal < 1.0f) horizontal += step;
+            } else if (horizontal > 0.0f) {
+                horizontal = std::max(0.0f, horizontal - step);
+            } else if (horizontal < 0.0f) {
+                horizontal = std::min(0.0f, horizontal + step);
+            }
+            break;
+        }
+        case ControllerMode::WHEEL:
+            // The on-screen wheel sets the value through its controller (see SteeringController).
+            break;
+    }
+}
+
+void CarMover::release() {
+    vertical = 0;
+    atLaunchToSkid = false;
+    timeGasPressed = 0;
+    brakeToSkid = false;
+    if (stopsOn) turnStopsOn(false);
+}
+
+void CarMover::update(float dt) {
+    if (!isAI) readControls(dt);
+
+    if (GameStateManager::gameState == GameState::RUNNING) {
+        if (brakePressed) {
+            if (curSpeed > baseSpeed) {
+                vertical = -1;
+                atLaunchToSkid = false;
+                brakeToSkid = true;
+                timeGasPressed = 0;
+                curSpeed = std::max(baseSpeed, curSpeed - braking * dt);
+                if (!stopsOn && myState() != CarState::BLINKING) turnStopsOn(true);
+            } else {
+                release();
+            }
+        } else if (gasPressed && !changingGear) {
+            curSpeed += dt * maxAcceleration / (powerConstant * kGearPull[static_cast<std::size_t>(curGear)]);
+            if (curSpeed >= maxSpeed) curSpeed = maxSpeed;
+            brakeToSkid = false;
+            vertical = 1;
+            if (stopsOn) turnStopsOn(false);
+            if (canBurnOut && curGear == 1 && timeGasPressed > kBurnOutHold && !atLaunchToSkid) startRoutine(launchSkid());
+            timeGasPressed += dt;
+        } else {
+            release();
+        }
+        if (horizontal > kSkidSteer) {
+            leftToSkid = true;
+            rightToSkid = false;
+        } else {
+            leftToSkid = false;
+            rightToSkid = horizontal < -kSkidSteer;
+        }
+    }
+
+    if ((!isAI && GameStateManager::carHitState == CarHitState::TINY_HIT_TO_BACK) ||
+        (isAI && GameStateManager::aiCarHitState == CarHitState::TINY_HIT_FROM_BACK))
+        vertical = -1;
+
+    if (curSpeed > baseSpeed && !changingGear) curSpeed -= kCoastLoss * dt;
+
+    // Gears, with the speed after the coasting loss.
+    const float p = powerConstant;
+    const float s = curSpeed;
+    switch (curGear) {
+        case 1:
+            if (s > 50 * p) upShift(2, 900, false, true);
+            break;
+        case 2:
+            if (s > 82 * p) upShift(3, 1200, true, true);
+            else if (s < 50 * p) downShift(1, false);
+            break;
+        case 3:
+            if (s > 105 * p) upShift(4, 1500, true, true);
+            else if (s < 82 * p) downShift(2, true);
+            break;
+        case 4:
+            if (s > 130 * p) upShift(5, 1800, true, true);
+            else if (s < 105 * p) downShift(3, false);
+            break;
+        case 5:
+            if (s > 150 * p) upShift(6, 2100, false, true);
+            else if (s < 130 * p) downShift(4, false);
+            break;
+        case 6:
+            if (s > 175 * p) upShift(7, 2400, false, true);
+            else if (s < 150 * p) downShift(5, true);
+            break;
+        default:
+            if (s < 175 * p) downShift(6, true);
+            break;
+    }
+
+    if (!changingGear) {
+        if (curGear == 1)
+            curRpm = p * kGear1RpmSlope * (curSpeed - speedAtGear[1]);
+        else
+            curRpm = p * kGearRpmSlope * (curSpeed - speedAtGear[static_cast<std::size_t>(curGear)]) +
+                     kGearBaseRpm[static_cast<std::size_t>(curGear)];
+    }
+
+    // Body lean toward the target rotation.
+    const bool sideHit = GameStateManager::carHitState == CarHitState::TINY_HIT_SIDE;
+    yanaYatmaAcisi = yanaYatmaKatsayisi + 0.05f * curSpeed;
+    donmeAcisi = DONME_KATSAYISI + DONME_SABITI * curSpeed;
+    oneArkayaTilt = vertical * oneArkayaYatmaAcisi;
+    yanaTilt = yanaYatmaAcisi * horizontal;
+    donmeTilt = horizontal * donmeAcisi;
+    if (isAI && GameStateManager::policeState == PoliceState::DEAD)
+        donmeTilt = aiSpinAngle;
+    else if (sideHit)
+        donmeTilt = 0;
+    targetRotation = quatFromEuler({defaultOneEgiklik - oneArkayaTilt, donmeTilt, yanaTilt});
+    if (!sideHit) body_->setRotation(slerpClamped(body_->rotation(), targetRotation, dt * yanaYatmaSmooth));
+
+    // Sideways from the lean, forward from the speed.
+    const float qz = body_->rotation().z;
+    body_->translate({qz * curStrafeSpeed * dt, 0.0f, curSpeed * dt * speedFactor});
+    checkBoundary();
+}
+
+void CarMover::upShift(int gear, float targetRpm, bool flame, bool blowOff) {
+    curGear = gear;
+    if (flame) playMuzzle();
+    if (blowOff && hasBlowOff && !isAI && soundManager_) soundManager_->playBlowOff();
+    // A shift while the last one still runs replaces it, so that only one routine lowers the rpm.
+    if (gearRoutine_) stopRoutine(gearRoutine_);
+    gearRoutine_ = startRoutine(gearChange(targetRpm));
+}
+
+void CarMover::downShift(int gear, bool flame) {
+    curGear = gear;
+    if (flame) playMuzzle();
+}
+
+Routine CarMover::gearChange(float targetRpm) {
+    changingGear = true;
+    while (curRpm > targetRpm) {
+        curRpm -= changeGearSpeed * time().deltaTime();
+        co_await NextFrame{};
+    }
+    changingGear = false;
+    gearRoutine_ = 0;
+}
+
+Routine CarMover::launchSkid() {
+    atLaunchToSkid = true;
+    co_await WaitSeconds{random().range(0.22f, 0.45f)};
+    atLaunchToSkid = false;
+    timeGasPressed = 0;
+}
+
+void CarMover::playMuzzle() {
+    if (muzzle_) {
+        muzzle_->play();
+        if (!isAI && soundManager_) soundManager_->playBackFire();
+    }
+    if (muzzleSecond_) muzzleSecond_->play();
+}
+
+// Road limits and resets ------------------------------------------------------------------------------
+
+void CarMover::checkBoundary() {
+    const float lim = YOL_KENARINA_MESAFE;
+    Vec3 p = body_->localPosition;
+    if (!canPlayHit && p.x > -(lim - kWallRearm) && p.x < lim - kWallRearm) canPlayHit = true;
+    if (p.x > lim || p.x < -lim) {
+        p.x = p.x > lim ? lim : -lim;
+        body_->localPosition = p;
+        body_->localRotation = identityQuat();
+        if (canPlayHit) {
+            canPlayHit = false;
+            hitBoundary();
+        }
+    }
+}
+
+void CarMover::hitBoundary() {
+    ++wallHits_;
+    if (!isAI) {
+        if (soundManager_) soundManager_->playRandomHit();
+        if (cameraMover_) cameraMover_->shakeWithSpeed(curSpeed);
+    }
+    curSpeed = std::max(baseSpeed, curSpeed - kWallHitLoss);
+}
+
+void CarMover::setPosZ(float z) {
+    Vec3 p = body_->position();
+    p.z = z;
+    body_->setPosition(p);
+}
+
+void CarMover::resetRotation() { body_->setRotation(identityQuat()); }
+
+void CarMover::resetPosition() {
+    Vec3 p = body_->position();
+    p.x = 0;
+    p.z = (cameraMover_ ? cameraMover_->getPosZ() : p.z - kResetAheadOfCamera) + kResetAheadOfCamera;
+    body_->setPosition(p);
+}
+
+void CarMover::resetCar() {
+    resetPosition();
+    if (!isAI) GameStateManager::carHitState = CarHitState::NONE;
+    curSpeed = baseSpeed;
+    curStrafeSpeed = baseStrafeSpeed;
+    curRpm = baseRpm;
+    curGear = 1;
+    turnStopsOn(false);
+    if (soundManager_) {
+        if (!isAI) {
+            soundManager_->resetCarHornSound();
+            soundManager_->resetOurAmbulanceSiren();
+        }
+        soundManager_->resetCarEngineSound(isAI);
+    }
+}
+
+void CarMover::resetEnginePitch() {
+    if (soundManager_) soundManager_->setCarEnginePitch(extraPitch + 1.0f, isAI);
+}
+
+void CarMover::turnStopsOn(bool on) {
+    stopsOn = on;
+    for (GameObject* s : {leftStop_, rightStop_, middleStop_})
+        if (s) s->setActive(on);
+}
+
+// Light hits ------------------------------------------------------------------------------------------
+
+void CarMover::tinyHitFront() { startRoutine(tinyHitFrontRoutine()); }
+
+Routine CarMover::tinyHitFrontRoutine() {
+    CarHitState& state = isAI ? GameStateManager::aiCarHitState : GameStateManager::carHitState;
+    if (state == CarHitState::TINY_HIT) co_return;
+    state = CarHitState::TINY_HIT;
+    co_await WaitSeconds{kTinyHitSeconds};
+    state = CarHitState::NONE;
+}
+
+void CarMover::tinyHitLeft() { curSpeed -= kSideHitLossPerSecond * time().deltaTime(); }
+void CarMover::tinyHitRight() { curSpeed -= kSideHitLossPerSecond * time().deltaTime(); }
+
+// High beam and horn ------------------------------------------------------------------------------------
+
+void CarMover::turnSelektorOn(bool isOn) { startRoutine(selektorRoutine(isOn)); }
+
+void CarMover::setLightActive(GameObject* o, bool on) {
+    if (!o) return;
+    if (auto* r = o->getComponentInChildren<Renderer>()) r->setEnabled(on);
+}
+
+Routine CarMover::selektorRoutine(bool isOn) {
+    if (GameStateManager::selektorEnabled) {
+        if (GameStateManager::selectedLevel == Level::CITY_NIGHT || GameStateManager::canShowFlares()) {
+            setLightActive(cloneFarLights_, isOn);
+            setLightActive(cloneLightGround_, isOn);
+            if (spotLight_) {
+                spotLight_->intensity = isOn ? kHighBeamIntensity * originalSpotLightIntensity : originalSpotLightIntensity;
+                spotLight_->range = isOn ? kHighBeamRange * originalSpotLightRange : originalSpotLightRange;
+            }
+        } else if (spotLight_) {
+            spotLight_->setEnabled(isOn);
+        }
+    }
+    if (GameStateManager::hornEnabled && soundManager_) {
+        if (isOn)
+            soundManager_->playCarHorn();
+        else
+            soundManager_->stopCarHorn();
+    }
+    co_return;
+}
+
+}  // namespace rl

@@ -1,0 +1,231 @@
+#pragma once
+#include <array>
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "state/GameEnums.h"
+
+namespace rl {
+
+struct AudioClip;
+class CameraShakerMover;
+class GameObject;
+class Light;
+class ParticleSystem;
+class RandomCarSpawner;
+class Renderer;
+class SoundManager;
+
+/// The driving model on the body of every drivable car: the player's car and the police chase's
+/// suspects (isAI). Turns gas, brake and the steering value into speed, gear, rpm, body lean and
+/// motion along +z (forward) and x (sideways, from the lean). Speeds are in speedometer units;
+/// a car at speed v moves v * speedFactor world units per second.
+class CarMover : public Component {
+public:
+    CarMover() : Component(kFrameTick | kFixedTick) {}
+
+    // Designer values, per car model -------------------------------------------------------------
+    bool isAI = false;
+    /// Scales gear-change speeds, rpm curve and acceleration (larger = longer gears, slower pull).
+    float powerConstant = 1.0f;
+    bool hasBlowOff = false;
+    float extraCameraDistance = 0.0f;
+    /// Resting pitch of the body, degrees.
+    float defaultOneEgiklik = 0.0f;
+    float engineVolume = 0.5f;
+    std::shared_ptr<const AudioClip> engineSound;
+    float extraPitch = 0.0f;
+    std::shared_ptr<const AudioClip> hornSound;
+    float hornPitch = 1.0f;
+    /// Half the car's width, world units.
+    float carWidth = 6.2f;
+    /// From the car's origin to its front, world units.
+    float frontLength = 17.2f;
+    /// Pitch change at full gas or brake, degrees.
+    float oneArkayaYatmaAcisi = 3.15f;
+    /// Base roll at full steering, degrees.
+    float yanaYatmaKatsayisi = 4.0f;
+    GameObject* wheelFL = nullptr;
+    GameObject* wheelFR = nullptr;
+    GameObject* wheelRL = nullptr;
+    GameObject* wheelRR = nullptr;
+    /// The light-pool model cloned for night driving.
+    GameObject* lightGround = nullptr;
+    ParticleSystem* chaseEffect = nullptr;
+    Color aiColor{1, 1, 1, 1};
+    ParticleSystem* impactEffectLeft = nullptr;
+    ParticleSystem* impactEffectRight = nullptr;
+    ParticleSystem* impactEffectBack = nullptr;
+
+    // Skid requests, read by the skid effects ----------------------------------------------------
+    bool brakeToSkid = false, rightToSkid = false, leftToSkid = false, atLaunchToSkid = false;
+
+    // Tuning ---------------------------------------------------------------------------------
+    /// Tilt sensitivity: a sideways tilt of 1/sensH g gives full steering.
+    float sensH = 6.0f;
+    /// Rate of the body's turn toward its target rotation, per second.
+    float yanaYatmaSmooth = 10.0f;
+    /// Lowest speed braking, coasting and wall hits leave; the speed at start and after a reset.
+    float baseSpeed = 25.0f;
+    float speedFactor = 3.23f;
+    float baseRpm = 0.0f;
+    /// Rpm that doubles the engine pitch.
+    float maxRpm = 3000.0f;
+    float baseStrafeSpeed = 750.0f;
+    float maxSpeed = 120.0f;
+    /// Speed lost per second while braking.
+    float braking = 70.0f;
+    static constexpr float DONME_KATSAYISI = 3.0f;   ///< Base yaw at full steering, degrees.
+    static constexpr float DONME_SABITI = 0.035f;    ///< Extra yaw per speed unit at full steering.
+    static constexpr float kCoastLoss = 1.5f;        ///< Speed lost per second when not braking.
+    static constexpr float kWallHitLoss = 13.0f;     ///< Speed lost on a wall hit.
+    static constexpr float kWallRearm = 1.5f;        ///< Distance inside the limit that re-arms the wall hit.
+    static constexpr float kDigitalSteerRate = 6.0f; ///< Steering change per second with the buttons.
+
+    // Current state ----------------------------------------------------------------------------
+    float yanaYatmaAcisi = 0, donmeAcisi = 0, oneArkayaTilt = 0, yanaTilt = 0, donmeTilt = 0;
+    Quat targetRotation = identityQuat();
+    float changeGearSpeed = 0;
+    float maxAcceleration = 0;
+    float curStrafeSpeed = 0;
+    float curSpeed = 0;
+    float curRpm = 0;
+    int curGear = 1;
+    Vec3 initPos{0.0f};
+    /// Steering value, -1 full left .. +1 full right.
+    float horizontal = 0;
+    /// Pitch input: +1 accelerating, -1 braking or pushed from behind, 0 otherwise.
+    float vertical = 0;
+    bool gasPressed = false, brakePressed = false, leftPressed = false, rightPressed = false;
+    bool changingGear = false;
+    bool stopsOn = false;
+    bool canPlayHit = false;
+    float YOL_KENARINA_MESAFE = 50.0f - 6.2f;
+    float calibOffset = 0;
+    float halfScreenWidth = 0, halfScreenHeightForBrake = 0, halfScreenHeightForGas = 0;
+    std::array<float, 8> speedAtGear{};  ///< [1]..[7]: speed at which each gear's rpm curve starts.
+    float timeGasPressed = 0;
+    bool canBurnOut = false;
+    float originalSpotLightIntensity = 0, originalSpotLightRange = 0;
+    /// Suspect: seconds of the current start-up; see the suspect rules.
+    float aiHealth = 100;
+    float aiSpinAngle = 0;
+
+    // Queries --------------------------------------------------------------------------------------
+    float getSpeed() const { return curSpeed; }
+    float getMaxSpeed() const { return maxSpeed; }
+    float getRpm() const { return curRpm; }
+    int getGear() const { return curGear; }
+    /// Current lateral velocity factor: the rotation's z component * curStrafeSpeed.
+    float getStrafeSpeed() const;
+    float getPosX() const;
+    float getPosZ() const;
+    float getRotZ() const;
+    float getRotX() const;
+    float getHalfWidth() const { return carWidth; }
+    float getFrontLength() const { return frontLength; }
+    float getExtraCameraDistance() const { return extraCameraDistance; }
+    float getHorizontal() const { return horizontal; }
+    float getVertical() const { return vertical; }
+    bool getBrakeToSkid() const { return brakeToSkid; }
+    bool getRightToSkid() const { return rightToSkid; }
+    bool getLeftToSkid() const { return leftToSkid; }
+    bool getAtLaunchToSkid() const { return atLaunchToSkid; }
+    /// Whether the body's renderer was on screen at the last culling.
+    bool isVisible() const;
+    /// Index of the spawner's lane nearest to the car (lower index on a tie, 0 with no lane within 999).
+    int getCurLaneNo() const;
+
+    // Commands -------------------------------------------------------------------------------------
+    virtual void setSpeed(float s) { curSpeed = s; }
+    virtual void setPosZ(float z);
+    virtual void setGasPressed(bool p) { gasPressed = p; }
+    virtual void setBrakePressed(bool p) { brakePressed = p; }
+    virtual void setLeftPressed(bool p) { leftPressed = p; }
+    virtual void setRightPressed(bool p) { rightPressed = p; }
+    virtual void resetStrafeSpeed() { curStrafeSpeed = baseStrafeSpeed; }
+    virtual void resetRotation();
+    virtual void resetPosition();
+    virtual void resetCar();
+    virtual void resetEnginePitch();
+    virtual void turnStopsOn(bool on);
+    virtual void playMuzzle();
+    virtual void checkBoundary();
+    virtual void hitBoundary();
+    /// Light front hit: TINY_HIT for 0.5 s.
+    virtual void tinyHitFront();
+    virtual void tinyHitLeft();
+    virtual void tinyHitRight();
+    /// High beam and horn on press (true) and release (false); a press asks the car ahead to move aside.
+    virtual void turnSelektorOn(bool isOn);
+    /// Start-up of the car (the player's car runs it before its first frame; a suspect when summoned).
+    virtual void myStart();
+
+    const MessageTable* messages() const override;
+
+    /// Wall hits reported since start-up (statistics).
+    int wallHits() const { return wallHits_; }
+
+protected:
+    void awake() override;
+    void start() override;
+    void update(float dt) override;
+    void fixedUpdate(float dt) override;
+
+private:
+    Routine gearChange(float targetRpm);
+    Routine launchSkid();
+    Routine tinyHitFrontRoutine();
+    Routine selektorRoutine(bool isOn);
+    void readControls(float dt);
+    void readTouchZones();
+    void release();
+    void upShift(int gear, float targetRpm, bool flame, bool blowOff);
+    void downShift(int gear, bool flame);
+    CarState myState() const;
+    void setLightActive(GameObject* o, bool on);
+
+    GameObject* body_ = nullptr;
+    GameObject* leftStop_ = nullptr;
+    GameObject* rightStop_ = nullptr;
+    GameObject* middleStop_ = nullptr;
+    GameObject* farLights_ = nullptr;
+    GameObject* cloneFarLights_ = nullptr;
+    GameObject* cloneLightGround_ = nullptr;
+    GameObject* lightGroundDummy_ = nullptr;
+    GameObject* cloneLightGroundDummy_ = nullptr;
+    Light* spotLight_ = nullptr;
+    Renderer* bodyRenderer_ = nullptr;
+    ParticleSystem* muzzle_ = nullptr;
+    ParticleSystem* muzzleSecond_ = nullptr;
+    CameraShakerMover* cameraMover_ = nullptr;
+    SoundManager* soundManager_ = nullptr;
+    RandomCarSpawner* randomCarSpawner_ = nullptr;
+    RoutineId gearRoutine_ = 0;
+    int wallHits_ = 0;
+};
+
+/// Object names the driving model looks up.
+namespace carnames {
+inline constexpr const char* kStopLeft = "stop_left";
+inline constexpr const char* kStopRight = "stop_right";
+inline constexpr const char* kStopMiddle = "stop_middle";
+inline constexpr const char* kLeftFlareMirror = "left_flare_mirror";
+inline constexpr const char* kRightFlareMirror = "right_flare_mirror";
+inline constexpr const char* kFarLights = "far_lights";
+inline constexpr const char* kSpotlight = "Spotlight";
+inline constexpr const char* kLightGroundDummy = "light_ground_dummy";
+inline constexpr const char* kLightGround = "light_ground";
+inline constexpr const char* kMuzzleDummy = "muzzle_flash_dummy";
+inline constexpr const char* kMuzzleDummySecond = "muzzle_flash_dummy_second";
+inline constexpr const char* kMuzzleSprite = "sprites/muzzle_flash";
+inline constexpr const char* kOpponentSuffix = "_opponent";
+inline constexpr const char* kAiEngineSource = "aiEngineAudioSource";
+inline constexpr const char* kSoundManager = "SoundManager";
+inline constexpr const char* kHudManager = "HUDManager";
+inline constexpr const char* kRandomCarSpawner = "RandomCarSpawner";
+inline constexpr const char* kSteeringController = "SteeringController";
+}  // namespace carnames
+
+}  // namespace rl

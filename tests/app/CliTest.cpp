@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+};
+
+/// Runs the game binary with `args` (stderr silenced) and returns its exit code and stdout.
+Result runGame(const std::string& args) {
+    const std::string cmd = std::string(RUSHLANE_BINARY) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    Result r{-1, {}};
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(HeadlessRun, SixtySecondsOfGasInTheSuburbEndJustBelowTopSpeedInThirdGear) {
+    const Result r = runGame("--headless --seconds 60 --json");
+    ASSERT_EQ(r.code, 0);
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["scene"], "lvl6_yeni");
+    EXPECT_EQ(j["frames"], 3600);
+    EXPECT_EQ(j["fixedSteps"], 3000);
+    EXPECT_NEAR(j["simulatedSeconds"].get<double>(), 60.0, 1e-3);
+    const auto& car = j["car"];
+    EXPECT_EQ(car["gear"], 3);
+    EXPECT_LT(car["speed"].get<double>(), 102.5);
+    EXPECT_GT(car["speed"].get<double>(), 102.4);
+    EXPECT_NEAR(car["rpm"].get<double>(), 2535.0, 3.0);
+    EXPECT_EQ(car["maxSpeed"], 102.5);
+    EXPECT_TRUE(j.contains("wallSeconds"));
+}
+
+TEST(HeadlessRun, SameSeedSameRunApartFromWallTime) {
+    auto run = [] {
+        const Result r = runGame("--headless --seconds 20 --level rain --seed 9 --json");
+        EXPECT_EQ(r.code, 0);
+        auto j = nlohmann::json::parse(r.out);
+        j.erase("wallSeconds");
+        return j.dump();
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST(HeadlessRun, BadOptionsGetAClearErrorAndExitCodeTwo) {
+    for (const char* args : {"--headless --bogus", "--headless --seconds", "--headless --seconds abc",
+                             "--headless --level moon", "--headless --mode race", "--headless --car 99"}) {
+        EXPECT_EQ(runGame(args).code, 2) << args;
+    }
+}
+
+}  // namespace
