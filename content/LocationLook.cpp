@@ -66,7 +66,7 @@ Look lookFor(int level) {
             s.skyHorizon = {0.06f, 0.06f, 0.12f, 1};
             s.ambient = {0.1f, 0.1f, 0.16f, 1};
             s.sunColor = {0.12f, 0.13f, 0.2f, 1};
-            s.sunDirection = {0.2f, -0.7f, -0.6f};
+            s.sunDirection = {0.2f, -0.7f, 0.6f};  // moon behind the camera: its halo stays out of view
             s.fogColor = {0.04f, 0.04f, 0.08f, 1};
             s.fogStart = 150.0f;
             s.fogEnd = 1100.0f;

@@ -165,9 +165,10 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
     // The nearest enabled lights that can reach anything in view.
     nearLights_.clear();
     for (Light* l : lights_) {
-        if (!l->isActiveAndEnabled() || l->intensity <= 0.0f) continue;
-        const float d = l->type == LightType::Directional ? 0.0f : glm::length(l->gameObject().position() - camPos);
-        if (l->type != LightType::Directional && d - l->range > rs.fogEnd) continue;
+        // The sun comes from the render settings; directional light components stand for it.
+        if (!l->isActiveAndEnabled() || l->intensity <= 0.0f || l->type == LightType::Directional) continue;
+        const float d = glm::length(l->gameObject().position() - camPos);
+        if (d - l->range > rs.fogEnd) continue;
         nearLights_.emplace_back(d, l);
     }
     const std::size_t n = std::min<std::size_t>(nearLights_.size(), shaders::kMaxLights);
@@ -178,7 +179,7 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
         const Light& l = *nearLights_[i].second;
         const Vec3 p = l.gameObject().position();
         const Vec3 f = l.gameObject().rotation() * Vec3(0, 0, 1);
-        pos[i] = glm::vec4(p, l.type == LightType::Directional ? 0.0f : std::max(l.range, 0.01f));
+        pos[i] = glm::vec4(p, std::max(l.range, 0.01f));
         col[i] = glm::vec4(rgb(l.color) * l.intensity, 1.0f);
         const float cosHalf = l.type == LightType::Spot ? std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
         dir[i] = glm::vec4(f, cosHalf);

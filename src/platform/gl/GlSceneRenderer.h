@@ -23,7 +23,9 @@ namespace rl::gl {
 
 /// Draws the engine's scene as the main camera sees it: the location's sky gradient and sun,
 /// every enabled Renderer with its materials (colour, texture and its offset and scale,
-/// "_EmissionFactor", shading), the enabled lights, the particle systems, and distance fog.
+/// "_EmissionFactor", shading), the enabled point and spot lights, the particle systems, and
+/// distance fog. The sun is the render settings' sun; directional Light components stand for it
+/// and add nothing.
 /// Needs a current GL ES 3.0 context for its whole life.
 class GlSceneRenderer {
 public:

@@ -10,9 +10,10 @@ namespace rl::gl {
 
 namespace {
 
-enum Style { kSmoke, kRain, kSnow, kSparks, kSplash };
+enum Style { kSmoke, kRain, kSnow, kSparks, kSplash, kFlame };
 
 int styleOf(const std::string& s) {
+    if (s == "flame") return kFlame;
     if (s == "rain") return kRain;
     if (s == "snow") return kSnow;
     if (s == "sparks") return kSparks;
@@ -30,6 +31,7 @@ float lifeOf(int style, const ParticleSystem& s) {
         case kSnow: return std::max(0.5f, 2.0f * s.area.y / kSnowSpeed);
         case kSparks: return 0.45f;
         case kSplash: return 0.35f;
+        case kFlame: return 0.18f;
         default: return 1.6f;
     }
 }
@@ -53,6 +55,10 @@ void ParticleSimulator::emit(Emitter& e, const ParticleSystem& s, Vec3 o) {
         case kSparks:
             p.position = o + Vec3(r.range(-a.x, a.x), r.range(-a.y, a.y), r.range(-a.z, a.z));
             p.velocity = Vec3(r.range(-12.0f, 12.0f), r.range(3.0f, 14.0f), r.range(-12.0f, 12.0f));
+            break;
+        case kFlame:
+            p.position = o + Vec3(r.range(-a.x, a.x), r.range(-a.y, a.y), r.range(-a.z, a.z));
+            p.velocity = Vec3(r.range(-1.0f, 1.0f), r.range(0.0f, 1.5f), r.range(-9.0f, -5.0f));  // out of the exhaust
             break;
         case kSplash:
             p.position = o + Vec3(r.range(-a.x, a.x), 0.0f, r.range(-a.z, a.z));
@@ -124,6 +130,11 @@ void ParticleSimulator::collect(std::vector<ParticleSprite>& out) const {
                     break;
                 case kSparks:
                     sp.size = Vec2(0.25f);
+                    sp.additive = 1.0f;
+                    sp.color.a *= 1.0f - t;
+                    break;
+                case kFlame:
+                    sp.size = Vec2(1.1f * (1.0f - 0.5f * t));
                     sp.additive = 1.0f;
                     sp.color.a *= 1.0f - t;
                     break;

@@ -41,11 +41,20 @@ void surface(TextureImage& t, Rgb base, float contrast, std::uint64_t seed) {
     constexpr int kSize = 128;
     fill(t, kSize, kSize, true);
     const auto g = grain(kSize, kSize, seed);
+    constexpr int kCell = 16;
+    const auto at = [&](int x, int y) {
+        return g[static_cast<std::size_t>(((y % kSize + kSize) % kSize) * kSize + (x % kSize + kSize) % kSize)];
+    };
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            // Two octaves: per-pixel grain plus a blurred blotch so large areas are not flat.
-            const float fine = g[static_cast<std::size_t>(y * kSize + x)];
-            const float coarse = g[static_cast<std::size_t>(((y / 8) * 8 % kSize) * kSize + (x / 8) * 8 % kSize)];
+            // Two octaves: per-pixel grain plus smoothly blended blotches (wrapping, so tiles join).
+            const float fine = at(x, y);
+            const int cx = x / kCell * kCell, cy = y / kCell * kCell;
+            const float fx = static_cast<float>(x - cx) / kCell, fy = static_cast<float>(y - cy) / kCell;
+            const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+            const float top = at(cx, cy) + (at(cx + kCell, cy) - at(cx, cy)) * sx;
+            const float bottom = at(cx, cy + kCell) + (at(cx + kCell, cy + kCell) - at(cx, cy + kCell)) * sx;
+            const float coarse = top + (bottom - top) * sy;
             const float k = 1.0f + contrast * (0.6f * fine + 0.4f * coarse);
             put(t, x, y, {base.r * k, base.g * k, base.b * k});
         }
@@ -129,7 +138,7 @@ bool makeProceduralTexture(std::string_view name, TextureImage& t) {
         surface(t, {0.8f, 0.8f, 0.8f}, 0.08f, 8);
     } else if (name == "windows") {
         windows(t);
-    } else if (name == "blob_shadow") {
+    } else if (name == "blob_shadow" || name == "blob") {
         alphaShape(t, 64, [](float x, float y) {
             const float d = std::sqrt(x * x + y * y);
             return 0.85f * std::clamp((1.0f - d) / 0.45f, 0.0f, 1.0f);
@@ -138,6 +147,13 @@ bool makeProceduralTexture(std::string_view name, TextureImage& t) {
         alphaShape(t, 64, [](float x, float y) {
             const float d = std::clamp(1.0f - std::sqrt(x * x + y * y), 0.0f, 1.0f);
             return 0.9f * d * std::sqrt(d);
+        });
+    } else if (name == "beam") {
+        // u along the beam (0 at the lamp), v across it.
+        alphaShape(t, 64, [](float x, float y) {
+            const float along = std::clamp(1.0f - (x + 1.0f) * 0.5f, 0.0f, 1.0f);
+            const float across = std::clamp(1.0f - std::abs(y), 0.0f, 1.0f);
+            return along * along * across;
         });
     } else if (name == "glow") {
         alphaShape(t, 64, [](float x, float y) {

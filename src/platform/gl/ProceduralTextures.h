@@ -21,7 +21,9 @@ struct TextureImage {
 ///  - "road_twoway": the same with a double solid yellow centre line at v = 0.5.
 ///  - "asphalt", "grass", "sand", "snow", "concrete": tileable surfaces (tinted by the material colour).
 ///  - "windows": a building facade, dark walls and bright window panes (lit at night by emission).
-///  - "blob_shadow": white with a soft oval alpha, for shadows under cars (tint it dark).
+///  - "blob_shadow" (also "blob"): white with a soft round alpha, for shadows under cars (tint
+///    it dark) and light pools (draw it additive).
+///  - "beam": white with an alpha fading along u from the lamp (u = 0) and across v, for beams.
 ///  - "light_pool": white with a soft round alpha, for headlight pools (draw it additive).
 ///  - "glow": a round soft spot for lamps, flares and particles.
 ///  - "white": plain white.

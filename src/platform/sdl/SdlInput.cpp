@@ -113,10 +113,19 @@ void SdlInput::handle(const SDL_Event& e, Input& input, int width, int height) {
     }
 }
 
-void SdlInput::endEvents(Input& input, Vec3 sensor, float dt) {
+void SdlInput::keyTouch(Input& input, int id, bool held, Vec2 pos) {
+    Touch* t = findTouch(input, id);
+    if (held && !t) input.touches.push_back({id, pos, TouchPhase::Began});
+    if (!held && t) t->phase = TouchPhase::Ended;
+}
+
+void SdlInput::endEvents(Input& input, Vec3 sensor, float dt, int width, int height) {
     tilt_.step(input.keyHeld(Key::Left), input.keyHeld(Key::Right), dt);
     input.acceleration = sensor;
     if (tilt_.active()) input.acceleration.x = tilt_.value();
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    keyTouch(input, kGasKeyTouchId, keyTouchZones && input.keyHeld(Key::Up), {w * kGasKeyTouchX, h * kKeyTouchY});
+    keyTouch(input, kBrakeKeyTouchId, keyTouchZones && input.keyHeld(Key::Down), {w * kBrakeKeyTouchX, h * kKeyTouchY});
 }
 
 void SdlInput::releaseAll(Input& input) {

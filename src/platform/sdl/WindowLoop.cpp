@@ -91,7 +91,8 @@ void WindowLoop::frame(float fixedSeconds) {
     if (fixedSeconds > 0.0f) pacer_ = FramePacer();
 
     pollEvents();
-    input_.endEvents(engine_.input(), accel_.read(screenTurn(window_.handle())), static_cast<float>(frameSeconds));
+    input_.endEvents(engine_.input(), accel_.read(screenTurn(window_.handle())), static_cast<float>(frameSeconds), width_,
+                     height_);
     if (engine_.screenSleepAllowed != screenSleepApplied_) {
         screenSleepApplied_ = engine_.screenSleepAllowed;
         if (screenSleepApplied_)
