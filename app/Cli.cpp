@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "app/HeadlessRun.h"
+#include "app/PrefsTool.h"
 #include "app/RunOptions.h"
 #include "app/WindowRun.h"
+#include "platform/Prefs.h"
 
 namespace rl::app {
 
@@ -113,7 +115,17 @@ void printSummary(const nlohmann::json& j) {
 int run(int argc, char** argv) {
     RunOptions o;
     if (int code = parse(argc, argv, o); code >= 0) return code;
-    if (!o.headless) return runWindow(o);
+    if (o.dumpPrefs) return dumpPrefs(o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath, stdout);
+    // A headless run is a simulation: it keeps its saves in memory unless given a file.
+    if (!o.prefsPath.empty())
+        Prefs::open(o.prefsPath);
+    else if (!o.headless)
+        Prefs::open(defaultPrefsPath());
+    if (!o.headless) {
+        const int code = runWindow(o);
+        Prefs::flush();
+        return code;
+    }
     std::string error;
     const nlohmann::json summary = runHeadless(o, error);
     if (summary.is_null()) {
@@ -124,7 +136,7 @@ int run(int argc, char** argv) {
         std::printf("%s\n", summary.dump().c_str());
     else
         printSummary(summary);
-    return 0;
+    return Prefs::flush() ? 0 : 1;
 }
 
 }  // namespace rl::app

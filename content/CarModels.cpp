@@ -9,6 +9,9 @@
 #include "platform/Renderer.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/CarSnowManager.h"
+#include "vehicle/SkidManager.h"
+#include "vehicle/WheelMover.h"
 
 namespace rl::content {
 
@@ -154,6 +157,13 @@ struct Parts {
         m->setFloat(kEmissionFactor, 1.0f);
         return m;
     }();
+    MeshPtr skidMark = [] {
+        MeshBuilder b("skid_mark");
+        // One unit of x scale is 0.4 world units: at the growth rate the mark's far end stays put.
+        b.quadXZ({0.2f, 0, 0}, 0.4f, 1.8f);
+        return b.build();
+    }();
+    MaterialPtr skid = makeMaterial("skid_mark", Color{0.05f, 0.05f, 0.05f, 0.7f}, Shading::Transparent);
     MaterialPtr shadow = makeMaterial("shadow_blob", Color{0, 0, 0, 0.55f}, Shading::Transparent, "blob");
     MaterialPtr beam = makeMaterial("far_lights_beam", Color{1.0f, 0.93f, 0.75f, 0.22f}, Shading::Additive, "beam");
     MaterialPtr pool = makeMaterial("light_ground_pool", Color{1.0f, 0.9f, 0.7f, 0.35f}, Shading::Additive, "blob");
@@ -237,6 +247,33 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     pool->setName("light_ground" + sfx);
     pool->localPosition = {0, 0.12f, s.front + 20.0f};
 
+    if (!suspect) {
+        const char* splash[] = {"snow_splash_dummy_FL", "snow_splash_dummy_FR", "snow_splash_dummy_RL",
+                                "snow_splash_dummy_RR"};
+        for (int i = 0; i < 4; ++i) child(e, body, splash[i], wheels[i].pos - Vec3(0, 2.4f, 0));
+        body.addComponent<CarSnowManager>();
+    }
+    body.addComponent<WheelMover>().isAI = suspect;
+
+    // Skids: marks under the rear wheels (their x axis points back along the road, so a longer
+    // x scale is a longer mark) and tyre smoke at the rear wheels.
+    if (!suspect) {
+        for (auto [name, follower] : {std::pair{"skid_left", "rear_left"}, std::pair{"skid_right", "rear_right"}}) {
+            GameObject& mark = child(e, *root.findChild(follower), name, {0, -2.5f, 0});
+            mark.setLocalEulerAngles({0, 90, 0});
+            addRenderer(mark, parts->skidMark, {parts->skid});
+        }
+    }
+    for (auto [name, wheel] : {std::pair{"particle_skid_smoke_left", 2}, std::pair{"particle_skid_smoke_right", 3}}) {
+        GameObject& smoke = child(e, root, std::string(name) + sfx, wheels[wheel].pos - Vec3(0, 2.0f, 0));
+        ParticleSystem& ps = smoke.addComponent<ParticleSystem>();
+        ps.style = "smoke";
+        ps.color = Color{0.85f, 0.85f, 0.85f, 0.6f};
+        ps.emissionRate = 60.0f;
+        ps.area = Vec3(1.0f, 0.5f, 1.0f);
+    }
+    body.addComponent<SkidManager>().isAI = suspect;
+
     CarMover& mover = body.addComponent<CarMover>();
     mover.isAI = suspect;
     mover.powerConstant = s.powerConstant;
@@ -267,6 +304,18 @@ void registerEffects(Engine& e, const std::shared_ptr<Parts>& parts) {
     res.addPrefab("fx/light_ground", [parts](GameObject& root) {
         addRenderer(root, quadMesh("pool_quad", 26.0f, 40.0f), {parts->pool});
     });
+    auto snowEffect = [](const char* style, float rate) {
+        return [style, rate](GameObject& root) {
+            ParticleSystem& ps = root.addComponent<ParticleSystem>();
+            ps.style = style;
+            ps.color = Color{0.95f, 0.97f, 1.0f, 0.8f};
+            ps.emissionRate = rate;
+            ps.area = Vec3(1.2f, 0.3f, 1.2f);
+            ps.playOnAwake = true;
+        };
+    };
+    res.addPrefab("particles/particle_snow_splash", snowEffect("splash", 30.0f));
+    res.addPrefab("particles/particle_snow_smoke", snowEffect("powder", 15.0f));
     res.addPrefab("sprites/muzzle_flash", [](GameObject& root) {
         ParticleSystem& ps = root.addComponent<ParticleSystem>();
         ps.style = "flame";

@@ -21,6 +21,10 @@ public:
     virtual void playBlowOff() {}
     virtual void playBackFire() {}
     virtual void playRandomHit() {}
+    virtual void playSkidAudio() {}
+    virtual void playLaunchSkidAudio() {}
+    virtual void playAISkidAudio() {}
+    virtual void playAILaunchSkidAudio() {}
     virtual void playCarHorn() {}
     virtual void stopCarHorn() {}
     virtual void resetCarHornSound() {}

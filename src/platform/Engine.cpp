@@ -4,6 +4,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/TriggerVolume.h"
 
 namespace rl {
@@ -163,6 +164,8 @@ void Engine::frame(float frameSeconds) {
 
     flushDestroyed();
     input_.endFrame();
+    // Saves made during this frame reach the disk together, once.
+    Prefs::flushPending();
 }
 
 // Objects -------------------------------------------------------------------------
@@ -338,6 +341,8 @@ void Engine::sendApplicationPause(bool paused) {
             if (c.liveEnabled_) c.onApplicationPause(paused);
         }
     }
+    // The system may end a background app without notice: the save must be on disk now.
+    if (paused) Prefs::flush();
 }
 
 }  // namespace rl

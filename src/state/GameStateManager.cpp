@@ -6,6 +6,7 @@
 #include "platform/Renderer.h"
 #include "state/Globals.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/WheelMover.h"
 
 namespace rl {
 
@@ -216,6 +217,10 @@ void GameStateManager::summonAI(Engine& e, float initPosZ, PoliceState state) {
         activeAIMover = mover;
         mover->myStart();
         mover->setEnabled(true);
+        if (auto* wheels = body->getComponent<WheelMover>()) {
+            wheels->initWheelsForAI();
+            wheels->setEnabled(true);
+        }
     }
     Vec3 p = activeAICar->position();
     p.z = initPosZ;
