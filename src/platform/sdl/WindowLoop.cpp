@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/gl/GlSceneRenderer.h"
 #include "platform/gl/GlUiRenderer.h"
 #include "platform/sdl/Screenshot.h"
@@ -79,6 +80,9 @@ void WindowLoop::pollEvents() {
             // Whatever was held when the game left is let go, so nothing stays pressed on return.
             if (*change) input_.releaseAll(in);
             engine_.sendApplicationPause(*change);
+            // Going away may be the last the game hears before the system ends it: save now,
+            // after the pause handlers have stored what they keep.
+            if (*change) Prefs::flush();
         }
         input_.handle(e, in, width_, height_);
     }

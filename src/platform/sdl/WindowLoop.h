@@ -28,7 +28,8 @@ struct FrameTimings {
 /// The window backend of the engine: each frame it fills the engine's input from SDL's events,
 /// runs Engine::frame with the real frame time (the same game code as a headless run), draws
 /// the scene and the UI, serves screen captures, and paces itself to Engine::targetFrameRate.
-/// It sends the application pause notices and follows Engine::screenSleepAllowed.
+/// It sends the application pause notices (and writes the preferences store on a pause) and
+/// follows Engine::screenSleepAllowed.
 class WindowLoop {
 public:
     /// Optional extra settings.
