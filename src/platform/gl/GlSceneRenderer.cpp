@@ -140,7 +140,7 @@ void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos)
     glUniform3fv(skySunColor_, 1, glm::value_ptr(sc));
     glUniform1f(skyExposure_, rs.exposure);
     glBindVertexArray(emptyVao_);
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -268,7 +268,6 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    drawSky(engine, viewProj, camPos);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -278,32 +277,46 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     boundTexture_ = 0;
     models_.clear();
     transparent_.clear();
+    opaque_.clear();
     for (Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
         const Mat4 model = r->gameObject().worldMatrix();
-        const bool visible = inView(viewProj, transformBounds(model, r->mesh->bounds));
+        const Aabb box = transformBounds(model, r->mesh->bounds);
+        const bool visible = inView(viewProj, box);
         r->setVisibleByCulling(visible);
         if (!visible) {
             ++stats_.renderersCulled;
             continue;
         }
         ++stats_.renderersDrawn;
-        const auto& entry = meshes_.get(r->mesh);
-        glBindVertexArray(entry.vao);
+        const auto index = static_cast<std::uint32_t>(models_.size());
+        models_.push_back(model);
+        const Vec3 centre = (box.min + box.max) * 0.5f;
+        const float distance = glm::length(centre - camPos);
+        opaque_.push_back({distance + glm::length(box.max - box.min) * 0.5f, index, r});
         const std::size_t slots = std::min(r->materialCount(), r->mesh->submeshes.size());
         for (std::size_t i = 0; i < slots; ++i) {
             const Material* m = r->material(i).get();
-            if (!m) continue;  // an empty slot draws nothing
-            if (m->shading == Shading::Transparent || m->shading == Shading::Additive) {
-                if (models_.empty() || models_.back() != model) models_.push_back(model);
-                const Vec3 centre = Vec3(model[3]);
-                transparent_.push_back({glm::length(centre - camPos), static_cast<std::uint32_t>(models_.size() - 1), r,
-                                        static_cast<std::uint32_t>(i), m});
-                continue;
-            }
-            drawSubmesh(*r, model, static_cast<std::uint32_t>(i), *m);
+            if (m && (m->shading == Shading::Transparent || m->shading == Shading::Additive))
+                transparent_.push_back({distance, index, r, static_cast<std::uint32_t>(i), m});
         }
     }
+    // Near, small things first so that the depth test spares the pixels of what lies behind them.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Opaque& a, const Opaque& b) { return a.key < b.key; });
+    for (const Opaque& o : opaque_) {
+        const Renderer& r = *o.renderer;
+        glBindVertexArray(meshes_.get(r.mesh).vao);
+        const std::size_t slots = std::min(r.materialCount(), r.mesh->submeshes.size());
+        for (std::size_t i = 0; i < slots; ++i) {
+            const Material* m = r.material(i).get();
+            if (!m || m->shading == Shading::Transparent || m->shading == Shading::Additive) continue;  // empty slot: nothing
+            drawSubmesh(r, models_[o.model], static_cast<std::uint32_t>(i), *m);
+        }
+    }
+    // The sky fills only what nothing covered (it lies at the far plane).
+    drawSky(engine, viewProj, camPos);
+    meshProgram_.use();
+    glEnable(GL_DEPTH_TEST);
 
     // Transparent surfaces back to front, without writing depth.
     std::sort(transparent_.begin(), transparent_.end(),

@@ -61,6 +61,11 @@ private:
         std::uint32_t submesh;
         const Material* material;
     };
+    struct Opaque {
+        float key;            // far point's distance: near small things first, big planes last
+        std::uint32_t model;  // index into models_
+        const Renderer* renderer;
+    };
     struct MeshUniforms {
         GLint model, viewProj, normalMat, uvTransform, tex, color, emission, mode, sunDir, sunColor, ambient, camPos,
             fogColor, fog, exposure, lightCount, lightPos, lightColor, lightDir;
@@ -89,6 +94,7 @@ private:
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<Mat4> models_;
     std::vector<Transparent> transparent_;
+    std::vector<Opaque> opaque_;
     std::vector<ParticleSprite> sprites_;
     std::vector<std::pair<float, Light*>> nearLights_;
     GLuint boundTexture_ = 0;
