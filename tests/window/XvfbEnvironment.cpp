@@ -2,6 +2,7 @@
 // process (and stopped after it). Without either the tests skip with a message.
 #include "window/XvfbEnvironment.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+/// What the leak checker ignores: memory the system's GL driver and the D-Bus library keep for
+/// the life of the process (they are never unloaded cleanly).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libEGL_mesa.so\nleak:libglapi.so\n"
+           "leak:libLLVM\nleak:libfontconfig.so\n";
+}
 
 namespace rltest {
 
@@ -81,6 +89,14 @@ public:
 };
 
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+/// Keeps the system's GL driver loaded to the end, so that what it never frees at exit is still
+/// named by its library when the leak checker reports (and can be told apart from our leaks).
+const bool g_driversPinned = [] {
+    for (const char* lib : {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+    return true;
+}();
 }  // namespace
 
 bool haveDisplay() { return g_haveDisplay; }
