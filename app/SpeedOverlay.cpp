@@ -46,6 +46,8 @@ SpeedOverlay& SpeedOverlay::create(Engine& e) {
     detail.align = UiAlign::Left;
     detail.color = Color{1.0f, 0.85f, 0.4f, 1.0f};
     detail.depth = 101;
+    overlay.canvas_ = root.getComponent<UiCanvas>();
+    overlay.panel_ = &panelObj;
     overlay.speed_ = &speed;
     overlay.detail_ = &detail;
     return overlay;
@@ -57,10 +59,9 @@ void SpeedOverlay::start() {
 
 void SpeedOverlay::update(float) {
     // Keep to the top-left corner whatever the window's shape.
-    if (auto* canvas = gameObject().getComponent<UiCanvas>(); canvas && !gameObject().children().empty()) {
-        gameObject().children().front()->localPosition = {-canvas->width() * 0.5f + kMargin + kPanelWidth * 0.5f,
-                                                          UiCanvas::kHeight * 0.5f - kMargin - kPanelHeight * 0.5f, 0.0f};
-    }
+    if (canvas_ && panel_)
+        panel_->localPosition = {-canvas_->width() * 0.5f + kMargin + kPanelWidth * 0.5f,
+                                 UiCanvas::kHeight * 0.5f - kMargin - kPanelHeight * 0.5f, 0.0f};
     if (!car_ || !speed_ || !detail_) return;
     const int speed = static_cast<int>(std::lround(car_->getSpeed()));
     const int gear = car_->getGear();

@@ -3,6 +3,8 @@
 
 namespace rl {
 class CarMover;
+class GameObject;
+class UiCanvas;
 class UiLabel;
 }  // namespace rl
 
@@ -27,6 +29,8 @@ protected:
 
 private:
     CarMover* car_ = nullptr;
+    UiCanvas* canvas_ = nullptr;
+    GameObject* panel_ = nullptr;
     UiLabel* speed_ = nullptr;
     UiLabel* detail_ = nullptr;
     int shownSpeed_ = -1, shownGear_ = -1, shownRpm_ = -1;

@@ -193,7 +193,11 @@ TEST_F(WindowInput, TheGameRendersFramesAndSavesTheLastOne) {
     const std::string path = ::testing::TempDir() + "cli_shot.png";
     std::remove(path.c_str());
     std::string out;
-    ASSERT_EQ(runGame("SDL_AUDIODRIVER=dummy", "--level desert --frames 20 --screenshot " + path, out), 0) << out;
+    // The system's GL driver keeps memory to the end of the process; leaks of our own code are
+    // checked by the in-process tests, so the child's exit check would only see the driver's.
+    ASSERT_EQ(runGame("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0", "--level desert --frames 20 --screenshot " + path, out),
+              0)
+        << out;
     rltest::Picture p;
     ASSERT_TRUE(p.load(path)) << out;
     EXPECT_EQ(p.w, 1280);
