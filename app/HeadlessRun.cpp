@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
+#include "world/RandomCarSpawner.h"
 
 namespace rl::app {
 
@@ -42,6 +43,12 @@ nlohmann::json raceSummary(Engine& e) {
         j["wallHits"] = car->wallHits();
     } else {
         j["car"] = nullptr;
+    }
+    const GameObject* host = e.find(RandomCarSpawner::kObjectName);
+    if (const RandomCarSpawner* spawner = host ? host->getComponent<RandomCarSpawner>() : nullptr) {
+        const TrafficCounters t = spawner->counters();
+        j["traffic"] = {{"spawned", t.spawned}, {"oncoming", t.oncoming},       {"maxActive", t.maxActive},
+                        {"limit", t.limit},     {"laneChanges", t.laneChanges}, {"parked", t.parked}};
     }
     return j;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/traffic/PoliceSirens.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
 #include "platform/ParticleSystem.h"
@@ -189,6 +190,7 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     GameObject& body = child(e, root, suspect ? "aiCarBody" + s.id : "car_body", {0, 0, 0});
     body.setTag(suspect ? kSuspectBodyTag : kPlayerBodyTag);
     addRenderer(body, bodyMesh(s), bodyMaterials(materialPrefix, s.color));
+    if (s.shape == "police" && !suspect) addPoliceSirens(e, body, {0, s.height + 0.4f, (s.front * 0.3f - s.back * 0.6f) * 0.5f}, s.halfWidth);
 
     const float lampY = 1.4f + s.height * 0.45f * 0.75f;
     for (auto [name, x] : {std::pair{"stop_left", -s.halfWidth + 1.8f}, std::pair{"stop_right", s.halfWidth - 1.8f}}) {

@@ -1,6 +1,7 @@
 #include "persistence/SaveGameManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <fmt/format.h>
 
@@ -19,6 +20,13 @@ template <typename T>
 void savePlain(std::string_view id, T value) {
     unit().Set(id, value, true);
     SaveHelper::WriteToDisc();
+}
+
+/// a + b held within the int range: a reward on top of a (possibly edited) huge total must not
+/// wrap around to a negative total, which would then be stored as 0.
+int saturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
 }  // namespace
@@ -120,7 +128,7 @@ int SaveGameManager::getTotalMoney() {
 }
 
 void SaveGameManager::increaseTotalMoney(int moneyToAdd) {
-    saveTotalMoney(getTotalMoney() + moneyToAdd, true);
+    saveTotalMoney(saturatingAdd(getTotalMoney(), moneyToAdd), true);
 }
 
 void SaveGameManager::saveBestSprintScoreNormal(float score) { savePlain(BEST_SPRINT_SCORE_NORMAL, score); }
@@ -139,7 +147,7 @@ std::string SaveGameManager::getLanguage() { return unit().GetString(LANGUAGE); 
 bool SaveGameManager::getPlayedOnceMainMenu() { return unit().GetBool(PLAYED_ONCE_MAIN_MENU); }
 bool SaveGameManager::getWhatsNewShownOnce() { return unit().GetBool(WHATS_NEW_SHOWN_ONCE); }
 
-void SaveGameManager::incrementTimesPlayed() { savePlain(TIMES_PLAYED, getTimesPlayed() + 1); }
+void SaveGameManager::incrementTimesPlayed() { savePlain(TIMES_PLAYED, saturatingAdd(getTimesPlayed(), 1)); }
 int SaveGameManager::getTimesPlayed() { return unit().GetInt(TIMES_PLAYED); }
 void SaveGameManager::saveFacebookLiked(bool liked) { savePlain(FB_LIKED, liked); }
 void SaveGameManager::saveTwitterFollowed(bool followed) { savePlain(TWITTER_FOLLOWED, followed); }

@@ -108,7 +108,7 @@ public:
     /// Cash: plain for older saves, protected otherwise; a negative amount is stored as 0.
     static void saveTotalMoney(int money, bool writeToDisk);
     static int getTotalMoney();
-    /// Adds to the cash (through the same store choice) and saves.
+    /// Adds to the cash (through the same store choice) and saves; the sum stops at the int range.
     static void increaseTotalMoney(int moneyToAdd);
 
     static void saveBestSprintScoreNormal(float score);
@@ -130,7 +130,7 @@ public:
     static bool getPlayedOnceMainMenu();
     static bool getWhatsNewShownOnce();
 
-    /// Number of finished races.
+    /// Number of finished races (stops at the int maximum).
     static void incrementTimesPlayed();
     static int getTimesPlayed();
     static void saveFacebookLiked(bool liked);

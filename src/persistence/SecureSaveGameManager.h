@@ -32,10 +32,13 @@ public:
     /// The next daily race is due this long after one starts.
     static constexpr std::int64_t kDailyIntervalSeconds = 12 * 3600;
 
+    /// Cash of saves begun on the current scheme; 0 when absent or tampered with.
     static void saveTotalMoneyNew(int money, bool writeToDisk);
     static int getTotalMoneyNew();
+    /// Ownership of car `carId`; false when absent or tampered with.
     static void saveAvailableForCarNew(int carId, bool available, bool writeToDisk);
     static bool getAvailableForCarNew(int carId);
+    /// Location unlocks; false when absent or tampered with.
     static void saveLocation3AvailableNew(bool available, bool writeToDisk);
     static bool getLocation3AvailableNew();
     static void saveLocation4AvailableNew(bool available, bool writeToDisk);
@@ -45,6 +48,7 @@ public:
     /// Density 0-1 for the free-ride mode; 0.3 on a fresh install.
     static void saveTrafficDensity(float density);
     static float getTrafficDensity();
+    /// The player's wish to be signed in to the games service automatically.
     static void saveWillAuthGoogle(bool willAuth);
     /// Stores now + 12 hours in the plain unit.
     static void saveNextDailyDate();

@@ -43,6 +43,7 @@ public:
     float GetFloat(std::string_view pID) const;
     /// false when absent or unparsable.
     bool GetBool(std::string_view pID) const;
+    /// Whether the ID is in the map (loaded or set this session).
     bool Has(std::string_view pID) const;
 
     /// Removes every value of a persistent unit (the index entry is left; its stale IDs are
@@ -51,6 +52,7 @@ public:
     /// Removes one value of a persistent unit; the index is rewritten at the next Set.
     void Delete(std::string_view pID);
 
+    /// The unit's name, part of every preferences key it writes.
     const std::string& StorageKey() const { return _key; }
     /// Every value by ID, read-only; valid as long as the unit.
     const Map& GetAll() const { return _variables; }

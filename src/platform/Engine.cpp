@@ -6,12 +6,15 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/TriggerVolume.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/Mixer.h"
 
 namespace rl {
 
-Engine::Engine(std::uint64_t seed) : random_(seed), routines_(time_) {}
+Engine::Engine(std::uint64_t seed) : audio_(std::make_unique<audio::Mixer>()), random_(seed), routines_(time_) {}
 
 Engine::~Engine() {
+    audio::closeSdlAudioOutput(*this);  // the audio callback must stop before the mixer goes
     routines_.clear();
     // Tell components they are going away, children before the objects that own them.
     for (auto& o : objects_) o->destroyed_ = true;
@@ -163,6 +166,7 @@ void Engine::frame(float frameSeconds) {
     }
 
     flushDestroyed();
+    audio_->advance(frameSeconds);  // the headless twin plays this frame's real time
     input_.endFrame();
     // Saves made during this frame reach the disk together, once.
     Prefs::flushPending();
@@ -333,6 +337,8 @@ bool Engine::loadSceneNow(std::string_view name) {
 }
 
 void Engine::sendApplicationPause(bool paused) {
+    // A game in the background is silent, whatever its scene does about it.
+    audio_->setMasterPaused(paused);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
         if (o.destroyed_ || !o.activeInHierarchy_) continue;

@@ -17,6 +17,10 @@
 #include "platform/Time.h"
 #include "platform/TriggerWorld.h"
 
+namespace rl::audio {
+class Mixer;
+}
+
 namespace rl {
 
 class Camera;
@@ -51,6 +55,9 @@ public:
     TriggerWorld& triggers() { return triggers_; }
     RoutineScheduler& routines() { return routines_; }
     RenderSettings& renderSettings() { return renderSettings_; }
+    /// The sound mixer; headless (mixing into memory, stepped by frame()) unless an output device
+    /// is attached (platform/audio/AudioOutput.h). Lives as long as the engine.
+    audio::Mixer& audio() { return *audio_; }
 
     /// Runs one frame of `frameSeconds` unscaled seconds.
     void frame(float frameSeconds);
@@ -106,7 +113,8 @@ public:
     const std::string& sceneName() const { return sceneName_; }
 
     // Application -----------------------------------------------------------
-    /// Tells every component that the application went to the background (true) or came back.
+    /// Tells every component that the application went to the background (true) or came back;
+    /// the sound output is silenced while in the background.
     void sendApplicationPause(bool paused);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -137,6 +145,7 @@ private:
     void flushDestroyed();
     void destroyNow(GameObject& o);
 
+    std::unique_ptr<audio::Mixer> audio_;  // first: outlives every emitter
     Time time_;
     Input input_;
     Screen screen_;

@@ -189,6 +189,7 @@ bool acceptable(std::string_view text, std::size_t limit) {
 Prefs::LoadOutcome Prefs::open(std::string path) {
     State& s = state();
     s = State{};
+    if (path.empty()) return s.outcome;  // memory-only
     s.path = std::move(path);
     ReadResult main = readFile(s.path);
     if (main.kind == ReadResult::Good) {
@@ -280,7 +281,7 @@ std::size_t Prefs::size() { return state().map.size(); }
 bool Prefs::flush() {
     State& s = state();
     s.flushRequested = false;
-    if (s.path.empty()) return false;
+    if (s.path.empty()) return true;  // memory-only by choice: there is no file to keep up to date
     if (!s.dirty) return true;
     const std::string bytes = PrefsFile::encode(s.map);
     if (bytes.size() > PrefsFile::kMaxFileBytes) {

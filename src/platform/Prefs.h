@@ -22,7 +22,7 @@ class Prefs {
 public:
     /// How the last open() went.
     enum class LoadOutcome {
-        Memory,        ///< No file: reset() state; nothing is ever written.
+        Memory,        ///< No file (reset() or an empty path): nothing is ever written.
         Fresh,         ///< Neither the file nor its last good copy exists: empty store.
         Loaded,        ///< The file was sound and is in use.
         FromBackup,    ///< The file was missing or damaged; the last good copy is in use.
@@ -32,6 +32,7 @@ public:
     using Map = std::map<std::string, std::string, std::less<>>;
 
     /// Points the store at `path` (a file) and loads it, replacing everything in memory.
+    /// An empty path gives a memory-only store.
     static LoadOutcome open(std::string path);
     /// Back to start-up defaults: empty, memory-only, nothing pending. Writes nothing.
     static void reset();
@@ -40,6 +41,7 @@ public:
     /// The outcome of the last open() (Memory after reset()).
     static LoadOutcome lastLoad();
 
+    /// Whether `key` holds a value (possibly empty).
     static bool has(std::string_view key);
     /// The value under `key`, or `fallback` when there is none.
     static std::string get(std::string_view key, std::string_view fallback = {});
@@ -56,8 +58,9 @@ public:
     static std::size_t size();
 
     /// Writes the store to its file now when anything changed since the last good flush.
-    /// Returns true when the file holds what is in memory; false (and a log line) when the
-    /// write failed, in which case the old file is untouched and the store stays dirty.
+    /// Returns true when the file holds what is in memory (or the store is memory-only, so there
+    /// is no file); false (and a log line) when the write failed, in which case the old file is
+    /// untouched and the store stays dirty.
     static bool flush();
     /// Asks for a flush at the next flushPending() (cheap; call after every save of progress).
     static void requestFlush();

@@ -7,6 +7,7 @@
 #include "state/Globals.h"
 #include "vehicle/CarMover.h"
 #include "vehicle/WheelMover.h"
+#include "world/AmbulanceController.h"
 
 namespace rl {
 
@@ -173,6 +174,9 @@ void GameStateManager::initCar() {
     lightGroundObj_ = e.find(carnames::kLightGround);
     farLightsObj_ = e.find(carnames::kFarLights);
     if (GameObject* spot = e.find(carnames::kSpotlight)) spotLight_ = spot->getComponent<Light>();
+    if (isPoliceCar() && carBody_)
+        if (AmbulanceController* sirens = carBody_->getComponent<AmbulanceController>())
+            sirens->loadSirenMaterials(carMaterialNo);
 }
 
 void GameStateManager::initAI() {

@@ -487,6 +487,76 @@ Routine CarMover::tinyHitFrontRoutine() {
 void CarMover::tinyHitLeft() { curSpeed -= kSideHitLossPerSecond * time().deltaTime(); }
 void CarMover::tinyHitRight() { curSpeed -= kSideHitLossPerSecond * time().deltaTime(); }
 
+// Police chase ---------------------------------------------------------------------------------------
+
+void CarMover::reduceHealth(float amount) {
+    if (isWowing || GameStateManager::policeState == PoliceState::DEAD) return;
+    const float dealt = (1.4f - static_cast<float>(GameStateManager::curAINo) / 10.0f) * amount;
+    aiHealth -= dealt;
+    startRoutine(wowStarted());
+    if (aiHealth < 1.0f) {
+        baseSpeed = 0;  // coasts to a stop
+        GameStateManager::policeState = PoliceState::DEAD;
+    }
+}
+
+Routine CarMover::wowStarted() {
+    isWowing = true;
+    co_await WaitSeconds{0.25};
+    isWowing = false;
+}
+
+void CarMover::hitToAIFromBack() { startRoutine(hitFromBackRoutine()); }
+
+Routine CarMover::hitFromBackRoutine() {
+    if (GameStateManager::aiCarHitState != CarHitState::TINY_HIT_FROM_BACK) {
+        GameStateManager::aiCarHitState = CarHitState::TINY_HIT_FROM_BACK;
+        co_await WaitSeconds{0.2};
+        GameStateManager::aiCarHitState = CarHitState::NONE;
+    }
+    if (GameStateManager::carHitState != CarHitState::TINY_HIT_TO_BACK) {
+        GameStateManager::carHitState = CarHitState::TINY_HIT_TO_BACK;
+        co_await WaitSeconds{0.1};
+        GameStateManager::carHitState = CarHitState::NONE;
+    }
+}
+
+void CarMover::hitToAIFromLeft() {
+    aiShouldReactToHit = true;
+    aiRandomState = 5;
+}
+
+void CarMover::hitToAIFromRight() {
+    aiShouldReactToHit = true;
+    aiRandomState = 4;
+}
+
+void CarMover::playImpactEffectLeft() {
+    if (impactEffectLeft) impactEffectLeft->play();
+}
+void CarMover::playImpactEffectRight() {
+    if (impactEffectRight) impactEffectRight->play();
+}
+void CarMover::playImpactEffectBack() {
+    if (impactEffectBack) impactEffectBack->play();
+}
+void CarMover::playChaseEffect() {
+    if (chaseEffect) chaseEffect->play();
+}
+void CarMover::stopChaseEffect() {
+    if (chaseEffect) chaseEffect->stop();
+}
+
+void CarMover::tinyHitLeftAI() {
+    body_->translate({-0.2f, 0, 0});
+    curStrafeSpeed = horizontal > 0 ? 110.0f : baseStrafeSpeed;
+}
+
+void CarMover::tinyHitRightAI() {
+    body_->translate({0.2f, 0, 0});
+    curStrafeSpeed = horizontal < 0 ? 110.0f : baseStrafeSpeed;
+}
+
 // High beam and horn ------------------------------------------------------------------------------------
 
 void CarMover::turnSelektorOn(bool isOn) { startRoutine(selektorRoutine(isOn)); }

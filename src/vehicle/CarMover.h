@@ -162,6 +162,27 @@ public:
     /// Start-up of the car (the player's car runs it before its first frame; a suspect when summoned).
     virtual void myStart();
 
+    // Police chase --------------------------------------------------------------------------------
+    /// Suspect: a hit by the player's car; ignored within 0.25 s of the last hit and once stopped.
+    virtual void reduceHealth(float amount);
+    /// Suspect: a ram from behind dips its nose for 0.2 s, then the player's for 0.1 s.
+    virtual void hitToAIFromBack();
+    virtual void hitToAIFromLeft();
+    virtual void hitToAIFromRight();
+    virtual void playImpactEffectLeft();
+    virtual void playImpactEffectRight();
+    virtual void playImpactEffectBack();
+    virtual void playChaseEffect();
+    virtual void stopChaseEffect();
+    /// Player: contact with the suspect on the left (right): shoved 0.2 aside, and steering into
+    /// it barely moves the car.
+    virtual void tinyHitLeftAI();
+    virtual void tinyHitRightAI();
+    bool isWowing = false;
+    bool aiShouldReactToHit = false;
+    /// Side of the last side hit: 4 after a hit from the right, 5 after one from the left.
+    int aiRandomState = 0;
+
     const MessageTable* messages() const override;
 
     /// Wall hits reported since start-up (statistics).
@@ -178,6 +199,8 @@ private:
     Routine launchSkid();
     Routine tinyHitFrontRoutine();
     Routine selektorRoutine(bool isOn);
+    Routine wowStarted();
+    Routine hitFromBackRoutine();
     void readControls(float dt);
     void readTouchZones();
     void release();

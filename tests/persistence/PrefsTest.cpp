@@ -249,11 +249,15 @@ TEST_F(PrefsStore, GoingToTheBackgroundFlushes) {
     EXPECT_EQ(Prefs::get("a"), "1");
 }
 
-TEST_F(PrefsStore, AMemoryOnlyStoreNeverClaimsToHaveSaved) {
-    Persistence::reset();
-    Prefs::set("a", "1");
-    EXPECT_FALSE(Prefs::flush());
-    EXPECT_FALSE(fs::exists(path_));
+TEST_F(PrefsStore, AMemoryOnlyStoreWritesNothing) {
+    for (const bool viaEmptyPath : {false, true}) {
+        if (viaEmptyPath) EXPECT_EQ(Prefs::open(""), Outcome::Memory);
+        else Persistence::reset();
+        Prefs::set("a", "1");
+        EXPECT_TRUE(Prefs::flush()) << "nothing to write is not a failure";
+        EXPECT_TRUE(Prefs::path().empty());
+        EXPECT_FALSE(fs::exists(path_));
+    }
 }
 
 TEST_F(PrefsStore, TheFolderIsCreatedOnTheFirstFlush) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -163,6 +164,19 @@ TEST_F(SaveSchema, NegativeCashIsStoredAsZeroInEitherStore) {
     EXPECT_EQ(fgStorage::persistent().GetString(SGM::TOTAL_MONEY), "0");
     SGM::increaseTotalMoney(-10000);
     EXPECT_EQ(SGM::getTotalMoney(), 0);
+}
+
+TEST_F(SaveSchema, ARewardOnAHugeTotalStopsAtTheLargestAmount) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older save" : "current save");
+        if (older) seedOlderSave();
+        SGM::saveTotalMoney(INT_MAX - 100, true);
+        SGM::increaseTotalMoney(500);
+        EXPECT_EQ(SGM::getTotalMoney(), INT_MAX) << "a wrapped sum would be stored as 0";
+    }
+    fgStorage::persistent().Set(SGM::TIMES_PLAYED, INT_MAX, true);
+    SGM::incrementTimesPlayed();
+    EXPECT_EQ(SGM::getTimesPlayed(), INT_MAX);
 }
 
 TEST_F(SaveSchema, APurchaseLandsOnDiskWithItsChargeOrNotAtAll) {

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+
+namespace rl {
+class Resources;
+}
+
+namespace rl::content {
+
+/// Material slots of a road piece.
+enum RoadSlot : std::uint32_t {
+    kRoadAsphalt = 0,
+    kRoadMarking,
+    kRoadCentre,
+    kRoadShoulder,
+    kRoadGround,
+    kRoadWood,
+    kRoadFoliage,
+    kRoadWall,
+    kRoadRoof,
+    kRoadWindow,
+    kRoadAccent,
+    kRoadSlotCount
+};
+
+/// One road piece of set `setName`: asphalt 100 wide (x -50..50) with lane markings, shoulders,
+/// ground and the set's roadside scenery, spanning local z 0..length. Made once per set and index
+/// and kept in `resources` under "road/<set>/<index>".
+MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int pieceIndex, float length);
+
+/// The materials of set `setName`, in RoadSlot order (kept in `resources` under "road/<set>/mat<i>").
+std::vector<MaterialPtr> roadMaterials(Resources& resources, const std::string& setName);
+
+/// Registers the weather particle templates "particles/snow_low_2" and "particles/my_rain" unless present.
+void registerWeatherTemplates(Resources& resources);
+
+}  // namespace rl::content

@@ -1,0 +1,343 @@
+#include "content/traffic/TrafficModels.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/TriggerVolume.h"
+#include "vehicle/SignalBlinker.h"
+#include "world/AmbulanceController.h"
+#include "world/RandomCarSpawner.h"
+#include "world/TrafficCrashedMover.h"
+#include "world/TrafficMover.h"
+
+namespace rl::content {
+
+namespace {
+
+constexpr float kWheelRadius = 2.3f;
+constexpr float kWheelWidth = 1.8f;
+/// Night paint: this share of the day colour, self-lit by kNightEmission.
+constexpr float kNightDarken = 0.55f;
+constexpr float kNightEmission = 0.06f;
+
+MaterialPtr makeMaterial(std::string name, Color c, Shading s = Shading::Lit) {
+    auto m = std::make_shared<Material>();
+    m->name = std::move(name);
+    m->color = c;
+    m->shading = s;
+    return m;
+}
+
+/// Shared materials of every traffic car, registered once under "traffic/shared/...".
+MaterialPtr shared(Resources& r, const char* leaf, Color c, Shading s = Shading::Lit) {
+    const std::string path = std::string("traffic/shared/") + leaf;
+    if (MaterialPtr m = r.material(path)) return m;
+    MaterialPtr m = makeMaterial(std::string("traffic") + leaf, c, s);
+    r.addMaterial(path, m);
+    return m;
+}
+
+struct SharedMats {
+    MaterialPtr mat, cam, krom, lamp, signal, stop, rearFlare, frontFlare, shadow, lightGround, sirenBlue, sirenRed,
+        poolBlue, poolRed;
+};
+
+SharedMats sharedMats(Resources& r) {
+    SharedMats s;
+    s.mat = shared(r, "_mat", {0.10f, 0.10f, 0.11f, 1});
+    s.cam = shared(r, "_cam", {0.20f, 0.28f, 0.36f, 1});
+    s.krom = shared(r, "_krom", {0.82f, 0.84f, 0.86f, 1});
+    s.lamp = shared(r, "_lamp", {0.55f, 0.05f, 0.05f, 1}, Shading::Unlit);
+    s.signal = shared(r, "_signal", {1.0f, 0.62f, 0.05f, 1}, Shading::Unlit);
+    s.stop = shared(r, "_stop", {1.0f, 0.08f, 0.05f, 1}, Shading::Unlit);
+    s.rearFlare = shared(r, "_rear_flare", {1.0f, 0.15f, 0.10f, 0.8f}, Shading::Additive);
+    s.frontFlare = shared(r, "_front_flare", {1.0f, 0.95f, 0.80f, 0.8f}, Shading::Additive);
+    s.shadow = shared(r, "_shadow", {0.0f, 0.0f, 0.0f, 0.45f}, Shading::Transparent);
+    s.lightGround = shared(r, "_light_ground", {1.0f, 0.92f, 0.65f, 0.55f}, Shading::Additive);
+    s.sirenBlue = shared(r, "_siren_blue", {0.15f, 0.35f, 1.0f, 1}, Shading::Unlit);
+    s.sirenRed = shared(r, "_siren_red", {1.0f, 0.10f, 0.10f, 1}, Shading::Unlit);
+    s.poolBlue = shared(r, "_siren_pool_blue", {0.15f, 0.35f, 1.0f, 0.5f}, Shading::Additive);
+    s.poolRed = shared(r, "_siren_pool_red", {1.0f, 0.10f, 0.10f, 0.5f}, Shading::Additive);
+    return s;
+}
+
+MeshPtr quadMesh(const std::string& name, float sx, float sz) {
+    return MeshBuilder(name).quadXZ(Vec3(0.0f), sx, sz).build();
+}
+
+MeshPtr boxMesh(const std::string& name, Vec3 size) { return MeshBuilder(name).box(Vec3(0.0f), size).build(); }
+
+MeshPtr glowMesh(const std::string& name, float s) { return MeshBuilder(name).quadXY(Vec3(0.0f), s, s).build(); }
+
+GameObject& child(GameObject& parent, const char* name, Vec3 localPos) {
+    GameObject& o = parent.engine().createObject(name, &parent);
+    o.localPosition = localPos;
+    return o;
+}
+
+Renderer& addRenderer(GameObject& o, MeshPtr mesh, MaterialPtr m) {
+    Renderer& r = o.addComponent<Renderer>();
+    r.mesh = std::move(mesh);
+    r.setMaterials({std::move(m)});
+    return r;
+}
+
+void wheels(MeshBuilder& b, float hw, float zFront, float zRear, bool sixWheels) {
+    b.slot(kSlotMat);
+    const float x = hw - kWheelWidth * 0.5f - 0.2f;
+    for (float side : {-1.0f, 1.0f}) {
+        b.cylinderX(Vec3(side * x, kWheelRadius, zFront), kWheelRadius, kWheelWidth);
+        b.cylinderX(Vec3(side * x, kWheelRadius, zRear), kWheelRadius, kWheelWidth);
+        if (sixWheels) b.cylinderX(Vec3(side * x, kWheelRadius, zRear + 2.4f * kWheelRadius), kWheelRadius, kWheelWidth);
+    }
+}
+
+void lamps(MeshBuilder& b, float hw, float front, float back, float y) {
+    b.slot(kSlotKrom);
+    for (float side : {-1.0f, 1.0f}) b.box(Vec3(side * (hw - 1.6f), y, front + 0.05f), Vec3(2.2f, 0.9f, 0.2f));
+    b.slot(kSlotLamp);
+    for (float side : {-1.0f, 1.0f}) b.box(Vec3(side * (hw - 1.4f), y + 0.2f, -back - 0.05f), Vec3(2.2f, 1.0f, 0.2f));
+}
+
+void bumpers(MeshBuilder& b, float hw, float front, float back) {
+    b.slot(kSlotMat);
+    b.box(Vec3(0.0f, 1.9f, front - 0.3f), Vec3(2.0f * hw + 0.2f, 1.2f, 0.9f));
+    b.box(Vec3(0.0f, 1.9f, -back + 0.3f), Vec3(2.0f * hw + 0.2f, 1.2f, 0.9f));
+}
+
+/// A passenger car: lower body, glass cabin with a roof, bumpers, lamps and wheels.
+void carBody(MeshBuilder& b, const TrafficTemplateData& t, float bodyH, float cabinH, float cabinShare,
+             float cabinShift, float insetFront, float insetBack) {
+    const float hw = t.halfWidth, f = t.frontLength, k = t.backLength, L = f + k;
+    const float mid = (f - k) * 0.5f;
+    const float bottom = 1.2f;
+    b.slot(kSlotBody).box(Vec3(0.0f, bottom + bodyH * 0.5f, mid), Vec3(2.0f * hw, bodyH, L));
+    const float cabinLen = L * cabinShare;
+    const float cz = mid + cabinShift * L;
+    const float cy = bottom + bodyH + cabinH * 0.5f;
+    b.slot(kSlotCam).taperedBox(Vec3(0.0f, cy, cz), Vec3(2.0f * hw - 0.6f, cabinH, cabinLen), 0.9f, insetFront, insetBack);
+    b.slot(kSlotBody).box(Vec3(0.0f, cy + cabinH * 0.5f + 0.2f, cz + (insetBack - insetFront) * 0.5f),
+                          Vec3(2.0f * hw - 2.2f, 0.4f, cabinLen - insetFront - insetBack));
+    // Mirrors.
+    b.box(Vec3(-hw - 0.4f, bottom + bodyH + 0.4f, cz + cabinLen * 0.5f - 0.8f), Vec3(0.8f, 0.6f, 0.9f));
+    b.box(Vec3(hw + 0.4f, bottom + bodyH + 0.4f, cz + cabinLen * 0.5f - 0.8f), Vec3(0.8f, 0.6f, 0.9f));
+    bumpers(b, hw, f, k);
+    lamps(b, hw, f, k, bottom + bodyH * 0.6f);
+    wheels(b, hw, f - 4.5f, -k + 4.5f, false);
+}
+
+/// A tall box vehicle (minibus, bus, ambulance's rear) with a window band.
+void boxBody(MeshBuilder& b, const TrafficTemplateData& t, float height, float bandLow, float bandHigh, bool six) {
+    const float hw = t.halfWidth, f = t.frontLength, k = t.backLength, L = f + k;
+    const float mid = (f - k) * 0.5f;
+    const float bottom = 1.5f;
+    b.slot(kSlotBody).taperedBox(Vec3(0.0f, bottom + height * 0.5f, mid), Vec3(2.0f * hw, height, L), 0.3f, 1.5f, 0.0f);
+    b.slot(kSlotCam).box(Vec3(0.0f, bottom + (bandLow + bandHigh) * 0.5f, mid - 1.0f),
+                         Vec3(2.0f * hw + 0.12f, bandHigh - bandLow, L - 6.0f));
+    b.box(Vec3(0.0f, bottom + (bandLow + bandHigh) * 0.5f, f - 0.6f), Vec3(2.0f * hw - 1.2f, bandHigh - bandLow + 0.6f, 1.3f));
+    bumpers(b, hw, f, k);
+    lamps(b, hw, f, k, bottom + 2.2f);
+    wheels(b, hw, f - 6.0f, -k + 6.5f, six);
+}
+
+}  // namespace
+
+MeshPtr buildTrafficMesh(const TrafficTemplateData& t) {
+    MeshBuilder b("traffic_" + t.name);
+    const float hw = t.halfWidth, f = t.frontLength, k = t.backLength, L = f + k;
+    if (t.kind == "hatchback") {
+        carBody(b, t, 3.6f, 3.4f, 0.58f, -0.12f, 2.6f, 0.6f);
+    } else if (t.kind == "sports") {
+        carBody(b, t, 2.6f, 2.4f, 0.36f, -0.06f, 3.0f, 2.4f);
+        b.slot(kSlotMat).box(Vec3(0.0f, 5.4f, -k + 1.2f), Vec3(2.0f * hw - 0.4f, 0.35f, 2.2f));
+        b.box(Vec3(-hw + 2.0f, 4.6f, -k + 1.2f), Vec3(0.4f, 1.4f, 0.8f));
+        b.box(Vec3(hw - 2.0f, 4.6f, -k + 1.2f), Vec3(0.4f, 1.4f, 0.8f));
+    } else if (t.kind == "suv") {
+        carBody(b, t, 4.8f, 3.8f, 0.62f, -0.08f, 2.0f, 0.4f);
+        b.slot(kSlotKrom).box(Vec3(-hw + 1.4f, 10.2f, -1.0f), Vec3(0.3f, 0.3f, L * 0.5f));
+        b.box(Vec3(hw - 1.4f, 10.2f, -1.0f), Vec3(0.3f, 0.3f, L * 0.5f));
+    } else if (t.kind == "pickup") {
+        const float bottom = 1.3f, bodyH = 4.0f;
+        b.slot(kSlotBody).box(Vec3(0.0f, bottom + bodyH * 0.5f, (f - k) * 0.5f), Vec3(2.0f * hw, bodyH, L));
+        b.slot(kSlotCam).taperedBox(Vec3(0.0f, bottom + bodyH + 1.8f, f - L * 0.36f), Vec3(2.0f * hw - 0.6f, 3.6f, L * 0.3f),
+                                    0.8f, 2.2f, 0.3f);
+        b.slot(kSlotBody).box(Vec3(0.0f, bottom + bodyH + 3.8f, f - L * 0.36f - 0.9f), Vec3(2.0f * hw - 1.8f, 0.4f, L * 0.3f - 2.5f));
+        // Open bed: three walls.
+        const float bedLen = L * 0.42f, bedZ = -k + bedLen * 0.5f, wallY = bottom + bodyH + 1.0f;
+        b.box(Vec3(-hw + 0.3f, wallY, bedZ), Vec3(0.6f, 2.0f, bedLen));
+        b.box(Vec3(hw - 0.3f, wallY, bedZ), Vec3(0.6f, 2.0f, bedLen));
+        b.box(Vec3(0.0f, wallY, -k + 0.3f), Vec3(2.0f * hw, 2.0f, 0.6f));
+        b.slot(kSlotMat).box(Vec3(0.0f, bottom + bodyH + 0.05f, bedZ), Vec3(2.0f * hw - 1.2f, 0.1f, bedLen - 0.8f));
+        bumpers(b, hw, f, k);
+        lamps(b, hw, f, k, bottom + 2.6f);
+        wheels(b, hw, f - 5.0f, -k + 5.5f, false);
+    } else if (t.kind == "minibus") {
+        boxBody(b, t, 8.6f, 4.6f, 7.4f, false);
+    } else if (t.kind == "bus") {
+        boxBody(b, t, 12.0f, 5.6f, 10.2f, true);
+        b.slot(kSlotKrom).box(Vec3(0.0f, 3.6f, (f - k) * 0.5f), Vec3(2.0f * hw + 0.14f, 0.7f, L - 2.0f));
+    } else if (t.kind == "truck") {
+        const float cabLen = 12.0f, bottom = 1.6f;
+        b.slot(kSlotBody).taperedBox(Vec3(0.0f, bottom + 5.0f, f - cabLen * 0.5f), Vec3(2.0f * hw - 0.4f, 10.0f, cabLen),
+                                     0.4f, 1.2f, 0.0f);
+        b.slot(kSlotCam).box(Vec3(0.0f, bottom + 7.2f, f - 0.9f), Vec3(2.0f * hw - 2.4f, 3.4f, 0.6f));
+        b.box(Vec3(-hw + 0.1f, bottom + 7.2f, f - 4.0f), Vec3(0.3f, 3.0f, 4.0f));
+        b.box(Vec3(hw - 0.1f, bottom + 7.2f, f - 4.0f), Vec3(0.3f, 3.0f, 4.0f));
+        const float cargoLen = L - cabLen - 1.0f;
+        b.slot(kSlotCargo).box(Vec3(0.0f, bottom + 1.2f + 6.5f, -k + cargoLen * 0.5f), Vec3(2.0f * hw, 13.0f, cargoLen));
+        b.slot(kSlotMat).box(Vec3(0.0f, bottom + 0.6f, (f - k) * 0.5f), Vec3(2.0f * hw - 2.0f, 1.2f, L - 1.0f));
+        bumpers(b, hw, f, k);
+        lamps(b, hw, f, k, bottom + 2.0f);
+        wheels(b, hw, f - 5.0f, -k + 5.0f, true);
+    } else if (t.kind == "ambulance") {
+        const float cabLen = 9.0f, bottom = 1.4f;
+        b.slot(kSlotBody).taperedBox(Vec3(0.0f, bottom + 3.4f, f - cabLen * 0.5f), Vec3(2.0f * hw - 0.4f, 6.8f, cabLen), 0.5f,
+                                     2.5f, 0.0f);
+        b.slot(kSlotCam).taperedBox(Vec3(0.0f, bottom + 5.6f, f - cabLen * 0.5f - 0.3f),
+                                    Vec3(2.0f * hw - 0.2f, 2.2f, cabLen - 3.0f), 0.2f, 1.6f, 0.0f);
+        const float boxLen = L - cabLen;
+        b.slot(kSlotBody).box(Vec3(0.0f, bottom + 5.2f, -k + boxLen * 0.5f), Vec3(2.0f * hw, 10.4f, boxLen));
+        b.slot(kSlotLamp).box(Vec3(0.0f, bottom + 4.4f, -k + boxLen * 0.5f), Vec3(2.0f * hw + 0.12f, 1.1f, boxLen - 1.0f));
+        bumpers(b, hw, f, k);
+        lamps(b, hw, f, k, bottom + 2.4f);
+        wheels(b, hw, f - 4.5f, -k + 5.0f, false);
+    } else {  // sedan
+        carBody(b, t, 3.8f, 3.4f, 0.46f, -0.04f, 2.8f, 2.2f);
+        if (t.roofSign) b.slot(kSlotKrom).taperedBox(Vec3(0.0f, 10.2f, -1.0f), Vec3(3.6f, 1.2f, 1.6f), 0.2f, 0.2f, 0.2f);
+    }
+    return b.build();
+}
+
+void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTemplateData& t, float finishPos) {
+    const SharedMats s = sharedMats(resources);
+    MaterialPtr body = makeMaterial("traffic_" + t.name + "_body", t.paint);
+    resources.addMaterial("traffic/" + t.name + "_body", body);
+    MaterialPtr night = makeMaterial("traffic_" + t.name + "_body_n",
+                                     {t.paint.r * kNightDarken, t.paint.g * kNightDarken, t.paint.b * kNightDarken, 1.0f});
+    night->setFloat(kEmissionFactor, kNightEmission);
+    resources.addMaterial(std::string(RandomCarSpawner::kNightMaterialPath) + std::to_string(carNo), night);
+    MaterialPtr cargo = makeMaterial("traffic_" + t.name + "_cargo", t.cargo);
+    MeshPtr mesh = buildTrafficMesh(t);
+
+    const float hw = t.halfWidth, f = t.frontLength, k = t.backLength, L = f + k;
+    MeshPtr shadowMesh = quadMesh("traffic_shadow_" + t.name, 2.0f * hw + 2.0f, L + 2.0f);
+    MeshPtr poolMesh = quadMesh("traffic_light_pool", 2.0f * hw + 8.0f, 34.0f);
+    MeshPtr signalMesh = boxMesh("traffic_signal", Vec3(1.2f, 0.8f, 0.3f));
+    MeshPtr stopMesh = boxMesh("traffic_stop", Vec3(2.3f, 1.1f, 0.3f));
+    MeshPtr glow = glowMesh("traffic_flare", 3.2f);
+    MeshPtr roadGlow = quadMesh("traffic_flare_mirror", 2.6f, 7.0f);
+    MeshPtr sirenMesh = boxMesh("traffic_siren_lamp", Vec3(2.4f, 1.0f, 1.6f));
+    MeshPtr sirenPool = quadMesh("traffic_siren_pool", 16.0f, 24.0f);
+    const float lampY = t.kind == "truck" || t.kind == "bus" ? 3.6f : 3.4f;
+
+    resources.addPrefab(trafficTemplatePath(t.name), [=](GameObject& root) {
+        Renderer& r = root.addComponent<Renderer>();
+        r.mesh = mesh;
+        r.setMaterials({body, s.mat, s.cam, s.krom, s.lamp, cargo});
+
+        GameObject& shadow = child(root, TrafficMover::kShadow, t.shadow);
+        addRenderer(shadow, shadowMesh, s.shadow);
+        GameObject& ground = child(root, TrafficMover::kLightGround, Vec3(0.0f, 0.08f, f + 18.0f));
+        addRenderer(ground, poolMesh, s.lightGround);
+
+        for (float side : {-1.0f, 1.0f}) {
+            const bool left = side < 0.0f;
+            GameObject& sig = child(root, left ? TrafficMover::kSignalLeft : TrafficMover::kSignalRight,
+                                    Vec3(side * (hw - 0.6f), lampY + 1.2f, -k - 0.15f));
+            addRenderer(sig, signalMesh, s.signal).setEnabled(false);
+            sig.addComponent<SignalBlinker>();
+
+            GameObject& stop = child(root, left ? TrafficCrashedMover::kStopLeft : TrafficCrashedMover::kStopRight,
+                                     Vec3(side * (hw - 1.4f), lampY, -k - 0.2f));
+            addRenderer(stop, stopMesh, s.stop);
+            GameObject& stopMirror = child(stop, left ? TrafficMover::kLeftFlareMirror : TrafficMover::kRightFlareMirror,
+                                           Vec3(0.0f, -lampY + 0.06f, -4.0f));
+            addRenderer(stopMirror, roadGlow, s.rearFlare);
+
+            GameObject& rear = child(root, left ? TrafficMover::kLeftFlare : TrafficMover::kRightFlare,
+                                     Vec3(side * (hw - 1.4f), lampY, -k - 0.6f));
+            addRenderer(rear, glow, s.rearFlare);
+            GameObject& front = child(root, left ? TrafficMover::kFrontLeftFlare : TrafficMover::kFrontRightFlare,
+                                      Vec3(side * (hw - 1.6f), lampY, f + 0.6f));
+            front.localRotation = quatFromEuler(Vec3(0.0f, 180.0f, 0.0f));
+            addRenderer(front, glow, s.frontFlare);
+            GameObject& frontMirror =
+                child(root, left ? TrafficMover::kFrontLeftFlareMirror : TrafficMover::kFrontRightFlareMirror,
+                      Vec3(side * (hw - 1.6f), 0.06f, f + 4.5f));
+            addRenderer(frontMirror, roadGlow, s.frontFlare);
+
+            GameObject& trig = child(root, left ? "left_trigger" : "right_trigger", Vec3(side * (hw - 0.5f), 3.0f, (f - k) * 0.5f));
+            trig.setTag(left ? "left_trigger" : "right_trigger");
+            trig.addComponent<TriggerVolume>().size = Vec3(1.5f, 6.0f, L * 0.9f);
+        }
+        GameObject& back = child(root, "back_trigger", Vec3(0.0f, 3.0f, -k + 0.5f));
+        back.setTag("back_trigger");
+        back.addComponent<TriggerVolume>().size = Vec3(2.0f * hw * 0.9f, 6.0f, 1.5f);
+
+        TrafficMover& tm = root.addComponent<TrafficMover>();
+        tm.finishPos = finishPos;
+        tm.halfWidth = hw;
+        tm.frontLength = f;
+        tm.backLength = k;
+        tm.hornType = t.hornType;
+        tm.twoWayShadowPosX = t.twoWayShadow.x;
+        tm.twoWayShadowPosY = t.twoWayShadow.y;
+        tm.twoWayShadowPosZ = t.twoWayShadow.z;
+        tm.isSpeedy = t.isSpeedy;
+        tm.isAmbulance = t.isAmbulance;
+        root.addComponent<TrafficCrashedMover>().setEnabled(false);
+
+        if (t.isAmbulance) {
+            const float roofY = 1.4f + 10.4f + 0.5f;
+            AmbulanceController& ac = root.addComponent<AmbulanceController>();
+            GameObject& ls = child(root, "siren_left", Vec3(-hw + 2.0f, roofY, f - 10.0f));
+            addRenderer(ls, sirenMesh, s.sirenBlue);
+            GameObject& rs = child(root, "siren_right", Vec3(hw - 2.0f, roofY, f - 10.0f));
+            addRenderer(rs, sirenMesh, s.sirenRed);
+            GameObject& lg = child(root, "left_siren_ground", Vec3(-hw - 4.0f, 0.07f, 0.0f));
+            addRenderer(lg, sirenPool, s.poolBlue);
+            GameObject& rg = child(root, "right_siren_ground", Vec3(hw + 4.0f, 0.07f, 0.0f));
+            addRenderer(rg, sirenPool, s.poolRed);
+            GameObject& ll = child(ls, "left_siren_light", Vec3(0.0f, 1.0f, 0.0f));  // lit with its lamp
+            Light& l1 = ll.addComponent<Light>();
+            l1.type = LightType::Point;
+            l1.color = s.sirenBlue->color;
+            l1.range = 30.0f;
+            GameObject& rl = child(rs, "right_siren_light", Vec3(0.0f, 1.0f, 0.0f));
+            Light& l2 = rl.addComponent<Light>();
+            l2.type = LightType::Point;
+            l2.color = s.sirenRed->color;
+            l2.range = 30.0f;
+            child(root, TrafficMover::kSiren, Vec3(0.0f, roofY, f - 10.0f)).setActive(false);
+            for (GameObject* o : {&ls, &rs, &lg, &rg}) o->setActive(false);
+            ac.leftSiren = &ls;
+            ac.rightSiren = &rs;
+            ac.left_siren_ground = &lg;
+            ac.right_siren_ground = &rg;
+            ac.left_siren_light = &ll;
+            ac.right_siren_light = &rl;
+        }
+    });
+}
+
+void buildParkedCar(GameObject& root, const TrafficTemplateData& t, Resources& resources) {
+    const SharedMats s = sharedMats(resources);
+    const std::string meshPath = "traffic/parked/" + t.name;
+    MeshPtr mesh = resources.mesh(meshPath);
+    if (!mesh) {
+        mesh = buildTrafficMesh(t);
+        resources.addMesh(meshPath, mesh);
+    }
+    MaterialPtr paint = makeMaterial("parked_" + t.name + "_body_n",
+                                     {t.paint.r * kNightDarken, t.paint.g * kNightDarken, t.paint.b * kNightDarken, 1.0f});
+    paint->setFloat(kEmissionFactor, kNightEmission);
+    Renderer& r = root.addComponent<Renderer>();
+    r.mesh = mesh;
+    r.setMaterials({paint, s.mat, s.cam, s.krom, s.lamp, s.mat});
+}
+
+}  // namespace rl::content

@@ -1,0 +1,274 @@
+#include "platform/audio/Mixer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <utility>
+
+#include "platform/Log.h"
+
+namespace rl::audio {
+namespace {
+
+constexpr int kScratchFrames = 1024;
+/// Where the limiter starts to bend.
+constexpr float kLimiterKnee = 0.8f;
+/// The limiter's ceiling, just under full scale.
+constexpr float kLimiterCeiling = 0.999f;
+
+float clampPitch(float p) {
+    if (!(p == p)) return 1.0f;  // NaN from outside: play as recorded
+    return std::clamp(p, Mixer::kMinPitch, Mixer::kMaxPitch);
+}
+float clampVolume(float v) {
+    if (!(v == v)) return 0.0f;
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+float softLimit(float x) {
+    const float a = std::fabs(x);
+    if (a <= kLimiterKnee) return x;
+    const float room = kLimiterCeiling - kLimiterKnee;
+    const float y = kLimiterKnee + room * std::tanh((a - kLimiterKnee) / room);
+    return x < 0.0f ? -y : y;
+}
+
+Mixer::Mixer() : scratch_(static_cast<std::size_t>(kScratchFrames * kChannels)) {}
+
+Mixer::~Mixer() = default;
+
+// Game thread -----------------------------------------------------------------------------
+
+void Mixer::reclaimEnded() {
+    for (int s = 0; s < kMaxVoices; ++s) {
+        GameSlot& g = game_[static_cast<std::size_t>(s)];
+        if (g.inUse && shared_[static_cast<std::size_t>(s)].endedGen.load(std::memory_order_acquire) == g.gen) {
+            g.inUse = false;
+            g.clip.reset();
+        }
+    }
+}
+
+VoiceHandle Mixer::play(const ClipPtr& clip, float volume, float pitch, bool loop) {
+    if (!clip || clip->empty() || clip->sampleRate <= 0) return 0;
+    reclaimEnded();
+    int slot = -1;
+    for (int s = 0; s < kMaxVoices; ++s)
+        if (!game_[static_cast<std::size_t>(s)].inUse) {
+            slot = s;
+            break;
+        }
+    if (slot < 0) {
+        if (!warnedFull_) log::warn("Every one of the {} sound voices is busy; \"{}\" is not played", kMaxVoices, clip->name);
+        warnedFull_ = true;
+        return 0;
+    }
+    if (++nextGen_ == 0) ++nextGen_;
+    const std::uint32_t gen = nextGen_;
+    GameSlot& g = game_[static_cast<std::size_t>(slot)];
+    g.inUse = true;
+    g.gen = gen;
+    g.clip = clip;
+    Shared& sh = shared_[static_cast<std::size_t>(slot)];
+    sh.clip = clip.get();
+    sh.volume.store(clampVolume(volume), std::memory_order_relaxed);
+    sh.pitch.store(clampPitch(pitch), std::memory_order_relaxed);
+    sh.paused.store(false, std::memory_order_relaxed);
+    sh.loop.store(loop, std::memory_order_relaxed);
+    sh.startGen.store(gen, std::memory_order_release);
+    return makeHandle(slot, gen);
+}
+
+int Mixer::slotOf(VoiceHandle v) const {
+    if (v == 0) return -1;
+    const int slot = static_cast<int>(v & 0xff) - 1;
+    const auto gen = static_cast<std::uint32_t>(v >> 8);
+    if (slot < 0 || slot >= kMaxVoices) return -1;
+    const GameSlot& g = game_[static_cast<std::size_t>(slot)];
+    return g.inUse && g.gen == gen ? slot : -1;
+}
+
+void Mixer::setVolume(VoiceHandle v, float volume) {
+    if (int s = slotOf(v); s >= 0) shared_[static_cast<std::size_t>(s)].volume.store(clampVolume(volume), std::memory_order_relaxed);
+}
+
+void Mixer::setPitch(VoiceHandle v, float pitch) {
+    if (int s = slotOf(v); s >= 0) shared_[static_cast<std::size_t>(s)].pitch.store(clampPitch(pitch), std::memory_order_relaxed);
+}
+
+void Mixer::setLoop(VoiceHandle v, bool loop) {
+    if (int s = slotOf(v); s >= 0) shared_[static_cast<std::size_t>(s)].loop.store(loop, std::memory_order_relaxed);
+}
+
+void Mixer::setPaused(VoiceHandle v, bool paused) {
+    if (int s = slotOf(v); s >= 0) shared_[static_cast<std::size_t>(s)].paused.store(paused, std::memory_order_relaxed);
+}
+
+void Mixer::stop(VoiceHandle v) {
+    if (int s = slotOf(v); s >= 0)
+        shared_[static_cast<std::size_t>(s)].stopGen.store(game_[static_cast<std::size_t>(s)].gen, std::memory_order_release);
+}
+
+bool Mixer::isActive(VoiceHandle v) const {
+    const int s = slotOf(v);
+    return s >= 0 && shared_[static_cast<std::size_t>(s)].endedGen.load(std::memory_order_acquire) != game_[static_cast<std::size_t>(s)].gen;
+}
+
+bool Mixer::isPaused(VoiceHandle v) const {
+    const int s = slotOf(v);
+    return s >= 0 && shared_[static_cast<std::size_t>(s)].paused.load(std::memory_order_relaxed);
+}
+
+int Mixer::activeVoiceCount() const {
+    int n = 0;
+    for (int s = 0; s < kMaxVoices; ++s) {
+        const GameSlot& g = game_[static_cast<std::size_t>(s)];
+        if (g.inUse && shared_[static_cast<std::size_t>(s)].endedGen.load(std::memory_order_acquire) != g.gen) ++n;
+    }
+    return n;
+}
+
+void Mixer::stopAll() {
+    for (int s = 0; s < kMaxVoices; ++s) {
+        const GameSlot& g = game_[static_cast<std::size_t>(s)];
+        if (g.inUse) shared_[static_cast<std::size_t>(s)].stopGen.store(g.gen, std::memory_order_release);
+    }
+}
+
+void Mixer::setMasterVolume(float v) { masterVolume_.store(clampVolume(v), std::memory_order_relaxed); }
+
+// Headless twin ---------------------------------------------------------------------------
+
+void Mixer::advance(double seconds) {
+    if (deviceDriven() || !(seconds > 0.0)) return;
+    pendingFrames_ += seconds * kSampleRate;
+    auto frames = static_cast<long long>(pendingFrames_);
+    pendingFrames_ -= static_cast<double>(frames);
+    while (frames > 0) {
+        const int n = static_cast<int>(std::min<long long>(frames, kScratchFrames));
+        mix(scratch_.data(), n);
+        if (capturing_)
+            for (int i = 0; i < n * kChannels; ++i)
+                capture_.push_back(static_cast<std::int16_t>(std::lrint(scratch_[static_cast<std::size_t>(i)] * 32767.0f)));
+        frames -= n;
+    }
+}
+
+void Mixer::beginCapture(double reserveSeconds) {
+    capture_.clear();
+    capture_.reserve(static_cast<std::size_t>(std::max(0.0, reserveSeconds) * kSampleRate * kChannels));
+    capturing_ = true;
+}
+
+std::vector<std::int16_t> Mixer::endCapture() {
+    capturing_ = false;
+    return std::exchange(capture_, {});
+}
+
+// Mixing ------------------------------------------------------------------------------------
+
+void Mixer::endVoice(int slot) {
+    MixSlot& m = mixing_[static_cast<std::size_t>(slot)];
+    m.active = false;
+    m.clip = nullptr;
+    shared_[static_cast<std::size_t>(slot)].endedGen.store(m.gen, std::memory_order_release);
+}
+
+void Mixer::mixBlock(float* mono, int frames) {
+    const float volumeStep = static_cast<float>(frames) / (kVolumeRampSeconds * kSampleRate);
+    const float pitchAlpha = 1.0f - std::exp(-static_cast<float>(frames) / (kPitchSmoothSeconds * kSampleRate));
+    const float invFrames = 1.0f / static_cast<float>(frames);
+
+    for (int s = 0; s < kMaxVoices; ++s) {
+        Shared& sh = shared_[static_cast<std::size_t>(s)];
+        MixSlot& m = mixing_[static_cast<std::size_t>(s)];
+        const std::uint32_t started = sh.startGen.load(std::memory_order_acquire);
+        if (started != m.gen) {
+            // A new voice in this slot (the previous one has been acknowledged as ended).
+            m.gen = started;
+            m.clip = sh.clip;
+            m.pos = 0.0;
+            m.curVolume = 0.0f;  // ramps up over kVolumeRampSeconds: no click on a hot first sample
+            m.curPitch = sh.pitch.load(std::memory_order_relaxed);
+            m.active = m.clip != nullptr;
+        }
+        if (!m.active) continue;
+
+        const bool stopped = sh.stopGen.load(std::memory_order_acquire) == m.gen;
+        const bool paused = sh.paused.load(std::memory_order_relaxed);
+        const float target = (stopped || paused) ? 0.0f : sh.volume.load(std::memory_order_relaxed);
+        if (stopped && m.curVolume <= 0.0f) {
+            endVoice(s);
+            continue;
+        }
+        if (paused && m.curVolume <= 0.0f) continue;  // holds its place in silence
+
+        const float v0 = m.curVolume;
+        const float v1 = v0 + std::clamp(target - v0, -volumeStep, volumeStep);
+        const float p0 = m.curPitch;
+        const float p1 = p0 + (sh.pitch.load(std::memory_order_relaxed) - p0) * pitchAlpha;
+        const bool loop = sh.loop.load(std::memory_order_relaxed);
+
+        const AudioClip& clip = *m.clip;
+        const float* data = clip.samples.data();
+        const std::size_t len = clip.samples.size();
+        const double rateRatio = static_cast<double>(clip.sampleRate) / kSampleRate;
+        const float dv = (v1 - v0) * invFrames;
+        const float dp = (p1 - p0) * invFrames;
+        double pos = m.pos;
+        bool finished = false;
+        for (int i = 0; i < frames; ++i) {
+            const auto idx = static_cast<std::size_t>(pos);
+            const float frac = static_cast<float>(pos - static_cast<double>(idx));
+            const float a = data[idx];
+            const float b = idx + 1 < len ? data[idx + 1] : (loop ? data[0] : 0.0f);
+            const float vol = v0 + dv * static_cast<float>(i);
+            mono[i] += (a + (b - a) * frac) * vol;
+            pos += static_cast<double>(p0 + dp * static_cast<float>(i)) * rateRatio;
+            if (pos >= static_cast<double>(len)) {
+                if (!loop) {
+                    finished = true;
+                    break;
+                }
+                pos = std::fmod(pos, static_cast<double>(len));
+            }
+        }
+        m.pos = pos;
+        m.curVolume = v1;
+        m.curPitch = p1;
+        if (finished) endVoice(s);
+    }
+}
+
+void Mixer::mix(float* out, int frames) {
+    assert(frames >= 0);
+    float mono[kBlockFrames];
+    const float masterStep = static_cast<float>(kBlockFrames) / (kVolumeRampSeconds * kSampleRate);
+    int done = 0;
+    while (done < frames) {
+        const int n = std::min(kBlockFrames, frames - done);
+        const float target = masterPaused() ? 0.0f : masterVolume_.load(std::memory_order_relaxed);
+        float* dst = out + static_cast<std::ptrdiff_t>(done) * kChannels;
+        if (target <= 0.0f && curMaster_ <= 0.0f) {
+            std::fill(dst, dst + n * kChannels, 0.0f);  // paused: silence, and the voices stand still
+            done += n;
+            continue;
+        }
+        std::fill(mono, mono + n, 0.0f);
+        mixBlock(mono, n);
+        const float m0 = curMaster_;
+        const float m1 = m0 + std::clamp(target - m0, -masterStep, masterStep);
+        const float dm = (m1 - m0) / static_cast<float>(n);
+        for (int i = 0; i < n; ++i) {
+            const float y = softLimit(mono[i] * kMasterHeadroom * (m0 + dm * static_cast<float>(i)));
+            dst[2 * i] = y;
+            dst[2 * i + 1] = y;
+        }
+        curMaster_ = m1;
+        done += n;
+    }
+}
+
+}  // namespace rl::audio

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "AudioTestClips.h"
+#include "platform/audio/Mixer.h"
+
+using rl::audio::Mixer;
+namespace t = rl::test;
+
+namespace {
+constexpr int kRate = Mixer::kSampleRate;
+constexpr int kFrame = kRate / 60;  // frames of one 60 Hz game frame
+// One game frame's worth of mixing, as the engine does it.
+std::vector<float> frameOf(Mixer& m) { return t::mixLeft(m, kFrame); }
+// The steepest a sine of amplitude a at hz can move between two samples.
+float sineSlope(float hz, float a) { return 2.0f * t::kPi * hz * a / static_cast<float>(kRate); }
+}  // namespace
+
+TEST(Mixer, PitchSweepStaysContinuousAndRisesInFrequency) {
+    Mixer m;
+    // 441 Hz, 100 frames per cycle, whole cycles per loop.
+    auto clip = t::sineClip(kRate, 441);
+    const auto v = m.play(clip, 1.0f, 0.5f, true);
+    ASSERT_NE(v, 0u);
+    std::vector<float> all;
+    const int frames = 90;
+    for (int f = 0; f < frames; ++f) {
+        m.setPitch(v, 0.5f + 1.5f * static_cast<float>(f) / frames);  // a step every game frame
+        auto out = frameOf(m);
+        all.insert(all.end(), out.begin(), out.end());
+    }
+    const float amp = 0.5f * Mixer::kMasterHeadroom;
+    EXPECT_LE(t::maxStep(all, 0.0f), sineSlope(441.0f * 2.0f, amp) * 1.05f);
+    const std::size_t w = kRate / 10;
+    const int early = t::zeroCrossings(all, 2000, 2000 + w);
+    const int late = t::zeroCrossings(all, all.size() - w, all.size());
+    EXPECT_GT(late, early * 3);  // about 0.55 → 1.98 times 441 Hz
+}
+
+TEST(Mixer, PausedVoiceIsSilentAndResumesWhereItStopped) {
+    Mixer m;
+    auto clip = t::sineClip(kRate, 441);
+    const auto v = m.play(clip, 1.0f, 1.0f, true);
+    auto before = frameOf(m);
+    m.setPaused(v, true);
+    (void)t::mixLeft(m, 2 * Mixer::kBlockFrames + 300);  // the fade to silence
+    auto paused = t::mixLeft(m, kRate / 2);
+    EXPECT_EQ(t::peak(paused), 0.0f);
+    EXPECT_TRUE(m.isActive(v));
+    m.setPaused(v, false);
+    auto after = frameOf(m);
+    EXPECT_GT(t::peak(after), 0.3f);
+    EXPECT_LE(t::maxStep(after, 0.0f), sineSlope(441.0f, 0.4f) * 1.05f);  // no click coming back
+}
+
+TEST(Mixer, MasterPauseSilencesEverything) {
+    Mixer m;
+    m.play(t::sineClip(kRate, 441), 1.0f, 1.0f, true);
+    m.play(t::dcClip(kRate, 0.3f), 1.0f, 1.0f, true);
+    (void)frameOf(m);
+    m.setMasterPaused(true);
+    (void)t::mixLeft(m, 2 * Mixer::kBlockFrames + 300);
+    EXPECT_EQ(t::peak(frameOf(m)), 0.0f);
+}
+
+TEST(Mixer, ManyLoudVoicesNeverReachFullScale) {
+    Mixer m;
+    auto loud = t::dcClip(kRate, 1.0f);
+    auto loudSine = t::sineClip(kRate, 100, 1.0f);
+    for (int i = 0; i < 40; ++i) m.play(i % 2 ? loud : loudSine, 1.0f, 1.0f + 0.01f * static_cast<float>(i), true);
+    float worst = 0.0f;
+    for (int f = 0; f < 30; ++f) worst = std::max(worst, t::peak(frameOf(m)));
+    EXPECT_LT(worst, 1.0f);
+    EXPECT_GT(worst, 0.9f);  // it is loud: the limiter bends, it does not mute
+}
+
+TEST(Mixer, LimiterIsContinuousAtItsKnee) {
+    for (float x = -3.0f; x < 3.0f; x += 0.001f) {
+        EXPECT_LE(std::fabs(rl::audio::softLimit(x + 0.001f) - rl::audio::softLimit(x)), 0.0011f) << x;
+        EXPECT_LT(std::fabs(rl::audio::softLimit(x)), 1.0f);
+    }
+}
+
+TEST(Mixer, LoopWrapsWithoutAClick) {
+    Mixer m;
+    // A short loop at an odd pitch: the read position crosses the end between samples again and again.
+    auto clip = t::sineClip(1000, 7, 0.5f);
+    m.play(clip, 1.0f, 1.37f, true);
+    std::vector<float> all;
+    for (int f = 0; f < 30; ++f) {
+        auto out = frameOf(m);
+        all.insert(all.end(), out.begin(), out.end());
+    }
+    const float hz = 7.0f * kRate / 1000.0f * 1.37f;
+    EXPECT_LE(t::maxStep(all, 0.0f), sineSlope(hz, 0.4f) * 1.05f);
+}
+
+TEST(Mixer, OneShotEndsAndFreesItsVoice) {
+    Mixer m;
+    const auto v = m.play(t::sineClip(1000, 5), 1.0f, 1.0f, false);
+    EXPECT_TRUE(m.isActive(v));
+    (void)t::mixLeft(m, 999);
+    EXPECT_TRUE(m.isActive(v));
+    auto rest = t::mixLeft(m, 200);
+    EXPECT_FALSE(m.isActive(v));
+    EXPECT_EQ(rest.back(), 0.0f);
+    EXPECT_EQ(m.activeVoiceCount(), 0);
+}
+
+TEST(Mixer, VolumeZeroGivesSilence) {
+    Mixer m;
+    const auto quiet = m.play(t::sineClip(kRate, 441), 0.0f, 1.0f, true);
+    EXPECT_EQ(t::peak(frameOf(m)), 0.0f);
+    // A voice turned down while playing is silent once its ramp is over.
+    const auto loud = m.play(t::dcClip(kRate, 0.5f), 1.0f, 1.0f, true);
+    (void)frameOf(m);
+    m.setVolume(loud, 0.0f);
+    (void)t::mixLeft(m, 2 * Mixer::kBlockFrames + 300);
+    EXPECT_EQ(t::peak(frameOf(m)), 0.0f);
+    EXPECT_TRUE(m.isActive(quiet));
+}
+
+TEST(Mixer, VolumeJumpsAreRampedNotStepped) {
+    Mixer m;
+    const auto v = m.play(t::dcClip(kRate, 1.0f), 0.0f, 1.0f, true);
+    (void)frameOf(m);
+    m.setVolume(v, 1.0f);  // a full-scale jump of a constant signal
+    auto up = frameOf(m);
+    m.stop(v);
+    auto down = frameOf(m);
+    const float rampStep = Mixer::kMasterHeadroom / (Mixer::kVolumeRampSeconds * kRate);
+    EXPECT_LE(t::maxStep(up, 0.0f), rampStep * 1.1f);
+    EXPECT_LE(t::maxStep(down, up.back()), rampStep * 1.1f);
+    EXPECT_EQ(down.back(), 0.0f);
+    EXPECT_FALSE(m.isActive(v));
+}
+
+TEST(Mixer, StaleHandleDoesNotTouchTheVoiceThatReusedItsSlot) {
+    Mixer m;
+    const auto first = m.play(t::dcClip(100, 0.5f), 1.0f, 1.0f, false);
+    (void)t::mixLeft(m, 400);
+    ASSERT_FALSE(m.isActive(first));
+    const auto second = m.play(t::dcClip(kRate, 0.5f), 1.0f, 1.0f, true);
+    m.setVolume(first, 0.0f);
+    m.stop(first);
+    (void)frameOf(m);
+    EXPECT_TRUE(m.isActive(second));
+    EXPECT_GT(t::peak(frameOf(m)), 0.3f);
+}
+
+TEST(Mixer, EmptyClipOrFullVoiceTableReturnsNoVoice) {
+    Mixer m;
+    EXPECT_EQ(m.play(nullptr, 1.0f, 1.0f, false), 0u);
+    EXPECT_EQ(m.play(std::make_shared<rl::AudioClip>(), 1.0f, 1.0f, false), 0u);
+    auto clip = t::dcClip(kRate, 0.01f);
+    for (int i = 0; i < Mixer::kMaxVoices; ++i) EXPECT_NE(m.play(clip, 1.0f, 1.0f, true), 0u);
+    EXPECT_EQ(m.play(clip, 1.0f, 1.0f, true), 0u);
+    m.stopAll();
+    (void)frameOf(m);
+    EXPECT_NE(m.play(clip, 1.0f, 1.0f, true), 0u);
+}
+
+TEST(Mixer, AudioThreadAndGameThreadShareVoicesSafely) {
+    Mixer m;
+    std::atomic<bool> run{true};
+    std::thread audio([&] {
+        std::vector<float> buf(512 * Mixer::kChannels);
+        while (run.load()) m.mix(buf.data(), 512);
+    });
+    auto clip = t::sineClip(300, 3);
+    std::vector<rl::audio::VoiceHandle> voices;
+    for (int i = 0; i < 3000; ++i) {
+        const auto v = m.play(clip, 0.5f, 1.0f + 0.001f * static_cast<float>(i % 100), i % 3 == 0);
+        if (v) voices.push_back(v);
+        if (i % 7 == 0 && !voices.empty()) {
+            m.stop(voices.front());
+            voices.erase(voices.begin());
+        }
+        for (auto h : voices) m.setVolume(h, 0.3f);
+    }
+    m.stopAll();
+    // Every voice ends once the audio thread has caught up.
+    for (int spin = 0; spin < 2000 && m.activeVoiceCount() > 0; ++spin) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    run.store(false);
+    audio.join();
+    EXPECT_EQ(m.activeVoiceCount(), 0);
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "content/SoundContent.h"
+#include "persistence/Persistence.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/WavWriter.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+/// Drives the sound controller as the driving model does: gas held, rpm through the gears
+/// (speeds 25/50/82/105/130/150/175, rpm 85 or 70 per speed unit plus the gear's base), engine
+/// pitch = rpm / 3000 + 1 every physics step, a blow-off on each up-shift, a backfire on some,
+/// and close passes and traffic horns now and then.
+class ScriptedDriver : public rl::Component {
+public:
+    explicit ScriptedDriver(rl::SoundManager& sm) : Component(rl::kFixedTick), sm_(sm) {}
+    std::vector<float> pitches;
+    int upShifts = 0;
+
+protected:
+    void start() override {
+        sm_.setCarEngineSound(engine().resources().clip(rl::content::clips::kEngineV8), false);
+        sm_.setCarEngineVolume(0.5f, false);
+        sm_.setCarEnginePitch(1.0f, false);
+        sm_.playCarEngine(false);
+    }
+    void fixedUpdate(float dt) override {
+        static constexpr float kGearSpeed[] = {25, 50, 82, 105, 130, 150, 175};
+        static constexpr float kGearBase[] = {0, 400, 1100, 1600, 2000, 2400, 3150};
+        static constexpr float kShiftRpm[] = {0, 900, 1200, 1500, 1800, 2100, 2400};
+        static constexpr float kPull[] = {1, 1.9f, 3.6f, 6.5f, 9.5f, 13, 16};
+        constexpr float kMaxSpeed = 190.0f, kAccel = kMaxSpeed * kMaxSpeed / 700.0f;
+        t_ += dt;
+        if (changing_) {
+            rpm_ -= kAccel * 175.0f * dt;
+            if (rpm_ <= target_) changing_ = false;
+        } else {
+            speed_ = std::min(kMaxSpeed, speed_ + dt * kAccel / kPull[gear_ - 1]);
+            if (gear_ < 7 && speed_ > kGearSpeed[gear_]) {
+                ++gear_;
+                ++upShifts;
+                changing_ = true;
+                target_ = kShiftRpm[gear_ - 1];
+                sm_.playBlowOff();
+                if (gear_ >= 3 && gear_ <= 5) sm_.playBackFire();
+            } else {
+                rpm_ = (gear_ == 1 ? 85.0f : 70.0f) * (speed_ - kGearSpeed[gear_ - 1]) + kGearBase[gear_ - 1];
+            }
+        }
+        const float pitch = rpm_ / 3000.0f + 1.0f;
+        sm_.setCarEnginePitch(pitch, false);
+        pitches.push_back(pitch);
+        if (t_ > nextPass_) {
+            sm_.playTrafficPass();
+            nextPass_ += 2.7f;
+        }
+        if (t_ > nextHorn_) {
+            sm_.playRandomHornType(1 + (static_cast<int>(nextHorn_) % 3));
+            nextHorn_ += 4.1f;
+        }
+    }
+
+private:
+    rl::SoundManager& sm_;
+    float t_ = 0.0f, speed_ = 0.0f, rpm_ = 0.0f, target_ = 0.0f, nextPass_ = 3.0f, nextHorn_ = 5.0f;
+    int gear_ = 1;
+    bool changing_ = false;
+};
+
+TEST(Recording, ScriptedRaceIsWrittenAtItsLengthAndNeverClips) {
+    rl::Persistence::reset();
+    rl::SoundManager::resetStatics();
+    rl::Engine engine{5};
+    rl::content::registerSounds(engine);
+    const std::string path = ::testing::TempDir() + "scripted_race.wav";
+    ASSERT_TRUE(rl::audio::startRecording(engine, path));
+    rl::GameObject& host = engine.createObject("SoundManager");
+    rl::content::addRaceSoundManager(engine, host);
+    auto& sm = *host.getComponent<rl::SoundManager>();
+    auto& driver = engine.createObject("car").addComponent<ScriptedDriver>(sm);
+    const int frames = 20 * 60;
+    for (int i = 0; i < frames; ++i) engine.frame(kDt);
+    ASSERT_TRUE(rl::audio::finishRecording(engine));
+
+    std::vector<std::int16_t> wav;
+    int channels = 0, rate = 0;
+    ASSERT_TRUE(rl::audio::readWav(path, wav, channels, rate));
+    EXPECT_EQ(channels, 2);
+    EXPECT_EQ(rate, rl::audio::Mixer::kSampleRate);
+    EXPECT_NEAR(static_cast<double>(wav.size()) / (2.0 * rate), frames * kDt, 1.0 / rate);
+    int peak = 0;
+    double energy = 0.0;
+    for (std::int16_t s : wav) {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+        energy += static_cast<double>(s) * s;
+    }
+    EXPECT_LT(peak, 32767);
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(wav.size())), 1000.0);  // clearly audible
+    // The engine rose through its gears: the pitch climbed, fell back at each shift, climbed again.
+    EXPECT_GE(driver.upShifts, 5);
+    EXPECT_GT(*std::max_element(driver.pitches.begin(), driver.pitches.end()), 1.9f);
+    if (const char* keep = std::getenv("RUSHLANE_KEEP_RECORDING")) {
+        std::vector<std::int16_t> copy = wav;
+        rl::audio::writeWav(keep, copy, channels, rate);
+    }
+}
+
+TEST(Recording, FinishWithoutStartReportsFailure) {
+    rl::Engine engine;
+    EXPECT_FALSE(rl::audio::finishRecording(engine));
+}
+
+TEST(Recording, UnwritablePathReportsFailure) {
+    rl::Engine engine;
+    ASSERT_TRUE(rl::audio::startRecording(engine, "/nonexistent-folder/x.wav"));
+    engine.frame(kDt);
+    EXPECT_FALSE(rl::audio::finishRecording(engine));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Traffic and road in the real race scenes: the game's templates, road sets and player's car.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "RaceFixture.h"
+#include "platform/Renderer.h"
+#include "world/AmbulanceController.h"
+#include "world/RandomCarSpawner.h"
+#include "world/TrafficMover.h"
+#include "world/YolManager2.h"
+
+namespace rl::testing {
+namespace {
+
+class RaceTraffic : public RaceFixture {
+protected:
+    void SetUp() override {
+        RaceFixture::SetUp();
+        Globals::reset();
+    }
+    RandomCarSpawner& spawner() {
+        GameObject* o = engine().find(RandomCarSpawner::kObjectName);
+        EXPECT_NE(o, nullptr);
+        return *o->getComponent<RandomCarSpawner>();
+    }
+};
+
+TEST_F(RaceTraffic, TheGamesPoolHoldsEveryKindOfTrafficCar) {
+    Globals::trafficWarmedUp = true;
+    buildRace();
+    frames(2);
+    const RandomCarSpawner& s = spawner();
+    ASSERT_GE(s.pool().size(), 20u);
+    int minibus = 0, wide = 0, ambulances = 0, fast = 0;
+    for (const TrafficMover* tm : s.pool()) {
+        minibus += tm->getHornType() == 2 && !tm->isAmbulance;
+        wide += tm->getHalfWidth() > 8.0f && tm->getHornType() == 3;
+        ambulances += tm->isAmbulance && tm->ambulanceController() != nullptr;
+        fast += tm->isSpeedy;
+        const GameObject& car = tm->gameObject();
+        for (const char* child : {"signal_left", "signal_right", "shadow", "tr_light_ground", "stop_left", "stop_right",
+                                  "left_flare", "right_flare", "front_left_flare", "front_right_flare"})
+            EXPECT_NE(car.findDescendant(child), nullptr) << car.templatePath << " lacks " << child;
+        EXPECT_EQ(tm->getPosZ(), TrafficMover::kParkedZ);
+    }
+    EXPECT_GE(minibus, 1);
+    EXPECT_GE(wide, 2);
+    EXPECT_GE(ambulances, 1);
+    EXPECT_GE(fast, 1);
+}
+
+TEST_F(RaceTraffic, AnEndlessRunOfTenMinutesKeepsTrafficFlowing) {
+    buildRace(true, 11);
+    holdGas();
+    step(600.0);
+    const TrafficCounters c = spawner().counters();
+    std::printf("sprint 600 s: spawned %d, oncoming %d, maxActive %d, limit %d, laneChanges %d, parked %d\n", c.spawned,
+                c.oncoming, c.maxActive, c.limit, c.laneChanges, c.parked);
+    EXPECT_GT(c.spawned, 100);
+    EXPECT_EQ(c.oncoming, 0);
+    EXPECT_GE(c.maxActive, 10);
+    EXPECT_LE(c.maxActive, 14);
+    EXPECT_GT(c.laneChanges, 0);
+    EXPECT_GE(c.parked, c.spawned - c.maxActive);
+    EXPECT_EQ(static_cast<int>(spawner().activeTrafficList().size()) + static_cast<int>(spawner().passiveTrafficList().size()),
+              static_cast<int>(spawner().pool().size()));
+}
+
+TEST_F(RaceTraffic, TwoWayTrafficComesTowardsThePlayerOnTheLeftLanesOnly) {
+    GameStateManager::difficultyMode = DifficultyMode::CIFT_YON;
+    buildRace(true, 5);
+    holdGas();
+    for (int i = 0; i < 120; ++i) {
+        step(1.0);
+        for (const TrafficMover* tm : spawner().activeTrafficList()) {
+            EXPECT_EQ(tm->getDirection() == -1, tm->getLaneNo() <= 1) << "lane " << tm->getLaneNo();
+        }
+    }
+    const TrafficCounters c = spawner().counters();
+    EXPECT_GT(c.oncoming, 10);
+    EXPECT_LT(c.oncoming, c.spawned);
+}
+
+TEST_F(RaceTraffic, EveryLocationHasAnEndlessRoadWithSetChanges) {
+    for (Level level : {Level::SUBURB, Level::DESERT, Level::SNOW, Level::CITY_NIGHT, Level::RAINY}) {
+        GameStateManager::resetStatics();
+        GameStateManager::selectedLevel = level;
+        buildRace(true, 3);
+        GameObject* host = engine().find("YolManager");
+        ASSERT_NE(host, nullptr);
+        YolManager2& road = *host->getComponent<YolManager2>();
+        ASSERT_TRUE(road.valid());
+        EXPECT_GE(road.yolSetleri.size(), 2u);
+        EXPECT_EQ(road.snowOn, level == Level::SNOW);
+        EXPECT_EQ(road.rainOn, level == Level::RAINY);
+        EXPECT_EQ(road.isNight, level == Level::CITY_NIGHT || level == Level::RAINY);
+        holdGas();
+        int changes = 0, last = road.activeYolSetNo();
+        for (int i = 0; i < 240; ++i) {
+            step(0.5);
+            if (road.activeYolSetNo() != last) ++changes, last = road.activeYolSetNo();
+        }
+        EXPECT_GE(changes, 2) << "location " << static_cast<int>(level);
+        EXPECT_EQ(road.thundersStarted() > 3, road.rainOn) << "thunder only in the rain";
+    }
+}
+
+}  // namespace
+}  // namespace rl::testing
+
+namespace rl::testing {
+namespace {
+
+class PoliceCarSirens : public RaceFixture {};
+
+TEST_F(PoliceCarSirens, ThePlayersPoliceCarFlashesItsLampsInItsPaint) {
+    GameStateManager::selectedCarNo = GameStateManager::POLICE_ID - 1;
+    GameStateManager::carMaterialNo = 2;
+    buildRace();
+    frames(2);
+    AmbulanceController* ac = body()->getComponent<AmbulanceController>();
+    ASSERT_NE(ac, nullptr);
+    EXPECT_TRUE(ac->isPolice);
+    ASSERT_NE(ac->left_siren_obj, nullptr);
+    EXPECT_EQ(ac->left_siren_obj->getComponent<Renderer>()->material(0),
+              engine().resources().material("carMat/car25/car25_siren_2"));
+    EXPECT_FALSE(ac->left_siren_light->activeSelf()) << "no lamp lights by day";
+    ac->setSirenOn(true);
+    ac->runSiren();
+    const bool left = ac->leftSiren->activeSelf();
+    EXPECT_NE(left, ac->rightSiren->activeSelf());
+    step(0.55);
+    EXPECT_NE(ac->leftSiren->activeSelf(), left);
+}
+
+}  // namespace
+}  // namespace rl::testing
