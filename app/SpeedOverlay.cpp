@@ -15,7 +15,7 @@ namespace rl::app {
 
 namespace {
 /// Panel size and margin from the canvas's top-left corner, UI units.
-constexpr float kPanelWidth = 230.0f;
+constexpr float kPanelWidth = 270.0f;
 constexpr float kPanelHeight = 96.0f;
 constexpr float kMargin = 16.0f;
 /// The rpm readout moves in steps of this many, so the label is not re-rendered every frame.

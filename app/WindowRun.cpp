@@ -25,6 +25,9 @@ protected:
 /// Environment setting naming a TrueType font file for the UI (else fontconfig's sans-serif).
 constexpr const char* kFontSetting = "RUSHLANE_FONT";
 
+/// Touch id of the finger a rendering run holds on the gas (apart from SDL's fingers and the mouse).
+constexpr int kHeldGasTouchId = 2000;
+
 /// A window run goes straight into the race, past the garage that picks the paint. With no paint
 /// chosen the body would be tinted transparent black, so take the car's own catalogue colour.
 void choosePaintIfUnset(int car) {
@@ -64,6 +67,12 @@ int runWindow(const RunOptions& o) {
     SpeedOverlay::create(engine);
 
     if (o.frames > 0) {
+        // A rendering run plays itself like the headless run: a finger held on the gas zone.
+        if (o.drive == "hold")
+            engine.input().touches.push_back(
+                {kHeldGasTouchId,
+                 {static_cast<float>(loop.width()) * 0.85f, static_cast<float>(loop.height()) * 0.15f},
+                 TouchPhase::Began});
         loop.run(o.frames);
         const FrameTimings& t = loop.timings();
         std::printf("rushlane: %ld frames at %dx%d, %.1f fps; logic %.2f ms, drawing %.2f ms per frame\n", t.frames,

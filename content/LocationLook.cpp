@@ -72,7 +72,7 @@ Look lookFor(int level) {
             s.fogEnd = 1100.0f;
             s.exposure = 0.85f;
             l.groundTexture = "concrete";
-            l.ground = {0.25f, 0.25f, 0.28f, 1};
+            l.ground = {0.2f, 0.2f, 0.23f, 1};
             break;
         case kRain:
             s.skyTop = {0.3f, 0.33f, 0.38f, 1};

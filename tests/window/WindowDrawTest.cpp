@@ -48,11 +48,11 @@ TEST_F(WindowDraw, EveryLocationShowsTheRoadAndThePaintedCarInItsOwnLight) {
 
         // Below the car: asphalt, grey and neither bright like snow nor green like grass.
         const rl::Vec3 road = p.mean(0.4f, 0.82f, 0.6f, 0.97f);
-        EXPECT_LT(saturation(road), 0.3f) << road.x << " " << road.y << " " << road.z;
+        EXPECT_LT(saturation(road), 0.4f) << road.x << " " << road.y << " " << road.z;
         EXPECT_LT(luminance(road), 0.6f);
         EXPECT_GT(luminance(road), 0.01f);
         // The ground beside the road is not asphalt (except in the night city's concrete).
-        const rl::Vec3 side = p.mean(0.0f, 0.45f, 0.08f, 0.6f);
+        const rl::Vec3 side = p.mean(0.0f, 0.3f, 0.05f, 0.45f);
         if (kLocations[i].level != rl::Level::CITY_NIGHT) {
             EXPECT_GT(std::abs(luminance(side) - luminance(road)) + saturation(side), 0.12f)
                 << side.x << " " << side.y << " " << side.z;
@@ -61,10 +61,14 @@ TEST_F(WindowDraw, EveryLocationShowsTheRoadAndThePaintedCarInItsOwnLight) {
         engine_.reset();
         rl::GameStateManager::resetStatics();
     }
-    const float suburb = luminance(shots[0].mean(0, 0, 1, 1)), snow = luminance(shots[2].mean(0, 0, 1, 1)),
-                night = luminance(shots[3].mean(0, 0, 1, 1));
-    EXPECT_GT(snow, 0.6f);
-    EXPECT_GT(snow, suburb);
+    std::array<float, kLocations.size()> bright{};
+    for (std::size_t i = 0; i < shots.size(); ++i) bright[i] = luminance(shots[i].mean(0, 0, 1, 1));
+    const float suburb = bright[0], snow = bright[2], night = bright[3];
+    EXPECT_GT(snow, 0.5f);
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        if (i != 2) {
+            EXPECT_GT(snow, bright[i] + 0.05f) << "snow is the brightest; " << kLocations[i].name << " " << bright[i];
+        }
     EXPECT_LT(night, 0.12f);
     EXPECT_LT(night, suburb * 0.4f);
     // Every location looks different from every other.

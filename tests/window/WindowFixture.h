@@ -113,20 +113,7 @@ protected:
         ASSERT_EQ(loop_->height(), 720);
         ASSERT_TRUE(rl::content::registerAll(*engine_, error)) << error;
         ASSERT_TRUE(engine_->loadSceneNow(rl::GameStateManager::getSelectedLevelName()));
-        addStandInRoadIfNone();
         engine_->createObject("StartRunning").addComponent<StartRunning>();
-    }
-
-    /// While the race scenes have no road pieces of their own, lay one strip like them.
-    void addStandInRoadIfNone() {
-        for (const auto& o : engine_->objects())
-            if (auto* r = o->getComponent<rl::Renderer>())
-                for (std::size_t i = 0; i < r->materialCount(); ++i)
-                    if (r->material(i) && r->material(i)->texture.rfind("road", 0) == 0) return;
-        rl::GameObject& road = engine_->createObject("stand-in road");
-        auto& rr = road.addComponent<rl::Renderer>();
-        rr.mesh = rl::MeshBuilder("road").quadXZ({0, 0.02f, 1800}, 110, 4000, {200, 1}).build();
-        rr.setMaterials({makeMaterial({1, 1, 1, 1}, "road")});
     }
 
     void frames(int n) {

@@ -127,7 +127,7 @@ bool makeProceduralTexture(std::string_view name, TextureImage& t) {
     } else if (name == "road_twoway") {
         road(t, true);
     } else if (name == "asphalt") {
-        surface(t, {0.36f, 0.36f, 0.38f}, 0.12f, 3);
+        surface(t, {0.94f, 0.94f, 0.96f}, 0.12f, 3);
     } else if (name == "grass") {
         surface(t, {0.85f, 0.95f, 0.8f}, 0.22f, 4);
     } else if (name == "sand") {
@@ -135,7 +135,7 @@ bool makeProceduralTexture(std::string_view name, TextureImage& t) {
     } else if (name == "snow") {
         surface(t, {0.97f, 0.98f, 1.0f}, 0.05f, 6);
     } else if (name == "concrete") {
-        surface(t, {0.8f, 0.8f, 0.8f}, 0.08f, 8);
+        surface(t, {0.95f, 0.95f, 0.95f}, 0.08f, 8);
     } else if (name == "windows") {
         windows(t);
     } else if (name == "blob_shadow" || name == "blob") {
@@ -149,11 +149,14 @@ bool makeProceduralTexture(std::string_view name, TextureImage& t) {
             return 0.9f * d * std::sqrt(d);
         });
     } else if (name == "beam") {
-        // u along the beam (0 at the lamp), v across it.
+        // u along the beam (0 at the lamp), v across it: a cone that opens and fades with distance.
         alphaShape(t, 64, [](float x, float y) {
-            const float along = std::clamp(1.0f - (x + 1.0f) * 0.5f, 0.0f, 1.0f);
-            const float across = std::clamp(1.0f - std::abs(y), 0.0f, 1.0f);
-            return along * along * across;
+            const float u = (x + 1.0f) * 0.5f;
+            const float halfWidth = 0.2f + 0.8f * u;
+            const float across = std::clamp(1.0f - std::abs(y) / halfWidth, 0.0f, 1.0f);
+            const float fadeIn = std::clamp(u / 0.12f, 0.0f, 1.0f);
+            const float fadeOut = std::pow(1.0f - u, 1.5f);
+            return fadeIn * fadeOut * across;
         });
     } else if (name == "glow") {
         alphaShape(t, 64, [](float x, float y) {

@@ -19,11 +19,13 @@ struct TextureImage {
 ///    u along it, as MeshBuilder::quadXZ lays out UVs. Shoulders, solid edge lines, dashed lane
 ///    lines at v = 0.25, 0.5, 0.75; one dash cycle (half painted) per u unit.
 ///  - "road_twoway": the same with a double solid yellow centre line at v = 0.5.
-///  - "asphalt", "grass", "sand", "snow", "concrete": tileable surfaces (tinted by the material colour).
+///  - "asphalt", "grass", "sand", "snow", "concrete": tileable grain, near white so that the
+///    material colour sets the surface's colour.
 ///  - "windows": a building facade, dark walls and bright window panes (lit at night by emission).
 ///  - "blob_shadow" (also "blob"): white with a soft round alpha, for shadows under cars (tint
 ///    it dark) and light pools (draw it additive).
-///  - "beam": white with an alpha fading along u from the lamp (u = 0) and across v, for beams.
+///  - "beam": white with a cone of alpha opening from the lamp (u = 0) along u and fading out,
+///    for headlight beams (draw it additive).
 ///  - "light_pool": white with a soft round alpha, for headlight pools (draw it additive).
 ///  - "glow": a round soft spot for lamps, flares and particles.
 ///  - "white": plain white.

@@ -71,7 +71,7 @@ void main() {
                 att *= att;
                 if (uLightDir[i].w > -1.5) {
                     float cd = dot(-l, uLightDir[i].xyz);
-                    att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.35), cd);
+                    att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.75), cd);  // soft edge
                 }
             }
             // Wrapped diffuse: a headlight low over the road still lights it.
