@@ -1,12 +1,90 @@
 #include "app/WindowRun.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/RaceSetup.h"
+#include "app/SpeedOverlay.h"
+#include "content/DesignerData.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/sdl/WindowLoop.h"
+#include "state/GameStateManager.h"
 
 namespace rl::app {
 
-int runWindow(const RunOptions&) {
-    std::fprintf(stderr, "rushlane: this build has no window yet; run with --headless\n");
-    return 1;
+namespace {
+
+/// Starts the run at once: the race HUD with its countdown does not exist yet.
+class WindowRaceStarter : public Component {
+protected:
+    void start() override { GameStateManager::gameState = GameState::RUNNING; }
+};
+
+/// Environment setting naming a TrueType font file for the UI (else fontconfig's sans-serif).
+constexpr const char* kFontSetting = "RUSHLANE_FONT";
+
+/// Touch id of the finger a rendering run holds on the gas (apart from SDL's fingers and the mouse).
+constexpr int kHeldGasTouchId = 2000;
+
+/// A window run goes straight into the race, past the garage that picks the paint. With no paint
+/// chosen the body would be tinted transparent black, so take the car's own catalogue colour.
+void choosePaintIfUnset(int car) {
+    if (GameStateManager::carColor.a > 0.0f) return;
+    std::string error;
+    const nlohmann::json data = content::loadDataFile("cars.json", error);
+    if (!data.is_object() || !data.contains("cars") || !data["cars"].is_array()) return;
+    for (const auto& c : data["cars"])
+        if (c.value("id", -1) == car && c.contains("color") && c["color"].is_array() && c["color"].size() >= 3) {
+            const auto& k = c["color"];
+            GameStateManager::carColor = Color{k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), 1.0f};
+            return;
+        }
+}
+
+}  // namespace
+
+int runWindow(const RunOptions& o) {
+    Engine engine(o.seed);
+    WindowLoop loop(engine);
+    WindowLoop::Options wo;
+    wo.window.fullscreen = o.fullscreen;
+    wo.dataDir = RUSHLANE_DATA_DIR;
+    if (const char* font = std::getenv(kFontSetting)) wo.fontPath = font;
+    std::string error;
+    if (!loop.open(wo, error)) {
+        std::fprintf(stderr, "rushlane: cannot open the game window: %s.\nrun with --headless to play without a display\n",
+                     error.c_str());
+        return 1;
+    }
+    choosePaintIfUnset(o.car);
+    if (!startRace(engine, o, error)) {
+        std::fprintf(stderr, "rushlane: %s\n", error.c_str());
+        return 2;
+    }
+    engine.createObject("WindowRaceStarter").addComponent<WindowRaceStarter>();
+    SpeedOverlay::create(engine);
+
+    if (o.frames > 0) {
+        // A rendering run plays itself like the headless run: a finger held on the gas zone.
+        if (o.drive == "hold")
+            engine.input().touches.push_back(
+                {kHeldGasTouchId,
+                 {static_cast<float>(loop.width()) * 0.85f, static_cast<float>(loop.height()) * 0.15f},
+                 TouchPhase::Began});
+        loop.run(o.frames);
+        const FrameTimings& t = loop.timings();
+        std::printf("rushlane: %ld frames at %dx%d, %.1f fps; logic %.2f ms, drawing %.2f ms per frame\n", t.frames,
+                    loop.width(), loop.height(), t.fps(), t.logicMs, t.drawMs);
+        if (!o.screenshot.empty()) {
+            if (!loop.saveScreenshot(o.screenshot)) return 1;
+            std::printf("rushlane: screenshot saved to %s\n", o.screenshot.c_str());
+        }
+        return 0;
+    }
+    loop.run(0);
+    return 0;
 }
 
 }  // namespace rl::app

@@ -33,6 +33,7 @@ Engine::~Engine() {
 // Components ----------------------------------------------------------------
 
 void Engine::registerComponent(Component& c) {
+    ++structureRevision_;
     if (c.ticks_ & kFrameTick) frameTick_.push_back(&c);
     if (c.ticks_ & kFixedTick) fixedTick_.push_back(&c);
     if (c.ticks_ & kLateTick) lateTick_.push_back(&c);
@@ -175,6 +176,7 @@ void Engine::frame(float frameSeconds) {
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++structureRevision_;
     GameObject& o = *objects_.back();
     if (parent) {
         o.parent_ = parent;
@@ -254,6 +256,7 @@ void Engine::destroyNow(GameObject& o) {
 void Engine::flushDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
+    ++structureRevision_;
     for (auto& o : objects_)
         if (o->destroyed_) destroyNow(*o);
     auto gone = [](Component* c) { return c->destroyed_; };

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -85,6 +86,12 @@ public:
     /// The camera of the object tagged "MainCamera" (cached until the next scene load).
     Camera* mainCamera();
     std::size_t objectCount() const { return objects_.size(); }
+    /// Every object in creation order, including those marked for removal this frame. For backends
+    /// that walk the scene (drawing); game code looks objects up by name or tag instead.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    /// Changes whenever an object or component is added or removed, so that a backend can keep its
+    /// lists of renderers and lights between frames and rebuild them only when this moves.
+    std::uint64_t structureRevision() const { return structureRevision_; }
 
     /// Groups object creation: components created inside a batch get awake() when that batch
     /// ends, so that a whole tree exists before any of it wakes. Batches nest: a template
@@ -117,6 +124,11 @@ public:
     int qualityLevel = 0;
     /// Whether the screen may sleep while the game runs.
     bool screenSleepAllowed = false;
+    /// Asks the drawing backend to save the next drawn frame as a PNG file at `path`; a later
+    /// request replaces one not yet served. Headless runs draw nothing and serve none.
+    void requestScreenCapture(std::string path) { pendingCapture_ = std::move(path); }
+    /// The capture asked for since the last call (empty when none); the backend serves it.
+    std::string takeScreenCaptureRequest() { return std::exchange(pendingCapture_, std::string()); }
 
     /// For TriggerWorld: passes a contact notice to one component.
     static void deliverTrigger(Component& c, TriggerVolume& other, int phase);
@@ -160,6 +172,8 @@ private:
     std::string pendingScene_;
     Camera* mainCamera_ = nullptr;
     bool quitRequested_ = false;
+    std::uint64_t structureRevision_ = 0;
+    std::string pendingCapture_;
 };
 
 }  // namespace rl

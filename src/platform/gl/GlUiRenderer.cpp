@@ -1,0 +1,258 @@
+#include "platform/gl/GlUiRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/gl/GlTextures.h"
+#include "platform/gl/Shaders.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiSprite.h"
+#include "platform/ui/UiButton.h"
+
+namespace rl::gl {
+
+namespace {
+/// Fonts smaller than this many pixels are not legible; larger ones waste texture memory.
+constexpr int kMinFontPixels = 6;
+constexpr int kMaxFontPixels = 256;
+
+Color tinted(const Color& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+}  // namespace
+
+GlUiRenderer::GlUiRenderer(GlTextures& textures, std::string fontPath)
+    : textures_(textures), fontPath_(std::move(fontPath)) {}
+
+GlUiRenderer::~GlUiRenderer() {
+    for (auto& [l, t] : texts_) glDeleteTextures(1, &t.tex);
+    for (auto& [s, f] : fonts_) TTF_CloseFont(f);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ttfReady_) TTF_Quit();
+}
+
+std::string GlUiRenderer::findSystemFont(const char* pattern) {
+    std::string out;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return out;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (pat) {
+        FcConfigSubstitute(config, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pat, &result)) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+                out = reinterpret_cast<const char*>(file);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pat);
+    }
+    FcConfigDestroy(config);
+    return out;
+}
+
+bool GlUiRenderer::init(std::string& error) {
+    if (!program_.build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    uScreen_ = program_.uniform("uScreen");
+    uTex_ = program_.uniform("uTex");
+    uColor_ = program_.uniform("uColor");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
+    if (TTF_Init() == 0) ttfReady_ = true;
+    else log::warn("SDL_ttf could not start ({}); labels are not drawn", TTF_GetError());
+    if (fontPath_.empty()) fontPath_ = findSystemFont("sans-serif:bold");
+    if (fontPath_.empty()) log::warn("No system font found through fontconfig; labels are not drawn");
+    return true;
+}
+
+TTF_Font* GlUiRenderer::font(int px) {
+    if (!ttfReady_ || fontPath_.empty()) return nullptr;
+    auto it = fonts_.find(px);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
+    if (!f && !fontMissingLogged_) {
+        log::warn("Font \"{}\" could not be opened ({}); labels are not drawn", fontPath_, TTF_GetError());
+        fontMissingLogged_ = true;
+    }
+    fonts_.emplace(px, f);
+    return f;
+}
+
+void GlUiRenderer::refreshCanvases(Engine& engine) {
+    if (engine.structureRevision() == seenRevision_) return;
+    seenRevision_ = engine.structureRevision();
+    canvases_.clear();
+    for (const auto& o : engine.objects()) {
+        if (o->destroyed()) continue;
+        if (auto* c = o->getComponent<UiCanvas>()) canvases_.push_back(c);
+    }
+    // Drop the text of labels that are gone.
+    for (auto& [l, t] : texts_) t.seen = false;
+    for (UiCanvas* c : canvases_)
+        for (UiWidget* w : c->widgets())
+            if (w->kind() == UiKind::Label)
+                if (auto it = texts_.find(static_cast<const UiLabel*>(w)); it != texts_.end()) it->second.seen = true;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.seen) {
+            glDeleteTextures(1, &it->second.tex);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlUiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, GLuint tex,
+                        const Color& c) {
+    const float v[16] = {x0, y0, u0, v0, x1, y0, u1, v0, x0, y1, u0, v1, x1, y1, u1, v1};
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(v), v);
+    if (tex != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        boundTexture_ = tex;
+    }
+    glUniform4f(uColor_, c.r, c.g, c.b, c.a);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++drawCalls_;
+}
+
+void GlUiRenderer::scissor(const UiRect& clip, const UiCanvas& canvas, int height) {
+    if (clip.min.x < -1e30f && clip.max.x > 1e30f && clip.min.y < -1e30f && clip.max.y > 1e30f) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Vec2 a = canvas.uiToScreen(glm::max(clip.min, Vec2(-1e6f)));
+    const Vec2 b = canvas.uiToScreen(glm::min(clip.max, Vec2(1e6f)));
+    const int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
+    const int w = std::max(0, static_cast<int>(std::ceil(b.x)) - x), h = std::max(0, static_cast<int>(std::ceil(b.y)) - y);
+    (void)height;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+}
+
+void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
+    if (l.text().empty()) return;
+    const int px = std::clamp(static_cast<int>(std::lround(l.fontSize / canvas.unitsPerPixel())), kMinFontPixels,
+                              kMaxFontPixels);
+    TextTexture& t = texts_[&l];
+    t.seen = true;
+    if (!t.tex || t.revision != l.revision() || t.pixelSize != px) {
+        TTF_Font* f = font(px);
+        if (!f) return;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, l.text().c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) return;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(s);
+        if (!rgba) return;
+        if (!t.tex) glGenTextures(1, &t.tex);
+        glBindTexture(GL_TEXTURE_2D, t.tex);
+        boundTexture_ = t.tex;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->pitch / 4, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        t.w = rgba->w;
+        t.h = rgba->h;
+        t.uMax = static_cast<float>(rgba->w) / static_cast<float>(rgba->pitch / 4);
+        SDL_FreeSurface(rgba);
+        t.revision = l.revision();
+        t.pixelSize = px;
+    }
+    const UiRect r = l.rect();
+    const Vec2 lo = canvas.uiToScreen(r.min), hi = canvas.uiToScreen(r.max);
+    const float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
+    float x0 = lo.x;
+    if (l.align == UiAlign::Center) x0 = (lo.x + hi.x - w) * 0.5f;
+    if (l.align == UiAlign::Right) x0 = hi.x - w;
+    const float y0 = std::round((lo.y + hi.y - h) * 0.5f);
+    x0 = std::round(x0);
+    // Surface rows run top-down: the first row is the top of the text.
+    quad(x0, y0, x0 + w, y0 + h, 0.0f, 1.0f, t.uMax, 0.0f, t.tex, tinted(l.color, alpha));
+}
+
+void GlUiRenderer::drawWidget(UiWidget& w, const UiCanvas& canvas, int height) {
+    const float alpha = w.effectiveAlpha();
+    if (alpha <= 0.001f) return;
+    scissor(w.clipRect(), canvas, height);
+    const UiRect r = w.rect();
+    const Vec2 lo = canvas.uiToScreen(r.min), hi = canvas.uiToScreen(r.max);
+    switch (w.kind()) {
+        case UiKind::Label: drawLabel(static_cast<UiLabel&>(w), canvas, alpha); break;
+        case UiKind::Sprite:
+        case UiKind::Button: {
+            auto& s = static_cast<UiSprite&>(w);
+            Color c = s.color;
+            if (w.kind() == UiKind::Button && static_cast<UiButton&>(w).isPressed()) {
+                const Color& p = static_cast<UiButton&>(w).pressedTint;
+                c = {c.r * p.r, c.g * p.g, c.b * p.b, c.a};
+            }
+            const float fill = std::clamp(s.fillAmount, 0.0f, 1.0f);
+            if (fill <= 0.0f) break;
+            quad(lo.x, lo.y, lo.x + (hi.x - lo.x) * fill, hi.y, 0, 0, fill, 1, textures_.get(s.sprite), tinted(c, alpha));
+            break;
+        }
+        case UiKind::Slider: {
+            auto& s = static_cast<UiSlider&>(w);
+            const float midY = (lo.y + hi.y) * 0.5f, track = std::max(2.0f, (hi.y - lo.y) * 0.25f);
+            const GLuint white = textures_.white();
+            quad(lo.x, midY - track * 0.5f, hi.x, midY + track * 0.5f, 0, 0, 1, 1, white, tinted(s.color, alpha * 0.5f));
+            const float x = lo.x + (hi.x - lo.x) * s.value();
+            quad(lo.x, midY - track * 0.5f, x, midY + track * 0.5f, 0, 0, 1, 1, white, tinted(s.fillColor, alpha));
+            const float knob = (hi.y - lo.y) * 0.5f;
+            quad(x - knob, midY - knob, x + knob, midY + knob, 0, 0, 1, 1, textures_.get("glow"), tinted(s.color, alpha));
+            break;
+        }
+        case UiKind::Panel:
+        case UiKind::Widget:
+            if (w.color.a > 0.0f) quad(lo.x, lo.y, hi.x, hi.y, 0, 0, 1, 1, textures_.white(), tinted(w.color, alpha));
+            break;
+    }
+}
+
+void GlUiRenderer::draw(Engine& engine, int width, int height) {
+    drawCalls_ = 0;
+    refreshCanvases(engine);
+    if (canvases_.empty()) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.use();
+    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    boundTexture_ = 0;
+    for (UiCanvas* c : canvases_) {
+        if (!c->isActiveAndEnabled()) continue;
+        c->sortWidgets();
+        for (UiWidget* w : c->widgets())
+            if (w->isActiveAndEnabled()) drawWidget(*w, *c, height);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace rl::gl

@@ -1,0 +1,81 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gl/GlProgram.h"
+#include "platform/ui/UiRect.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace rl {
+class Engine;
+class UiCanvas;
+class UiLabel;
+class UiWidget;
+struct Color;
+}  // namespace rl
+
+namespace rl::gl {
+
+class GlTextures;
+
+/// Draws every UiCanvas of the scene over the picture: sprites, buttons, sliders, panel
+/// backgrounds and labels, in depth order, faded by their alpha and cut by their clipping panels.
+/// Labels are rendered with SDL_ttf; the text of a label is rendered again only when it or the
+/// screen size changed. Needs a current GL ES 3.0 context for its whole life.
+class GlUiRenderer {
+public:
+    /// `fontPath`: a TrueType file; empty: the system's sans-serif font found through fontconfig.
+    GlUiRenderer(GlTextures& textures, std::string fontPath);
+    ~GlUiRenderer();
+    GlUiRenderer(const GlUiRenderer&) = delete;
+    GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+    /// Compiles the shader and opens the font; false with a message on failure (a missing font is
+    /// not a failure: labels are then not drawn, and that is logged once).
+    bool init(std::string& error);
+    void draw(Engine& engine, int width, int height);
+    /// The font file in use (empty when none was found).
+    const std::string& fontPath() const { return fontPath_; }
+    int drawCalls() const { return drawCalls_; }
+
+    /// The font file fontconfig picks for a pattern such as "sans-serif:bold"; empty when none.
+    static std::string findSystemFont(const char* pattern);
+
+private:
+    struct TextTexture {
+        std::uint32_t revision = 0;
+        int pixelSize = 0;
+        GLuint tex = 0;
+        int w = 0, h = 0;
+        float uMax = 1.0f;  // the surface may be wider than its text
+        bool seen = false;
+    };
+    void refreshCanvases(Engine& engine);
+    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, GLuint tex, const Color& c);
+    void scissor(const UiRect& clip, const UiCanvas& canvas, int height);
+    void drawWidget(UiWidget& w, const UiCanvas& canvas, int height);
+    void drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha);
+    TTF_Font* font(int pixelSize);
+
+    GlTextures& textures_;
+    std::string fontPath_;
+    bool fontMissingLogged_ = false;
+    bool ttfReady_ = false;
+    GlProgram program_;
+    GLint uScreen_ = -1, uTex_ = -1, uColor_ = -1;
+    GLuint vao_ = 0, vbo_ = 0;
+    GLuint boundTexture_ = 0;
+    std::uint64_t seenRevision_ = ~std::uint64_t{0};
+    std::vector<UiCanvas*> canvases_;
+    std::map<int, TTF_Font*> fonts_;
+    std::unordered_map<const UiLabel*, TextTexture> texts_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace rl::gl

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Random.h"
+
+namespace rl {
+class ParticleSystem;
+}
+
+namespace rl::gl {
+
+/// One live particle in world space.
+struct Particle {
+    Vec3 position{0.0f};
+    Vec3 velocity{0.0f};
+    float age = 0.0f;
+    float life = 1.0f;
+};
+
+/// What a drawn particle looks like this frame.
+struct ParticleSprite {
+    Vec3 position;
+    float additive;  // 1: adds light (sparks), 0: blends over (rain, snow, smoke)
+    Vec2 size;       // world units, width and height (rain streaks are tall)
+    Vec2 pad;
+    Color color;
+};
+
+/// Moves the particles of the engine's particle systems. Each system gets a fixed pool sized from
+/// its emission rate and the life of its style, made the first time it plays, so that emitting
+/// never allocates. It uses its own random source: what is drawn never changes the game's dice.
+class ParticleSimulator {
+public:
+    /// Most particles one system may have alive.
+    static constexpr std::size_t kMaxPerSystem = 6000;
+
+    /// Advances every system by `dt` game seconds: emits while it plays, ages and moves the rest.
+    /// `systems` are the systems that exist now; state of others is dropped.
+    void step(const std::vector<ParticleSystem*>& systems, float dt);
+    /// Appends this frame's sprites of every system.
+    void collect(std::vector<ParticleSprite>& out) const;
+    /// Live particles of one system (for tests).
+    std::size_t liveCount(const ParticleSystem* s) const;
+
+private:
+    struct Emitter {
+        std::vector<Particle> pool;  // capacity fixed at creation
+        float pending = 0.0f;         // fractional particles owed
+        Color color;
+        int style = 0;
+        bool seen = false;
+    };
+    void emit(Emitter& e, const ParticleSystem& s, Vec3 origin);
+
+    std::unordered_map<const ParticleSystem*, Emitter> emitters_;
+    Random random_{0x5eed};
+};
+
+}  // namespace rl::gl

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+namespace rl {
+
+/// Holds the frame loop to a target frame rate without relying on vsync: after a frame's work it
+/// sleeps for most of what is left of the frame's time slot and waits out the last moment.
+/// A frame that overran its slot is not made up for later (no catch-up bursts).
+class FramePacer {
+public:
+    /// Frame rate used when the game asks for none (0 or less).
+    static constexpr int kDefaultFrameRate = 60;
+    /// Sleeping is left this many seconds before the deadline; the rest is waited out, since
+    /// the system's sleep may overshoot by about a millisecond.
+    static constexpr double kSpinMargin = 0.0015;
+
+    FramePacer();
+    /// Seconds one frame should last at `targetFps` (the default rate for 0 or less).
+    static double slotSeconds(int targetFps);
+    /// Seconds still to wait when a frame started `elapsed` seconds ago.
+    static double remaining(double elapsed, int targetFps);
+
+    /// Waits until the current frame's slot is over and starts the next one. Returns the real
+    /// seconds from the previous frame's start to this one's (the frame time to simulate).
+    double waitAndStartFrame(int targetFps);
+    /// Seconds since the current frame started.
+    double sinceFrameStart() const;
+    /// Real seconds on a monotonic clock.
+    static double now();
+
+private:
+    double frameStart_;
+};
+
+}  // namespace rl

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/sdl/KeyboardTilt.h"
+
+union SDL_Event;
+
+namespace rl {
+
+/// Turns SDL's keyboard, mouse and finger events into the engine's input model:
+///  - fingers become touches (several at once), the mouse's left button one more touch;
+///  - Left/Right and A/D hold Key::Left/Right and lean a virtual tilt (KeyboardTilt) that
+///    replaces the sensor's sideways reading while the keyboard steers;
+///  - Up/W hold Key::Up (gas), Down/S Key::Down (brake), H Key::Headlights (high beam and horn),
+///    Esc and the device's back key Key::Back, F9 Key::Screenshot.
+/// While `keyTouchZones` is set, Up and Down also hold a touch low in the gas zone (right of the
+/// middle) or the brake zone (left of it), so tilt steering's touch-zone gas and brake answer
+/// the keyboard too.
+/// Touch positions are pixels from the bottom-left corner of the window.
+class SdlInput {
+public:
+    /// Touch id of the mouse.
+    static constexpr int kMouseTouchId = 1000;
+    /// Touch ids of the touches the Up and Down keys hold.
+    static constexpr int kGasKeyTouchId = 1001;
+    static constexpr int kBrakeKeyTouchId = 1002;
+    /// Where those touches are, as parts of the screen's width and height: close to the middle
+    /// of the bottom edge, away from the corners where on-screen buttons sit.
+    static constexpr float kGasKeyTouchX = 0.56f;
+    static constexpr float kBrakeKeyTouchX = 0.44f;
+    static constexpr float kKeyTouchY = 0.04f;
+
+    /// Whether Up and Down hold touches in the gas and brake zones (see above).
+    bool keyTouchZones = true;
+
+    /// Starts a frame: touches that ended last frame are dropped, the others become stationary.
+    void beginFrame(Input& input);
+    /// Applies one event; `width` and `height` are the window size in pixels.
+    void handle(const SDL_Event& e, Input& input, int width, int height);
+    /// Ends the frame's events: moves the keyboard tilt by `dt` real seconds, writes the
+    /// acceleration (keyboard tilt while it steers, else `sensor`) and the key-held touches for a
+    /// screen of `width` x `height` pixels.
+    void endEvents(Input& input, Vec3 sensor, float dt, int width, int height);
+    /// Lets go of every key and touch and levels the tilt (the window lost focus).
+    void releaseAll(Input& input);
+
+    /// Keyboard tilt in use (for tests and the overlay).
+    const KeyboardTilt& keyboardTilt() const { return tilt_; }
+
+private:
+    struct Finger {
+        std::int64_t sdlId;
+        int touchId;
+    };
+    Touch* findTouch(Input& input, int id);
+    int touchIdFor(std::int64_t sdlFinger, bool create);
+    void touchDown(Input& input, int id, Vec2 pos);
+    void touchMove(Input& input, int id, Vec2 pos);
+    void touchUp(Input& input, int id, Vec2 pos);
+    void keyTouch(Input& input, int id, bool held, Vec2 pos);
+
+    KeyboardTilt tilt_;
+    bool leftHeld_[2] = {false, false};   // arrow, letter
+    bool rightHeld_[2] = {false, false};
+    bool upHeld_[2] = {false, false};
+    bool downHeld_[2] = {false, false};
+    std::vector<Finger> fingers_;
+    int nextTouchId_ = 0;
+    bool mouseDown_ = false;
+};
+
+}  // namespace rl

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+typedef struct SDL_Window SDL_Window;
+typedef void* SDL_GLContext;
+
+namespace rl {
+
+/// How the window opens.
+struct WindowConfig {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string title = "Rushlane";
+    /// Allows SDL's offscreen or dummy video drivers (normally taken as "no display").
+    bool allowOffscreen = false;
+};
+
+/// The game's window (resizable, landscape) with an OpenGL ES 3.0 context current on the calling
+/// thread. Vsync is off: the frame loop paces itself.
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// Opens the window and its context; false with a reason when there is no display or no
+    /// GL ES 3.0 context.
+    bool open(const WindowConfig& config, std::string& error);
+    void close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    /// Size of the drawable area in pixels.
+    void drawableSize(int& width, int& height) const;
+    /// Dots per inch of the window's display, 0 when unknown.
+    float dpi() const;
+    void setFullscreen(bool on);
+    void swap();
+    SDL_Window* handle() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool videoStarted_ = false;
+};
+
+}  // namespace rl

@@ -1,0 +1,91 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/sdl/Accelerometer.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/PauseTracker.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace rl {
+
+class Engine;
+namespace gl {
+class GlSceneRenderer;
+class GlUiRenderer;
+}  // namespace gl
+
+/// Where a frame's time went, averaged over the frames run so far (milliseconds).
+struct FrameTimings {
+    long frames = 0;
+    double logicMs = 0.0;  // events, input and Engine::frame
+    double drawMs = 0.0;   // scene and UI drawing up to the finished picture
+    double frameMs = 0.0;  // whole frame including the wait for the target rate
+    double fps() const { return frameMs > 0.0 ? 1000.0 / frameMs : 0.0; }
+};
+
+/// The window backend of the engine: each frame it fills the engine's input from SDL's events,
+/// runs Engine::frame with the real frame time (the same game code as a headless run), draws
+/// the scene and the UI, serves screen captures, and paces itself to Engine::targetFrameRate.
+/// It sends the application pause notices (and writes the preferences store on a pause) and
+/// follows Engine::screenSleepAllowed.
+class WindowLoop {
+public:
+    /// Optional extra settings.
+    struct Options {
+        WindowConfig window;
+        /// TrueType font for labels; empty: the system's sans-serif font.
+        std::string fontPath;
+        /// Folder of image files named by sprites and materials.
+        std::string dataDir;
+    };
+
+    explicit WindowLoop(Engine& engine);
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    /// Opens the window, the GL context and the renderers; false with a reason on failure.
+    bool open(const Options& options, std::string& error);
+
+    /// Runs one frame. With `fixedSeconds` > 0 the game sees that frame time and nothing waits
+    /// (tests, recordings); otherwise the loop waits for the target rate and uses the real time.
+    void frame(float fixedSeconds = 0.0f);
+    /// Runs until the game quits or the window is closed, or for `frames` frames when > 0.
+    void run(long frames);
+    /// Set when the window was closed or the game asked to quit.
+    bool finished() const { return closed_; }
+
+    /// Saves the last drawn picture as a PNG file; false (logged) on failure.
+    bool saveScreenshot(const std::string& path);
+
+    const FrameTimings& timings() const { return timings_; }
+    /// Size of the drawing area in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    SdlWindow& window() { return window_; }
+    SdlInput& input() { return input_; }
+    gl::GlSceneRenderer& sceneRenderer() { return *scene_; }
+
+private:
+    void pollEvents();
+    void draw(float gameDt);
+    void updateScreen();
+
+    Engine& engine_;
+    SdlWindow window_;
+    SdlInput input_;
+    PauseTracker pause_;
+    Accelerometer accel_;
+    FramePacer pacer_;
+    std::unique_ptr<gl::GlSceneRenderer> scene_;
+    std::unique_ptr<gl::GlUiRenderer> ui_;
+    FrameTimings timings_;
+    int width_ = 0, height_ = 0;
+    bool screenSleepApplied_ = true;
+    bool closed_ = false;
+    bool minimized_ = false;
+};
+
+}  // namespace rl

@@ -1,0 +1,149 @@
+#include "platform/ui/UiCanvas.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiNotify.h"
+#include "platform/ui/UiPanel.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiWidget.h"
+
+namespace rl {
+
+namespace {
+int screenHeight(Engine& e) { return std::max(1, e.screen().height); }
+int screenWidth(Engine& e) { return std::max(1, e.screen().width); }
+}  // namespace
+
+float UiCanvas::unitsPerPixel() const { return kHeight / static_cast<float>(screenHeight(engine())); }
+
+float UiCanvas::width() const { return static_cast<float>(screenWidth(engine())) * unitsPerPixel(); }
+
+Vec2 UiCanvas::screenToUi(Vec2 px) const {
+    const Vec2 half{static_cast<float>(screenWidth(engine())) * 0.5f, static_cast<float>(screenHeight(engine())) * 0.5f};
+    return (px - half) * unitsPerPixel();
+}
+
+Vec2 UiCanvas::uiToScreen(Vec2 ui) const {
+    const Vec2 half{static_cast<float>(screenWidth(engine())) * 0.5f, static_cast<float>(screenHeight(engine())) * 0.5f};
+    return ui / unitsPerPixel() + half;
+}
+
+void UiCanvas::add(UiWidget& w) {
+    if (w.canvas_ == this) return;
+    if (w.canvas_) w.canvas_->remove(w);
+    w.canvas_ = this;
+    widgets_.push_back(&w);
+}
+
+void UiCanvas::remove(UiWidget& w) {
+    std::erase(widgets_, &w);
+    w.canvas_ = nullptr;
+    for (Capture& c : captures_) {
+        if (c.widget == &w) c.widget = nullptr;
+        if (c.hovered == &w) c.hovered = nullptr;
+    }
+}
+
+void UiCanvas::onDestroy() {
+    for (UiWidget* w : widgets_) w->canvas_ = nullptr;
+    widgets_.clear();
+    captures_.clear();
+}
+
+void UiCanvas::sortWidgets() {
+    // Insertion sort: stable, in place, and linear when the order is already right.
+    for (std::size_t i = 1; i < widgets_.size(); ++i) {
+        UiWidget* w = widgets_[i];
+        std::size_t j = i;
+        while (j > 0 && widgets_[j - 1]->depth > w->depth) {
+            widgets_[j] = widgets_[j - 1];
+            --j;
+        }
+        widgets_[j] = w;
+    }
+}
+
+UiWidget* UiCanvas::widgetAt(Vec2 p) const {
+    for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it) {
+        UiWidget* w = *it;
+        if (w->interactive() && w->isActiveAndEnabled() && w->hitTest(p)) return w;
+    }
+    return nullptr;
+}
+
+GameObject* UiCanvas::hoveredObject(int touchId) const {
+    for (const Capture& c : captures_)
+        if (c.touchId == touchId) return c.hovered ? &c.hovered->gameObject() : nullptr;
+    return nullptr;
+}
+
+UiCanvas::Capture* UiCanvas::capture(int touchId) {
+    for (Capture& c : captures_)
+        if (c.touchId == touchId) return &c;
+    return nullptr;
+}
+
+void UiCanvas::release(Capture& c, bool inside) {
+    UiWidget* w = c.widget;
+    c.widget = nullptr;
+    if (!w || w->kind() != UiKind::Button) return;
+    auto* b = static_cast<UiButton*>(w);
+    b->press(false);
+    if (inside && b->isActiveAndEnabled()) b->click();
+}
+
+void UiCanvas::update(float) {
+    sortWidgets();
+    for (Capture& c : captures_) c.seen = false;
+    const std::vector<Touch>& touches = input().touches;
+    for (std::size_t i = 0; i < touches.size(); ++i) {
+        const Touch t = touches[i];  // copy: notices may change the input
+        const Vec2 ui = screenToUi(t.position);
+        const bool ending = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        Capture* cap = capture(t.id);
+        if (!cap) {
+            UiWidget* w = widgetAt(ui);
+            captures_.push_back({t.id, w, w, ui, true});
+            cap = &captures_.back();
+            if (w && w->kind() == UiKind::Button) static_cast<UiButton*>(w)->press(true);
+            if (w && w->kind() == UiKind::Slider) static_cast<UiSlider*>(w)->dragTo(ui.x);
+            cap = capture(t.id);  // the notice may have changed the list
+            if (cap && ending) {
+                release(*cap, t.phase == TouchPhase::Ended && cap->widget && cap->widget->hitTest(ui));
+                std::erase_if(captures_, [&](const Capture& c) { return c.touchId == t.id; });
+            }
+            continue;
+        }
+        cap->seen = true;
+        cap->hovered = widgetAt(ui);
+        if (ending) {
+            release(*cap, t.phase == TouchPhase::Ended && cap->widget && cap->hovered == cap->widget);
+            std::erase_if(captures_, [&](const Capture& c) { return c.touchId == t.id; });
+            continue;
+        }
+        if (ui != cap->lastUi && cap->widget) {
+            const Vec2 delta = ui - cap->lastUi;
+            UiWidget* w = cap->widget;
+            cap->lastUi = ui;
+            switch (w->kind()) {
+                case UiKind::Button: uiNotify(w->gameObject(), kUiDragMessage); break;
+                case UiKind::Slider: static_cast<UiSlider*>(w)->dragTo(ui.x); break;
+                case UiKind::Panel:
+                    if (static_cast<UiPanel*>(w)->scrollable) static_cast<UiPanel*>(w)->scrollBy(delta);
+                    break;
+                default: break;
+            }
+            continue;
+        }
+        cap->lastUi = ui;
+    }
+    // A touch that vanished without an end (the window lost focus) lets go of what it held.
+    for (Capture& c : captures_)
+        if (!c.seen) release(c, false);
+    std::erase_if(captures_, [](const Capture& c) { return !c.seen; });
+}
+
+}  // namespace rl

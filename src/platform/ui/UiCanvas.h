@@ -1,0 +1,71 @@
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ui/UiRect.h"
+
+namespace rl {
+
+class GameObject;
+class UiWidget;
+
+/// The root of a UI: a virtual canvas 768 units high whose origin is the centre of the screen
+/// (x right, y up; the width in units follows the screen's aspect ratio). Every frame it reads
+/// the engine's touches and turns them into press, drag and click notices on its widgets.
+/// The canvas lives on its object; widgets anywhere below that object belong to it.
+class UiCanvas : public Component {
+public:
+    /// Height of the canvas in UI units, whatever the screen.
+    static constexpr float kHeight = 768.0f;
+
+    UiCanvas() : Component(kFrameTick) {}
+
+    /// Width of the canvas in UI units for the engine's current screen.
+    float width() const;
+    /// UI units per screen pixel.
+    float unitsPerPixel() const;
+    /// A screen position (pixels from the bottom-left corner) in UI units.
+    Vec2 screenToUi(Vec2 pixels) const;
+    /// A position in UI units as screen pixels from the bottom-left corner.
+    Vec2 uiToScreen(Vec2 ui) const;
+
+    /// The widgets in drawing order (lowest depth first). Valid until the next frame's update.
+    const std::vector<UiWidget*>& widgets() const { return widgets_; }
+    /// The topmost interactive widget under a point in UI units, or nullptr.
+    UiWidget* widgetAt(Vec2 uiPoint) const;
+    /// Whether a screen position (pixels) lies on an interactive widget, so game code can ignore
+    /// touches that the UI takes.
+    bool isOverUi(Vec2 pixels) const { return widgetAt(screenToUi(pixels)) != nullptr; }
+    /// Object of the interactive widget now under the touch `touchId`, or nullptr. Answers drag
+    /// notices: a button asks which object a sliding finger is over.
+    GameObject* hoveredObject(int touchId) const;
+
+    /// Puts the widgets into drawing order (stable by depth). Called every frame; cheap when
+    /// nothing moved.
+    void sortWidgets();
+
+protected:
+    void update(float dt) override;
+    void onDestroy() override;
+
+private:
+    friend class UiWidget;
+    struct Capture {
+        int touchId = 0;
+        UiWidget* widget = nullptr;  // what the touch went down on (nullptr: nothing)
+        UiWidget* hovered = nullptr;
+        Vec2 lastUi{0.0f};
+        bool seen = false;
+    };
+
+    void add(UiWidget& w);
+    void remove(UiWidget& w);
+    Capture* capture(int touchId);
+    void release(Capture& c, bool inside);
+
+    std::vector<UiWidget*> widgets_;
+    std::vector<Capture> captures_;
+};
+
+}  // namespace rl

@@ -1,0 +1,53 @@
+#include "platform/ui/UiWidget.h"
+
+#include <limits>
+
+#include "platform/GameObject.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiPanel.h"
+
+namespace rl {
+
+UiRect UiWidget::rect() const {
+    const GameObject& o = gameObject();
+    const Vec3 p = o.position();
+    const Vec3 s = o.lossyScale();
+    const Vec2 half{size.x * std::abs(s.x) * 0.5f, size.y * std::abs(s.y) * 0.5f};
+    return {Vec2(p.x, p.y) - half, Vec2(p.x, p.y) + half};
+}
+
+float UiWidget::effectiveAlpha() const {
+    float a = alpha * color.a;
+    for (const GameObject* o = gameObject().parent(); o; o = o->parent())
+        if (const auto* w = o->getComponent<UiWidget>()) {
+            if (w->kind() == UiKind::Panel || w->kind() == UiKind::Widget)
+                a *= w->alpha;  // containers pass on their own alpha, not their tint
+            else
+                a *= w->alpha * w->color.a;
+        }
+    return a;
+}
+
+UiRect UiWidget::clipRect() const {
+    constexpr float kInf = std::numeric_limits<float>::max();
+    UiRect r{Vec2(-kInf), Vec2(kInf)};
+    for (const GameObject* o = gameObject().parent(); o; o = o->parent())
+        if (const auto* p = o->getComponent<UiPanel>(); p && p->clip && p->isActiveAndEnabled()) r = r.intersect(p->rect());
+    return r;
+}
+
+bool UiWidget::hitTest(Vec2 p) const { return rect().contains(p) && clipRect().contains(p); }
+
+void UiWidget::onEnable() {
+    for (GameObject* o = &gameObject(); o; o = o->parent())
+        if (auto* c = o->getComponent<UiCanvas>()) {
+            c->add(*this);
+            return;
+        }
+}
+
+void UiWidget::onDisable() {
+    if (canvas_) canvas_->remove(*this);
+}
+
+}  // namespace rl

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ui/UiRect.h"
+
+namespace rl {
+
+class UiCanvas;
+
+/// What a widget is, so that the drawing and the touch handling need no type tests.
+enum class UiKind : std::uint8_t { Widget, Label, Sprite, Button, Slider, Panel };
+
+/// Base of every UI element. It sits on an object under a UiCanvas; the object's world x and y
+/// are its centre in UI units and the object's scale multiplies its size. A widget takes part
+/// in drawing and touches while it is active and enabled.
+class UiWidget : public Component {
+public:
+    explicit UiWidget(UiKind kind = UiKind::Widget, std::uint8_t ticks = kNoTicks) : Component(ticks), kind_(kind) {}
+
+    /// Full width and height in UI units, before the object's scale.
+    Vec2 size{100.0f, 100.0f};
+    /// Tint; its alpha multiplies `alpha`.
+    Color color{1, 1, 1, 1};
+    /// Opacity 0..1; multiplies with the alpha of the widgets above it in the hierarchy.
+    float alpha = 1.0f;
+    /// Drawing depth: higher depth draws later (on top) and receives touches first. Equal depths
+    /// keep the order in which the widgets were enabled.
+    int depth = 0;
+    /// Swallows touches that land on it, so that widgets below it (and the game) do not get them.
+    bool blocksTouches = false;
+
+    UiKind kind() const { return kind_; }
+    /// The canvas this widget is drawn on (nullptr when it is not under one or not enabled).
+    UiCanvas* canvas() const { return canvas_; }
+
+    /// The widget's rectangle in UI units.
+    UiRect rect() const;
+    /// Opacity after multiplying the alphas of this widget and every widget above it.
+    float effectiveAlpha() const;
+    /// The area the widget may draw into and be touched in: the overlap of the clipping panels
+    /// above it (the whole plane when there are none).
+    UiRect clipRect() const;
+    /// Whether a point in UI units touches this widget (inside its rectangle and its clip area).
+    bool hitTest(Vec2 uiPoint) const;
+    /// Whether this widget reacts to touches (buttons, sliders, scroll panels, blockers).
+    virtual bool interactive() const { return blocksTouches; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class UiCanvas;
+    UiKind kind_;
+    UiCanvas* canvas_ = nullptr;
+};
+
+}  // namespace rl

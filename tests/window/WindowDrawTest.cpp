@@ -1,0 +1,167 @@
+// What a player sees: races drawn in a real window and read back from screenshots.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+
+#include "platform/ParticleSystem.h"
+#include "platform/gl/GlSceneRenderer.h"
+#include "window/WindowFixture.h"
+
+namespace {
+
+using rltest::luminance;
+using rltest::Picture;
+using rltest::saturation;
+
+class WindowDraw : public rltest::WindowFixture {};
+
+struct LocationCase {
+    rl::Level level;
+    const char* name;
+};
+constexpr std::array<LocationCase, 5> kLocations{{{rl::Level::SUBURB, "suburb"},
+                                                  {rl::Level::DESERT, "desert"},
+                                                  {rl::Level::SNOW, "snow"},
+                                                  {rl::Level::CITY_NIGHT, "night"},
+                                                  {rl::Level::RAINY, "rain"}}};
+
+TEST_F(WindowDraw, EveryLocationShowsTheRoadAndThePaintedCarInItsOwnLight) {
+    std::array<Picture, kLocations.size()> shots;
+    for (std::size_t i = 0; i < kLocations.size(); ++i) {
+        SCOPED_TRACE(kLocations[i].name);
+        openRace(kLocations[i].level);
+        frames(60);
+        const rl::Vec2 carAt = onScreen(bodyCentre());
+        Picture& p = shots[i] = capture(std::string("race_") + kLocations[i].name + ".png");
+        ASSERT_EQ(p.w, 1280);
+        ASSERT_EQ(p.h, 720);
+
+        // The car sits in the middle where the chase camera puts it, in its paint.
+        ASSERT_GT(carAt.x, 0.3f * 1280);
+        ASSERT_LT(carAt.x, 0.7f * 1280);
+        ASSERT_GT(carAt.y, 0.0f);
+        ASSERT_LT(carAt.y, 720.0f);
+        EXPECT_GT(p.share(static_cast<int>(carAt.x), static_cast<int>(carAt.y), 12, rltest::looksLikePaint), 0.5f)
+            << "car centre at " << carAt.x << "," << carAt.y;
+
+        // Below the car: asphalt, grey and neither bright like snow nor green like grass.
+        const rl::Vec3 road = p.mean(0.4f, 0.82f, 0.6f, 0.97f);
+        EXPECT_LT(saturation(road), 0.4f) << road.x << " " << road.y << " " << road.z;
+        EXPECT_LT(luminance(road), 0.6f);
+        EXPECT_GT(luminance(road), 0.01f);
+        // The ground beside the road is not asphalt (except in the night city's concrete).
+        const rl::Vec3 side = p.mean(0.0f, 0.3f, 0.05f, 0.45f);
+        if (kLocations[i].level != rl::Level::CITY_NIGHT) {
+            EXPECT_GT(std::abs(luminance(side) - luminance(road)) + saturation(side), 0.12f)
+                << side.x << " " << side.y << " " << side.z;
+        }
+        loop_.reset();
+        engine_.reset();
+        rl::GameStateManager::resetStatics();
+    }
+    std::array<float, kLocations.size()> bright{};
+    for (std::size_t i = 0; i < shots.size(); ++i) bright[i] = luminance(shots[i].mean(0, 0, 1, 1));
+    const float suburb = bright[0], snow = bright[2], night = bright[3];
+    EXPECT_GT(snow, 0.5f);
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        if (i != 2) {
+            EXPECT_GT(snow, bright[i] + 0.05f) << "snow is the brightest; " << kLocations[i].name << " " << bright[i];
+        }
+    EXPECT_LT(night, 0.12f);
+    EXPECT_LT(night, suburb * 0.4f);
+    // Every location looks different from every other.
+    for (std::size_t a = 0; a < shots.size(); ++a)
+        for (std::size_t b = a + 1; b < shots.size(); ++b) {
+            const rl::Vec3 d = glm::abs(shots[a].mean(0, 0, 1, 0.5f) - shots[b].mean(0, 0, 1, 0.5f));
+            EXPECT_GT(d.x + d.y + d.z, 0.05f) << kLocations[a].name << " vs " << kLocations[b].name;
+        }
+}
+
+TEST_F(WindowDraw, MaterialParametersChangeWhatIsDrawn) {
+    // The demo scene at night: a red box car on a road, the camera behind it.
+    engine_ = std::make_unique<rl::Engine>(1);
+    rltest::buildDemoScene(*engine_, 3);
+    loop_ = std::make_unique<rl::WindowLoop>(*engine_);
+    std::string error;
+    ASSERT_TRUE(loop_->open({}, error)) << error;
+    rl::Renderer* body = engine_->find("car")->getComponent<rl::Renderer>();
+    rl::Renderer* road = engine_->find("road")->getComponent<rl::Renderer>();
+    const rl::Vec2 carAt = onScreen(body->worldBounds().max * rl::Vec3(0.5f, 0.7f, 0.0f) +
+                                    body->worldBounds().min * rl::Vec3(0.5f, 0.3f, 1.0f));
+    const int cx = static_cast<int>(carAt.x), cy = static_cast<int>(carAt.y);
+    Picture before = capture("material_before.png");
+
+    body->instanceMaterial(0)->color = {0.1f, 0.2f, 0.9f, 1};
+    Picture blue = capture("material_blue.png");
+    EXPECT_GT(blue.at(cx, cy).z, blue.at(cx, cy).x);
+    EXPECT_GT(before.at(cx, cy).x, before.at(cx, cy).z);
+
+    body->instanceMaterial(0)->setFloat(rl::kEmissionFactor, 1.0f);
+    Picture lit = capture("material_emission.png");
+    EXPECT_GT(luminance(lit.at(cx, cy)), luminance(blue.at(cx, cy)) + 0.05f) << "self-lit paint glows at night";
+
+    // A texture offset slides the lane marks: the picture of the road changes, its average does not much.
+    const Picture roadBefore = capture("material_road.png");
+    road->instanceMaterial(0)->textureOffset = {0.5f, 0.0f};
+    const Picture roadAfter = capture("material_road_offset.png");
+    float changed = 0.0f;
+    for (int y = 500; y < 720; y += 4)
+        for (int x = 0; x < 1280; x += 4) changed += glm::length(roadAfter.at(x, y) - roadBefore.at(x, y)) > 0.1f;
+    EXPECT_GT(changed, 200.0f);
+}
+
+TEST_F(WindowDraw, AStopLightThatSwitchesOffLeavesTheRearDark) {
+    openRace(rl::Level::SUBURB, rl::Color{0.2f, 0.3f, 0.8f, 1});  // blue paint: only the lamp is red
+    frames(10);
+    rl::GameObject* stop = engine_->findWithTag(rl::kPlayerBodyTag)->findChild("stop_left");
+    ASSERT_NE(stop, nullptr);
+    stop->setActive(true);
+    const rl::Vec2 at = onScreen(stop->position());
+    auto red = [](rl::Vec3 c) { return c.x > 0.6f && c.y < 0.3f; };
+    const float on = capture("stop_on.png").share(static_cast<int>(at.x), static_cast<int>(at.y), 2, red);
+    stop->setActive(false);
+    const Picture offPic = capture("stop_off.png");
+    const float off = offPic.share(static_cast<int>(at.x), static_cast<int>(at.y), 2, red);
+    EXPECT_GT(on, 0.5f);
+    EXPECT_LT(off, on);
+}
+
+TEST_F(WindowDraw, ACaptureRequestWritesAPngOfTheWholeWindow) {
+    openRace(rl::Level::SNOW);
+    frames(3);
+    const std::string path = ::testing::TempDir() + "request.png";
+    std::remove(path.c_str());
+    engine_->requestScreenCapture(path);
+    EXPECT_FALSE(std::ifstream(path).good()) << "served by the next drawn frame, not at once";
+    loop_->frame(kFrame);
+    std::ifstream f(path, std::ios::binary);
+    ASSERT_TRUE(f.good());
+    char magic[8] = {};
+    f.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_TRUE(engine_->takeScreenCaptureRequest().empty()) << "served once";
+    // A path that cannot be written is logged, not fatal.
+    engine_->requestScreenCapture("/nonexistent-folder/x.png");
+    loop_->frame(kFrame);
+}
+
+TEST_F(WindowDraw, RainAndSnowFallAsParticles) {
+    for (rl::Level level : {rl::Level::SNOW, rl::Level::RAINY}) {
+        openRace(level);
+        rl::GameObject& o = engine_->createObject("weather");
+        o.localPosition = {0, 20, 60};
+        auto& ps = o.addComponent<rl::ParticleSystem>();
+        ps.style = level == rl::Level::SNOW ? "snow" : "rain";
+        ps.area = {80, 25, 80};
+        ps.emissionRate = 3000;
+        ps.play();
+        frames(60);
+        EXPECT_GT(loop_->sceneRenderer().stats().particles, 500);
+        loop_.reset();
+        engine_.reset();
+    }
+}
+
+}  // namespace
