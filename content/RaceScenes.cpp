@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/LocationLook.h"
+#include "content/RaceControls.h"
 #include "content/SoundContent.h"
 #include "content/TrafficContent.h"
 #include "platform/Camera.h"
@@ -40,6 +41,7 @@ void buildRace(Engine& e, Level level) {
     GameObject& sound = e.createObject("SoundManager");
     addRaceSoundManager(e, sound);
 
+    addRaceControls(e);
     e.createObject("GameStateManager").addComponent<GameStateManager>();
     // This race has no interface yet: the reduced HUD starts the run and ends it on a crash.
     e.createObject("HUDManager").addComponent<HUDManagerNoUI>();

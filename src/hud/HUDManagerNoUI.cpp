@@ -13,6 +13,9 @@ const MessageTable* HUDManagerNoUI::messages() const {
     static const MessageTable table = MessageTable()
                                           .on("gasPressed", &HUDManagerNoUI::gasPressed)
                                           .on("brakePressed", &HUDManagerNoUI::brakePressed)
+                                          .on("leftPressed", &HUDManagerNoUI::leftPressed)
+                                          .on("rightPressed", &HUDManagerNoUI::rightPressed)
+                                          .on("selektorPressed", &HUDManagerNoUI::selektorPressed)
                                           .on("CountDown", &HUDManagerNoUI::CountDown)
                                           .on("playGameOverScreen", &HUDManagerNoUI::playGameOverScreen);
     return &table;
@@ -80,6 +83,22 @@ void HUDManagerNoUI::gasPressed(bool pressed) {
 void HUDManagerNoUI::brakePressed(bool pressed) {
     if (carMover_) carMover_->setBrakePressed(pressed);
     if (pressed && GameStateManager::gameState == GameState::RUNNING) ++GameStateManager::timesBrakePressed;
+}
+
+}  // namespace rl
+
+namespace rl {
+
+void HUDManagerNoUI::leftPressed(bool pressed) {
+    if (carMover_) carMover_->setLeftPressed(pressed);
+}
+
+void HUDManagerNoUI::rightPressed(bool pressed) {
+    if (carMover_) carMover_->setRightPressed(pressed);
+}
+
+void HUDManagerNoUI::selektorPressed(bool pressed) {
+    if (carMover_) carMover_->turnSelektorOn(pressed);
 }
 
 }  // namespace rl

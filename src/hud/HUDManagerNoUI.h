@@ -27,6 +27,10 @@ public:
     void SwitchSteeringPanelTo(ControllerMode steering, AccelerationMode acceleration);
     void gasPressed(bool pressed);
     void brakePressed(bool pressed);
+    /// The steering buttons and the high beam, relayed to the car as the full HUD does.
+    void leftPressed(bool pressed);
+    void rightPressed(bool pressed);
+    void selektorPressed(bool pressed);
 
     const MessageTable* messages() const override;
 

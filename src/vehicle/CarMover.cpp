@@ -11,7 +11,9 @@
 #include "platform/Renderer.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CameraShakerMover.h"
+#include "vehicle/SteeringController.h"
 #include "world/RandomCarSpawner.h"
+#include "world/TrafficMover.h"
 
 namespace rl {
 
@@ -32,6 +34,10 @@ constexpr float kHighBeamIntensity = 2.6f;
 constexpr float kHighBeamRange = 1.75f;
 constexpr float kCloneLightScale = 1.35f;
 constexpr float kCloneDummyZ = 1.7f;
+// The window ahead in which the headlight flash finds a car to move aside.
+constexpr float kFlashBackLength = 10.0f;
+constexpr float kFlashWindowFrom = 1.0f;
+constexpr float kFlashWindowTo = 180.0f;
 }  // namespace
 
 const MessageTable* CarMover::messages() const {
@@ -108,6 +114,7 @@ void CarMover::start() {
 
 void CarMover::myStart() {
     Engine& e = engine();
+    if (GameObject* sc = e.find(carnames::kSteeringController)) steeringController_ = sc->getComponent<SteeringController>();
     if (GameObject* cam = e.findWithTag(kMainCameraTag)) cameraMover_ = cam->getComponent<CameraShakerMover>();
     if (GameObject* sm = e.find(carnames::kSoundManager)) soundManager_ = sm->getComponent<SoundManager>();
     if (GameObject* rs = e.find(carnames::kRandomCarSpawner)) randomCarSpawner_ = rs->getComponent<RandomCarSpawner>();
@@ -251,7 +258,7 @@ void CarMover::readControls(float dt) {
             break;
         }
         case ControllerMode::WHEEL:
-            // The on-screen wheel sets the value through its controller (see SteeringController).
+            if (steeringController_) horizontal = steeringController_->getHorizontal();
             break;
     }
 }
@@ -585,7 +592,15 @@ Routine CarMover::selektorRoutine(bool isOn) {
         else
             soundManager_->stopCarHorn();
     }
-    co_return;
+    if (!isOn || !randomCarSpawner_) co_return;
+    // Flashing the car ahead in our lane makes it move aside a moment later.
+    TrafficMover* ahead =
+        randomCarSpawner_->getTrafficAhead(getCurLaneNo(), getPosZ(), getFrontLength(), kFlashBackLength,
+                                           kFlashWindowFrom, kFlashWindowTo);
+    if (!ahead || ahead->getLaneSwitched()) co_return;
+    co_await WaitSeconds{random().range(0.3f, 0.5f)};
+    ahead->increaseSwitchLaneSpeed();
+    ahead->setCanSwitchLane(0);
 }
 
 }  // namespace rl

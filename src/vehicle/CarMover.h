@@ -16,6 +16,7 @@ class ParticleSystem;
 class RandomCarSpawner;
 class Renderer;
 class SoundManager;
+class SteeringController;
 
 /// The driving model on the body of every drivable car: the player's car and the police chase's
 /// suspects (isAI). Turns gas, brake and the steering value into speed, gear, rpm, body lean and
@@ -225,6 +226,7 @@ private:
     CameraShakerMover* cameraMover_ = nullptr;
     SoundManager* soundManager_ = nullptr;
     RandomCarSpawner* randomCarSpawner_ = nullptr;
+    SteeringController* steeringController_ = nullptr;
     RoutineId gearRoutine_ = 0;
     int wallHits_ = 0;
 };

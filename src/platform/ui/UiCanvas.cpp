@@ -80,6 +80,12 @@ GameObject* UiCanvas::hoveredObject(int touchId) const {
     return nullptr;
 }
 
+GameObject* UiCanvas::capturedObject(int touchId) const {
+    for (const Capture& c : captures_)
+        if (c.touchId == touchId) return c.widget ? &c.widget->gameObject() : nullptr;
+    return nullptr;
+}
+
 UiCanvas::Capture* UiCanvas::capture(int touchId) {
     for (Capture& c : captures_)
         if (c.touchId == touchId) return &c;

@@ -40,6 +40,8 @@ public:
     /// Object of the interactive widget now under the touch `touchId`, or nullptr. Answers drag
     /// notices: a button asks which object a sliding finger is over.
     GameObject* hoveredObject(int touchId) const;
+    /// Object of the widget the touch `touchId` went down on, or nullptr.
+    GameObject* capturedObject(int touchId) const;
 
     /// Puts the widgets into drawing order (stable by depth). Called every frame; cheap when
     /// nothing moved.

@@ -1,0 +1,12 @@
+#pragma once
+#include "vehicle/ControlRelay.h"
+
+namespace rl {
+
+/// The brake button.
+class BrakeButton : public ControlRelay {
+public:
+    const char* hudOperation() const override { return "brakePressed"; }
+};
+
+}  // namespace rl

@@ -1,0 +1,12 @@
+#pragma once
+#include "vehicle/ControlRelay.h"
+
+namespace rl {
+
+/// The gas button.
+class GasButton : public ControlRelay {
+public:
+    const char* hudOperation() const override { return "gasPressed"; }
+};
+
+}  // namespace rl

@@ -1,0 +1,12 @@
+#pragma once
+#include "vehicle/ControlRelay.h"
+
+namespace rl {
+
+/// The high-beam and horn button.
+class SelektorButton : public ControlRelay {
+public:
+    const char* hudOperation() const override { return "selektorPressed"; }
+};
+
+}  // namespace rl

@@ -1,0 +1,58 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace rl {
+
+class GameObject;
+
+/// The drawn steering wheel of the on-screen wheel steering: a touch in the lower left of the
+/// screen sets the steering value by its distance from the wheel's grip point; released, the wheel
+/// returns to centre. Also sizes the wheel picture and the left/right button panels for the
+/// screen's density. On the object "SteeringController".
+class SteeringController : public Component {
+public:
+    SteeringController() : Component(kFrameTick) {}
+
+    GameObject* button_brake = nullptr;
+    GameObject* button_gas = nullptr;
+    GameObject* panel_right_digital_buttons = nullptr;
+    GameObject* panel_left_digital_buttons = nullptr;
+    /// The wheel picture "Sprite_Wheel".
+    GameObject* steeringObj = nullptr;
+    /// Wheel centre: x in screen pixels, y the picture's local y.
+    Vec2 screenJoystickStartPoint{50.0f, 0.0f};
+    float joystickSize = 0.125f;
+    /// The wheel's steering value, -1 .. +1.
+    float horizontalAxis = 0;
+    /// Rate at which a released wheel returns to centre, per second.
+    float returnDamping = 7;
+    float sensitivity = 3;
+    float screenWidth = 0, screenHeight = 0;
+    /// The wheel's touch zone: left half, lower 40 % of the screen.
+    float halfScreenWidth = 0, halfScreenHeight = 0;
+    float xDiff = 0, yDiff = 0;
+    float screenWidthDiff = 0, screenHeightDiff = 384;
+    /// UI units per screen pixel.
+    float panoCoeff = 1;
+    float myMagicScaler = 1;
+    float myMagicScalerTimesPanoCoeff = 1;
+    float myMagicScalerTimesPanoCoeffLimited = 1;
+
+    /// Screen x of the wheel's grip point, pixels.
+    static constexpr float kWheelCentreX = 50.0f;
+    /// Grip radius per unit of the density scaler, pixels.
+    static constexpr float kGripRadius = 110.0f;
+
+    float getHorizontal() const { return horizontalAxis; }
+
+    /// Sizes from the screen (size and density); run at creation and again when the screen changes.
+    void measureScreen();
+
+protected:
+    void awake() override;
+    void start() override;
+    void update(float dt) override;
+};
+
+}  // namespace rl
