@@ -3,20 +3,21 @@
 #include <chrono>
 
 #include "app/RaceSetup.h"
+#include "hud/HUDManagerNoUI.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioOutput.h"
 #include "state/GameStateManager.h"
+#include "vehicle/Autopilot.h"
 #include "vehicle/CarMover.h"
+#include "world/CarCollisionDetector.h"
 #include "world/RandomCarSpawner.h"
 
 namespace rl::app {
 
 namespace {
 
-/// Starts the run at once (the countdown belongs to the race HUD, which a headless run has not).
-class HeadlessRaceStarter : public Component {
-protected:
-    void start() override { GameStateManager::gameState = GameState::RUNNING; }
-};
+/// Seconds a headless run goes on after the run has ended (the game-over routine runs meanwhile).
+constexpr double kAfterEnd = 1.0;
 
 /// Holds the gas the way a player does: a finger on the gas zone (bottom right of the screen).
 void holdGas(Engine& e) {
@@ -43,13 +44,30 @@ nlohmann::json raceSummary(Engine& e) {
         j["wallHits"] = car->wallHits();
     } else {
         j["car"] = nullptr;
+        j["wallHits"] = 0;
     }
-    const GameObject* host = e.find(RandomCarSpawner::kObjectName);
-    if (const RandomCarSpawner* spawner = host ? host->getComponent<RandomCarSpawner>() : nullptr) {
+    const CarCollisionDetector* detector = body ? body->getComponent<CarCollisionDetector>() : nullptr;
+    j["crashes"] = detector ? detector->crashes() : 0;
+    j["tinyHits"] = detector ? detector->tinyHits() : 0;
+    const GameObject* spawnerObject = e.find(RandomCarSpawner::kObjectName);
+    const RandomCarSpawner* spawner = spawnerObject ? spawnerObject->getComponent<RandomCarSpawner>() : nullptr;
+    if (spawner) {
         const TrafficCounters t = spawner->counters();
         j["traffic"] = {{"spawned", t.spawned}, {"oncoming", t.oncoming},       {"maxActive", t.maxActive},
                         {"limit", t.limit},     {"laneChanges", t.laneChanges}, {"parked", t.parked}};
+        j["closePasses"] = t.closePasses;
+    } else {
+        j["traffic"] = nullptr;
+        j["closePasses"] = 0;
     }
+    const GameObject* hudObject = e.find("HUDManager");
+    const HUDManagerNoUI* hud = hudObject ? hudObject->getComponent<HUDManagerNoUI>() : nullptr;
+    if (e.quitRequested())
+        j["ended"] = "quit";
+    else if (hud && hud->runEnded())
+        j["ended"] = "crash";
+    else
+        j["ended"] = nullptr;
     return j;
 }
 
@@ -57,17 +75,32 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     const auto wallStart = std::chrono::steady_clock::now();
     Engine engine(o.seed);
     if (!startRace(engine, o, error)) return nullptr;
-    engine.createObject("HeadlessRaceStarter").addComponent<HeadlessRaceStarter>();
+    if (!o.recordAudio.empty() && !audio::startRecording(engine, o.recordAudio)) {
+        error = "cannot record audio to " + o.recordAudio;
+        return nullptr;
+    }
+    const bool autopilot = o.drive == "autopilot";
+    if (autopilot) engine.createObject("Autopilot").addComponent<Autopilot>();
 
     const auto frames = static_cast<long long>(o.seconds / kHeadlessFrameTime + 0.5);
+    double endedAt = -1.0;
     for (long long f = 0; f < frames && !engine.quitRequested(); ++f) {
-        holdGas(engine);
+        if (!autopilot) holdGas(engine);
         engine.frame(kHeadlessFrameTime);
+        if (GameStateManager::gameState == GameState::FINISHED) {
+            if (endedAt < 0) endedAt = engine.time().gameTime();
+            if (engine.time().gameTime() - endedAt >= kAfterEnd) break;
+        }
     }
     nlohmann::json j = raceSummary(engine);
+    if (!o.recordAudio.empty() && !audio::finishRecording(engine)) {
+        error = "cannot write the audio recording " + o.recordAudio;
+        return nullptr;
+    }
     j["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     j["seed"] = o.seed;
     j["level"] = o.level;
+    j["mode"] = o.mode;
     j["scene"] = engine.sceneName();
     return j;
 }

@@ -13,6 +13,11 @@
 #include "vehicle/CarSnowManager.h"
 #include "vehicle/SkidManager.h"
 #include "vehicle/WheelMover.h"
+#include "platform/TriggerVolume.h"
+#include "world/BackTrigger.h"
+#include "world/CarCollisionDetector.h"
+#include "world/CarCrashedMover.h"
+#include "world/FrontTrigger.h"
 
 namespace rl::content {
 
@@ -187,6 +192,7 @@ Renderer& addRenderer(GameObject& o, MeshPtr mesh, std::vector<MaterialPtr> mats
 void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_ptr<Parts>& parts, bool suspect,
               const std::string& materialPrefix) {
     const std::string sfx = suspect ? "_opponent" : "";
+    if (!suspect) root.setTag("full_body");
     GameObject& body = child(e, root, suspect ? "aiCarBody" + s.id : "car_body", {0, 0, 0});
     body.setTag(suspect ? kSuspectBodyTag : kPlayerBodyTag);
     addRenderer(body, bodyMesh(s), bodyMaterials(materialPrefix, s.color));
@@ -276,6 +282,32 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     }
     body.addComponent<SkidManager>().isAI = suspect;
 
+    // Contact volumes. The player's car has one box around it; a suspect has left, right, rear and
+    // front volumes like the traffic.
+    const float midZ = (s.front - s.back) * 0.5f, len = s.front + s.back;
+    if (!suspect) {
+        TriggerVolume& box = body.addComponent<TriggerVolume>();
+        box.center = {0, s.height * 0.5f, midZ};
+        box.size = {s.halfWidth * 2.0f, s.height, len};
+        body.addComponent<CarCrashedMover>().setEnabled(false);
+        body.addComponent<CarCollisionDetector>();
+    } else {
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject& v = child(e, body, side < 0 ? kLeftTriggerTag : kRightTriggerTag,
+                                  {side * (s.halfWidth - 0.5f), 3.0f, midZ});
+            v.setTag(side < 0 ? kLeftTriggerTag : kRightTriggerTag);
+            v.addComponent<TriggerVolume>().size = {1.5f, 6.0f, len * 0.9f};
+        }
+        GameObject& back = child(e, body, kBackTriggerTag, {0, 3.0f, -s.back + 0.5f});
+        back.setTag(kBackTriggerTag);
+        back.addComponent<TriggerVolume>().size = {s.halfWidth * 1.8f, 6.0f, 1.5f};
+        back.addComponent<BackTrigger>();
+        GameObject& front = child(e, body, kFrontTriggerTag, {0, 3.0f, s.front - 0.5f});
+        front.setTag(kFrontTriggerTag);
+        front.addComponent<TriggerVolume>().size = {s.halfWidth * 1.8f, 6.0f, 1.5f};
+        front.addComponent<FrontTrigger>().isAI = true;
+    }
+
     CarMover& mover = body.addComponent<CarMover>();
     mover.isAI = suspect;
     mover.powerConstant = s.powerConstant;
@@ -318,6 +350,15 @@ void registerEffects(Engine& e, const std::shared_ptr<Parts>& parts) {
     };
     res.addPrefab("particles/particle_snow_splash", snowEffect("splash", 30.0f));
     res.addPrefab("particles/particle_snow_smoke", snowEffect("powder", 15.0f));
+    res.addPrefab("fx/crash_smoke", [](GameObject& root) {
+        ParticleSystem& ps = root.addComponent<ParticleSystem>();
+        ps.style = "smoke";
+        ps.color = Color{0.35f, 0.35f, 0.35f, 0.8f};
+        ps.emissionRate = 80.0f;
+        ps.area = Vec3(2.0f, 1.0f, 2.0f);
+        ps.loop = false;
+        ps.playOnAwake = true;
+    });
     res.addPrefab("sprites/muzzle_flash", [](GameObject& root) {
         ParticleSystem& ps = root.addComponent<ParticleSystem>();
         ps.style = "flame";

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Light.h"
 #include "state/GameEnums.h"
+#include "hud/HUDManagerNoUI.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CameraShakerMover.h"
 
@@ -40,6 +41,8 @@ void buildRace(Engine& e, Level level) {
     addRaceSoundManager(e, sound);
 
     e.createObject("GameStateManager").addComponent<GameStateManager>();
+    // This race has no interface yet: the reduced HUD starts the run and ends it on a crash.
+    e.createObject("HUDManager").addComponent<HUDManagerNoUI>();
 }
 
 }  // namespace

@@ -33,13 +33,19 @@ protected:
         GameStateManager::resetStatics();
     }
 
-    /// Builds the race scene of the current selectedLevel; `running` skips straight to RUNNING.
+    /// Builds the race scene of the current selectedLevel; `running` skips straight to RUNNING;
+    /// without `withTraffic` the spawner stays switched off, so the road is empty.
     void buildRace(bool running = true, std::uint64_t seed = 1) {
         engine_ = std::make_unique<Engine>(seed);
         std::string error;
         ASSERT_TRUE(content::registerAll(*engine_, error)) << error;
         ASSERT_TRUE(engine_->loadSceneNow(GameStateManager::getSelectedLevelName()));
-        if (running) engine_->createObject("StartRunning").addComponent<StartRunning>();
+        if (!withTraffic)
+            if (GameObject* spawner = engine_->find("RandomCarSpawner")) spawner->setActive(false);
+        if (running)
+            engine_->createObject("StartRunning").addComponent<StartRunning>();
+        else if (GameObject* hud = engine_->find("HUDManager"))
+            hud->setActive(false);  // no HUD: the race stays in its set-up state
     }
 
     Engine& engine() { return *engine_; }
@@ -67,6 +73,8 @@ protected:
         for (int i = 0; i < n; ++i) engine_->frame(kFrame);
     }
 
+    /// Tests of the driving model switch the traffic off.
+    bool withTraffic = true;
     std::unique_ptr<Engine> engine_;
     log::Sink quietLog_;
 };

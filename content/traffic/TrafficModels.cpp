@@ -11,6 +11,8 @@
 #include "vehicle/SignalBlinker.h"
 #include "world/AmbulanceController.h"
 #include "world/RandomCarSpawner.h"
+#include "world/BackTrigger.h"
+#include "world/FrontTrigger.h"
 #include "world/TrafficCrashedMover.h"
 #include "world/TrafficMover.h"
 
@@ -272,11 +274,17 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
 
             GameObject& trig = child(root, left ? "left_trigger" : "right_trigger", Vec3(side * (hw - 0.5f), 3.0f, (f - k) * 0.5f));
             trig.setTag(left ? "left_trigger" : "right_trigger");
-            trig.addComponent<TriggerVolume>().size = Vec3(1.5f, 6.0f, L * 0.9f);
+            // The sides stop short of the rear, so that running into the back is a rear hit only.
+            trig.addComponent<TriggerVolume>().size = Vec3(1.5f, 6.0f, L * 0.8f);
         }
         GameObject& back = child(root, "back_trigger", Vec3(0.0f, 3.0f, -k + 0.5f));
-        back.setTag("back_trigger");
+        back.setTag(kBackTriggerTag);
         back.addComponent<TriggerVolume>().size = Vec3(2.0f * hw * 0.9f, 6.0f, 1.5f);
+        back.addComponent<BackTrigger>();
+        GameObject& front = child(root, "front_trigger", Vec3(0.0f, 3.0f, f - 0.5f));
+        front.setTag(kFrontTriggerTag);
+        front.addComponent<TriggerVolume>().size = Vec3(2.0f * hw * 0.9f, 6.0f, 1.5f);
+        front.addComponent<FrontTrigger>();
 
         TrafficMover& tm = root.addComponent<TrafficMover>();
         tm.finishPos = finishPos;

@@ -22,6 +22,8 @@ struct TrafficCounters {
     int limit = 0;
     /// Lane changes started.
     int laneChanges = 0;
+    /// Close passes reported.
+    int closePasses = 0;
     /// Cars put back into the pool.
     int parked = 0;
 };
@@ -103,6 +105,8 @@ public:
     virtual void disableTraffic(TrafficMover* tm);
     /// Counts a lane change (called by TrafficMover::switchLane()).
     void noteLaneChange() { ++counters_.laneChanges; }
+    /// Counts a close pass (called by TrafficMover when it reports one).
+    void noteClosePass() { ++counters_.closePasses; }
 
     // State ---------------------------------------------------------------------------------------------------
     int maxActiveTrafficNo() const { return maxActiveTrafficNo_; }

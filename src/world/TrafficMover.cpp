@@ -1,5 +1,7 @@
 #include "world/TrafficMover.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "audio/SoundManager.h"
@@ -35,6 +37,8 @@ void TrafficMover::awake() {
     direction_ = 1;
 
     if (GameObject* body = e.findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
+    if (carMover_) carHalfWidth = carMover_->getHalfWidth();
+    minOvertakeSpeed = GameStateManager::gameMode == GameMode::DAILY ? 70 : 100;
     if (GameObject* s = e.find(RandomCarSpawner::kObjectName)) randomCarSpawner_ = s->getComponent<RandomCarSpawner>();
     if (GameObject* s = e.find(carnames::kSoundManager)) soundManager_ = s->getComponent<SoundManager>();
     trafficCrashedMover_ = self.getComponent<TrafficCrashedMover>();
@@ -295,7 +299,32 @@ bool TrafficMover::fadeOut(float dt) {
     return false;
 }
 
+void TrafficMover::checkClosePass() {
+    if (!carMover_) return;
+    carPosZ = carMover_->getPosZ();
+    myPosZ = getPosZ();
+    distanceToCar_ = myPosZ - carPosZ;
+    const float playerSpeed = carMover_->getSpeed();
+    if (playerSpeed > static_cast<float>(minOvertakeSpeed) && GameStateManager::gameMode != GameMode::RELAX &&
+        !gectiGitti && myPosZ > 0 && distanceToCar_ < kPassWindowNear) {
+        xFark = std::fabs(getCurPosX() - carMover_->getPosX());
+        if (xFark < halfWidth + carHalfWidth + kClosePassMargin && distanceToCar_ > kPassWindowFar - frontLength &&
+            distanceToCar_ < kPassWindowNear)
+            gectiGitti = yakinGecti = true;
+    }
+    if (!wowScored && distanceToCar_ < kPassReportDistance &&
+        !(trafficCrashedMover_ && trafficCrashedMover_->enabled()) && GameStateManager::carState == CarState::GOING &&
+        yakinGecti) {
+        // The race HUD turns the pass into score, its bonus text at x * kWowPosFactor; a scene
+        // without one still hears the pass and counts it.
+        if (soundManager_) soundManager_->playTrafficPass();
+        if (randomCarSpawner_) randomCarSpawner_->noteClosePass();
+        wowScored = true;
+    }
+}
+
 void TrafficMover::fixedUpdate(float dt) {
+    checkClosePass();
     const float playerZ = carMover_ ? carMover_->getPosZ() : 0.0f;
     const float z = getPosZ();
     distanceToCar_ = z - playerZ;

@@ -154,8 +154,23 @@ public:
     float switchLaneSpeed() const { return switchLaneSpeed_; }
     /// Own z minus the player's z at the last physics step.
     float distanceToCar() const { return distanceToCar_; }
-    /// Close-pass flags of the current trip (cleared by reset()).
+    /// Close-pass flags of the current trip (cleared by reset()): tested, close, reported.
     bool gectiGitti = false, yakinGecti = false, wowScored = false;
+    /// Lateral distance between the two cars' centres at the last close-pass test.
+    float xFark = 0;
+    /// Half the width of the player's car.
+    float carHalfWidth = 0;
+    float carPosZ = 0, myPosZ = 0;
+    /// The player's speed must be above this for a close pass: 70 in the daily run, else 100.
+    int minOvertakeSpeed = 100;
+    /// A pass is close with less than this between the two cars' sides.
+    static constexpr float kClosePassMargin = 7.0f;
+    /// The test window: between 15 and 25 + front length behind the player; reported beyond 35.
+    static constexpr float kPassWindowNear = -15.0f;
+    static constexpr float kPassWindowFar = -25.0f;
+    static constexpr float kPassReportDistance = -35.0f;
+    /// The HUD's lateral factor for the position of the bonus text.
+    static constexpr float kWowPosFactor = 5.7f;
     SignalBlinker* leftSignal() const { return leftSignal_; }
     SignalBlinker* rightSignal() const { return rightSignal_; }
     GameObject* shadow() const { return shadowTransform_; }
@@ -178,6 +193,7 @@ private:
     Routine decreaseRoutine();
     void setStops(bool on);
     void follow(float dt);
+    void checkClosePass();
     bool fadeOut(float dt);
     void showFlares(GameObject* const (&set)[4], bool on);
 

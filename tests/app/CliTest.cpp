@@ -28,8 +28,9 @@ Result runGame(const std::string& args) {
     return r;
 }
 
-TEST(HeadlessRun, SixtySecondsOfGasInTheSuburbEndJustBelowTopSpeedInThirdGear) {
-    const Result r = runGame("--headless --seconds 60 --json");
+TEST(HeadlessRun, SixtySecondsOfGasOnAnEmptyRoadEndJustBelowTopSpeedInThirdGear) {
+    // Free ride at density 0: no traffic to run into, so only the driving model speaks.
+    const Result r = runGame("--headless --seconds 60 --mode relax --density 0 --json");
     ASSERT_EQ(r.code, 0);
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["scene"], "lvl6_yeni");

@@ -50,6 +50,10 @@ TEST(GameState, PoliceCarIsNumberTwentyFive) {
 
 class RaceSetUp : public RaceFixture {
 protected:
+    void SetUp() override {
+        RaceFixture::SetUp();
+        withTraffic = false;
+    }
     std::vector<MaterialPtr> bodyMaterials() { return body()->getComponent<Renderer>()->materials(); }
 };
 

@@ -14,6 +14,7 @@ class Driving : public RaceFixture {
 protected:
     void SetUp() override {
         RaceFixture::SetUp();
+        withTraffic = false;
         buildRace();
         frames(1);
     }
@@ -176,7 +177,13 @@ TEST_F(Driving, LaneIsTheNearestOneLowerIndexOnATie) {
     EXPECT_EQ(car().getCurLaneNo(), 0);
 }
 
-class BurnOut : public RaceFixture {};
+class BurnOut : public RaceFixture {
+protected:
+    void SetUp() override {
+        RaceFixture::SetUp();
+        withTraffic = false;
+    }
+};
 
 TEST_F(BurnOut, LaunchSkidNeedsCarSpeedAboveEightyFourAndGasHeldInFirst) {
     for (auto [carSpeed, expected] : {std::pair{84.0f, false}, std::pair{84.5f, true}}) {
@@ -198,6 +205,7 @@ class ChaseCamera : public RaceFixture {
 protected:
     void SetUp() override {
         RaceFixture::SetUp();
+        withTraffic = false;
         buildRace();
         frames(1);
         cam = engine().findWithTag(kMainCameraTag)->getComponent<CameraShakerMover>();

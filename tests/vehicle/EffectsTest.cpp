@@ -14,6 +14,7 @@ class Effects : public RaceFixture {
 protected:
     void SetUp() override {
         RaceFixture::SetUp();
+        withTraffic = false;
         buildRace();
         frames(1);
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "RaceFixture.h"
+#include "vehicle/Autopilot.h"
 #include "platform/Renderer.h"
 #include "world/AmbulanceController.h"
 #include "world/RandomCarSpawner.h"
@@ -51,8 +52,10 @@ TEST_F(RaceTraffic, TheGamesPoolHoldsEveryKindOfTrafficCar) {
 }
 
 TEST_F(RaceTraffic, AnEndlessRunOfTenMinutesKeepsTrafficFlowing) {
+    // The time trial: a crash costs a restore but never ends the run, so traffic flows throughout.
+    GameStateManager::gameMode = GameMode::TIME_ATTACK;
     buildRace(true, 11);
-    holdGas();
+    engine().createObject("Autopilot").addComponent<Autopilot>();
     step(600.0);
     const TrafficCounters c = spawner().counters();
     std::printf("sprint 600 s: spawned %d, oncoming %d, maxActive %d, limit %d, laneChanges %d, parked %d\n", c.spawned,
@@ -69,8 +72,9 @@ TEST_F(RaceTraffic, AnEndlessRunOfTenMinutesKeepsTrafficFlowing) {
 
 TEST_F(RaceTraffic, TwoWayTrafficComesTowardsThePlayerOnTheLeftLanesOnly) {
     GameStateManager::difficultyMode = DifficultyMode::CIFT_YON;
+    GameStateManager::gameMode = GameMode::TIME_ATTACK;
     buildRace(true, 5);
-    holdGas();
+    engine().createObject("Autopilot").addComponent<Autopilot>();
     for (int i = 0; i < 120; ++i) {
         step(1.0);
         for (const TrafficMover* tm : spawner().activeTrafficList()) {

@@ -1,0 +1,85 @@
+#include "hud/HUDManagerNoUI.h"
+
+#include "audio/SoundManager.h"
+#include "persistence/SaveGameManager.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "state/GameStateManager.h"
+#include "vehicle/CarMover.h"
+
+namespace rl {
+
+const MessageTable* HUDManagerNoUI::messages() const {
+    static const MessageTable table = MessageTable()
+                                          .on("gasPressed", &HUDManagerNoUI::gasPressed)
+                                          .on("brakePressed", &HUDManagerNoUI::brakePressed)
+                                          .on("CountDown", &HUDManagerNoUI::CountDown)
+                                          .on("playGameOverScreen", &HUDManagerNoUI::playGameOverScreen);
+    return &table;
+}
+
+void HUDManagerNoUI::start() {
+    Engine& e = engine();
+    if (GameObject* sm = e.find("SoundManager")) soundManager_ = sm->getComponent<SoundManager>();
+    setupSleepTimeout();
+    if (GameObject* body = e.findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
+    if (GameObject* music = e.find("MenuMusic"); music && soundManager_)
+        soundManager_->fadeoutAndDestroy(kMenuMusicFade, music->getComponent<AudioSource>());
+    CountDown();
+
+    const std::string acc = SaveGameManager::getAccelerationMode();
+    const AccelerationMode acceleration =
+        acc.empty() || acc == "MANUAL" ? AccelerationMode::MANUAL : AccelerationMode::AUTO;
+    const std::string steer = SaveGameManager::getSteeringMode();
+    const ControllerMode steering = steer.empty() || steer == "TILT" ? ControllerMode::ANALOG : ControllerMode::DIGITAL;
+    SwitchSteeringPanelTo(steering, acceleration);
+}
+
+void HUDManagerNoUI::setupSleepTimeout() {
+    engine().screenSleepAllowed = GameStateManager::accelerationMode != AccelerationMode::AUTO;
+}
+
+void HUDManagerNoUI::CountDown() { GameStateManager::gameState = GameState::RUNNING; }
+
+void HUDManagerNoUI::update(float) {
+    if (input().keyDown(Key::Back)) engine().quit();
+    if (GameStateManager::gameState == GameState::RUNNING && GameStateManager::gameMode == GameMode::SPRINT &&
+        GameStateManager::carState == CarState::CRASHED && !GameStateManager::leftExtraLife) {
+        startRoutine(waitAndOver());
+        GameStateManager::gameState = GameState::FINISHED;
+        runEnded_ = true;
+    }
+}
+
+Routine HUDManagerNoUI::waitAndOver() {
+    co_await WaitSeconds{kGameOverDelay};
+    playGameOverScreen();
+}
+
+void HUDManagerNoUI::playGameOverScreen() {
+    SaveGameManager::incrementTimesPlayed();
+    if (soundManager_) soundManager_->fadeOutAllSounds(kGameOverFade);
+}
+
+void HUDManagerNoUI::SwitchSteeringPanelTo(ControllerMode steering, AccelerationMode acceleration) {
+    if (steering == ControllerMode::ANALOG || steering == ControllerMode::DIGITAL)
+        GameStateManager::controllerMode = steering;
+    if (acceleration == AccelerationMode::MANUAL) {
+        GameStateManager::accelerationMode = AccelerationMode::MANUAL;
+        gasPressed(false);
+    } else {
+        GameStateManager::accelerationMode = AccelerationMode::AUTO;
+    }
+    brakePressed(false);
+}
+
+void HUDManagerNoUI::gasPressed(bool pressed) {
+    if (carMover_) carMover_->setGasPressed(pressed);
+}
+
+void HUDManagerNoUI::brakePressed(bool pressed) {
+    if (carMover_) carMover_->setBrakePressed(pressed);
+    if (pressed && GameStateManager::gameState == GameState::RUNNING) ++GameStateManager::timesBrakePressed;
+}
+
+}  // namespace rl

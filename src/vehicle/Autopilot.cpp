@@ -1,0 +1,210 @@
+#include "vehicle/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/Engine.h"
+#include "state/GameStateManager.h"
+#include "vehicle/CarMover.h"
+#include "world/RandomCarSpawner.h"
+#include "world/TrafficMover.h"
+
+namespace rl {
+
+namespace {
+constexpr float kNoCar = 1.0e6f;
+constexpr float kLookAhead = 700.0f;
+constexpr float kComfortSeconds = 2.6f;   // keep this much time to the car ahead
+constexpr float kBrakeSeconds = 0.85f;    // brake below this
+constexpr float kSideWindowBack = 28.0f;  // a car this far behind still blocks a lane change
+constexpr float kSideWindowFront = 34.0f;
+constexpr float kMinLaneChangeGap = 0.8f;  // seconds between lane decisions
+constexpr float kFlashEvery = 2.5f;
+constexpr float kLaneChangeSeconds = 1.2f;
+constexpr float kSpeedFactor = 3.23f;
+}  // namespace
+
+void Autopilot::start() {
+    Engine& e = engine();
+    if (GameObject* body = e.findWithTag(kPlayerBodyTag)) car_ = body->getComponent<CarMover>();
+    if (GameObject* s = e.find("RandomCarSpawner")) spawner_ = s->getComponent<RandomCarSpawner>();
+}
+
+Autopilot::LaneView Autopilot::look(int lane, float x, float z, float speed) const {
+    LaneView v{kNoCar, kNoCar, 0.0f, false, std::numeric_limits<float>::quiet_NaN(), 0.0f, false};
+    if (!spawner_) return v;
+    const auto& lanes = spawner_->getLanes();
+    const float laneX = lanes[static_cast<std::size_t>(lane)];
+    const float myFront = car_->getFrontLength();
+    for (TrafficMover* t : spawner_->activeTrafficList()) {
+        if (std::fabs(t->getCurPosX() - laneX) > 9.0f) continue;
+        const int dir = t->getDirection();
+        // The other car's extent along z.
+        const float tz = t->getPosZ();
+        const float rear = dir > 0 ? tz - t->getBackLength() : tz - t->getFrontLength();
+        const float front = dir > 0 ? tz + t->getFrontLength() : tz + t->getBackLength();
+        const float gap = rear - (z + myFront);
+        const float closing = (speed - t->getSpeed() * static_cast<float>(dir)) * kSpeedFactor;
+        // A car alongside, or one we would reach before a lane change is done, blocks the lane.
+        const float reach = kSideWindowFront + std::max(0.0f, closing) * kLaneChangeSeconds * 0.5f;
+        if (front > z - kSideWindowBack && gap < reach && std::fabs(laneX - x) > 3.0f) v.sideBlocked = true;
+        // A same-way car we are passing: worth brushing past until it is well behind.
+        const float rel = tz - z;
+        // (Oncoming cars are given a wide berth: any touch with one is a crash.)
+        if (dir > 0 && rel > -48.0f && rel < 160.0f && speed > t->getSpeed() + 3.0f) {
+            v.passX = t->getCurPosX();
+            v.passHalfWidth = t->getHalfWidth();
+        }
+        if (gap < -8.0f || gap > kLookAhead) continue;
+        if (dir < 0) v.oncoming = true;
+        const float ttc = gap <= 0 ? 0.0f : (closing > 0.1f ? gap / closing : kNoCar);
+        if (ttc < v.timeToContact) {
+            v.timeToContact = ttc;
+            v.gap = gap;
+            v.aheadSpeed = t->getSpeed() * static_cast<float>(dir);
+        }
+    }
+    (void)x;
+    return v;
+}
+
+void Autopilot::press(bool gas, bool brake) {
+    Input& in = input();
+    const Screen& s = engine().screen();
+    in.touches.clear();
+    if (gas) in.touches.push_back(Touch{1, {s.width * 0.85f, s.height * 0.15f}, TouchPhase::Stationary});
+    if (brake) in.touches.push_back(Touch{2, {s.width * 0.15f, s.height * 0.15f}, TouchPhase::Stationary});
+}
+
+Routine Autopilot::flash() {
+    car_->turnSelektorOn(true);
+    co_await WaitSeconds{0.3};
+    car_->turnSelektorOn(false);
+}
+
+bool Autopilot::oncomingLane(int lane) const {
+    return GameStateManager::difficultyMode == DifficultyMode::CIFT_YON &&
+           (GameStateManager::leftHandTrafficEnabled ? lane >= 2 : lane < 2);
+}
+
+void Autopilot::update(float dt) {
+    if (!car_ || !spawner_) return;
+    const auto& lanes = spawner_->getLanes();
+    if (lanes.empty()) return;
+    const float x = car_->getPosX(), z = car_->getPosZ(), v = car_->getSpeed();
+    const int lane = car_->getCurLaneNo();
+    if (targetLane_ < 0) {
+        // Start in the freest lane that runs our way.
+        targetLane_ = lane;
+        float best = -1;
+        for (int l = 0; l < static_cast<int>(lanes.size()); ++l) {
+            const LaneView view = look(l, x, z, v);
+            const float sc = oncomingLane(l) ? 0.0f : std::min(view.timeToContact, 8.0f) + 1.0f;
+            if (sc > best) {
+                best = sc;
+                targetLane_ = l;
+            }
+        }
+    }
+    sinceLaneChange_ += dt;
+    sinceFlash_ += dt;
+
+    if (lapseLeft_ > 0) {
+        lapseLeft_ -= dt;
+    } else if (random().value() < lapseChancePerSecond * dt) {
+        lapseLeft_ = lapseSeconds;
+    }
+    const bool attentive = lapseLeft_ <= 0;
+    trapped_ = false;
+
+    const LaneView here = look(targetLane_, x, z, v);
+    if (attentive && sinceLaneChange_ > kMinLaneChangeGap) {
+        // Score every lane by the time left to the car ahead in it; oncoming traffic and lanes far
+        // away count against a lane. Move one lane at a time toward the best.
+        const int laneCount = static_cast<int>(lanes.size());
+        auto score = [&](int l, const LaneView& view) {
+            float sc = std::min(view.timeToContact, 8.0f) - 0.35f * static_cast<float>(std::abs(l - targetLane_));
+            if (view.oncoming) sc -= 3.0f;  // oncoming cars come fast: only a clear lane is worth it
+            if (oncomingLane(l)) sc -= 100.0f;  // our side of the road only
+            return sc;
+        };
+        int best = targetLane_;
+        float bestScore = score(targetLane_, here);
+        for (int l = 0; l < laneCount; ++l) {
+            if (l == targetLane_) continue;
+            const float sc = score(l, look(l, x, z, v));
+            if (sc > bestScore + 0.5f) {
+                best = l;
+                bestScore = sc;
+            }
+        }
+        const bool cramped = here.timeToContact < kComfortSeconds;
+        int next = targetLane_;
+        if (oncomingLane(targetLane_) && here.oncoming && here.timeToContact < 3.5f) {
+            // Oncoming car: back to our own side at once, braking behind whatever is there.
+            const int home = GameStateManager::leftHandTrafficEnabled ? targetLane_ - 1 : targetLane_ + 1;
+            if (home >= 0 && home < laneCount && !look(home, x, z, v).sideBlocked)
+                next = home;
+            else
+                trapped_ = true;  // brake so that the car beside us gets ahead
+        } else if (cramped) {
+            // Out of this lane now: the better of the two neighbours that is free alongside.
+            float nextScore = score(targetLane_, here);
+            for (int d : {-1, 1}) {
+                const int l = targetLane_ + d;
+                if (l < 0 || l >= laneCount) continue;
+                const LaneView side = look(l, x, z, v);
+                if (side.sideBlocked) continue;
+                const float sc = score(l, side) + (best == l ? 0.5f : 0.0f);
+                if (sc > nextScore + 0.2f || (next == targetLane_ && side.timeToContact > here.timeToContact + 0.3f &&
+                                              !oncomingLane(l))) {
+                    next = l;
+                    nextScore = sc;
+                }
+            }
+        } else if (best != targetLane_ && bestScore > score(targetLane_, here) + 2.0f) {
+            const int l = targetLane_ + (best > targetLane_ ? 1 : -1);
+            const LaneView via = look(l, x, z, v);
+            if (!via.sideBlocked && via.timeToContact > kComfortSeconds + 0.8f) next = l;
+        }
+        if (next != targetLane_) {
+            targetLane_ = next;
+            sinceLaneChange_ = 0;
+        } else if (cramped && sinceFlash_ > kFlashEvery && here.aheadSpeed > 0 && here.gap < 180.0f) {
+            // Boxed in behind a car: flash it to move aside.
+            sinceFlash_ = 0;
+            ++flashes_;
+            startRoutine(flash());
+        }
+    }
+
+    // Aim at the lane centre, shifted toward a car being overtaken in the next lane.
+    float targetX = lanes[static_cast<std::size_t>(targetLane_)];
+    for (int d : {-1, 1}) {
+        const int l = targetLane_ + d;
+        if (l < 0 || l >= static_cast<int>(lanes.size())) continue;
+        const LaneView side = look(l, x, z, v);
+        if (std::isnan(side.passX)) continue;
+        // Leave closePassGap between the sides: inside the close-pass margin, clear of a touch.
+        const float wantDistance = car_->getHalfWidth() + side.passHalfWidth + closePassGap;
+        const float dist = std::fabs(side.passX - targetX);
+        if (dist > wantDistance) targetX += (side.passX > targetX ? 1.0f : -1.0f) * (dist - wantDistance);
+    }
+    const float error = targetX - x;
+    const float wantVx = clampf(error * 2.5f, -70.0f, 70.0f);
+    const float vx = car_->getStrafeSpeed();
+    float steer = clampf(wantVx / 80.0f + (wantVx - vx) * 0.015f, -1.0f, 1.0f);
+    if (!attentive) steer *= 0.3f;
+    input().acceleration.x = steer / car_->sensH;
+
+    const LaneView now = look(lane, x, z, v);
+    const LaneView aim = look(targetLane_, x, z, v);
+    // Braking helps behind a slower car; against an oncoming one only getting out of the lane does.
+    const bool brake = attentive && v > 40.0f &&
+                       (trapped_ || (now.timeToContact < kBrakeSeconds && now.aheadSpeed > 0) ||
+                        (aim.timeToContact < kBrakeSeconds && aim.aheadSpeed > 0));
+    press(!brake, brake);
+}
+
+}  // namespace rl

@@ -1,0 +1,58 @@
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace rl {
+
+class CarMover;
+class RandomCarSpawner;
+
+/// A driver for headless runs: it plays with the controls a player has (tilt, the gas and brake
+/// zones, the headlight flash), reads the spawner's lanes and traffic, keeps to top speed where
+/// it can, weaves through traffic with close overtakes, and now and then loses attention for a
+/// moment, so that long seeded runs exercise the crash and restore rules too.
+class Autopilot : public Component {
+public:
+    Autopilot() : Component(kFrameTick) {}
+
+    /// Chance per second of a lapse of attention, and how long one lasts.
+    float lapseChancePerSecond = 0.01f;
+    float lapseSeconds = 1.4f;
+    /// Room the car leaves between its side and the side of a car it overtakes (world units).
+    float closePassGap = 4.5f;
+
+    /// Headlight flashes made (statistics).
+    int flashes() const { return flashes_; }
+
+protected:
+    void start() override;
+    void update(float dt) override;
+
+private:
+    struct LaneView {
+        float timeToContact;  ///< seconds until the nearest car ahead in the lane is reached
+        float gap;            ///< distance to that car (world units), large when none
+        float aheadSpeed;     ///< its speed, signed by direction
+        bool sideBlocked;     ///< a car alongside: changing into this lane now would hit it
+        float passX;          ///< x of a slower car being overtaken in this lane, or NaN
+        float passHalfWidth;  ///< its half width
+        bool oncoming;        ///< an oncoming car is in the lane ahead
+    };
+    LaneView look(int lane, float x, float z, float speed) const;
+    void press(bool gas, bool brake);
+    /// Whether oncoming traffic uses this lane (two-way traffic).
+    bool oncomingLane(int lane) const;
+    Routine flash();
+
+    CarMover* car_ = nullptr;
+    RandomCarSpawner* spawner_ = nullptr;
+    int targetLane_ = -1;
+    float lapseLeft_ = 0;
+    float sinceLaneChange_ = 0;
+    float sinceFlash_ = 0;
+    int flashes_ = 0;
+    bool trapped_ = false;
+};
+
+}  // namespace rl
