@@ -165,3 +165,67 @@ TEST_F(WindowDraw, RainAndSnowFallAsParticles) {
 }
 
 }  // namespace
+
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
+#include "platform/ui/UiSprite.h"
+
+namespace {
+
+TEST_F(WindowDraw, TheUiDrawsSpritesLabelsAlphaAndClippingOverTheRace) {
+    engine_ = std::make_unique<rl::Engine>(1);
+    rltest::buildDemoScene(*engine_, 3);  // a dark scene, so drawn UI stands out
+    loop_ = std::make_unique<rl::WindowLoop>(*engine_);
+    std::string error;
+    ASSERT_TRUE(loop_->open({}, error)) << error;
+    rl::GameObject& root = engine_->createObject("UI Root");
+    auto& canvas = root.addComponent<rl::UiCanvas>();
+    auto sprite = [&](const char* name, rl::Vec2 at, rl::Vec2 size, rl::Color c, int depth, rl::GameObject* parent) {
+        rl::GameObject& o = engine_->createObject(name, parent ? parent : &root);
+        o.localPosition = {at, 0};
+        auto& s = o.addComponent<rl::UiSprite>();
+        s.size = size;
+        s.color = c;
+        s.depth = depth;
+        return &s;
+    };
+    // A green square, half covered by a blue one drawn on top; a faded red one; a clipped yellow
+    // bar that pokes out of its panel.
+    sprite("green", {-400, 200}, {100, 100}, {0, 1, 0, 1}, 1, nullptr);
+    sprite("blue", {-350, 200}, {100, 100}, {0, 0, 1, 1}, 2, nullptr);
+    sprite("red", {0, 200}, {100, 100}, {1, 0, 0, 1}, 1, nullptr)->alpha = 0.5f;
+    rl::GameObject& panelObj = engine_->createObject("panel", &root);
+    panelObj.localPosition = {300, 200, 0};
+    panelObj.addComponent<rl::UiPanel>().size = {100, 100};
+    sprite("yellow", {0, 0}, {300, 40}, {1, 1, 0, 1}, 3, &panelObj);
+    rl::GameObject& labelObj = engine_->createObject("label", &root);
+    labelObj.localPosition = {0, -200, 0};
+    auto& label = labelObj.addComponent<rl::UiLabel>();
+    label.size = {600, 80};
+    label.fontSize = 60;
+    label.setText("RUSHLANE");
+
+    const Picture p = capture("ui.png");
+    auto at = [&](rl::Vec2 ui) {
+        const rl::Vec2 s = canvas.uiToScreen(ui);
+        return p.at(static_cast<int>(s.x), 720 - 1 - static_cast<int>(s.y));
+    };
+    EXPECT_GT(at({-430, 200}).y, 0.9f) << "green shows where nothing covers it";
+    const rl::Vec3 overlap = at({-375, 200});
+    EXPECT_GT(overlap.z, 0.9f) << "the higher depth is drawn on top";
+    EXPECT_LT(overlap.y, 0.1f);
+    const rl::Vec3 faded = at({0, 200});
+    EXPECT_GT(faded.x, 0.4f);
+    EXPECT_LT(faded.x, 0.65f) << "half alpha blends with the dark scene";
+    EXPECT_GT(at({300, 200}).x, 0.9f) << "inside its panel the bar is drawn";
+    const rl::Vec3 outside = at({420, 200});
+    EXPECT_LT(outside.x + outside.y, 0.5f) << "outside the panel it is cut off";
+    // The label leaves bright text pixels in its box, and none far outside it.
+    int bright = 0;
+    for (float x = -280; x < 280; x += 2)
+        for (float y = -225; y < -175; y += 2) bright += luminance(at({x, y})) > 0.8f;
+    EXPECT_GT(bright, 100);
+}
+
+}  // namespace

@@ -197,12 +197,18 @@ void GlSceneRenderer::drawSubmesh(const Renderer& r, const Mat4& model, std::uin
     const Mesh& mesh = *r.mesh;
     const SubMesh& sm = mesh.submeshes[submesh];
     if (sm.indexCount == 0) return;
-    const glm::mat3 linear(model);
-    const float det = glm::determinant(linear);
-    if (std::abs(det) < 1e-12f) return;  // scaled to nothing
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
-    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    // Submeshes of one renderer share its matrices: send them once.
+    if (&model != lastModel_) {
+        const glm::mat3 linear(model);
+        lastModelDegenerate_ = std::abs(glm::determinant(linear)) < 1e-12f;  // scaled to nothing
+        lastModel_ = &model;
+        if (!lastModelDegenerate_) {
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
+            glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        }
+    }
+    if (lastModelDegenerate_) return;
     glUniform4f(mu_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
     glUniform4f(mu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform1f(mu_.emission, m.getFloat(kEmissionFactor, 0.0f));
@@ -301,6 +307,7 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
                 transparent_.push_back({distance, index, r, static_cast<std::uint32_t>(i), m});
         }
     }
+    lastModel_ = nullptr;
     // Near, small things first so that the depth test spares the pixels of what lies behind them.
     std::sort(opaque_.begin(), opaque_.end(), [](const Opaque& a, const Opaque& b) { return a.key < b.key; });
     for (const Opaque& o : opaque_) {
@@ -323,6 +330,7 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
               [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
+    lastModel_ = nullptr;
     for (const Transparent& t : transparent_) {
         if (t.material->shading == Shading::Additive)
             glBlendFunc(GL_ONE, GL_ONE);

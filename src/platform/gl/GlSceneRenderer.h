@@ -98,6 +98,8 @@ private:
     std::vector<ParticleSprite> sprites_;
     std::vector<std::pair<float, Light*>> nearLights_;
     GLuint boundTexture_ = 0;
+    const Mat4* lastModel_ = nullptr;  // matrices last sent (an entry of models_)
+    bool lastModelDegenerate_ = false;
     Stats stats_;
 };
 

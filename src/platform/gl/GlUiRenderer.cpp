@@ -132,7 +132,7 @@ void GlUiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float 
     ++drawCalls_;
 }
 
-void GlUiRenderer::scissor(const UiRect& clip, const UiCanvas& canvas, int height) {
+void GlUiRenderer::scissor(const UiRect& clip, const UiCanvas& canvas) {
     if (clip.min.x < -1e30f && clip.max.x > 1e30f && clip.min.y < -1e30f && clip.max.y > 1e30f) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -141,7 +141,6 @@ void GlUiRenderer::scissor(const UiRect& clip, const UiCanvas& canvas, int heigh
     const Vec2 b = canvas.uiToScreen(glm::min(clip.max, Vec2(1e6f)));
     const int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
     const int w = std::max(0, static_cast<int>(std::ceil(b.x)) - x), h = std::max(0, static_cast<int>(std::ceil(b.y)) - y);
-    (void)height;
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
 }
@@ -188,10 +187,10 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
     quad(x0, y0, x0 + w, y0 + h, 0.0f, 1.0f, t.uMax, 0.0f, t.tex, tinted(l.color, alpha));
 }
 
-void GlUiRenderer::drawWidget(UiWidget& w, const UiCanvas& canvas, int height) {
+void GlUiRenderer::drawWidget(UiWidget& w, const UiCanvas& canvas) {
     const float alpha = w.effectiveAlpha();
     if (alpha <= 0.001f) return;
-    scissor(w.clipRect(), canvas, height);
+    scissor(w.clipRect(), canvas);
     const UiRect r = w.rect();
     const Vec2 lo = canvas.uiToScreen(r.min), hi = canvas.uiToScreen(r.max);
     switch (w.kind()) {
@@ -247,7 +246,7 @@ void GlUiRenderer::draw(Engine& engine, int width, int height) {
         if (!c->isActiveAndEnabled()) continue;
         c->sortWidgets();
         for (UiWidget* w : c->widgets())
-            if (w->isActiveAndEnabled()) drawWidget(*w, *c, height);
+            if (w->isActiveAndEnabled()) drawWidget(*w, *c);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -58,8 +58,8 @@ private:
     };
     void refreshCanvases(Engine& engine);
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, GLuint tex, const Color& c);
-    void scissor(const UiRect& clip, const UiCanvas& canvas, int height);
-    void drawWidget(UiWidget& w, const UiCanvas& canvas, int height);
+    void scissor(const UiRect& clip, const UiCanvas& canvas);
+    void drawWidget(UiWidget& w, const UiCanvas& canvas);
     void drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha);
     TTF_Font* font(int pixelSize);
 
