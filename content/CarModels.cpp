@@ -11,6 +11,7 @@
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
 #include "vehicle/CarSnowManager.h"
+#include "vehicle/ShadowMover.h"
 #include "vehicle/SkidManager.h"
 #include "vehicle/WheelMover.h"
 #include "platform/TriggerVolume.h"
@@ -254,6 +255,8 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     GameObject* pool = e.instantiate("fx/light_ground", Vec3(0.0f), identityQuat(), &root);
     pool->setName("light_ground" + sfx);
     pool->localPosition = {0, 0.12f, s.front + 20.0f};
+    // The pool lies flat on the road and follows its point ahead of the leaning body.
+    pool->getComponent<ShadowMover>()->dummyToFollow = body.findChild("light_ground_dummy" + sfx);
 
     if (!suspect) {
         const char* splash[] = {"snow_splash_dummy_FL", "snow_splash_dummy_FR", "snow_splash_dummy_RL",
@@ -337,6 +340,7 @@ void registerEffects(Engine& e, const std::shared_ptr<Parts>& parts) {
     });
     res.addPrefab("fx/light_ground", [parts](GameObject& root) {
         addRenderer(root, quadMesh("pool_quad", 26.0f, 40.0f), {parts->pool});
+        root.addComponent<ShadowMover>();
     });
     auto snowEffect = [](const char* style, float rate) {
         return [style, rate](GameObject& root) {

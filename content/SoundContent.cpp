@@ -1,5 +1,9 @@
 #include "content/SoundContent.h"
 
+#include <map>
+#include <mutex>
+#include <string>
+
 #include <string>
 
 #include "platform/Engine.h"
@@ -33,8 +37,15 @@ void addInterfaceEmitters(Engine& engine, GameObject& host, SoundManager& sm) {
 
 void registerSounds(Engine& engine) {
     engine.resources().setClipProvider([](std::string_view path) -> ClipPtr {
+        // Clips never change once made, so every engine of the process shares them: a race that
+        // is restarted (or a test that builds many) synthesises each clip once.
+        static std::mutex mutex;
+        static std::map<std::string, ClipPtr, std::less<>> made;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = made.find(path); it != made.end()) return it->second;
         ClipPtr clip = synthesizeClip(path);
         if (!clip) log::warn("No sound is made for \"{}\"", path);
+        made.emplace(std::string(path), clip);
         return clip;
     });
 }

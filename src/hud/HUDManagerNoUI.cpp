@@ -46,6 +46,12 @@ void HUDManagerNoUI::CountDown() { GameStateManager::gameState = GameState::RUNN
 
 void HUDManagerNoUI::update(float) {
     if (input().keyDown(Key::Back)) engine().quit();
+    // The keyboard's headlight key works like the on-screen headlight button.
+    const bool lights = input().keyHeld(Key::Headlights);
+    if (lights != headlightKeyHeld_) {
+        headlightKeyHeld_ = lights;
+        selektorPressed(lights);
+    }
     if (GameStateManager::gameState == GameState::RUNNING && GameStateManager::gameMode == GameMode::SPRINT &&
         GameStateManager::carState == CarState::CRASHED && !GameStateManager::leftExtraLife) {
         startRoutine(waitAndOver());

@@ -47,6 +47,7 @@ private:
     CarMover* carMover_ = nullptr;
     SoundManager* soundManager_ = nullptr;
     bool runEnded_ = false;
+    bool headlightKeyHeld_ = false;
 };
 
 }  // namespace rl

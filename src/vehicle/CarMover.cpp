@@ -11,6 +11,7 @@
 #include "platform/Renderer.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CameraShakerMover.h"
+#include "vehicle/ShadowMover.h"
 #include "vehicle/SteeringController.h"
 #include "world/RandomCarSpawner.h"
 #include "world/TrafficMover.h"
@@ -152,6 +153,8 @@ void CarMover::myStart() {
             cloneLightGroundDummy_->localPosition = lightGroundDummy_->localPosition;
             cloneLightGroundDummy_->localPosition.z = kCloneDummyZ * lightGroundDummy_->localPosition.z;
         }
+        if (cloneLightGround_ && cloneLightGroundDummy_)
+            if (auto* follower = cloneLightGround_->getComponent<ShadowMover>()) follower->setDummy(cloneLightGroundDummy_);
     }
 
     // Sound.
