@@ -9,6 +9,7 @@
 #include "content/DesignerData.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
 #include "state/GameStateManager.h"
 
@@ -65,6 +66,8 @@ int runWindow(const RunOptions& o) {
     }
     engine.createObject("WindowRaceStarter").addComponent<WindowRaceStarter>();
     SpeedOverlay::create(engine);
+    // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
+    if (o.frames == 0) audio::openSdlAudioOutput(engine);
 
     if (o.frames > 0) {
         // A rendering run plays itself like the headless run: a finger held on the gas zone.
