@@ -38,7 +38,8 @@ Autopilot::LaneView Autopilot::look(int lane, float x, float z, float speed) con
     const float laneX = lanes[static_cast<std::size_t>(lane)];
     const float myFront = car_->getFrontLength();
     for (TrafficMover* t : spawner_->activeTrafficList()) {
-        if (std::fabs(t->getCurPosX() - laneX) > 9.0f) continue;
+        // A car counts for the lane it is in and, while it changes lanes, for the one it heads to.
+        if (std::fabs(t->getCurPosX() - laneX) > 9.0f && t->getLaneNo() != lane) continue;
         const int dir = t->getDirection();
         // The other car's extent along z.
         const float tz = t->getPosZ();
@@ -195,7 +196,7 @@ void Autopilot::update(float dt) {
     const float wantVx = clampf(error * 2.5f, -70.0f, 70.0f);
     const float vx = car_->getStrafeSpeed();
     float steer = clampf(wantVx / 80.0f + (wantVx - vx) * 0.015f, -1.0f, 1.0f);
-    if (!attentive) steer *= 0.3f;
+    if (!attentive) steer = 0.0f;  // a lapse: hands still, eyes off the road
     input().acceleration.x = steer / car_->sensH;
 
     const LaneView now = look(lane, x, z, v);

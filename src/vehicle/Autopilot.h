@@ -17,8 +17,8 @@ public:
     Autopilot() : Component(kFrameTick) {}
 
     /// Chance per second of a lapse of attention, and how long one lasts.
-    float lapseChancePerSecond = 0.01f;
-    float lapseSeconds = 1.4f;
+    float lapseChancePerSecond = 0.03f;
+    float lapseSeconds = 1.8f;
     /// Room the car leaves between its side and the side of a car it overtakes (world units).
     float closePassGap = 4.5f;
 
