@@ -7,6 +7,7 @@
 #include "state/Globals.h"
 #include "vehicle/CarMover.h"
 #include "vehicle/WheelMover.h"
+#include "world/CarCollisionDetector.h"
 #include "world/AmbulanceController.h"
 
 namespace rl {
@@ -245,6 +246,7 @@ void GameStateManager::start() {
     if (carBody_) {
         carMover_ = carBody_->getComponent<CarMover>();
         if (carMover_) carMover_->setEnabled(true);
+        if (auto* detector = carBody_->getComponent<CarCollisionDetector>()) detector->setEnabled(true);
     }
     gameState = GameState::STARTING;
     carState = CarState::GOING;
