@@ -229,7 +229,7 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     }
 
     // Wheels and shadow stay level while the body leans: followers under the root, points on the body.
-    const float wx = s.halfWidth - 1.1f, wf = s.front * 0.62f, wr = -s.back * 0.62f;
+    const float wx = s.halfWidth - 0.75f, wf = s.front * 0.62f, wr = -s.back * 0.62f;
     struct W {
         const char* follower;
         const char* point;
