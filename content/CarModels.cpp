@@ -384,13 +384,13 @@ bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
     registerEffects(e, parts);
     Resources& res = e.resources();
 
-    auto registerPlayerCar = [&](const CarSpec& spec) {
-        const std::string name = "car" + spec.id;
+    auto registerPlayerCar = [&](const CarSpec& model) {
+        const std::string name = "car" + model.id;
         const std::string path = "carMat/" + name + "/" + name;
-        registerNight(res, path, name, spec.color);
-        res.addPrefab("cars/" + name, [&e, spec, parts, name](GameObject& root) {
+        registerNight(res, path, name, model.color);
+        res.addPrefab("cars/" + name, [&e, model, parts, name](GameObject& root) {
             root.setName(name);
-            buildCar(e, root, spec, parts, false, name);
+            buildCar(e, root, model, parts, false, name);
         });
     };
     try {
@@ -414,12 +414,12 @@ bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
 
         const auto& suspects = data.value("suspects", nlohmann::json::array());
         for (std::size_t n = 0; n < suspects.size() && n < 5; ++n) {
-            const CarSpec spec = specOf(suspects[n], std::to_string(n));
-            const std::string name = "aiCar" + spec.id;
-            registerNight(res, "aiCarMat/" + name + "/" + name, name, spec.color);
-            res.addPrefab("aiCars/" + name, [&e, spec, parts, name](GameObject& root) {
+            const CarSpec model = specOf(suspects[n], std::to_string(n));
+            const std::string name = "aiCar" + model.id;
+            registerNight(res, "aiCarMat/" + name + "/" + name, name, model.color);
+            res.addPrefab("aiCars/" + name, [&e, model, parts, name](GameObject& root) {
                 root.setName(name);
-                buildCar(e, root, spec, parts, true, name);
+                buildCar(e, root, model, parts, true, name);
             });
         }
     } catch (const nlohmann::json::exception& ex) {
