@@ -11,7 +11,8 @@ class GameObject;
 /// A box that reports contacts with other trigger volumes: start once, stay every physics step
 /// after that, end once when they part (or when either volume is disabled or destroyed).
 /// Contacts are told to the components of the volume's object, or of `reportTo` when set
-/// (the way a body collects the contacts of its child volumes).
+/// (the way a body collects the contacts of its child volumes). Volumes in one object tree (the
+/// parts of one car) never touch each other.
 class TriggerVolume : public Component {
 public:
     /// Box centre in the object's local space.

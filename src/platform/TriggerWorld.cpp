@@ -1,6 +1,7 @@
 #include "platform/TriggerWorld.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "platform/Engine.h"
@@ -53,6 +54,10 @@ TriggerVolume* TriggerWorld::byId(std::uint32_t id) const {
     return nullptr;
 }
 
+bool TriggerWorld::hasContact(std::uint64_t k) const {
+    return std::binary_search(contacts_.begin(), contacts_.end(), k);
+}
+
 void TriggerWorld::remove(TriggerVolume& v) {
     auto it = std::find(volumes_.begin(), volumes_.end(), &v);
     if (it == volumes_.end()) return;
@@ -62,7 +67,7 @@ void TriggerWorld::remove(TriggerVolume& v) {
     for (std::uint64_t k : contacts_)
         if (static_cast<std::uint32_t>(k >> 32) == v.id_ || static_cast<std::uint32_t>(k) == v.id_) gone.push_back(k);
     for (std::uint64_t k : gone) {
-        contacts_.erase(k);
+        contacts_.erase(std::lower_bound(contacts_.begin(), contacts_.end(), k));
         const std::uint32_t a = static_cast<std::uint32_t>(k >> 32), b = static_cast<std::uint32_t>(k);
         TriggerVolume* other = byId(a == v.id_ ? b : a);
         if (!other) continue;
@@ -79,32 +84,30 @@ void TriggerWorld::step() {
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
         for (std::size_t j = i + 1; j < scratch_.size() && scratch_[j].box.min.z <= scratch_[i].box.max.z; ++j) {
             if (!scratch_[i].box.overlaps(scratch_[j].box)) continue;
-            // Two volumes of one listener (parts of the same car) do not touch each other.
-            if (&scratch_[i].volume->listener() == &scratch_[j].volume->listener()) continue;
-            current_.insert(key(scratch_[i].volume->id_, scratch_[j].volume->id_));
+            // Two volumes of one object tree (parts of the same car) do not touch each other.
+            if (&scratch_[i].volume->gameObject().root() == &scratch_[j].volume->gameObject().root()) continue;
+            current_.push_back(key(scratch_[i].volume->id_, scratch_[j].volume->id_));
         }
     }
-    // Report in a stable order: sorted keys.
-    std::vector<std::uint64_t> now(current_.begin(), current_.end());
-    std::sort(now.begin(), now.end());
+    std::sort(current_.begin(), current_.end());
+    previous_.swap(contacts_);
+    contacts_.assign(current_.begin(), current_.end());
     ended_.clear();
-    for (std::uint64_t k : contacts_)
-        if (!current_.count(k)) ended_.push_back(k);
-    std::sort(ended_.begin(), ended_.end());
+    std::set_difference(previous_.begin(), previous_.end(), current_.begin(), current_.end(), std::back_inserter(ended_));
 
-    for (std::uint64_t k : now) {
-        const bool isNew = !contacts_.count(k);
-        contacts_.insert(k);
+    // Start and stay, in key order. Handlers may end contacts (disabling a volume), so each pair
+    // is looked up again before it is told.
+    for (std::uint64_t k : current_) {
+        if (!hasContact(k)) continue;  // ended by a handler meanwhile
         TriggerVolume* a = byId(static_cast<std::uint32_t>(k >> 32));
         TriggerVolume* b = byId(static_cast<std::uint32_t>(k));
         if (!a || !b) continue;
-        const Phase p = isNew ? Phase::Enter : Phase::Stay;
+        const Phase p = std::binary_search(previous_.begin(), previous_.end(), k) ? Phase::Stay : Phase::Enter;
         tell(*a, *b, p);
-        // A handler may have removed b (or a): check before telling the other side.
-        if (byId(static_cast<std::uint32_t>(k)) && byId(static_cast<std::uint32_t>(k >> 32))) tell(*b, *a, p);
+        if (hasContact(k) && byId(static_cast<std::uint32_t>(k)) && byId(static_cast<std::uint32_t>(k >> 32)))
+            tell(*b, *a, p);
     }
     for (std::uint64_t k : ended_) {
-        if (!contacts_.erase(k)) continue;
         TriggerVolume* a = byId(static_cast<std::uint32_t>(k >> 32));
         TriggerVolume* b = byId(static_cast<std::uint32_t>(k));
         if (!a || !b) continue;

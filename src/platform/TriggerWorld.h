@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/Math.h"
@@ -30,10 +29,14 @@ private:
         TriggerVolume* volume;
         Aabb box;
     };
+    bool hasContact(std::uint64_t k) const;
+
     std::vector<TriggerVolume*> volumes_;
+    // Reused every step, so that a physics step allocates nothing once the race is warm.
     std::vector<Item> scratch_;
-    std::unordered_set<std::uint64_t> contacts_;
-    std::unordered_set<std::uint64_t> current_;
+    std::vector<std::uint64_t> contacts_;  // sorted: the pairs touching after the last step
+    std::vector<std::uint64_t> current_;   // sorted: the pairs touching now
+    std::vector<std::uint64_t> previous_;  // sorted: the pairs touching before this step
     std::vector<std::uint64_t> ended_;
     std::uint32_t nextId_ = 1;
 };
