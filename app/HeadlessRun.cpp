@@ -21,10 +21,9 @@ constexpr double kAfterEnd = 1.0;
 
 /// Holds the gas the way a player does: a finger on the gas zone (bottom right of the screen).
 void holdGas(Engine& e) {
-    const Screen& s = e.screen();
     Touch t;
     t.id = 1;
-    t.position = {static_cast<float>(s.width) * 0.85f, static_cast<float>(s.height) * 0.15f};
+    t.position = CarMover::gasZonePoint(e.screen());
     t.phase = e.time().frameCount() == 0 ? TouchPhase::Began : TouchPhase::Stationary;
     e.input().touches.assign(1, t);
 }

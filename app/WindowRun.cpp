@@ -12,16 +12,11 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
 #include "state/GameStateManager.h"
+#include "vehicle/CarMover.h"
 
 namespace rl::app {
 
 namespace {
-
-/// Starts the run at once: the race HUD with its countdown does not exist yet.
-class WindowRaceStarter : public Component {
-protected:
-    void start() override { GameStateManager::gameState = GameState::RUNNING; }
-};
 
 /// Environment setting naming a TrueType font file for the UI (else fontconfig's sans-serif).
 constexpr const char* kFontSetting = "RUSHLANE_FONT";
@@ -64,7 +59,6 @@ int runWindow(const RunOptions& o) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;
     }
-    engine.createObject("WindowRaceStarter").addComponent<WindowRaceStarter>();
     SpeedOverlay::create(engine);
     // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
     if (o.frames == 0) audio::openSdlAudioOutput(engine);
@@ -73,9 +67,7 @@ int runWindow(const RunOptions& o) {
         // A rendering run plays itself like the headless run: a finger held on the gas zone.
         if (o.drive == "hold")
             engine.input().touches.push_back(
-                {kHeldGasTouchId,
-                 {static_cast<float>(loop.width()) * 0.85f, static_cast<float>(loop.height()) * 0.15f},
-                 TouchPhase::Began});
+                {kHeldGasTouchId, CarMover::gasZonePoint(engine.screen()), TouchPhase::Began});
         loop.run(o.frames);
         const FrameTimings& t = loop.timings();
         std::printf("rushlane: %ld frames at %dx%d, %.1f fps; logic %.2f ms, drawing %.2f ms per frame\n", t.frames,

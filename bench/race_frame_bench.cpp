@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "content/Content.h"
+#include "RaceBench.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "state/GameStateManager.h"
@@ -15,18 +15,10 @@ void raceFrame(benchmark::State& state, rl::Level level) {
     rl::GameStateManager::resetStatics();
     rl::GameStateManager::selectedLevel = level;
     rl::Engine engine(1);
-    std::string error;
-    if (!rl::content::registerAll(engine, error) ||
-        !engine.loadSceneNow(rl::GameStateManager::getSelectedLevelName())) {
-        state.SkipWithError(error.c_str());
+    if (!rl::bench::startRace(engine, state)) {
+        rl::log::setSink(std::move(quiet));
         return;
     }
-    engine.frame(1.0f / 60.0f);
-    rl::GameStateManager::gameState = rl::GameState::RUNNING;
-    rl::Touch gas;
-    gas.position = {1100.0f, 20.0f};
-    gas.phase = rl::TouchPhase::Stationary;
-    engine.input().touches = {gas};
     // Warm up to cruising speed so that the measured frames are typical race frames.
     for (int i = 0; i < 600; ++i) engine.frame(1.0f / 60.0f);
     for (auto _ : state) engine.frame(1.0f / 60.0f);

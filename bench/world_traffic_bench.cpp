@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "content/Content.h"
+#include "RaceBench.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -23,18 +23,10 @@ void trafficFrame(benchmark::State& state, rl::Level level, int density, bool tw
     rl::GameStateManager::trafficDensity = density;
     rl::GameStateManager::difficultyMode = twoWay ? rl::DifficultyMode::CIFT_YON : rl::DifficultyMode::TEK_YON;
     rl::Engine engine(1);
-    std::string error;
-    if (!rl::content::registerAll(engine, error) ||
-        !engine.loadSceneNow(rl::GameStateManager::getSelectedLevelName())) {
-        state.SkipWithError(error.c_str());
+    if (!rl::bench::startRace(engine, state)) {
+        rl::log::setSink(std::move(quiet));
         return;
     }
-    engine.frame(1.0f / 60.0f);
-    rl::GameStateManager::gameState = rl::GameState::RUNNING;
-    rl::Touch gas;
-    gas.position = {1100.0f, 20.0f};
-    gas.phase = rl::TouchPhase::Stationary;
-    engine.input().touches = {gas};
     // Long enough for the pool to fill the road at cruising speed.
     for (int i = 0; i < 60 * 40; ++i) engine.frame(1.0f / 60.0f);
     const rl::GameObject* host = engine.find(rl::RandomCarSpawner::kObjectName);

@@ -91,10 +91,6 @@ void HUDManagerNoUI::brakePressed(bool pressed) {
     if (pressed && GameStateManager::gameState == GameState::RUNNING) ++GameStateManager::timesBrakePressed;
 }
 
-}  // namespace rl
-
-namespace rl {
-
 void HUDManagerNoUI::leftPressed(bool pressed) {
     if (carMover_) carMover_->setLeftPressed(pressed);
 }

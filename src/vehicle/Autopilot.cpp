@@ -74,8 +74,8 @@ void Autopilot::press(bool gas, bool brake) {
     Input& in = input();
     const Screen& s = engine().screen();
     in.touches.clear();
-    if (gas) in.touches.push_back(Touch{1, {s.width * 0.85f, s.height * 0.15f}, TouchPhase::Stationary});
-    if (brake) in.touches.push_back(Touch{2, {s.width * 0.15f, s.height * 0.15f}, TouchPhase::Stationary});
+    if (gas) in.touches.push_back(Touch{1, CarMover::gasZonePoint(s), TouchPhase::Stationary});
+    if (brake) in.touches.push_back(Touch{2, CarMover::brakeZonePoint(s), TouchPhase::Stationary});
 }
 
 Routine Autopilot::flash() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "platform/Math.h"
 #include "state/GameEnums.h"
 
@@ -185,6 +186,15 @@ public:
     int aiRandomState = 0;
 
     const MessageTable* messages() const override;
+
+    /// A screen point (pixels from the bottom left) inside the touch gas zone, and one inside the
+    /// brake zone: where scripted drivers hold a finger.
+    static Vec2 gasZonePoint(const Screen& screen) {
+        return {static_cast<float>(screen.width) * 0.85f, static_cast<float>(screen.height) * 0.15f};
+    }
+    static Vec2 brakeZonePoint(const Screen& screen) {
+        return {static_cast<float>(screen.width) * 0.15f, static_cast<float>(screen.height) * 0.15f};
+    }
 
     /// Wall hits reported since start-up (statistics).
     int wallHits() const { return wallHits_; }
