@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/SteeringController.h"
 
 namespace rl {
 
@@ -24,18 +25,36 @@ const MessageTable* HUDManagerNoUI::messages() const {
 void HUDManagerNoUI::start() {
     Engine& e = engine();
     if (GameObject* sm = e.find("SoundManager")) soundManager_ = sm->getComponent<SoundManager>();
-    setupSleepTimeout();
     if (GameObject* body = e.findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
-    if (GameObject* music = e.find("MenuMusic"); music && soundManager_)
-        soundManager_->fadeoutAndDestroy(kMenuMusicFade, music->getComponent<AudioSource>());
-    CountDown();
+    controls_ = RaceControlObjects::find(e);
 
+    // The saved control settings come first: the on-screen controls and the sleep rule follow them.
     const std::string acc = SaveGameManager::getAccelerationMode();
     const AccelerationMode acceleration =
         acc.empty() || acc == "MANUAL" ? AccelerationMode::MANUAL : AccelerationMode::AUTO;
     const std::string steer = SaveGameManager::getSteeringMode();
     const ControllerMode steering = steer.empty() || steer == "TILT" ? ControllerMode::ANALOG : ControllerMode::DIGITAL;
     SwitchSteeringPanelTo(steering, acceleration);
+    setupSleepTimeout();
+
+    // The headlight flash and the horn work here as with the full HUD.
+    GameStateManager::selektorEnabled = true;
+    GameStateManager::hornEnabled = true;
+
+    if (GameObject* music = e.find("MenuMusic"); music && soundManager_)
+        soundManager_->fadeoutAndDestroy(kMenuMusicFade, music->getComponent<AudioSource>());
+    CountDown();
+}
+
+void HUDManagerNoUI::onApplicationPause(bool paused) {
+    // No pause menu here: the run stands still while the game is away and goes on when it is back.
+    if (paused && !pausedAway_) {
+        pausedAway_ = true;
+        time().setTimeScale(Time::kPausedScale);
+    } else if (!paused && pausedAway_) {
+        pausedAway_ = false;
+        time().setTimeScale(1.0f);
+    }
 }
 
 void HUDManagerNoUI::setupSleepTimeout() {
@@ -79,6 +98,7 @@ void HUDManagerNoUI::SwitchSteeringPanelTo(ControllerMode steering, Acceleration
     } else {
         GameStateManager::accelerationMode = AccelerationMode::AUTO;
     }
+    controls_.show(GameStateManager::controllerMode, GameStateManager::accelerationMode);
     brakePressed(false);
 }
 

@@ -87,10 +87,7 @@ void CarMover::awake() {
     const float p = powerConstant;
     speedAtGear = {0, 25.0f, 50 * p, 82 * p, 105 * p, 130 * p, 150 * p, 175 * p};
 
-    const Screen& screen = engine().screen();
-    halfScreenWidth = static_cast<float>(screen.width / 2);
-    halfScreenHeightForBrake = 0.35f * static_cast<float>(screen.height);
-    halfScreenHeightForGas = 0.4f * static_cast<float>(screen.height);
+    measureTouchZones();
     calibOffset = GameStateManager::accOffset;
 
     const std::string suffix = isAI ? carnames::kOpponentSuffix : "";
@@ -223,10 +220,22 @@ void CarMover::fixedUpdate(float) {
     if (!isAI) readTouchZones();
 }
 
+void CarMover::measureTouchZones() {
+    const Screen& screen = engine().screen();
+    measuredWidth_ = screen.width;
+    measuredHeight_ = screen.height;
+    halfScreenWidth = static_cast<float>(screen.width / 2);
+    halfScreenHeightForBrake = 0.35f * static_cast<float>(screen.height);
+    halfScreenHeightForGas = 0.4f * static_cast<float>(screen.height);
+}
+
 void CarMover::readTouchZones() {
     if (GameStateManager::controllerMode != ControllerMode::ANALOG ||
         GameStateManager::accelerationMode != AccelerationMode::MANUAL)
         return;
+    // A resized window or a turned device changes the screen: the zones follow it.
+    if (const Screen& screen = engine().screen(); screen.width != measuredWidth_ || screen.height != measuredHeight_)
+        measureTouchZones();
     gasPressed = false;
     brakePressed = false;
     for (const Touch& t : input().touches) {
