@@ -9,9 +9,10 @@
 #include "platform/ui/UiPanel.h"
 #include "state/GameStateManager.h"
 #include "vehicle/BrakeButton.h"
-#include "vehicle/CarMover.h"
 #include "vehicle/GasButton.h"
 #include "vehicle/LeftButton.h"
+#include "vehicle/RaceControlNames.h"
+#include "vehicle/RightButton.h"
 #include "vehicle/SelektorButton.h"
 #include "vehicle/SteeringController.h"
 
@@ -44,32 +45,32 @@ void addRaceControls(Engine& e) {
     const Screen& screen = e.screen();
     const float halfWidth = static_cast<float>(screen.width) / static_cast<float>(screen.height) * kHalfHeight;
 
-    GameObject& root = e.createObject("RaceControls");
+    GameObject& root = e.createObject(controls::kRoot);
     root.addComponent<UiCanvas>();
     const Color gas{0.2f, 0.75f, 0.3f, 0.45f}, brake{0.85f, 0.2f, 0.2f, 0.45f}, neutral{1, 1, 1, 0.3f};
 
-    UiButton& gasButton = button(e, root, controlnames::kGasButton, {halfWidth - 110.0f, -kHalfHeight + 120.0f, 0},
+    UiButton& gasButton = button(e, root, controls::kGasButton, {halfWidth - 110.0f, -kHalfHeight + 120.0f, 0},
                                  {kButtonSize, kButtonSize * 1.3f}, gas, "GAS");
     gasButton.gameObject().addComponent<GasButton>();
 
-    UiButton& brakeButton = button(e, root, controlnames::kBrakeButton, {halfWidth - 290.0f, -kHalfHeight + 100.0f, 0},
+    UiButton& brakeButton = button(e, root, controls::kBrakeButton, {halfWidth - 290.0f, -kHalfHeight + 100.0f, 0},
                                    {kButtonSize, kButtonSize}, brake, "BRAKE");
     brakeButton.gameObject().addComponent<BrakeButton>();
 
-    GameObject& leftPanel = e.createObject(controlnames::kLeftPanel, &root);
+    GameObject& leftPanel = e.createObject(controls::kLeftPanel, &root);
     leftPanel.localPosition = {-halfWidth + 120.0f, -kHalfHeight + 120.0f, 0};
     leftPanel.addComponent<UiPanel>().size = {kButtonSize + 20.0f, kButtonSize + 20.0f};
-    GameObject& rightPanel = e.createObject(controlnames::kRightPanel, &root);
+    GameObject& rightPanel = e.createObject(controls::kRightPanel, &root);
     rightPanel.localPosition = {-halfWidth + 310.0f, -kHalfHeight + 120.0f, 0};
     rightPanel.addComponent<UiPanel>().size = {kButtonSize + 20.0f, kButtonSize + 20.0f};
-    UiButton& left = button(e, leftPanel, controlnames::kLeftButton, {0, 0, 0}, {kButtonSize, kButtonSize}, neutral, "<");
-    UiButton& right = button(e, rightPanel, controlnames::kRightButton, {0, 0, 0}, {kButtonSize, kButtonSize}, neutral, ">");
+    UiButton& left = button(e, leftPanel, controls::kLeftButton, {0, 0, 0}, {kButtonSize, kButtonSize}, neutral, "<");
+    UiButton& right = button(e, rightPanel, controls::kRightButton, {0, 0, 0}, {kButtonSize, kButtonSize}, neutral, ">");
     LeftButton& l = left.gameObject().addComponent<LeftButton>();
     RightButton& r = right.gameObject().addComponent<RightButton>();
     l.rightButton = &right.gameObject();
     r.leftButton = &left.gameObject();
 
-    GameObject& wheel = e.createObject(controlnames::kWheel, &root);
+    GameObject& wheel = e.createObject(controls::kWheelSprite, &root);
     wheel.localPosition = {0, -kHalfHeight + 150.0f, 0};
     UiSprite& wheelSprite = wheel.addComponent<UiSprite>();
     wheelSprite.sprite = "wheel";
@@ -77,14 +78,14 @@ void addRaceControls(Engine& e) {
     wheelSprite.color = Color{1, 1, 1, 0.6f};
     wheelSprite.depth = kControlsDepth;
 
-    UiButton& lights = button(e, root, controlnames::kLightsButton, {halfWidth - 110.0f, 60.0f, 0}, {120.0f, 90.0f}, neutral,
+    UiButton& lights = button(e, root, controls::kSelektorButton, {halfWidth - 110.0f, 60.0f, 0}, {120.0f, 90.0f}, neutral,
                               "LIGHTS");
     lights.gameObject().addComponent<SelektorButton>();
 
     // Shown for the current settings; the race HUD shows them again once it has read the saved ones.
     RaceControlObjects{&gasButton.gameObject(), &brakeButton.gameObject(), &leftPanel, &rightPanel, &wheel}.show(
         GameStateManager::controllerMode, GameStateManager::accelerationMode);
-    e.createObject(carnames::kSteeringController).addComponent<SteeringController>();
+    e.createObject(SteeringController::kObjectName).addComponent<SteeringController>();
 }
 
 }  // namespace rl::content

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "state/GameStateManager.h"
+#include "vehicle/RaceControlNames.h"
 
 namespace rl {
 
@@ -14,11 +15,11 @@ constexpr float kPanelScaleMin = 0.75f, kPanelScaleMax = 1.3f;
 
 RaceControlObjects RaceControlObjects::find(const Engine& e) {
     RaceControlObjects c;
-    c.gas = e.find(controlnames::kGasButton);
-    c.brake = e.find(controlnames::kBrakeButton);
-    c.leftPanel = e.find(controlnames::kLeftPanel);
-    c.rightPanel = e.find(controlnames::kRightPanel);
-    c.wheel = e.find(controlnames::kWheel);
+    c.gas = e.find(controls::kGasButton);
+    c.brake = e.find(controls::kBrakeButton);
+    c.leftPanel = e.find(controls::kLeftPanel);
+    c.rightPanel = e.find(controls::kRightPanel);
+    c.wheel = e.find(controls::kWheelSprite);
     return c;
 }
 

@@ -8,18 +8,6 @@ namespace rl {
 class Engine;
 class GameObject;
 
-/// Object names of the race's on-screen controls.
-namespace controlnames {
-inline constexpr const char* kGasButton = "Button_GAS";
-inline constexpr const char* kBrakeButton = "Button_BRAKE";
-inline constexpr const char* kLeftButton = "Button_LEFT";
-inline constexpr const char* kRightButton = "Button_RIGHT";
-inline constexpr const char* kLeftPanel = "Panel_Left_Digital_Buttons";
-inline constexpr const char* kRightPanel = "Panel_Right_Digital_Buttons";
-inline constexpr const char* kWheel = "Sprite_Wheel";
-inline constexpr const char* kLightsButton = "Button_SELEKTOR";
-}  // namespace controlnames
-
 /// The race's on-screen controls that change with the steering and acceleration settings.
 struct RaceControlObjects {
     GameObject* gas = nullptr;
@@ -44,6 +32,9 @@ struct RaceControlObjects {
 class SteeringController : public Component {
 public:
     SteeringController() : Component(kFrameTick) {}
+
+    /// The object the controller lives on.
+    static constexpr const char* kObjectName = "SteeringController";
 
     GameObject* button_brake = nullptr;
     GameObject* button_gas = nullptr;

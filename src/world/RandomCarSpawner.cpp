@@ -37,7 +37,7 @@ void RandomCarSpawner::awake() {
 }
 
 void RandomCarSpawner::start() {
-    if (GameObject* body = engine().findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
+    carMover_ = engine().findComponentWithTag<CarMover>(kPlayerBodyTag);
     if (!carMover_) log::warn("RandomCarSpawner: no player's car (tag \"{}\"); traffic is placed from z = 0", kPlayerBodyTag);
     // The car sets its top speed in its own start, which may come after this one: the traffic
     // speeds are read at the first physics step, once every start has run.

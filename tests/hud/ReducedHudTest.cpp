@@ -11,6 +11,7 @@
 #include "platform/Prefs.h"
 #include "platform/audio/AudioSource.h"
 #include "vehicle/GasButton.h"
+#include "vehicle/RaceControlNames.h"
 #include "vehicle/SteeringController.h"
 
 namespace rl {
@@ -60,11 +61,11 @@ TEST_F(ReducedHud, SavedControlSettingsChooseTheControlsShownAndTheSleepRule) {
         buildRace();
         frames(1);
         const std::string what = std::string(c.acceleration) + "/" + c.steering;
-        EXPECT_EQ(shown(controlnames::kGasButton), c.gas) << what;
-        EXPECT_EQ(shown(controlnames::kBrakeButton), c.brake) << what;
-        EXPECT_EQ(shown(controlnames::kLeftPanel), c.arrows) << what;
-        EXPECT_EQ(shown(controlnames::kRightPanel), c.arrows) << what;
-        EXPECT_TRUE(shown(controlnames::kLightsButton)) << what;
+        EXPECT_EQ(shown(controls::kGasButton), c.gas) << what;
+        EXPECT_EQ(shown(controls::kBrakeButton), c.brake) << what;
+        EXPECT_EQ(shown(controls::kLeftPanel), c.arrows) << what;
+        EXPECT_EQ(shown(controls::kRightPanel), c.arrows) << what;
+        EXPECT_TRUE(shown(controls::kSelektorButton)) << what;
         EXPECT_EQ(engine().screenSleepAllowed, c.sleeps) << what;
     }
 }
@@ -74,8 +75,8 @@ TEST_F(ReducedHud, WithSavedTouchSteeringTheGasButtonDrives) {
     buildRace();
     frames(1);
     ASSERT_EQ(GameStateManager::controllerMode, ControllerMode::DIGITAL);
-    ASSERT_TRUE(shown(controlnames::kGasButton));
-    engine().find(controlnames::kGasButton)->getComponent<GasButton>()->OnPress(true);
+    ASSERT_TRUE(shown(controls::kGasButton));
+    engine().find(controls::kGasButton)->getComponent<GasButton>()->OnPress(true);
     step(2.0);
     EXPECT_GT(car().getSpeed(), car().baseSpeed + 10.0f);
 }
