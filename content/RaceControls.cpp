@@ -6,6 +6,8 @@
 #include "vehicle/BrakeButton.h"
 #include "vehicle/GasButton.h"
 #include "vehicle/LeftButton.h"
+#include "vehicle/RaceControlNames.h"
+#include "vehicle/RightButton.h"
 #include "vehicle/SelektorButton.h"
 #include "vehicle/SteeringController.h"
 
@@ -15,28 +17,29 @@ void addRaceControls(Engine& e) {
     const ControllerMode steering = GameStateManager::controllerMode;
     const bool manual = GameStateManager::accelerationMode == AccelerationMode::MANUAL;
 
+    // The layout (data/ui/race_controls.json) names its widgets with the names of RaceControlNames.h.
     UiLayout ui;
     if (addUiLayout(e, "race_controls", nullptr, ui)) {
-        if (GameObject* gas = ui.find("Button_GAS")) {
+        if (GameObject* gas = ui.find(controls::kGasButton)) {
             gas->addComponent<GasButton>();
             gas->setActive(manual && steering != ControllerMode::ANALOG);
         }
-        if (GameObject* brake = ui.find("Button_BRAKE")) {
+        if (GameObject* brake = ui.find(controls::kBrakeButton)) {
             brake->addComponent<BrakeButton>();
             brake->setActive(!(manual && steering == ControllerMode::ANALOG));
         }
-        GameObject* left = ui.find("Button_LEFT");
-        GameObject* right = ui.find("Button_RIGHT");
+        GameObject* left = ui.find(controls::kLeftButton);
+        GameObject* right = ui.find(controls::kRightButton);
         if (left && right) {
             left->addComponent<LeftButton>().rightButton = right;
             right->addComponent<RightButton>().leftButton = left;
         }
-        for (const char* panel : {"Panel_Left_Digital_Buttons", "Panel_Right_Digital_Buttons"})
+        for (const char* panel : {controls::kLeftPanel, controls::kRightPanel})
             if (GameObject* p = ui.find(panel)) p->setActive(steering == ControllerMode::DIGITAL);
-        if (GameObject* wheel = ui.find("Sprite_Wheel")) wheel->setActive(steering == ControllerMode::WHEEL);
-        if (GameObject* lights = ui.find("Button_SELEKTOR")) lights->addComponent<SelektorButton>();
+        if (GameObject* wheel = ui.find(controls::kWheelSprite)) wheel->setActive(steering == ControllerMode::WHEEL);
+        if (GameObject* lights = ui.find(controls::kSelektorButton)) lights->addComponent<SelektorButton>();
     }
-    e.createObject("SteeringController").addComponent<SteeringController>();
+    e.createObject(SteeringController::kObjectName).addComponent<SteeringController>();
 }
 
 }  // namespace rl::content
