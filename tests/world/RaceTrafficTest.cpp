@@ -5,7 +5,9 @@
 
 #include "RaceFixture.h"
 #include "vehicle/Autopilot.h"
+#include "audio/SoundManager.h"
 #include "platform/Renderer.h"
+#include "platform/audio/AudioSource.h"
 #include "world/AmbulanceController.h"
 #include "world/RandomCarSpawner.h"
 #include "world/TrafficMover.h"
@@ -67,6 +69,37 @@ TEST_F(RaceTraffic, TrafficSpeedsFollowTheTopSpeedOfThePlayersCar) {
         EXPECT_NEAR(spawner().trafficMaxSpeed(), c.high, 0.01f) << "car speed " << c.carSpeed;
         EXPECT_GT(spawner().counters().spawned, 0);
     }
+}
+
+TEST_F(RaceTraffic, AnAmbulanceSoundsItsSirenWhileItsLampsFlash) {
+    Globals::trafficWarmedUp = true;
+    buildRace();
+    frames(2);
+    TrafficMover* ambulance = nullptr;
+    for (TrafficMover* tm : spawner().pool())
+        if (tm->isAmbulance) ambulance = tm;
+    ASSERT_NE(ambulance, nullptr);
+    GameObject* siren = ambulance->gameObject().findDescendant(TrafficMover::kSiren);
+    ASSERT_NE(siren, nullptr);
+    AudioSource* sound = siren->getComponent<AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->clip(), nullptr);
+    EXPECT_TRUE(sound->loop());
+    SoundManager* sm = engine().findComponent<SoundManager>(SoundManager::kObjectName);
+    EXPECT_NE(sm->audioAmbulanceSiren, nullptr) << "the emitter is handed to the sound controller";
+
+    spawner().spawnInterval = 1.0e9f;
+    spawner().SpawnCar(*ambulance, 2, 50.0f, 300.0f);
+    ambulance->setSiren(true);
+    step(1.2);
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_TRUE(ambulance->ambulanceController()->isRunning());
+    ambulance->setSiren(false);
+    EXPECT_FALSE(sound->isPlaying());
+    ambulance->setSiren(true);
+    ambulance->reset();  // parking ends it too
+    EXPECT_FALSE(sound->isPlaying());
+    EXPECT_FALSE(ambulance->ambulanceController()->isSirenOn());
 }
 
 TEST_F(RaceTraffic, AnEndlessRunOfTenMinutesKeepsTrafficFlowing) {
