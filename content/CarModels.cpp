@@ -178,7 +178,7 @@ struct Parts {
 
 GameObject& child(Engine& e, GameObject& parent, const std::string& name, Vec3 localPos) {
     GameObject& o = e.createObject(name, &parent);
-    o.localPosition = localPos;
+    o.setLocalPosition(localPos);
     return o;
 }
 
@@ -218,7 +218,7 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
 
     GameObject* farLights = e.instantiate("fx/far_lights", Vec3(0.0f), identityQuat(), &body);
     farLights->setName("far_lights" + sfx);
-    farLights->localPosition = {0, 0.3f, s.front + 32.0f};
+    farLights->setLocalPosition({0, 0.3f, s.front + 32.0f});
     child(e, body, "light_ground_dummy" + sfx, {0, 0, s.front + 20.0f});
 
     if (!suspect) {
@@ -254,7 +254,7 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
 
     GameObject* pool = e.instantiate("fx/light_ground", Vec3(0.0f), identityQuat(), &root);
     pool->setName("light_ground" + sfx);
-    pool->localPosition = {0, 0.12f, s.front + 20.0f};
+    pool->setLocalPosition({0, 0.12f, s.front + 20.0f});
     // The pool lies flat on the road and follows its point ahead of the leaning body.
     pool->getComponent<ShadowMover>()->dummyToFollow = body.findChild("light_ground_dummy" + sfx);
 

@@ -24,7 +24,7 @@ constexpr int kControlsDepth = 50;
 UiButton& button(Engine& e, GameObject& parent, const char* name, Vec3 pos, Vec2 size, Color color,
                  const char* label) {
     GameObject& o = e.createObject(name, &parent);
-    o.localPosition = pos;
+    o.setLocalPosition(pos);
     UiButton& b = o.addComponent<UiButton>();
     b.size = size;
     b.color = color;
@@ -60,10 +60,10 @@ void addRaceControls(Engine& e) {
     brakeButton.gameObject().setActive(!(manual && steering == ControllerMode::ANALOG));
 
     GameObject& leftPanel = e.createObject("Panel_Left_Digital_Buttons", &root);
-    leftPanel.localPosition = {-halfWidth + 120.0f, -kHalfHeight + 120.0f, 0};
+    leftPanel.setLocalPosition({-halfWidth + 120.0f, -kHalfHeight + 120.0f, 0});
     leftPanel.addComponent<UiPanel>().size = {kButtonSize + 20.0f, kButtonSize + 20.0f};
     GameObject& rightPanel = e.createObject("Panel_Right_Digital_Buttons", &root);
-    rightPanel.localPosition = {-halfWidth + 310.0f, -kHalfHeight + 120.0f, 0};
+    rightPanel.setLocalPosition({-halfWidth + 310.0f, -kHalfHeight + 120.0f, 0});
     rightPanel.addComponent<UiPanel>().size = {kButtonSize + 20.0f, kButtonSize + 20.0f};
     UiButton& left = button(e, leftPanel, "Button_LEFT", {0, 0, 0}, {kButtonSize, kButtonSize}, neutral, "<");
     UiButton& right = button(e, rightPanel, "Button_RIGHT", {0, 0, 0}, {kButtonSize, kButtonSize}, neutral, ">");
@@ -75,7 +75,7 @@ void addRaceControls(Engine& e) {
     rightPanel.setActive(steering == ControllerMode::DIGITAL);
 
     GameObject& wheel = e.createObject("Sprite_Wheel", &root);
-    wheel.localPosition = {0, -kHalfHeight + 150.0f, 0};
+    wheel.setLocalPosition({0, -kHalfHeight + 150.0f, 0});
     UiSprite& wheelSprite = wheel.addComponent<UiSprite>();
     wheelSprite.sprite = "wheel";
     wheelSprite.size = {220.0f, 220.0f};

@@ -48,13 +48,13 @@ void SteeringController::start() {
     panel_left_digital_buttons = e.find("Panel_Left_Digital_Buttons");
     steeringObj = e.find("Sprite_Wheel");
     if (steeringObj) {
-        screenJoystickStartPoint = {kWheelCentreX, steeringObj->localPosition.y};
-        steeringObj->localPosition.x = kWheelCentreX * panoCoeff - screenWidthDiff;
-        steeringObj->localScale = Vec3(myMagicScalerTimesPanoCoeff, myMagicScalerTimesPanoCoeff, 1.0f);
+        screenJoystickStartPoint = {kWheelCentreX, steeringObj->localPosition().y};
+        steeringObj->setLocalPosition(withX(steeringObj->localPosition(), kWheelCentreX * panoCoeff - screenWidthDiff));
+        steeringObj->setLocalScale(Vec3(myMagicScalerTimesPanoCoeff, myMagicScalerTimesPanoCoeff, 1.0f));
     }
     for (GameObject* panel : {panel_right_digital_buttons, panel_left_digital_buttons})
         if (panel)
-            panel->localScale = Vec3(myMagicScalerTimesPanoCoeffLimited, myMagicScalerTimesPanoCoeffLimited, 1.0f);
+            panel->setLocalScale(Vec3(myMagicScalerTimesPanoCoeffLimited, myMagicScalerTimesPanoCoeffLimited, 1.0f));
 }
 
 void SteeringController::update(float dt) {
