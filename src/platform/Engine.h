@@ -16,6 +16,8 @@
 #include "platform/RoutineScheduler.h"
 #include "platform/Time.h"
 #include "platform/TriggerWorld.h"
+#include "platform/Tweens.h"
+#include "platform/TypeName.h"
 
 namespace rl::audio {
 class Mixer;
@@ -25,6 +27,10 @@ namespace rl {
 
 class Camera;
 class Engine;
+
+/// Whether a lookup's object is one the scene must have: a required one that is missing is
+/// logged (naming the object, the component and the scene); an optional one is not.
+enum class Lookup { Required, Optional };
 
 /// Builds a scene's objects into the engine.
 using SceneBuilder = std::function<void(Engine&)>;
@@ -37,7 +43,7 @@ using SceneBuilder = std::function<void(Engine&)>;
 ///  2. clocks advance (frame time capped at Time::kMaxFrameTime, then scaled);
 ///  3. pending start()s;
 ///  4. as many fixed steps as the accumulated game time allows, each followed by trigger contacts;
-///  5. update() of every component, then due routines, then lateUpdate();
+///  5. update() of every component, then tweens, then due routines, then lateUpdate();
 ///  6. destroyed objects are removed; key-down edges are cleared.
 /// Objects created inside a frame exist at once; destruction waits for step 6.
 class Engine {
@@ -54,6 +60,8 @@ public:
     Resources& resources() { return resources_; }
     TriggerWorld& triggers() { return triggers_; }
     RoutineScheduler& routines() { return routines_; }
+    /// Position, scale, alpha and value tweens of the objects (platform/Tweens.h).
+    TweenScheduler& tweens() { return tweens_; }
     RenderSettings& renderSettings() { return renderSettings_; }
     /// The sound mixer; headless (mixing into memory, stepped by frame()) unless an output device
     /// is attached (platform/audio/AudioOutput.h). Lives as long as the engine.
@@ -83,6 +91,23 @@ public:
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// The component T of the first object named `name`, or nullptr. Not for per-frame use: look
+    /// up in start() and keep the pointer.
+    template <class T>
+    T* findComponent(std::string_view name, Lookup lookup = Lookup::Required) const {
+        GameObject* o = find(name);
+        T* t = o ? o->getComponent<T>() : nullptr;
+        if (!t && lookup == Lookup::Required) reportMissing("object", name, typeName<T>(), o != nullptr);
+        return t;
+    }
+    /// As findComponent, for the first object tagged `tag`.
+    template <class T>
+    T* findComponentWithTag(std::string_view tag, Lookup lookup = Lookup::Required) const {
+        GameObject* o = findWithTag(tag);
+        T* t = o ? o->getComponent<T>() : nullptr;
+        if (!t && lookup == Lookup::Required) reportMissing("tag", tag, typeName<T>(), o != nullptr);
+        return t;
+    }
     /// The camera of the object tagged "MainCamera" (cached until the next scene load).
     Camera* mainCamera();
     std::size_t objectCount() const { return objects_.size(); }
@@ -144,6 +169,7 @@ private:
     void runPendingStarts();
     void flushDestroyed();
     void destroyNow(GameObject& o);
+    void reportMissing(std::string_view what, std::string_view key, std::string_view component, bool found) const;
 
     std::unique_ptr<audio::Mixer> audio_;  // first: outlives every emitter
     Time time_;
@@ -153,6 +179,7 @@ private:
     Resources resources_;
     TriggerWorld triggers_;
     RoutineScheduler routines_;
+    TweenScheduler tweens_;
     RenderSettings renderSettings_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
