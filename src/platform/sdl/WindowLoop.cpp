@@ -108,7 +108,7 @@ void WindowLoop::frame(float fixedSeconds) {
     if (engine_.quitRequested()) closed_ = true;
     const double afterLogic = FramePacer::now();
 
-    if (!minimized_) draw(engine_.time().deltaTime());
+    if (!minimized_ && drawing_) draw(engine_.time().deltaTime());
     const double afterDraw = FramePacer::now();
 
     ++timings_.frames;
