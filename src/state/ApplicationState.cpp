@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "persistence/Persistence.h"
+#include "platform/Device.h"
 #include "platform/Log.h"
 #include "state/GameStateManager.h"
 #include "state/Globals.h"
@@ -14,6 +15,7 @@ void resetApplicationState() {
     SoundManager::resetStatics();
     Persistence::reset();
     log::setSink(nullptr);
+    device::setSystemLocaleSource(nullptr);
 }
 
 }  // namespace rl
