@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
+#include "hud/HUDManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
@@ -119,6 +120,7 @@ void CarMover::myStart() {
     if (GameObject* cam = e.findWithTag(kMainCameraTag)) cameraMover_ = cam->getComponent<CameraShakerMover>();
     if (GameObject* sm = e.find(carnames::kSoundManager)) soundManager_ = sm->getComponent<SoundManager>();
     if (GameObject* rs = e.find(carnames::kRandomCarSpawner)) randomCarSpawner_ = rs->getComponent<RandomCarSpawner>();
+    if (GameObject* hud = e.find(carnames::kHudManager)) hud_ = hud->getComponent<HUDManager>();
 
     // Lights.
     const std::string suffix = isAI ? carnames::kOpponentSuffix : "";
@@ -436,6 +438,7 @@ void CarMover::hitBoundary() {
     if (!isAI) {
         if (soundManager_) soundManager_->playRandomHit();
         if (cameraMover_) cameraMover_->shakeWithSpeed(curSpeed);
+        if (hud_) hud_->breakCombo();
     }
     curSpeed = std::max(baseSpeed, curSpeed - kWallHitLoss);
 }
