@@ -16,6 +16,8 @@
 #include "vehicle/BrakeButton.h"
 #include "vehicle/GasButton.h"
 #include "vehicle/LeftButton.h"
+#include "vehicle/RaceControlNames.h"
+#include "vehicle/RightButton.h"
 #include "vehicle/SelektorButton.h"
 #include "vehicle/SteeringController.h"
 
@@ -166,24 +168,24 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
     const Color gas{0.2f, 0.75f, 0.3f, 0.55f}, brake{0.85f, 0.2f, 0.2f, 0.55f}, neutral{1, 1, 1, 0.35f};
 
     GameObject& gasBrake = b.panel(kDigitalGasBrakePanel, hud, {0, 0});
-    b.button("Button_GAS", gasBrake, {halfWidth - 110.0f, bottom + 130.0f}, {150, 195}, gas, nullptr,
+    b.button(controls::kGasButton, gasBrake, {halfWidth - 110.0f, bottom + 130.0f}, {150, 195}, gas, nullptr,
              hudLabel("label_gas"), kControlsDepth)
         .gameObject()
         .addComponent<GasButton>();
-    b.button("Button_BRAKE", gasBrake, {halfWidth - 290.0f, bottom + 105.0f}, {150, 150}, brake, nullptr,
+    b.button(controls::kBrakeButton, gasBrake, {halfWidth - 290.0f, bottom + 105.0f}, {150, 150}, brake, nullptr,
              hudLabel("label_brake"), kControlsDepth)
         .gameObject()
         .addComponent<BrakeButton>();
 
     auto steerPair = [&](const char* panelName, const char* suffix) {
         GameObject& p = b.panel(panelName, hud, {0, 0});
-        GameObject& lp = b.panel((std::string("Panel_Left_Digital_Buttons") + suffix).c_str(), p,
+        GameObject& lp = b.panel((std::string(controls::kLeftPanel) + suffix).c_str(), p,
                                  {-halfWidth + 120.0f, bottom + 120.0f}, {170, 170});
-        GameObject& rp = b.panel((std::string("Panel_Right_Digital_Buttons") + suffix).c_str(), p,
+        GameObject& rp = b.panel((std::string(controls::kRightPanel) + suffix).c_str(), p,
                                  {-halfWidth + 310.0f, bottom + 120.0f}, {170, 170});
-        UiButton& l = b.button((std::string("Button_LEFT") + suffix).c_str(), lp, {0, 0}, {150, 150}, neutral,
+        UiButton& l = b.button((std::string(controls::kLeftButton) + suffix).c_str(), lp, {0, 0}, {150, 150}, neutral,
                                nullptr, {}, kControlsDepth, "hud_round");
-        UiButton& r = b.button((std::string("Button_RIGHT") + suffix).c_str(), rp, {0, 0}, {150, 150}, neutral,
+        UiButton& r = b.button((std::string(controls::kRightButton) + suffix).c_str(), rp, {0, 0}, {150, 150}, neutral,
                                nullptr, {}, kControlsDepth, "hud_round");
         b.sprite("Arrow_Left", l.gameObject(), {0, 0}, {70, 70}, "hud_arrow_left", Color{1, 1, 1, 0.9f},
                  kControlsDepth + 2);
@@ -209,7 +211,7 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
             kControlsDepth + 2, hudLabel("label_brake"));
 
     GameObject& wheelPanel = b.panel(kWheelSteerPanel, hud, {0, 0});
-    b.sprite("Sprite_Wheel", wheelPanel, {0, bottom + 150.0f}, {220, 220}, "wheel", Color{1, 1, 1, 0.6f},
+    b.sprite(controls::kWheelSprite, wheelPanel, {0, bottom + 150.0f}, {220, 220}, "wheel", Color{1, 1, 1, 0.6f},
              kControlsDepth);
 
     b.button(kBrakeAutoAnalog, hud, {halfWidth - 120.0f, bottom + 110.0f}, {160, 160}, brake, nullptr,
@@ -317,7 +319,7 @@ void addRaceHud(Engine& e) {
     const Screen& screen = e.screen();
     const float halfWidth = static_cast<float>(screen.width) / static_cast<float>(screen.height) * kHalfHeight;
 
-    GameObject& hudObject = e.createObject(kHudObject);
+    GameObject& hudObject = e.createObject(hud::kObjectName);
     hudObject.addComponent<HUDManager>();
     GameObject& canvas = e.createObject(kCanvas, &hudObject);
     canvas.addComponent<UiCanvas>();
@@ -338,7 +340,7 @@ void addRaceHud(Engine& e) {
     buildOptionsPage(b, canvas);
     buildGameOver(b, canvas);
 
-    e.createObject("SteeringController").addComponent<SteeringController>();
+    e.createObject(SteeringController::kObjectName).addComponent<SteeringController>();
 }
 
 }  // namespace rl::content

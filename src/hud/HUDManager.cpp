@@ -17,6 +17,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
 #include "state/GameStateManager.h"
+#include "state/SceneNames.h"
 #include "state/Globals.h"
 #include "vehicle/CarMover.h"
 #include "world/AmbulanceController.h"
@@ -159,7 +160,7 @@ void HUDManager::findObjects() {
     bonus(wowDouble_, kWowDouble);
     bonus(wowCashDouble_, kWowCashDouble);
 
-    if (GameObject* sm = e.find(kSoundManager)) soundManager_ = sm->getComponent<SoundManager>();
+    if (GameObject* sm = e.find(SoundManager::kObjectName)) soundManager_ = sm->getComponent<SoundManager>();
     if (GameObject* osm = e.find(kOptionsSliderManager))
         for (const auto& c : osm->components()) optionsSliderManager_ = c.get();
 }
@@ -824,7 +825,7 @@ void HUDManager::leaveFor(const char* target) {
     Engine& e = engine();
     if (e.hasScene(kLoaderScene)) {
         e.loadScene(kLoaderScene);
-    } else if (std::string_view(target) == kLoadRestart) {
+    } else if (std::string_view(target) == scenes::kRestart) {
         e.loadScene(e.sceneName());
     } else if (e.hasScene(target)) {
         e.loadScene(target);
@@ -834,17 +835,17 @@ void HUDManager::leaveFor(const char* target) {
     }
 }
 
-void HUDManager::restartPressed() { leaveFor(kLoadRestart); }
+void HUDManager::restartPressed() { leaveFor(scenes::kRestart); }
 
 void HUDManager::mainMenuPressed() {
     GameStateManager::isBackFromGame = true;
     engine().screenSleepAllowed = true;
-    leaveFor(kLoadMenu);
+    leaveFor(scenes::kMenu);
 }
 
 void HUDManager::garagePressed() {
     engine().screenSleepAllowed = true;
-    leaveFor(kLoadGarage);
+    leaveFor(scenes::kCarSelect);
 }
 
 // Fader and slides -------------------------------------------------------------------------------------------

@@ -1,10 +1,30 @@
 #pragma once
+// The race HUD's object name and the messages it answers: the control buttons and the race
+// set-up send these to whichever HUD the scene has (the full one or HUDManagerNoUI).
+
+namespace rl::hud {
+
+/// The object the race HUD lives on.
+inline constexpr const char* kObjectName = "HUDManager";
+
+/// A control was pressed (true) or released (false).
+inline constexpr const char* kGasPressedMessage = "gasPressed";
+inline constexpr const char* kBrakePressedMessage = "brakePressed";
+inline constexpr const char* kLeftPressedMessage = "leftPressed";
+inline constexpr const char* kRightPressedMessage = "rightPressed";
+/// The headlight flash (selektör) and horn button.
+inline constexpr const char* kSelektorPressedMessage = "selektorPressed";
+/// Starts the run's countdown.
+inline constexpr const char* kCountDownMessage = "CountDown";
+inline constexpr const char* kPlayGameOverScreenMessage = "playGameOverScreen";
+
+}  // namespace rl::hud
+
 // Names of the race HUD's objects, messages and label keys, shared by the HUD (which finds the
 // objects once at set-up) and the content builder that makes them.
 
 namespace rl::hudnames {
 
-inline constexpr const char* kHudObject = "HUDManager";
 inline constexpr const char* kCanvas = "HUD_Canvas";
 
 // The driving HUD -----------------------------------------------------------------------------------
@@ -70,16 +90,12 @@ inline constexpr const char* kAnalogSteerPanel = "Panel_AnalogSteer";
 inline constexpr const char* kWheelSteerPanel = "Panel_WheelSteer";
 
 // Other objects the HUD talks to ---------------------------------------------------------------------
-inline constexpr const char* kSoundManager = "SoundManager";
 inline constexpr const char* kMenuMusic = "MenuMusic";
 inline constexpr const char* kOptionsSliderManager = "OptionsSliderManager";
 inline constexpr const char* kLensFlareCamera = "LensFlareCamera";
 
-// Scenes ---------------------------------------------------------------------------------------------
+// Scenes (the others are in state/SceneNames.h) -------------------------------------------------------
 inline constexpr const char* kLoaderScene = "menu_loader";
-inline constexpr const char* kLoadRestart = "restart";
-inline constexpr const char* kLoadMenu = "menu";
-inline constexpr const char* kLoadGarage = "carselect_new";
 
 // Messages the HUD answers (buttons and tweens call them by name) -------------------------------------
 inline constexpr const char* kSetNewScore = "setNewScore";

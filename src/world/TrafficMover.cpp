@@ -6,6 +6,7 @@
 
 #include "audio/SoundManager.h"
 #include "hud/HUDManager.h"
+#include "hud/HudNames.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
@@ -37,12 +38,12 @@ void TrafficMover::awake() {
     initRot_ = self.rotation();
     direction_ = 1;
 
-    if (GameObject* body = e.findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
+    carMover_ = e.findComponentWithTag<CarMover>(kPlayerBodyTag);
     if (carMover_) carHalfWidth = carMover_->getHalfWidth();
     minOvertakeSpeed = GameStateManager::gameMode == GameMode::DAILY ? 70 : 100;
-    if (GameObject* s = e.find(RandomCarSpawner::kObjectName)) randomCarSpawner_ = s->getComponent<RandomCarSpawner>();
-    if (GameObject* s = e.find(carnames::kSoundManager)) soundManager_ = s->getComponent<SoundManager>();
-    if (GameObject* h = e.find(carnames::kHudManager)) hud_ = h->getComponent<HUDManager>();
+    randomCarSpawner_ = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
+    soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
+    hud_ = e.findComponent<HUDManager>(hud::kObjectName, Lookup::Optional);
     trafficCrashedMover_ = self.getComponent<TrafficCrashedMover>();
     leftSignal_ = blinkerAt(self, kSignalLeft);
     rightSignal_ = blinkerAt(self, kSignalRight);
