@@ -299,7 +299,8 @@ void HUDManager::fixedUpdate(float dt) {
     canUpdateGUITexts = canUpdateGUITextsTimer > kLabelInterval;
     if (canUpdateGUITexts) canUpdateGUITextsTimer = 0;
     dirtyLensStep(dt);
-    speed = carMover_ ? carMover_->getSpeed() : 0.0f;
+    const CarReading car = readCar();
+    speed = car.speed;
 
     bool scored = false;
     if (GameStateManager::gameState == GameState::RUNNING) {
@@ -336,6 +337,11 @@ void HUDManager::fixedUpdate(float dt) {
     }
 }
 
+HUDManager::CarReading HUDManager::readCar() const {
+    if (!carMover_) return {};
+    return {carMover_->getSpeed(), carMover_->getPosX()};
+}
+
 void HUDManager::endRun(RunEnd why) {
     // A run ends once: a later end check in the same step (or a later step) changes nothing.
     if (runEnded_) return;
@@ -368,7 +374,7 @@ void HUDManager::scoringStep(float dt) {
         }
     }
 
-    carPosX = carMover_ ? carMover_->getPosX() : 0.0f;
+    carPosX = readCar().x;
 
     if (GameStateManager::gameMode == GameMode::SPRINT) {
         const bool leftHand = GameStateManager::leftHandTrafficEnabled;
@@ -682,10 +688,8 @@ void HUDManager::moveIn() {
     fadeBlackIn(kMenuSlide);
     curMenu = 0;
     setShown(hudPanel_, false);
-    if (buttonsPanel_)
-        menuSlide_ = startRoutine(slideTo(buttonsPanel_, buttonsShownX_, kMenuSlide, true, [this] { pause(true); }));
-    else
-        pause(true);
+    // The run goes on during the slide and pauses when the menu arrives.
+    menuSlide_ = startRoutine(slideTo(buttonsPanel_, buttonsShownX_, kMenuSlide, true, [this] { pause(true); }));
 }
 
 void HUDManager::moveInFast() {
@@ -710,8 +714,7 @@ void HUDManager::moveOut() {
     resumeCountdown_ = startRoutine(CountDownAfterPause(true));
     fadeBlackOut(kMenuSlide);
     if (curMenu == 1) {
-        if (optionsPanel_)
-            menuSlide_ = startRoutine(slideTo(optionsPanel_, optionsShownX_ + menuDiff, kPageSlide, true, nullptr));
+        menuSlide_ = startRoutine(slideTo(optionsPanel_, optionsShownX_ + menuDiff, kPageSlide, true, nullptr));
         SaveGameManager::saveSoundVolume(SoundManager::soundVolume);
         SaveGameManager::saveMusicVolume(SoundManager::musicVolume);
         const ControllerMode c = GameStateManager::controllerMode;
@@ -723,8 +726,7 @@ void HUDManager::moveOut() {
         showSelektorAndSiren();
         setupSleepTimeout();
     } else if (curMenu == 0) {
-        if (buttonsPanel_)
-            menuSlide_ = startRoutine(slideTo(buttonsPanel_, buttonsShownX_ - menuDiff, kPageSlide, true, nullptr));
+        menuSlide_ = startRoutine(slideTo(buttonsPanel_, buttonsShownX_ - menuDiff, kPageSlide, true, nullptr));
     }
     curMenu = -1;
 }
@@ -892,15 +894,16 @@ Routine HUDManager::fadeRoutine(float from, float to, float seconds, bool realTi
 }
 
 Routine HUDManager::slideTo(GameObject* panel, float toX, float seconds, bool realTime, std::function<void()> done) {
-    const float fromX = panel->localPosition.x;
+    // Without a drawn panel the slide still takes its time, so the pause keeps its timing.
+    const float fromX = panel ? panel->localPosition.x : toX;
     float t = 0;
     while (t < seconds) {
         co_await NextFrame{};
         t += realTime ? time().unscaledDeltaTime() : time().deltaTime();
         const float u = std::min(1.0f, t / seconds);
-        panel->localPosition.x = fromX + (toX - fromX) * u * u;
+        if (panel) panel->localPosition.x = fromX + (toX - fromX) * u * u;
     }
-    panel->localPosition.x = toX;
+    if (panel) panel->localPosition.x = toX;
     menuSlide_ = 0;
     if (done) done();
 }
@@ -994,8 +997,7 @@ void HUDManager::optionsPressed() {
     setShown(optionsPanel_, true);
     if (optionsSliderManager_) optionsSliderManager_->gameObject().sendMessage("initSliders");
     if (optionsPanel_) startRoutine(slideTo(optionsPanel_, optionsShownX_, kPageSlide, true, nullptr));
-    if (buttonsPanel_)
-        menuSlide_ = startRoutine(slideTo(buttonsPanel_, buttonsShownX_ - menuDiff, kPageSlide, true, nullptr));
+    menuSlide_ = startRoutine(slideTo(buttonsPanel_, buttonsShownX_ - menuDiff, kPageSlide, true, nullptr));
 }
 
 void HUDManager::optionsOKPressed() {

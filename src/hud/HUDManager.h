@@ -264,6 +264,13 @@ public:
     const BonusItem& wowDoubleItem() const { return wowDouble_; }
 
 protected:
+    /// The player car's speed and lateral position as the physics step reads them.
+    struct CarReading {
+        float speed = 0;
+        float x = 0;
+    };
+    virtual CarReading readCar() const;
+
     void start() override;
     void update(float dt) override;
     void fixedUpdate(float dt) override;
