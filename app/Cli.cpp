@@ -10,6 +10,8 @@
 #include "app/PrefsTool.h"
 #include "app/RunOptions.h"
 #include "app/WindowRun.h"
+#include "content/DesignerData.h"
+#include "menus/LocalizeAtlas.h"
 #include "platform/Prefs.h"
 
 namespace rl::app {
@@ -128,6 +130,9 @@ int run(int argc, char** argv) {
         Prefs::open(o.prefsPath);
     else if (!o.headless)
         Prefs::open(defaultPrefsPath());
+    // The language is chosen (and on a first start saved) before anything shows a text.
+    LocalizeAtlas::ensureTable(content::dataDir());
+    LocalizeAtlas::chooseLanguage();
     if (!o.headless) {
         const int code = runWindow(o);
         Prefs::flush();

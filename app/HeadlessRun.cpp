@@ -7,6 +7,7 @@
 #include "hud/HUDManager.h"
 #include "hud/HUDManagerNoUI.h"
 #include "hud/HudNames.h"
+#include "menus/LocalizeAtlas.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
 #include "state/GameStateManager.h"
@@ -126,6 +127,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     j["level"] = o.level;
     j["mode"] = o.mode;
     j["scene"] = engine.sceneName();
+    j["language"] = LocalizeAtlas::currentLanguage();
     return j;
 }
 

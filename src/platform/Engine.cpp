@@ -11,11 +11,12 @@
 
 namespace rl {
 
-Engine::Engine(std::uint64_t seed) : audio_(std::make_unique<audio::Mixer>()), random_(seed), routines_(time_) {}
+Engine::Engine(std::uint64_t seed) : audio_(std::make_unique<audio::Mixer>()), random_(seed), routines_(time_), tweens_(time_) {}
 
 Engine::~Engine() {
     audio::closeSdlAudioOutput(*this);  // the audio callback must stop before the mixer goes
     routines_.clear();
+    tweens_.clear();
     // Tell components they are going away, children before the objects that own them.
     for (auto& o : objects_) o->destroyed_ = true;
     for (auto& o : objects_)
@@ -156,6 +157,7 @@ void Engine::frame(float frameSeconds) {
             if (c->liveEnabled_ && c->started_) c->update(dt);
         }
     }
+    tweens_.update();
     routines_.resumeDue();
     {
         const std::size_t n = lateTick_.size();
@@ -259,6 +261,7 @@ void Engine::flushDestroyed() {
     ++structureRevision_;
     for (auto& o : objects_)
         if (o->destroyed_) destroyNow(*o);
+    tweens_.dropDestroyed();
     auto gone = [](Component* c) { return c->destroyed_; };
     std::erase_if(frameTick_, gone);
     std::erase_if(fixedTick_, gone);
