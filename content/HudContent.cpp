@@ -144,7 +144,7 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
 
     // The oncoming-lane and combo indicators slide in from the left edge.
     GameObject& oppAnchor = b.node("Anchor_Opposite", left, {120, 190});
-    indicator(b, oppAnchor, kOppositePanel, -HUDManager::kPanelHideX, "label_opposite", kOppositeValue, nullptr,
+    indicator(b, oppAnchor, kOppositePanel, -HUDManager::kPanelHideX, "label_opposite_lane", kOppositeValue, nullptr,
               Color{0.33f, 0.72f, 0.17f, 1});
     GameObject& comboAnchor = b.node("Anchor_Combo", left, {120, 100});
     indicator(b, comboAnchor, kComboPanel, -HUDManager::kPanelHideX, "label_combo", kComboValue, kComboBackground,
@@ -153,7 +153,7 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     // Speedometer and pause button, top right; the top-speed indicator slides in from the right.
     b.sprite("Speed_Plate", right, {-200, 318}, {220, 118}, "hud_panel", kPanelTint, kHudDepth);
     b.label(kSpeedValue, right, {-210, 326}, {180, 64}, 62, Color{1, 1, 1, 1}, kHudDepth + 3, "", UiAlign::Center);
-    b.label("Speed_Unit", right, {-210, 278}, {120, 22}, 20, kCaption, kHudDepth + 3, hudLabel("label_km_h"));
+    b.label("Speed_Unit", right, {-210, 278}, {120, 22}, 20, kCaption, kHudDepth + 3, hudLabel("label_speed_unit"));
     b.button(kPauseButton, right, {-50, 330}, {72, 72}, kPanelTint, "pausePressed", {}, kHudDepth + 4, "hud_round");
     b.sprite("Pause_Icon", *b.e_.find(kPauseButton), {0, 0}, {40, 40}, "hud_pause", Color{1, 1, 1, 1}, kHudDepth + 6);
     GameObject& topAnchor = b.node("Anchor_TopSpeed", right, {-120, 190});
