@@ -170,8 +170,9 @@ void Engine::frame(float frameSeconds) {
     flushDestroyed();
     audio_->advance(frameSeconds);  // the headless twin plays this frame's real time
     input_.endFrame();
-    // Saves made during this frame reach the disk together, once.
-    Prefs::flushPending();
+    // Saves made during this frame reach the disk together, once, written by the save writer's
+    // thread from a copy of the store.
+    Prefs::flushPendingInBackground();
 }
 
 // Objects -------------------------------------------------------------------------
