@@ -11,6 +11,7 @@ class AmbulanceController;
 class AudioSource;
 class CarMover;
 class GameObject;
+class HUDManager;
 class RandomCarSpawner;
 class Renderer;
 class SignalBlinker;
@@ -221,6 +222,8 @@ private:
     CarMover* carMover_ = nullptr;
     RandomCarSpawner* randomCarSpawner_ = nullptr;
     SoundManager* soundManager_ = nullptr;
+    /// The full race HUD (none with the reduced one): close passes are reported to it.
+    HUDManager* hud_ = nullptr;
     TrafficCrashedMover* trafficCrashedMover_ = nullptr;
     AmbulanceController* ambulanceController_ = nullptr;
     GameObject* siren_ = nullptr;
