@@ -26,7 +26,7 @@ void buildRace(Engine& e, Level level) {
 
     GameObject& cam = e.createObject("Main Camera");
     cam.setTag(kMainCameraTag);
-    cam.localPosition = {0.0f, kCameraStartHeight, -kCameraStartBehind};
+    cam.setLocalPosition({0.0f, kCameraStartHeight, -kCameraStartBehind});
     cam.setLocalEulerAngles({CameraShakerMover::kMaxTilt, 0.0f, 0.0f});
     Camera& camera = cam.addComponent<Camera>();
     camera.fieldOfView = 55.0f;

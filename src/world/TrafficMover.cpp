@@ -58,7 +58,7 @@ void TrafficMover::awake() {
         turnOnBackFlares(false);
         turnOnFrontFlares(false);
     }
-    if (shadowTransform_) orjShadowPos_ = shadowTransform_->localPosition;
+    if (shadowTransform_) orjShadowPos_ = shadowTransform_->localPosition();
     if (isAmbulance) {
         ambulanceController_ = self.getComponentInChildren<AmbulanceController>();
         siren_ = self.findDescendant(kSiren);
@@ -121,18 +121,19 @@ void TrafficMover::setDirection(int dir) {
 }
 
 void TrafficMover::setShadowPosOneWay() {
-    if (shadowTransform_) shadowTransform_->localPosition = orjShadowPos_;
+    if (shadowTransform_) shadowTransform_->setLocalPosition(orjShadowPos_);
 }
 
 void TrafficMover::setShadowPosTwoWay() {
     if (!shadowTransform_) return;
-    Vec3& p = shadowTransform_->localPosition;
+    Vec3 p = shadowTransform_->localPosition();
     if (twoWayShadowPosX != 0.0f)
         p.x = twoWayShadowPosX;
     else if (twoWayShadowPosZ != 0.0f)
         p.z = twoWayShadowPosZ;
     else if (twoWayShadowPosY != 0.0f)
         p.y = twoWayShadowPosY;
+    shadowTransform_->setLocalPosition(p);
 }
 
 void TrafficMover::setSiren(bool turnOn) {
