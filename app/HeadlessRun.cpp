@@ -6,6 +6,7 @@
 #include "hud/HUDManagerNoUI.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
+#include "services/PlatformServices.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
 #include "state/GameStateManager.h"
@@ -74,6 +75,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     const auto wallStart = std::chrono::steady_clock::now();
     Engine engine(o.seed);
     if (!startRace(engine, o, error)) return nullptr;
+    services::createPersistentObject(engine);
     if (!o.recordAudio.empty() && !audio::startRecording(engine, o.recordAudio)) {
         error = "cannot record audio to " + o.recordAudio;
         return nullptr;
@@ -102,6 +104,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     j["mode"] = o.mode;
     j["scene"] = engine.sceneName();
     j["language"] = LocalizeAtlas::currentLanguage();
+    j["services"] = services::summary();
     return j;
 }
 

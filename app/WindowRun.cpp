@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
+#include "services/PlatformServices.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
 
@@ -59,6 +60,7 @@ int runWindow(const RunOptions& o) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;
     }
+    services::createPersistentObject(engine);
     SpeedOverlay::create(engine);
     // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
     if (o.frames == 0) audio::openSdlAudioOutput(engine);

@@ -186,6 +186,14 @@ bool acceptable(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
+bool Prefs::writeFileReplacing(const std::string& path, const std::string& bytes, std::string& error) {
+    if (auto why = replaceFile(path, bytes)) {
+        error = std::move(*why);
+        return false;
+    }
+    return true;
+}
+
 Prefs::LoadOutcome Prefs::open(std::string path) {
     State& s = state();
     s = State{};

@@ -72,6 +72,12 @@ public:
     /// Whether a flush was requested and has not run yet.
     static bool flushRequested();
 
+    /// Writes `bytes` as the whole new content of the file at `path` the way flush() writes the
+    /// store: beside it, synced, renamed over it, the folder synced, the previous file kept as
+    /// "<path>.bak". For other files of the save folder. False, with the reason in `error`, when
+    /// the write failed; the file at `path` is then untouched.
+    static bool writeFileReplacing(const std::string& path, const std::string& bytes, std::string& error);
+
     /// "$XDG_DATA_HOME/Rushlane/prefs", else "$HOME/.local/share/Rushlane/prefs".
     static std::string defaultPath();
     /// Where the previous good file is kept.
