@@ -144,6 +144,13 @@ void startServices(const RunOptions& o) {
     GeneralUtils::setUrlLog(o.urlLog);
 }
 
+/// The last save of a run: waits until the newest state is on disk. Says so when it is not.
+bool saveOnQuit() {
+    if (Prefs::flush()) return true;
+    std::fprintf(stderr, "rushlane: the progress of this run is not saved (see the warnings above)\n");
+    return false;
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -161,7 +168,7 @@ int run(int argc, char** argv) {
     startServices(o);
     if (!o.headless) {
         const int code = runWindow(o);
-        Prefs::flush();
+        if (!saveOnQuit()) return code != 0 ? code : 1;
         return code;
     }
     std::string error;
@@ -174,7 +181,7 @@ int run(int argc, char** argv) {
         std::printf("%s\n", summary.dump().c_str());
     else
         printSummary(summary);
-    return Prefs::flush() ? 0 : 1;
+    return saveOnQuit() ? 0 : 1;
 }
 
 }  // namespace rl::app

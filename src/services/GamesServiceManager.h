@@ -88,6 +88,9 @@ public:
     /// first it does not reach.
     void ScoreAchievements(int score);
 
+    /// Whether the service has answered the sign-in under way (the answer may not be due yet).
+    bool signInAnswered() { return mAuthenticating && (pending_ || service_.answerWaiting()); }
+
     /// Hands over a sign-in answer that is due, or times the attempt out. `realSeconds` is the
     /// engine's real time; once per frame.
     void update(double realSeconds);

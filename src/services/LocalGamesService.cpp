@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Device.h"
-#include "platform/Prefs.h"
+#include "platform/PrefsDisk.h"
 
 namespace rl {
 
@@ -135,9 +135,9 @@ LocalGamesService::Answer LocalGamesService::work(const std::string& file, SignI
     if (!found) {
         a.record.playerId = newPlayerId();
         a.record.playerName = device::userName();
-        std::string error;
-        if (!file.empty() && !Prefs::writeFileReplacing(file, a.record.encode(), error))
-            a.notes.push_back("Games service: the new player could not be saved: " + error);
+        if (!file.empty())
+            if (const prefsdisk::Replaced r = prefsdisk::replaceFile(file, a.record.encode()); !r.ok)
+                a.notes.push_back("Games service: the new player could not be saved: " + r.message);
     }
     a.status = SignInStatus::Success;
     return a;
@@ -180,6 +180,11 @@ std::optional<LocalGamesService::Answer> LocalGamesService::takeAnswer() {
     return a;
 }
 
+bool LocalGamesService::answerWaiting() {
+    std::lock_guard lock(mailbox_);
+    return answer_.has_value();
+}
+
 void LocalGamesService::abandonSignIn() {
     std::lock_guard lock(mailbox_);
     ++attempt_;
@@ -193,7 +198,9 @@ void LocalGamesService::acceptSignIn(GamesServiceRecord record) {
 
 bool LocalGamesService::save(std::string& error) {
     if (file_.empty()) return true;
-    return Prefs::writeFileReplacing(file_, record_.encode(), error);
+    const prefsdisk::Replaced r = prefsdisk::replaceFile(file_, record_.encode());
+    if (!r.ok) error = r.message;
+    return r.ok;
 }
 
 bool LocalGamesService::reportScore(const std::string& leaderboard, long long score, std::string& error) {

@@ -42,7 +42,7 @@ struct GamesServiceRecord {
 };
 
 /// The local games service. Its record lives in one file, replaced whole on every change (the
-/// preferences store's way of writing: Prefs::writeFileReplacing); with no file it lives in
+/// preferences store's way of writing: prefsdisk::replaceFile); with no file it lives in
 /// memory. A sign-in runs on a worker thread (it reads the file and, on a first sign-in, makes
 /// and writes the local player), and its answer waits in a mailbox until the main thread takes
 /// it with takeAnswer(). Everything else runs on the main thread.
@@ -79,6 +79,8 @@ public:
     void beginSignIn();
     /// The answer of the last sign-in, once, when it has come (main thread); nullopt otherwise.
     std::optional<Answer> takeAnswer();
+    /// Whether an answer waits to be taken (any thread may ask).
+    bool answerWaiting();
     /// Drops the running sign-in: an answer it still gives is thrown away.
     void abandonSignIn();
 

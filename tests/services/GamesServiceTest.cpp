@@ -67,19 +67,23 @@ protected:
         engine_->frame(kFrame);
     }
 
-    /// Runs frames until `done` holds or `seconds` of game time have passed. The worker thread
-    /// gets a moment of real time each frame, so that its answer is there when it is due.
+    /// Runs frames until `done` holds or `seconds` of the engine's time have passed.
     template <class Done>
     double runUntil(Done done, double seconds) {
         const double start = engine_->time().realTime();
-        while (!done() && engine_->time().realTime() - start < seconds) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            engine_->frame(kFrame);
-        }
+        while (!done() && engine_->time().realTime() - start < seconds) engine_->frame(kFrame);
         return engine_->time().realTime() - start;
+    }
+    /// Lets the service's worker give its answer before the frames go on (however busy the
+    /// machine), so that the engine's clock alone decides when the answer is handed over.
+    void letTheServiceAnswer() {
+        if (gs().settings().answer == SignInAnswer::Never) return;
+        for (int i = 0; i < 20000 && gs().Authenticating() && !gs().signInAnswered(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     double signIn() {
         MyGameCenterManagerGlobal::Authenticate();
+        letTheServiceAnswer();
         return runUntil([] { return !GamesServiceManager::Instance().Authenticating(); }, 30.0);
     }
     GamesServiceManager& gs() { return GamesServiceManager::Instance(); }
@@ -95,7 +99,7 @@ protected:
 TEST_F(GamesServiceThreads, ASignInSucceedsAfterItsDelayAndTellsTheMenu) {
     const double took = signIn();
     EXPECT_GE(took, 0.5);
-    EXPECT_LT(took, 2.0);
+    EXPECT_LT(took, 0.5 + 2 * kFrame);
     EXPECT_TRUE(gs().Authenticated());
     EXPECT_TRUE(MyGameCenterManagerGlobal::isGCAvailable);
     EXPECT_TRUE(MyGameCenterManagerGlobal::IsSignedIn());
@@ -146,6 +150,7 @@ TEST_F(GamesServiceThreads, TwoQuickAttemptsMakeOneAndWarnOnce) {
     MyGameCenterManagerGlobal::Authenticate();
     EXPECT_EQ(gs().activity().signIns, 1);
     EXPECT_EQ(warnings_, "Ignoring repeated call to Authenticate(). False    True\n");
+    letTheServiceAnswer();
     runUntil([this] { return gs().Authenticated(); }, 5.0);
     MyGameCenterManagerGlobal::Authenticate();
     EXPECT_NE(warnings_.find("Ignoring repeated call to Authenticate(). True    False"), std::string::npos);
@@ -269,8 +274,7 @@ TEST_F(GamesServiceThreads, TheRelaySurvivesSceneLoads) {
     engine_->registerScene("other", [](Engine&) {});
     engine_->loadSceneNow("other");
     EXPECT_NE(engine_->find(services::kObjectName), nullptr);
-    MyGameCenterManagerGlobal::Authenticate();
-    runUntil([this] { return gs().Authenticated(); }, 5.0);
+    signIn();
     EXPECT_TRUE(MyGameCenterManagerGlobal::isGCAvailable);
 }
 

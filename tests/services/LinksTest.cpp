@@ -128,7 +128,7 @@ TEST_F(Links, AnOpenerThatFailsTurnsTheLinkToNotOpenedWhenCollected) {
     EXPECT_TRUE(GeneralUtils::openURL("https://example.org/a"));
     GeneralUtils::settings().opener = "true";
     EXPECT_TRUE(GeneralUtils::openURL("https://example.org/b"));
-    for (int i = 0; i < 400 && GeneralUtils::links()[0].opened; ++i) {
+    for (int i = 0; i < 2000 && GeneralUtils::links()[0].opened; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         GeneralUtils::collectOpeners();
     }
