@@ -23,7 +23,7 @@ struct RunOptions {
     std::uint64_t seed = 1;
     bool json = false;
     bool fullscreen = false;
-    /// "hold" (hold the gas) or "autopilot".
+    /// "hold" (hold the gas), "autopilot" or "off" (nobody drives).
     std::string drive = "hold";
     std::string prefsPath;
     bool dumpPrefs = false;
@@ -32,6 +32,8 @@ struct RunOptions {
     std::string urlLog;
     /// How the games service answers a sign-in: "succeed", "fail" or "never".
     std::string gamesService = "succeed";
+    /// A headless race with the full race HUD (countdown, score, pause, game over).
+    bool hud = false;
 };
 
 }  // namespace rl::app
