@@ -7,9 +7,10 @@
 #include "app/RaceSetup.h"
 #include "app/SpeedOverlay.h"
 #include "content/DesignerData.h"
+#include "content/RaceScenes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/audio/AudioOutput.h"
+#include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
@@ -46,7 +47,7 @@ int runWindow(const RunOptions& o) {
     WindowLoop loop(engine);
     WindowLoop::Options wo;
     wo.window.fullscreen = o.fullscreen;
-    wo.dataDir = RUSHLANE_DATA_DIR;
+    wo.dataDir = content::dataDir();
     if (const char* font = std::getenv(kFontSetting)) wo.fontPath = font;
     std::string error;
     if (!loop.open(wo, error)) {
@@ -55,6 +56,8 @@ int runWindow(const RunOptions& o) {
         return 1;
     }
     choosePaintIfUnset(o.car);
+    // A player in the window gets the whole race HUD.
+    content::setRaceHud(content::RaceHud::Full);
     if (!startRace(engine, o, error)) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;

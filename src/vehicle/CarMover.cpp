@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
+#include "hud/HUDManager.h"
+#include "hud/HudNames.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
@@ -110,6 +112,8 @@ void CarMover::myStart() {
     cameraMover_ = e.findComponentWithTag<CameraShakerMover>(kMainCameraTag);
     soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
     randomCarSpawner_ = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
+    // Optional: the reduced HUD has no combo to break.
+    hud_ = e.findComponent<HUDManager>(hud::kObjectName, Lookup::Optional);
 
     // Lights.
     farLights_ = e.find(carparts::named(carparts::kFarLights, isAI));
@@ -418,6 +422,7 @@ void CarMover::hitBoundary() {
     if (!isAI) {
         if (soundManager_) soundManager_->playRandomHit();
         if (cameraMover_) cameraMover_->shakeWithSpeed(curSpeed);
+        if (hud_) hud_->breakCombo();
     }
     curSpeed = std::max(baseSpeed, curSpeed - kWallHitLoss);
 }
