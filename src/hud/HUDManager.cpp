@@ -34,6 +34,17 @@ T* widgetNamed(Engine& e, const char* name) {
     return o ? o->getComponent<T>() : nullptr;
 }
 
+void setLocalX(GameObject& o, float x) {
+    Vec3 p = o.localPosition();
+    p.x = x;
+    o.setLocalPosition(p);
+}
+void setLocalY(GameObject& o, float y) {
+    Vec3 p = o.localPosition();
+    p.y = y;
+    o.setLocalPosition(p);
+}
+
 void setShown(GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
@@ -69,7 +80,7 @@ const char* runEndName(RunEnd end) {
 
 void IndicatorPanel::setX(float v) {
     x = v;
-    if (object) object->setLocalPosition(withX(object->localPosition(), v));
+    if (object) setLocalX(*object, v);
 }
 
 const MessageTable* HUDManager::messages() const {
@@ -201,12 +212,12 @@ void HUDManager::start() {
     if (scoreText_) scoreText_->color = yellowColor;
     for (BonusItem* item : {&wowTexts_[0], &wowTexts_[1], &wowTexts_[2], &wowTexts_[3], &wowCash_[0], &wowCash_[1],
                             &wowCash_[2], &wowCash_[3], &wowDouble_, &wowCashDouble_})
-        if (item->object) item->object->setLocalPosition(withX(item->object->localPosition(), kParkedX));
+        if (item->object) setLocalX(*item->object, kParkedX);
     if (wowDouble_.label) wowDouble_.label->setText("+2500");
     if (buttonsPanel_) buttonsShownX_ = buttonsPanel_->localPosition().x;
     if (optionsPanel_) optionsShownX_ = optionsPanel_->localPosition().x;
-    if (buttonsPanel_) buttonsPanel_->setLocalPosition(withX(buttonsPanel_->localPosition(), buttonsShownX_ - menuDiff));
-    if (optionsPanel_) optionsPanel_->setLocalPosition(withX(optionsPanel_->localPosition(), optionsShownX_ + menuDiff));
+    if (buttonsPanel_) setLocalX(*buttonsPanel_, buttonsShownX_ - menuDiff);
+    if (optionsPanel_) setLocalX(*optionsPanel_, optionsShownX_ + menuDiff);
     if (dirtyLens_) {
         if (GameStateManager::gfxQuality == GfxQuality::HIGH)
             dirtyLens_->alpha = 0.001f;
@@ -598,8 +609,8 @@ void HUDManager::showBonus(BonusItem& item, float posX, float y, const std::stri
         item.widget->alpha = 1.0f;
     }
     if (item.widget) item.widget->alpha = 1.0f;
-    item.object->setLocalPosition(withY(item.object->localPosition(), y));
-    item.object->setLocalPosition(withX(item.object->localPosition(), posX));
+    setLocalY(*item.object, y);
+    setLocalX(*item.object, posX);
     item.routine = startRoutine(moveWow(&item, kWowRise, kWowRiseSpeed));
 }
 
@@ -612,7 +623,7 @@ Routine HUDManager::moveWow(BonusItem* item, float amount, float riseSpeed) {
         if (remaining < 10.0f) riseSpeed /= 1.02f;
         if (remaining < 2.0f) break;
         const float dt = time().deltaTime();
-        o->setLocalPosition(withY(o->localPosition(), o->localPosition().y + riseSpeed * dt));
+        setLocalY(*o, o->localPosition().y + riseSpeed * dt);
         remaining = target - o->localPosition().y;
         if (daily) {
             if (item->widget) item->widget->alpha -= kWowFadePerSecond * dt;
@@ -621,7 +632,7 @@ Routine HUDManager::moveWow(BonusItem* item, float amount, float riseSpeed) {
         }
         co_await NextFrame{};
     }
-    o->setLocalPosition(withX(o->localPosition(), kParkedX));  // wowFinished
+    setLocalX(*o, kParkedX);  // wowFinished
     item->routine = 0;
 }
 
@@ -700,9 +711,9 @@ void HUDManager::moveInFast() {
     faderTween_ = 0;
     enableFader();
     fadeBlackUpdate(kFaderAlpha);
-    if (buttonsPanel_) buttonsPanel_->setLocalPosition(withX(buttonsPanel_->localPosition(), buttonsShownX_));
+    if (buttonsPanel_) setLocalX(*buttonsPanel_, buttonsShownX_);
     if (optionsPanel_) {
-        optionsPanel_->setLocalPosition(withX(optionsPanel_->localPosition(), optionsShownX_ + menuDiff));
+        setLocalX(*optionsPanel_, optionsShownX_ + menuDiff);
         optionsPanel_->setActive(false);
     }
     setShown(hudPanel_, false);
@@ -901,9 +912,9 @@ Routine HUDManager::slideTo(GameObject* panel, float toX, float seconds, bool re
         co_await NextFrame{};
         t += realTime ? time().unscaledDeltaTime() : time().deltaTime();
         const float u = std::min(1.0f, t / seconds);
-        if (panel) panel->setLocalPosition(withX(panel->localPosition(), fromX + (toX - fromX) * u * u));
+        if (panel) setLocalX(*panel, fromX + (toX - fromX) * u * u);
     }
-    if (panel) panel->setLocalPosition(withX(panel->localPosition(), toX));
+    if (panel) setLocalX(*panel, toX);
     menuSlide_ = 0;
     if (done) done();
 }
@@ -915,9 +926,9 @@ Routine HUDManager::slideToY(GameObject* panel, float toY, float seconds, std::f
         co_await NextFrame{};
         t += time().deltaTime();
         const float u = std::min(1.0f, t / seconds);
-        panel->setLocalPosition(withY(panel->localPosition(), fromY + (toY - fromY) * u * u));
+        setLocalY(*panel, fromY + (toY - fromY) * u * u);
     }
-    panel->setLocalPosition(withY(panel->localPosition(), toY));
+    setLocalY(*panel, toY);
     if (done) done();
 }
 
