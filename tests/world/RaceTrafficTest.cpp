@@ -169,6 +169,23 @@ namespace {
 
 class PoliceCarSirens : public RaceFixture {};
 
+TEST_F(PoliceCarSirens, TheDailyRunDressesItsOwnCarWhateverCarIsSelected) {
+    for (const Level level : {Level::SUBURB, Level::CITY_NIGHT}) {
+        GameStateManager::resetStatics();
+        GameStateManager::gameMode = GameMode::DAILY;
+        GameStateManager::selectedCarNo = GameStateManager::POLICE_ID - 1;
+        GameStateManager::selectedLevel = level;
+        buildRace();
+        frames(2);
+        const Renderer* r = body()->getComponent<Renderer>();
+        ASSERT_NE(r, nullptr);
+        ASSERT_FALSE(r->materials().empty());
+        for (std::size_t i = 0; i < r->materials().size(); ++i)
+            EXPECT_NE(r->material(i), nullptr) << "slot " << i << ", location " << static_cast<int>(level);
+        EXPECT_EQ(body()->getComponent<AmbulanceController>(), nullptr) << "the daily car has no siren lamps";
+    }
+}
+
 TEST_F(PoliceCarSirens, ThePlayersPoliceCarFlashesItsLampsInItsPaint) {
     GameStateManager::selectedCarNo = GameStateManager::POLICE_ID - 1;
     GameStateManager::carMaterialNo = 2;
