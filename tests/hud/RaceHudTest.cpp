@@ -179,10 +179,10 @@ TEST_F(RaceHud, AFifthBonusTakesOverTheOldestSlotAndRisesItsFullWay) {
     EXPECT_EQ(hud_->wowItems()[0].label->text(), "+100");
     // The old rise would have ended within 0.3 s and parked the new text: it must not.
     step(0.3);
-    EXPECT_FLOAT_EQ(slot0->localPosition.x, -100.0f);
+    EXPECT_FLOAT_EQ(slot0->localPosition().x, -100.0f);
     step(1.5);
-    EXPECT_FLOAT_EQ(slot0->localPosition.x, HUDManager::kParkedX);
-    EXPECT_NEAR(slot0->localPosition.y, HUDManager::kWowY + HUDManager::kWowRise, 2.0f);
+    EXPECT_FLOAT_EQ(slot0->localPosition().x, HUDManager::kParkedX);
+    EXPECT_NEAR(slot0->localPosition().y, HUDManager::kWowY + HUDManager::kWowRise, 2.0f);
 }
 
 TEST_F(RaceHud, ThePauseMenuSlidesInAndTheGameOverPanelComesDownToItsPlace) {
@@ -192,11 +192,11 @@ TEST_F(RaceHud, ThePauseMenuSlidesInAndTheGameOverPanelComesDownToItsPlace) {
     hud_->pausePressed();
     step(0.5);
     ASSERT_TRUE(hud_->paused);
-    EXPECT_FLOAT_EQ(hud_->buttonsPanel()->localPosition.x, hud_->buttonsShownX());
+    EXPECT_FLOAT_EQ(hud_->buttonsPanel()->localPosition().x, hud_->buttonsShownX());
     EXPECT_FALSE(hud_->hudPanel()->activeSelf());
     hud_->optionsPressed();
     step(0.5);
-    EXPECT_FLOAT_EQ(hud_->optionsPanel()->localPosition.x, hud_->optionsShownX());
+    EXPECT_FLOAT_EQ(hud_->optionsPanel()->localPosition().x, hud_->optionsShownX());
     hud_->optionsOKPressed();
     step(2.5);
     EXPECT_FALSE(hud_->paused);
@@ -205,7 +205,7 @@ TEST_F(RaceHud, ThePauseMenuSlidesInAndTheGameOverPanelComesDownToItsPlace) {
     GameStateManager::carState = CarState::CRASHED;
     step(2.0);
     ASSERT_TRUE(hud_->gameOverShown());
-    EXPECT_FLOAT_EQ(hud_->gameOverPanel()->localPosition.y, HUDManager::kGameOverRestY);
+    EXPECT_FLOAT_EQ(hud_->gameOverPanel()->localPosition().y, HUDManager::kGameOverRestY);
     EXPECT_TRUE(hud_->lastButtonSetPlayed);
     EXPECT_EQ(engine_->findComponent<UiLabel>(hudnames::kFinalScore)->text(),
               std::to_string(hud_->finalizedScore));
