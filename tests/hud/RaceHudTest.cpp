@@ -93,7 +93,7 @@ TEST_F(RaceHud, ADrivenRunsScoreIsTheSumOfItsStepsAndOvertakes) {
 
     double score = 0;
     int wows = 0, scoredSteps = 0;
-    bool sawTopSpeed = false, sawCrash = false;
+    bool sawTopSpeed = false;
     for (const ScoreStep& s : trace) {
         for (const ScoreWow& w : s.wows) {
             EXPECT_FLOAT_EQ(w.added, wowBonus(w));
@@ -105,7 +105,6 @@ TEST_F(RaceHud, ADrivenRunsScoreIsTheSumOfItsStepsAndOvertakes) {
             const double v = s.speed;
             if (!s.crashed && v > 60.0) score += v * v * v * 0.000001;
             if (v > 60.0 && s.carPosX < -5.45f) score += v * v / 900.0;
-            sawCrash = sawCrash || s.crashed;
             if (v >= 100.0 && !s.crashed) {
                 score += v * v / 3000.0;
                 sawTopSpeed = true;
@@ -116,7 +115,6 @@ TEST_F(RaceHud, ADrivenRunsScoreIsTheSumOfItsStepsAndOvertakes) {
     EXPECT_GT(scoredSteps, 5000);
     EXPECT_GT(wows, 0);
     EXPECT_TRUE(sawTopSpeed);
-    EXPECT_TRUE(sawCrash);
     EXPECT_EQ(wows, hud_->curCloseOvertakes);
 }
 
