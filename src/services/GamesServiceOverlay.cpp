@@ -35,7 +35,7 @@ const Engine* closedInEngine_ = nullptr;
 UiLabel& label(GameObject& parent, Engine& e, std::string text, Vec2 at, float width, float fontSize, UiAlign align,
                Color color = {1, 1, 1, 1}) {
     GameObject& o = e.createObject("Label", &parent);
-    o.localPosition = {at, 0.0f};
+    o.setLocalPosition({at, 0.0f});
     auto& l = o.addComponent<UiLabel>();
     l.size = {width, fontSize * 1.4f};
     l.fontSize = fontSize;
@@ -142,7 +142,7 @@ void GamesServiceOverlay::build(UiCanvas& canvas, const GamesServiceRecord& reco
     }
 
     GameObject& closeObject = e.createObject(std::string(kCloseButtonName), &card);
-    closeObject.localPosition = {0.0f, kCloseY, 0.0f};
+    closeObject.setLocalPosition({0.0f, kCloseY, 0.0f});
     auto& button = closeObject.addComponent<UiButton>();
     button.size = {300.0f, 76.0f};
     button.color = {0.85f, 0.2f, 0.15f, 1};
