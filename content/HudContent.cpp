@@ -330,6 +330,13 @@ void addRaceHud(Engine& e) {
     buildBonusItems(b, canvas);
     b.label(kCountdown, canvas, {0, 90}, {600, 180}, 170, kAccent, kCountdownDepth, "");
 
+    GameObject& thunder = b.node(kWhiteThunder, canvas, {0, 0});
+    UiSprite& t = thunder.addComponent<UiSprite>();
+    t.size = {halfWidth * 2 + 40, UiCanvas::kHeight + 40};
+    t.color = Color{1, 1, 1, 1};
+    t.alpha = 0;
+    t.depth = kFaderDepth - 1;
+
     GameObject& fader = b.node(kBlackFader, canvas, {0, 0});
     UiSprite& f = fader.addComponent<UiSprite>();
     f.size = {halfWidth * 2 + 40, UiCanvas::kHeight + 40};
