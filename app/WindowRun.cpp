@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/RaceSetup.h"
-#include "app/SpeedOverlay.h"
 #include "content/DesignerData.h"
 #include "content/RaceScenes.h"
 #include "platform/Engine.h"
@@ -13,6 +12,7 @@
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
 #include "state/GameStateManager.h"
+#include "vehicle/Autopilot.h"
 #include "vehicle/CarMover.h"
 
 namespace rl::app {
@@ -62,9 +62,11 @@ int runWindow(const RunOptions& o) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;
     }
-    SpeedOverlay::create(engine);
     // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
     if (o.frames == 0) audio::openSdlAudioOutput(engine);
+
+    // The autopilot can play a window race too (to watch it, or to look at the HUD in play).
+    if (o.drive == "autopilot") engine.createObject("Autopilot").addComponent<Autopilot>();
 
     if (o.frames > 0) {
         // A rendering run plays itself like the headless run: a finger held on the gas zone.
