@@ -8,10 +8,12 @@
 #include "hud/HUDManagerNoUI.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
+#include "services/PlatformServices.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
 #include "state/GameStateManager.h"
 #include "vehicle/Autopilot.h"
+#include "vehicle/ScriptedDriver.h"
 #include "vehicle/CarMover.h"
 #include "world/CarCollisionDetector.h"
 #include "world/RandomCarSpawner.h"
@@ -23,14 +25,6 @@ namespace {
 /// Seconds a headless run goes on after the run has ended (the game-over routine runs meanwhile).
 constexpr double kAfterEnd = 1.0;
 
-/// Holds the gas the way a player does: a finger on the gas zone (bottom right of the screen).
-void holdGas(Engine& e) {
-    Touch t;
-    t.id = 1;
-    t.position = CarMover::gasZonePoint(e.screen());
-    t.phase = e.time().frameCount() == 0 ? TouchPhase::Began : TouchPhase::Stationary;
-    e.input().touches.assign(1, t);
-}
 
 }  // namespace
 
@@ -100,17 +94,21 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     Engine engine(o.seed);
     content::setRaceHud(o.hud ? content::RaceHud::Full : content::RaceHud::Reduced);
     if (!startRace(engine, o, error)) return nullptr;
+    services::createPersistentObject(engine);
     if (!o.recordAudio.empty() && !audio::startRecording(engine, o.recordAudio)) {
         error = "cannot record audio to " + o.recordAudio;
         return nullptr;
     }
-    const bool autopilot = o.drive == "autopilot";
-    if (autopilot) engine.createObject(Autopilot::kObjectName).addComponent<Autopilot>();
+    const std::unique_ptr<ScriptedDriver> driver = makeScriptedDriver(o.drive);
+    if (!driver) {
+        error = "unknown driver " + o.drive;
+        return nullptr;
+    }
 
     const auto frames = static_cast<long long>(o.seconds / kHeadlessFrameTime + 0.5);
     double endedAt = -1.0;
-    for (long long f = 0; f < frames && !engine.quitRequested(); ++f) {
-        if (o.drive == "hold") holdGas(engine);
+    for (long long f = 0; f < frames && !engine.quitRequested() && !driver->finished(); ++f) {
+        driver->beforeFrame(engine);
         engine.frame(kHeadlessFrameTime);
         if (GameStateManager::gameState == GameState::FINISHED) {
             if (endedAt < 0) endedAt = engine.time().gameTime();
@@ -128,6 +126,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     j["mode"] = o.mode;
     j["scene"] = engine.sceneName();
     j["language"] = LocalizeAtlas::currentLanguage();
+    j["services"] = services::summary();
     return j;
 }
 
