@@ -62,12 +62,13 @@ TextFonts::TextFonts(std::string mainFont) : mainPath_(std::move(mainFont)) {
     if (!ready_) log::warn("SDL_ttf could not start ({}); labels are not drawn", TTF_GetError());
     if (mainPath_.empty()) mainPath_ = findSystemFont("sans-serif:bold");
     if (mainPath_.empty()) log::warn("No system font found through fontconfig; labels are not drawn");
+    arabicFallbackPath_ = findSystemFont("sans-serif:bold:lang=ar");
     arabicPath_ = findSystemFont("Noto Sans Arabic:bold");
-    if (arabicPath_.find("Arabic") == std::string::npos) arabicPath_ = findSystemFont("sans-serif:bold:lang=ar");
+    if (arabicPath_.find("Arabic") == std::string::npos) arabicPath_ = arabicFallbackPath_;
 }
 
 TextFonts::~TextFonts() {
-    for (auto* fonts : {&main_, &arabic_})
+    for (auto* fonts : {&main_, &arabic_, &arabicFallback_})
         for (auto& [px, f] : *fonts)
             if (f) TTF_CloseFont(f);
     if (ready_) TTF_Quit();
@@ -120,10 +121,12 @@ std::string TextFonts::prepared(std::string_view text) {
     return out;
 }
 
-TTF_Font* TextFonts::open(bool arabic, int px) {
-    auto& fonts = arabic ? arabic_ : main_;
+TTF_Font* TextFonts::open(Face face, int px) {
+    const bool arabic = face != Face::Main;
+    auto& fonts = face == Face::Main ? main_ : face == Face::Arabic ? arabic_ : arabicFallback_;
     if (auto it = fonts.find(px); it != fonts.end()) return it->second;
-    const std::string& path = arabic && !arabicPath_.empty() ? arabicPath_ : mainPath_;
+    const std::string& wanted = face == Face::Arabic ? arabicPath_ : arabicFallbackPath_;
+    const std::string& path = arabic && !wanted.empty() ? wanted : mainPath_;
     TTF_Font* f = ready_ && !path.empty() ? TTF_OpenFont(path.c_str(), px) : nullptr;
     if (f && arabic) {
         TTF_SetFontDirection(f, TTF_DIRECTION_RTL);
@@ -137,7 +140,14 @@ TTF_Font* TextFonts::open(bool arabic, int px) {
     return f;
 }
 
-TTF_Font* TextFonts::fontFor(std::string_view text, int px) { return open(isRightToLeft(text), px); }
+TTF_Font* TextFonts::fontFor(std::string_view text, int px) {
+    if (!isRightToLeft(text)) return open(Face::Main, px);
+    TTF_Font* f = open(Face::Arabic, px);
+    if (!f) return open(Face::ArabicFallback, px);
+    for (char32_t cp : decode(text))
+        if (cp > ' ' && !TTF_GlyphIsProvided32(f, cp)) return open(Face::ArabicFallback, px);
+    return f;
+}
 
 bool TextFonts::measure(std::string_view text, int px, int& width, int& height) {
     TTF_Font* f = fontFor(text, px);

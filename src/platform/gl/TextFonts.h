@@ -24,9 +24,12 @@ public:
     bool ready() const { return ready_ && !mainPath_.empty(); }
     const std::string& mainPath() const { return mainPath_; }
     const std::string& arabicPath() const { return arabicPath_; }
+    const std::string& arabicFallbackPath() const { return arabicFallbackPath_; }
 
-    /// The font that draws `text` at `px` pixels: the Arabic one (right to left, Arabic script)
-    /// for text with Arabic letters, else the main one; nullptr when it cannot be opened.
+    /// The font that draws `text` at `px` pixels: for text with Arabic letters the Arabic one
+    /// (right to left, Arabic script), or, when that lacks a character of the text (Latin
+    /// letters, a slash), the fallback Arabic font that covers Latin too; else the main one.
+    /// nullptr when it cannot be opened.
     TTF_Font* fontFor(std::string_view text, int px);
     /// What to hand SDL_ttf for `text`: unchanged for left-to-right text; for right-to-left text
     /// each run of left-to-right characters (digits, Latin words) is reversed, so that the
@@ -41,14 +44,17 @@ public:
     static std::string findSystemFont(const char* pattern);
 
 private:
-    TTF_Font* open(bool arabic, int px);
+    enum class Face { Main, Arabic, ArabicFallback };
+    TTF_Font* open(Face face, int px);
 
     std::string mainPath_;
     std::string arabicPath_;
+    std::string arabicFallbackPath_;
     bool ready_ = false;
     bool failureLogged_ = false;
     std::map<int, TTF_Font*> main_;
     std::map<int, TTF_Font*> arabic_;
+    std::map<int, TTF_Font*> arabicFallback_;
 };
 
 }  // namespace rl::gl
