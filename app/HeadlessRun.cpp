@@ -4,6 +4,7 @@
 
 #include "app/RaceSetup.h"
 #include "hud/HUDManagerNoUI.h"
+#include "hud/HudNames.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
 #include "state/GameStateManager.h"
@@ -36,7 +37,7 @@ nlohmann::json raceSummary(Engine& e) {
     j["frames"] = e.time().frameCount();
     j["fixedSteps"] = e.time().fixedStepCount();
     GameObject* body = e.findWithTag(kPlayerBodyTag);
-    CarMover* car = body ? body->getComponent<CarMover>() : nullptr;
+    const CarMover* car = e.findComponentWithTag<CarMover>(kPlayerBodyTag, Lookup::Optional);
     if (car) {
         j["car"] = {{"x", car->getPosX()},   {"z", car->getPosZ()}, {"speed", car->getSpeed()},
                     {"gear", car->getGear()}, {"rpm", car->getRpm()}, {"maxSpeed", car->getMaxSpeed()}};
@@ -48,8 +49,7 @@ nlohmann::json raceSummary(Engine& e) {
     const CarCollisionDetector* detector = body ? body->getComponent<CarCollisionDetector>() : nullptr;
     j["crashes"] = detector ? detector->crashes() : 0;
     j["tinyHits"] = detector ? detector->tinyHits() : 0;
-    const GameObject* spawnerObject = e.find(RandomCarSpawner::kObjectName);
-    const RandomCarSpawner* spawner = spawnerObject ? spawnerObject->getComponent<RandomCarSpawner>() : nullptr;
+    const auto* spawner = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName, Lookup::Optional);
     if (spawner) {
         const TrafficCounters t = spawner->counters();
         j["traffic"] = {{"spawned", t.spawned}, {"oncoming", t.oncoming},       {"maxActive", t.maxActive},
@@ -59,8 +59,7 @@ nlohmann::json raceSummary(Engine& e) {
         j["traffic"] = nullptr;
         j["closePasses"] = 0;
     }
-    const GameObject* hudObject = e.find("HUDManager");
-    const HUDManagerNoUI* hud = hudObject ? hudObject->getComponent<HUDManagerNoUI>() : nullptr;
+    const auto* hud = e.findComponent<HUDManagerNoUI>(hud::kObjectName, Lookup::Optional);
     if (e.quitRequested())
         j["ended"] = "quit";
     else if (hud && hud->runEnded())
@@ -79,7 +78,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
         return nullptr;
     }
     const bool autopilot = o.drive == "autopilot";
-    if (autopilot) engine.createObject("Autopilot").addComponent<Autopilot>();
+    if (autopilot) engine.createObject(Autopilot::kObjectName).addComponent<Autopilot>();
 
     const auto frames = static_cast<long long>(o.seconds / kHeadlessFrameTime + 0.5);
     double endedAt = -1.0;

@@ -54,7 +54,7 @@ SpeedOverlay& SpeedOverlay::create(Engine& e) {
 }
 
 void SpeedOverlay::start() {
-    if (GameObject* body = engine().findWithTag(kPlayerBodyTag)) car_ = body->getComponent<CarMover>();
+    car_ = engine().findComponentWithTag<CarMover>(kPlayerBodyTag);
 }
 
 void SpeedOverlay::update(float) {

@@ -1,5 +1,6 @@
 #include "content/CarModels.h"
 
+#include <cassert>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "platform/Renderer.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/CarParts.h"
+#include "menus/CarSelectOSDManager.h"
 #include "vehicle/CarSnowManager.h"
 #include "vehicle/ShadowMover.h"
 #include "vehicle/SkidManager.h"
@@ -192,22 +195,22 @@ Renderer& addRenderer(GameObject& o, MeshPtr mesh, std::vector<MaterialPtr> mats
 /// Builds one car tree under `root`. `suffix` is "" for the player's cars and "_opponent" for suspects.
 void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_ptr<Parts>& parts, bool suspect,
               const std::string& materialPrefix) {
-    const std::string sfx = suspect ? "_opponent" : "";
-    if (!suspect) root.setTag("full_body");
-    GameObject& body = child(e, root, suspect ? "aiCarBody" + s.id : "car_body", {0, 0, 0});
+    using namespace carparts;
+    if (!suspect) root.setTag(kFullBodyTag);
+    GameObject& body = child(e, root, suspect ? kSuspectBodyPrefix + s.id : kPlayerBody, {0, 0, 0});
     body.setTag(suspect ? kSuspectBodyTag : kPlayerBodyTag);
     addRenderer(body, bodyMesh(s), bodyMaterials(materialPrefix, s.color));
     if (s.shape == "police" && !suspect) addPoliceSirens(e, body, {0, s.height + 0.4f, (s.front * 0.3f - s.back * 0.6f) * 0.5f}, s.halfWidth);
 
     const float lampY = 1.4f + s.height * 0.45f * 0.75f;
-    for (auto [name, x] : {std::pair{"stop_left", -s.halfWidth + 1.8f}, std::pair{"stop_right", s.halfWidth - 1.8f}}) {
-        GameObject& lamp = child(e, body, name + sfx, {x, lampY, -s.back - 0.05f});
+    for (auto [name, x] : {std::pair{kStopLeft, -s.halfWidth + 1.8f}, std::pair{kStopRight, s.halfWidth - 1.8f}}) {
+        GameObject& lamp = child(e, body, named(name, suspect), {x, lampY, -s.back - 0.05f});
         addRenderer(lamp, parts->lamp, {parts->stop});
     }
-    GameObject& mid = child(e, body, "stop_middle" + sfx, {0, s.height - 0.6f, -s.back * 0.5f});
+    GameObject& mid = child(e, body, named(kStopMiddle, suspect), {0, s.height - 0.6f, -s.back * 0.5f});
     addRenderer(mid, parts->lampMiddle, {parts->stop});
 
-    GameObject& spot = child(e, body, "Spotlight" + sfx, {0, 4.0f, s.front});
+    GameObject& spot = child(e, body, named(kSpotlight, suspect), {0, 4.0f, s.front});
     spot.setLocalEulerAngles({8.0f, 0, 0});
     Light& light = spot.addComponent<Light>();
     light.type = LightType::Spot;
@@ -216,16 +219,17 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     light.spotAngle = 55.0f;
     light.color = Color{1.0f, 0.95f, 0.85f, 1};
 
-    GameObject* farLights = e.instantiate("fx/far_lights", Vec3(0.0f), identityQuat(), &body);
-    farLights->setName("far_lights" + sfx);
+    GameObject* farLights = e.instantiate(kFarLightsTemplate, Vec3(0.0f), identityQuat(), &body);
+    assert(farLights && "the effect templates are registered before the cars");
+    farLights->setName(named(kFarLights, suspect));
     farLights->localPosition = {0, 0.3f, s.front + 32.0f};
-    child(e, body, "light_ground_dummy" + sfx, {0, 0, s.front + 20.0f});
+    child(e, body, named(kLightGroundDummy, suspect), {0, 0, s.front + 20.0f});
 
     if (!suspect) {
-        child(e, body, "muzzle_flash_dummy", {s.halfWidth * 0.45f, 2.2f, -s.back - 0.4f});
-        if (s.exhausts > 1) child(e, body, "muzzle_flash_dummy_second", {-s.halfWidth * 0.45f, 2.2f, -s.back - 0.4f});
+        child(e, body, kMuzzleDummy, {s.halfWidth * 0.45f, 2.2f, -s.back - 0.4f});
+        if (s.exhausts > 1) child(e, body, kMuzzleDummySecond, {-s.halfWidth * 0.45f, 2.2f, -s.back - 0.4f});
     } else {
-        child(e, body, "aiEngineAudioSource", {0, 2, s.front * 0.5f});
+        child(e, body, kAiEngineSource, {0, 2, s.front * 0.5f});
     }
 
     // Wheels and shadow stay level while the body leans: followers under the root, points on the body.
@@ -236,32 +240,33 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
         const char* wheel;
         Vec3 pos;
     };
-    const W wheels[] = {{"front_left", "front_left_dummy", "wheel_FL", {-wx, 2.6f, wf}},
-                        {"front_right", "front_right_dummy", "wheel_FR", {wx, 2.6f, wf}},
-                        {"rear_left", "rear_left_dummy", "wheel_RL", {-wx, 2.6f, wr}},
-                        {"rear_right", "rear_right_dummy", "wheel_RR", {wx, 2.6f, wr}}};
+    const W wheels[] = {{kFrontLeft, kFrontLeftDummy, kWheelFL, {-wx, 2.6f, wf}},
+                        {kFrontRight, kFrontRightDummy, kWheelFR, {wx, 2.6f, wf}},
+                        {kRearLeft, kRearLeftDummy, kWheelRL, {-wx, 2.6f, wr}},
+                        {kRearRight, kRearRightDummy, kWheelRR, {wx, 2.6f, wr}}};
     GameObject* wheelObjs[4]{};
     for (int i = 0; i < 4; ++i) {
-        child(e, body, wheels[i].point + sfx, wheels[i].pos);
-        GameObject& follower = child(e, root, wheels[i].follower + sfx, wheels[i].pos);
-        GameObject& wheel = child(e, follower, suspect ? std::string(wheels[i].wheel) + sfx : wheels[i].wheel, {0, 0, 0});
+        child(e, body, named(wheels[i].point, suspect), wheels[i].pos);
+        GameObject& follower = child(e, root, named(wheels[i].follower, suspect), wheels[i].pos);
+        GameObject& wheel = child(e, follower, named(wheels[i].wheel, suspect), {0, 0, 0});
         addRenderer(wheel, parts->wheel, {parts->tyre, parts->hub});
         wheelObjs[i] = &wheel;
     }
-    child(e, body, "shadow_dummy" + sfx, {0, 0, (s.front - s.back) * 0.5f});
-    GameObject& shadow = child(e, root, "shadow_car" + sfx, {0, 0.08f, (s.front - s.back) * 0.5f});
+    child(e, body, named(kShadowDummy, suspect), {0, 0, (s.front - s.back) * 0.5f});
+    GameObject& shadow = child(e, root, named(kShadowCar, suspect), {0, 0.08f, (s.front - s.back) * 0.5f});
     addRenderer(shadow, quadMesh("shadow_quad", s.halfWidth * 2.0f + 3.0f, s.front + s.back + 3.0f), {parts->shadow});
 
-    GameObject* pool = e.instantiate("fx/light_ground", Vec3(0.0f), identityQuat(), &root);
-    pool->setName("light_ground" + sfx);
+    GameObject* pool = e.instantiate(kLightGroundTemplate, Vec3(0.0f), identityQuat(), &root);
+    assert(pool && "the effect templates are registered before the cars");
+    pool->setName(named(kLightGround, suspect));
     pool->localPosition = {0, 0.12f, s.front + 20.0f};
     // The pool lies flat on the road and follows its point ahead of the leaning body.
-    pool->getComponent<ShadowMover>()->dummyToFollow = body.findChild("light_ground_dummy" + sfx);
+    ShadowMover* poolFollower = pool->getComponent<ShadowMover>();
+    assert(poolFollower && "the light pool template follows its point");
+    poolFollower->dummyToFollow = body.findChild(named(kLightGroundDummy, suspect));
 
     if (!suspect) {
-        const char* splash[] = {"snow_splash_dummy_FL", "snow_splash_dummy_FR", "snow_splash_dummy_RL",
-                                "snow_splash_dummy_RR"};
-        for (int i = 0; i < 4; ++i) child(e, body, splash[i], wheels[i].pos - Vec3(0, 2.4f, 0));
+        for (int i = 0; i < 4; ++i) child(e, body, kSnowSplashDummies[i], wheels[i].pos - Vec3(0, 2.4f, 0));
         body.addComponent<CarSnowManager>();
     }
     body.addComponent<WheelMover>().isAI = suspect;
@@ -269,14 +274,16 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     // Skids: marks under the rear wheels (their x axis points back along the road, so a longer
     // x scale is a longer mark) and tyre smoke at the rear wheels.
     if (!suspect) {
-        for (auto [name, follower] : {std::pair{"skid_left", "rear_left"}, std::pair{"skid_right", "rear_right"}}) {
-            GameObject& mark = child(e, *root.findChild(follower), name, {0, -2.5f, 0});
+        for (auto [name, follower] : {std::pair{kSkidLeft, kRearLeft}, std::pair{kSkidRight, kRearRight}}) {
+            GameObject* rearWheel = root.findChild(follower);
+            assert(rearWheel && "the wheel followers are built before the skid marks");
+            GameObject& mark = child(e, *rearWheel, name, {0, -2.5f, 0});
             mark.setLocalEulerAngles({0, 90, 0});
             addRenderer(mark, parts->skidMark, {parts->skid});
         }
     }
-    for (auto [name, wheel] : {std::pair{"particle_skid_smoke_left", 2}, std::pair{"particle_skid_smoke_right", 3}}) {
-        GameObject& smoke = child(e, root, std::string(name) + sfx, wheels[wheel].pos - Vec3(0, 2.0f, 0));
+    for (auto [name, wheel] : {std::pair{kSkidSmokeLeft, 2}, std::pair{kSkidSmokeRight, 3}}) {
+        GameObject& smoke = child(e, root, named(name, suspect), wheels[wheel].pos - Vec3(0, 2.0f, 0));
         ParticleSystem& ps = smoke.addComponent<ParticleSystem>();
         ps.style = "smoke";
         ps.color = Color{0.85f, 0.85f, 0.85f, 0.6f};
@@ -335,10 +342,10 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
 
 void registerEffects(Engine& e, const std::shared_ptr<Parts>& parts) {
     Resources& res = e.resources();
-    res.addPrefab("fx/far_lights", [parts](GameObject& root) {
+    res.addPrefab(carparts::kFarLightsTemplate, [parts](GameObject& root) {
         addRenderer(root, quadMesh("beam_quad", 34.0f, 64.0f), {parts->beam});
     });
-    res.addPrefab("fx/light_ground", [parts](GameObject& root) {
+    res.addPrefab(carparts::kLightGroundTemplate, [parts](GameObject& root) {
         addRenderer(root, quadMesh("pool_quad", 26.0f, 40.0f), {parts->pool});
         root.addComponent<ShadowMover>();
     });
@@ -352,9 +359,9 @@ void registerEffects(Engine& e, const std::shared_ptr<Parts>& parts) {
             ps.playOnAwake = true;
         };
     };
-    res.addPrefab("particles/particle_snow_splash", snowEffect("splash", 30.0f));
-    res.addPrefab("particles/particle_snow_smoke", snowEffect("powder", 15.0f));
-    res.addPrefab("fx/crash_smoke", [](GameObject& root) {
+    res.addPrefab(carparts::kSnowSplashEffect, snowEffect("splash", 30.0f));
+    res.addPrefab(carparts::kSnowSmokeEffect, snowEffect("powder", 15.0f));
+    res.addPrefab(carparts::kCrashSmokeTemplate, [](GameObject& root) {
         ParticleSystem& ps = root.addComponent<ParticleSystem>();
         ps.style = "smoke";
         ps.color = Color{0.35f, 0.35f, 0.35f, 0.8f};
@@ -363,7 +370,7 @@ void registerEffects(Engine& e, const std::shared_ptr<Parts>& parts) {
         ps.loop = false;
         ps.playOnAwake = true;
     });
-    res.addPrefab("sprites/muzzle_flash", [](GameObject& root) {
+    res.addPrefab(carparts::kMuzzleSprite, [](GameObject& root) {
         ParticleSystem& ps = root.addComponent<ParticleSystem>();
         ps.style = "flame";
         ps.loop = false;
@@ -378,19 +385,19 @@ void registerEffects(Engine& e, const std::shared_ptr<Parts>& parts) {
 /// with pop-up headlights the two lamps that swing open, each holding its lens flare.
 void buildShowCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_ptr<Parts>& parts,
                   const std::string& materialPrefix, bool popUpHeadlights) {
-    GameObject& body = child(e, root, "car_body", {0, 0, 0});
+    GameObject& body = child(e, root, carparts::kPlayerBody, {0, 0, 0});
     body.setTag(kPlayerBodyTag);
     addRenderer(body, bodyMesh(s), bodyMaterials(materialPrefix, s.color));
     const float lampY = 1.4f + s.height * 0.45f * 0.75f;
-    for (auto [name, x] : {std::pair{"stop_left", -s.halfWidth + 1.8f}, std::pair{"stop_right", s.halfWidth - 1.8f}}) {
+    for (auto [name, x] : {std::pair{carparts::kStopLeft, -s.halfWidth + 1.8f}, std::pair{carparts::kStopRight, s.halfWidth - 1.8f}}) {
         GameObject& lamp = child(e, body, name, {x, lampY, -s.back - 0.05f});
         addRenderer(lamp, parts->lamp, {parts->stop});
     }
     const float wx = s.halfWidth - 0.75f, wf = s.front * 0.62f, wr = -s.back * 0.62f;
-    const std::pair<const char*, Vec3> wheels[] = {{"wheel_FL", {-wx, 2.6f, wf}},
-                                                   {"wheel_FR", {wx, 2.6f, wf}},
-                                                   {"wheel_RL", {-wx, 2.6f, wr}},
-                                                   {"wheel_RR", {wx, 2.6f, wr}}};
+    const std::pair<const char*, Vec3> wheels[] = {{carparts::kWheelFL, {-wx, 2.6f, wf}},
+                                                   {carparts::kWheelFR, {wx, 2.6f, wf}},
+                                                   {carparts::kWheelRL, {-wx, 2.6f, wr}},
+                                                   {carparts::kWheelRR, {wx, 2.6f, wr}}};
     for (const auto& [name, pos] : wheels) {
         GameObject& wheel = child(e, body, name, pos);
         addRenderer(wheel, parts->wheel, {parts->tyre, makeMaterial("hub_krom", kChrome)});
@@ -404,11 +411,18 @@ void buildShowCar(Engine& e, GameObject& root, const CarSpec& s, const std::shar
         b.slot(1).quadXY({0, 0.25f, 2.81f}, 2.4f, 0.4f);
         return b.build();
     }();
-    for (auto [name, x] : {std::pair{"openable_left_far", -s.halfWidth + 2.2f},
-                           std::pair{"openable_right_far", s.halfWidth - 2.2f}}) {
+    struct Lamp {
+        const char* name;
+        const char* lens;
+        float x;
+    };
+    for (const Lamp& l : {Lamp{CarSelectOSDManager::kLeftFarName, CarSelectOSDManager::kLeftFarLensName, -s.halfWidth + 2.2f},
+                          Lamp{CarSelectOSDManager::kRightFarName, CarSelectOSDManager::kRightFarLensName, s.halfWidth - 2.2f}}) {
+        const char* name = l.name;
+        const float x = l.x;
         GameObject& lamp = child(e, body, name, {x, 1.4f + lowerH - 0.2f, s.front - 4.2f});
         addRenderer(lamp, lid, {makeMaterial(materialPrefix + "_lid", s.color), parts->beam});
-        GameObject& lens = child(e, lamp, std::string(name) + "_lens", {0, 0.25f, 3.2f});
+        GameObject& lens = child(e, lamp, l.lens, {0, 0.25f, 3.2f});
         addRenderer(lens, parts->lamp, {parts->beam});
         lens.setActive(false);
     }
@@ -429,14 +443,14 @@ bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
         const std::string name = "car" + model.id;
         const std::string path = "carMat/" + name + "/" + name;
         registerNight(res, path, name, model.color);
-        res.addPrefab("cars/" + name, [&e, model, parts, name](GameObject& root) {
+        res.addPrefab(carparts::kPlayerTemplatePrefix + model.id, [&e, model, parts, name](GameObject& root) {
             root.setName(name);
             buildCar(e, root, model, parts, false, name);
         });
     };
     try {
         for (std::size_t i = 0; i < data["cars"].size(); ++i) registerPlayerCar(specOf(data["cars"][i], std::to_string(i)));
-        if (data.contains("daily")) registerPlayerCar(specOf(data["daily"], "_daily1"));
+        if (data.contains("daily")) registerPlayerCar(specOf(data["daily"], carparts::kDailyCarId));
         // The garage's models: the same cars without their driving parts.
         for (std::size_t i = 0; i < data["cars"].size(); ++i) {
             const CarSpec model = specOf(data["cars"][i], std::to_string(i));
@@ -468,7 +482,7 @@ bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
             const CarSpec model = specOf(suspects[n], std::to_string(n));
             const std::string name = "aiCar" + model.id;
             registerNight(res, "aiCarMat/" + name + "/" + name, name, model.color);
-            res.addPrefab("aiCars/" + name, [&e, model, parts, name](GameObject& root) {
+            res.addPrefab(carparts::kSuspectTemplatePrefix + model.id, [&e, model, parts, name](GameObject& root) {
                 root.setName(name);
                 buildCar(e, root, model, parts, true, name);
             });

@@ -25,6 +25,8 @@
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiSprite.h"
 #include "state/GameStateManager.h"
+#include "state/SceneNames.h"
+#include "vehicle/CarParts.h"
 
 namespace rl::content {
 
@@ -383,12 +385,12 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
         GameObject& turn = b.node("platform_turn", platform, {0, 0, 0});
         turn.addComponent<Turntable>();
         GameObject* model = e.instantiate(std::string(kGarageCarPrefix) + std::to_string(i), Vec3(0.0f), identityQuat(), &turn);
-        GameObject* body = model ? model->findDescendant("car_body") : nullptr;
+        GameObject* body = model ? model->findDescendant(carparts::kPlayerBody) : nullptr;
         CarProperties& props = turn.addComponent<CarProperties>(record);
         props.carTransform = body;
         if (body) {
-            props.leftFarLens = body->findDescendant("openable_left_far_lens");
-            props.rightFarLens = body->findDescendant("openable_right_far_lens");
+            props.leftFarLens = body->findDescendant(CarSelectOSDManager::kLeftFarLensName);
+            props.rightFarLens = body->findDescendant(CarSelectOSDManager::kRightFarLensName);
         }
         if (record.paintMaterials) {
             // Material sets by paint number; the car has none for paint 0.
@@ -457,7 +459,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
 bool registerGarageScene(Engine& engine, std::string& error) {
     auto catalogue = std::make_shared<CarCatalogue>();
     if (!loadCarCatalogue(*catalogue, error)) return false;
-    engine.registerScene(ShopManager::kGarageScene, [catalogue](Engine& e) { buildGarage(e, catalogue); });
+    engine.registerScene(scenes::kCarSelect, [catalogue](Engine& e) { buildGarage(e, catalogue); });
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include "vehicle/BrakeButton.h"
 #include "vehicle/GasButton.h"
 #include "vehicle/LeftButton.h"
+#include "vehicle/RaceControlNames.h"
+#include "vehicle/RightButton.h"
 #include "vehicle/SelektorButton.h"
 #include "vehicle/SteeringController.h"
 
@@ -45,28 +47,28 @@ void addRaceControls(Engine& e) {
     const ControllerMode steering = GameStateManager::controllerMode;
     const bool manual = GameStateManager::accelerationMode == AccelerationMode::MANUAL;
 
-    GameObject& root = e.createObject("RaceControls");
+    GameObject& root = e.createObject(controls::kRoot);
     root.addComponent<UiCanvas>();
     const Color gas{0.2f, 0.75f, 0.3f, 0.45f}, brake{0.85f, 0.2f, 0.2f, 0.45f}, neutral{1, 1, 1, 0.3f};
 
-    UiButton& gasButton = button(e, root, "Button_GAS", {halfWidth - 110.0f, -kHalfHeight + 120.0f, 0},
+    UiButton& gasButton = button(e, root, controls::kGasButton, {halfWidth - 110.0f, -kHalfHeight + 120.0f, 0},
                                  {kButtonSize, kButtonSize * 1.3f}, gas, "GAS");
     gasButton.gameObject().addComponent<GasButton>();
     gasButton.gameObject().setActive(manual && steering != ControllerMode::ANALOG);
 
-    UiButton& brakeButton = button(e, root, "Button_BRAKE", {halfWidth - 290.0f, -kHalfHeight + 100.0f, 0},
+    UiButton& brakeButton = button(e, root, controls::kBrakeButton, {halfWidth - 290.0f, -kHalfHeight + 100.0f, 0},
                                    {kButtonSize, kButtonSize}, brake, "BRAKE");
     brakeButton.gameObject().addComponent<BrakeButton>();
     brakeButton.gameObject().setActive(!(manual && steering == ControllerMode::ANALOG));
 
-    GameObject& leftPanel = e.createObject("Panel_Left_Digital_Buttons", &root);
+    GameObject& leftPanel = e.createObject(controls::kLeftPanel, &root);
     leftPanel.localPosition = {-halfWidth + 120.0f, -kHalfHeight + 120.0f, 0};
     leftPanel.addComponent<UiPanel>().size = {kButtonSize + 20.0f, kButtonSize + 20.0f};
-    GameObject& rightPanel = e.createObject("Panel_Right_Digital_Buttons", &root);
+    GameObject& rightPanel = e.createObject(controls::kRightPanel, &root);
     rightPanel.localPosition = {-halfWidth + 310.0f, -kHalfHeight + 120.0f, 0};
     rightPanel.addComponent<UiPanel>().size = {kButtonSize + 20.0f, kButtonSize + 20.0f};
-    UiButton& left = button(e, leftPanel, "Button_LEFT", {0, 0, 0}, {kButtonSize, kButtonSize}, neutral, "<");
-    UiButton& right = button(e, rightPanel, "Button_RIGHT", {0, 0, 0}, {kButtonSize, kButtonSize}, neutral, ">");
+    UiButton& left = button(e, leftPanel, controls::kLeftButton, {0, 0, 0}, {kButtonSize, kButtonSize}, neutral, "<");
+    UiButton& right = button(e, rightPanel, controls::kRightButton, {0, 0, 0}, {kButtonSize, kButtonSize}, neutral, ">");
     LeftButton& l = left.gameObject().addComponent<LeftButton>();
     RightButton& r = right.gameObject().addComponent<RightButton>();
     l.rightButton = &right.gameObject();
@@ -74,7 +76,7 @@ void addRaceControls(Engine& e) {
     leftPanel.setActive(steering == ControllerMode::DIGITAL);
     rightPanel.setActive(steering == ControllerMode::DIGITAL);
 
-    GameObject& wheel = e.createObject("Sprite_Wheel", &root);
+    GameObject& wheel = e.createObject(controls::kWheelSprite, &root);
     wheel.localPosition = {0, -kHalfHeight + 150.0f, 0};
     UiSprite& wheelSprite = wheel.addComponent<UiSprite>();
     wheelSprite.sprite = "wheel";
@@ -83,11 +85,11 @@ void addRaceControls(Engine& e) {
     wheelSprite.depth = kControlsDepth;
     wheel.setActive(steering == ControllerMode::WHEEL);
 
-    UiButton& lights = button(e, root, "Button_SELEKTOR", {halfWidth - 110.0f, 60.0f, 0}, {120.0f, 90.0f}, neutral,
+    UiButton& lights = button(e, root, controls::kSelektorButton, {halfWidth - 110.0f, 60.0f, 0}, {120.0f, 90.0f}, neutral,
                               "LIGHTS");
     lights.gameObject().addComponent<SelektorButton>();
 
-    e.createObject("SteeringController").addComponent<SteeringController>();
+    e.createObject(SteeringController::kObjectName).addComponent<SteeringController>();
 }
 
 }  // namespace rl::content

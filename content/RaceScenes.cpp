@@ -10,8 +10,11 @@
 #include "platform/Engine.h"
 #include "platform/Light.h"
 #include "state/GameEnums.h"
+#include "audio/SoundManager.h"
 #include "hud/HUDManagerNoUI.h"
+#include "hud/HudNames.h"
 #include "state/GameStateManager.h"
+#include "state/SceneNames.h"
 #include "vehicle/CameraShakerMover.h"
 
 namespace rl::content {
@@ -38,26 +41,19 @@ void buildRace(Engine& e, Level level) {
 
     addRaceRoad(e);
     addRaceTraffic(e);
-    GameObject& sound = e.createObject("SoundManager");
+    GameObject& sound = e.createObject(SoundManager::kObjectName);
     addRaceSoundManager(e, sound);
 
     addRaceControls(e);
-    e.createObject("GameStateManager").addComponent<GameStateManager>();
+    e.createObject(GameStateManager::kObjectName).addComponent<GameStateManager>();
     // This race has no interface yet: the reduced HUD starts the run and ends it on a crash.
-    e.createObject("HUDManager").addComponent<HUDManagerNoUI>();
+    e.createObject(hud::kObjectName).addComponent<HUDManagerNoUI>();
 }
 
 }  // namespace
 
 void registerRaceScenes(Engine& engine) {
-    struct SceneLevel {
-        const char* name;
-        Level level;
-    };
-    static constexpr SceneLevel kScenes[] = {{"lvl1_yeni", Level::SUBURB}, {"lvl2_yeni", Level::DESERT},
-                                             {"lvl3_yeni", Level::SNOW},   {"lvl4_yeni", Level::CITY_NIGHT},
-                                             {"lvl5_yeni", Level::RAINY},  {"lvl6_yeni", Level::SUBURB}};
-    for (const auto& s : kScenes) {
+    for (const scenes::RaceScene& s : scenes::kRaceScenes) {
         const Level level = s.level;
         engine.registerScene(s.name, [level](Engine& e) { buildRace(e, level); });
     }

@@ -20,8 +20,6 @@ namespace rl::content {
 
 namespace {
 
-constexpr const char* kRoadManagerName = "YolManager";
-constexpr const char* kPoliceRadioName = "PoliceRadio";
 /// Where the pieces of sets not yet in use wait, out of sight.
 constexpr float kStoredPieceZ = -20000.0f;
 /// Roadside night cars per side.
@@ -67,7 +65,7 @@ void addRaceTraffic(Engine& engine) {
     spawner.lanes = data.lanes;
     spawner.spawnInterval = data.spawnInterval;
     for (const TrafficTemplateData& t : data.templates) spawner.traffics.push_back(trafficTemplatePath(t.name));
-    engine.createObject(kPoliceRadioName).addComponent<PoliceRadioController>();
+    engine.createObject(PoliceRadioController::kObjectName).addComponent<PoliceRadioController>();
 }
 
 void addRaceRoad(Engine& engine) {
@@ -83,7 +81,7 @@ void addRaceRoad(Engine& engine) {
         return;
     }
 
-    GameObject& host = engine.createObject(kRoadManagerName);
+    GameObject& host = engine.createObject(YolManager2::kObjectName);
     YolManager2& road = host.addComponent<YolManager2>();
     road.yolRepeats = loc->yolRepeats;
     road.yolFarkToPass = data.passDistance;

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "content/Content.h"
+#include "hud/HudNames.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "state/GameStateManager.h"
 #include "state/Globals.h"
 #include "vehicle/CarMover.h"
+#include "world/RandomCarSpawner.h"
 
 namespace rl::testing {
 
@@ -41,10 +43,10 @@ protected:
         ASSERT_TRUE(content::registerAll(*engine_, error)) << error;
         ASSERT_TRUE(engine_->loadSceneNow(GameStateManager::getSelectedLevelName()));
         if (!withTraffic)
-            if (GameObject* spawner = engine_->find("RandomCarSpawner")) spawner->setActive(false);
+            if (GameObject* spawner = engine_->find(RandomCarSpawner::kObjectName)) spawner->setActive(false);
         if (running)
             engine_->createObject("StartRunning").addComponent<StartRunning>();
-        else if (GameObject* hud = engine_->find("HUDManager"))
+        else if (GameObject* hud = engine_->find(hud::kObjectName))
             hud->setActive(false);  // no HUD: the race stays in its set-up state
     }
 

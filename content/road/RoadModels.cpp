@@ -6,12 +6,13 @@
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Resources.h"
+#include "world/WorldScale.h"
 
 namespace rl::content {
 
 namespace {
 
-constexpr float kHalfRoad = 50.0f;
+constexpr float kHalfRoad = world::kRoadHalfWidth;
 constexpr float kShoulder = 22.0f;
 constexpr float kGroundWidth = 700.0f;
 

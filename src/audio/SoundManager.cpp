@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "state/GameStateManager.h"
+#include "state/SceneNames.h"
 
 namespace rl {
 
@@ -28,15 +29,15 @@ void setVol(AudioSource* e, float v) {
 const MessageTable* SoundManager::messages() const {
     static const MessageTable table = [] {
         MessageTable t;
-        t.on("pauseMotor", &SoundManager::pauseMotor);
-        t.on("stopCarHorn", &SoundManager::stopCarHorn);
-        t.on("pauseAmbulanceSiren", &SoundManager::pauseAmbulanceSiren);
-        t.on("stopRain", &SoundManager::stopRain);
-        t.on("pauseMusic", &SoundManager::pauseMusic);
-        t.on("resumeMusic", &SoundManager::resumeMusic);
-        t.on("stopAllSounds", &SoundManager::stopAllSounds);
-        t.on("setSoundVolume", &SoundManager::setSoundVolume);
-        t.on("setMusicVolume", &SoundManager::setMusicVolume);
+        t.on(kPauseMotorMessage, &SoundManager::pauseMotor);
+        t.on(kStopCarHornMessage, &SoundManager::stopCarHorn);
+        t.on(kPauseAmbulanceSirenMessage, &SoundManager::pauseAmbulanceSiren);
+        t.on(kStopRainMessage, &SoundManager::stopRain);
+        t.on(kPauseMusicMessage, &SoundManager::pauseMusic);
+        t.on(kResumeMusicMessage, &SoundManager::resumeMusic);
+        t.on(kStopAllSoundsMessage, &SoundManager::stopAllSounds);
+        t.on(kSetSoundVolumeMessage, &SoundManager::setSoundVolume);
+        t.on(kSetMusicVolumeMessage, &SoundManager::setMusicVolume);
         return t;
     }();
     return &table;
@@ -56,8 +57,7 @@ void SoundManager::awake() {
     setMusicVolume(musicVolume);
 
     const std::string& scene = engine().sceneName();
-    const bool menuScene = std::find(std::begin(kMenuScenes), std::end(kMenuScenes), scene) != std::end(kMenuScenes);
-    if (menuScene) {
+    if (scenes::isMenuScene(scene)) {
         setUpMenuMusic();
         return;
     }
@@ -71,7 +71,7 @@ void SoundManager::setUpMenuMusic() {
         audioSourceMainMenuMusic = existing->getComponent<AudioSource>();
         return;
     }
-    GameObject& host = engine().createObject(std::string(kMenuMusicObject));
+    GameObject& host = engine().createObject(kMenuMusicObject);
     engine().dontDestroyOnLoad(host);
     AudioSource& music = host.addComponent<AudioSource>();
     music.setClip(engine().resources().clip(kMenuMusicClip));

@@ -28,15 +28,24 @@ class AudioSource;
 class SoundManager : public Component {
 public:
     /// The object name other components find the controller by.
-    static constexpr std::string_view kObjectName = "SoundManager";
+    static constexpr const char* kObjectName = "SoundManager";
     /// The menu music's object, kept across the menu scenes.
-    static constexpr std::string_view kMenuMusicObject = "MenuMusic";
+    static constexpr const char* kMenuMusicObject = "MenuMusic";
     static constexpr std::string_view kMenuMusicClip = "music/menu1";
     /// Race tracks are "music/1" ... "music/kRaceTrackCount".
     static constexpr std::string_view kRaceMusicPrefix = "music/";
     static constexpr int kRaceTrackCount = 4;
-    /// Scenes in which the menu music plays (any other scene is a race).
-    static constexpr std::string_view kMenuScenes[] = {"menu", "carselect_new", "gamemode"};
+
+    // Messages this controller answers (sendMessage by name).
+    static constexpr const char* kPauseMotorMessage = "pauseMotor";
+    static constexpr const char* kStopCarHornMessage = "stopCarHorn";
+    static constexpr const char* kPauseAmbulanceSirenMessage = "pauseAmbulanceSiren";
+    static constexpr const char* kStopRainMessage = "stopRain";
+    static constexpr const char* kPauseMusicMessage = "pauseMusic";
+    static constexpr const char* kResumeMusicMessage = "resumeMusic";
+    static constexpr const char* kStopAllSoundsMessage = "stopAllSounds";
+    static constexpr const char* kSetSoundVolumeMessage = "setSoundVolume";
+    static constexpr const char* kSetMusicVolumeMessage = "setMusicVolume";
 
     // Volume rule factors.
     static constexpr float AI_ENGINE_VOLUME_KATYASISI = 1.25f;

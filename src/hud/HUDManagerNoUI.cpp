@@ -1,5 +1,6 @@
 #include "hud/HUDManagerNoUI.h"
 
+#include "hud/HudNames.h"
 #include "audio/SoundManager.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
@@ -11,30 +12,31 @@ namespace rl {
 
 const MessageTable* HUDManagerNoUI::messages() const {
     static const MessageTable table = MessageTable()
-                                          .on("gasPressed", &HUDManagerNoUI::gasPressed)
-                                          .on("brakePressed", &HUDManagerNoUI::brakePressed)
-                                          .on("leftPressed", &HUDManagerNoUI::leftPressed)
-                                          .on("rightPressed", &HUDManagerNoUI::rightPressed)
-                                          .on("selektorPressed", &HUDManagerNoUI::selektorPressed)
-                                          .on("CountDown", &HUDManagerNoUI::CountDown)
-                                          .on("playGameOverScreen", &HUDManagerNoUI::playGameOverScreen);
+                                          .on(hud::kGasPressedMessage, &HUDManagerNoUI::gasPressed)
+                                          .on(hud::kBrakePressedMessage, &HUDManagerNoUI::brakePressed)
+                                          .on(hud::kLeftPressedMessage, &HUDManagerNoUI::leftPressed)
+                                          .on(hud::kRightPressedMessage, &HUDManagerNoUI::rightPressed)
+                                          .on(hud::kSelektorPressedMessage, &HUDManagerNoUI::selektorPressed)
+                                          .on(hud::kCountDownMessage, &HUDManagerNoUI::CountDown)
+                                          .on(hud::kPlayGameOverScreenMessage, &HUDManagerNoUI::playGameOverScreen);
     return &table;
 }
 
 void HUDManagerNoUI::start() {
     Engine& e = engine();
-    if (GameObject* sm = e.find("SoundManager")) soundManager_ = sm->getComponent<SoundManager>();
+    soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
     setupSleepTimeout();
-    if (GameObject* body = e.findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
-    if (GameObject* music = e.find("MenuMusic"); music && soundManager_)
-        soundManager_->fadeoutAndDestroy(kMenuMusicFade, music->getComponent<AudioSource>());
+    carMover_ = e.findComponentWithTag<CarMover>(kPlayerBodyTag);
+    // The menu music plays on into the race only when the race was started from the menus.
+    if (auto* music = e.findComponent<AudioSource>(SoundManager::kMenuMusicObject, Lookup::Optional); music && soundManager_)
+        soundManager_->fadeoutAndDestroy(kMenuMusicFade, music);
     CountDown();
 
     const std::string acc = SaveGameManager::getAccelerationMode();
     const AccelerationMode acceleration =
-        acc.empty() || acc == "MANUAL" ? AccelerationMode::MANUAL : AccelerationMode::AUTO;
+        acc.empty() || acc == SaveGameManager::ACCELERATION_MANUAL ? AccelerationMode::MANUAL : AccelerationMode::AUTO;
     const std::string steer = SaveGameManager::getSteeringMode();
-    const ControllerMode steering = steer.empty() || steer == "TILT" ? ControllerMode::ANALOG : ControllerMode::DIGITAL;
+    const ControllerMode steering = steer.empty() || steer == SaveGameManager::STEERING_TILT ? ControllerMode::ANALOG : ControllerMode::DIGITAL;
     SwitchSteeringPanelTo(steering, acceleration);
 }
 

@@ -18,6 +18,8 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
 #include "state/GameStateManager.h"
+#include "state/SceneNames.h"
+#include "vehicle/CarParts.h"
 
 namespace rl {
 
@@ -42,7 +44,7 @@ T* findComponent(Engine& e, const char* name) {
 /// The shortest decimal form of a figure (75, 72.5).
 std::string figureText(float v) { return fmt::format("{}", v); }
 
-constexpr const char* kWheelNames[4] = {"wheel_FL", "wheel_FR", "wheel_RL", "wheel_RR"};
+constexpr const char* kWheelNames[4] = {carparts::kWheelFL, carparts::kWheelFR, carparts::kWheelRL, carparts::kWheelRR};
 
 constexpr const char* kUpgradeModes[3] = {CarSelectOSDManager::kSpeed, CarSelectOSDManager::kHandling,
                                           CarSelectOSDManager::kBraking};
@@ -495,12 +497,12 @@ void CarSelectOSDManager::playPressed() {
     // Play leads to the mode select, which writes the mode, direction and location; a daily or
     // police mode of an earlier race must not carry over.
     GameStateManager::gameMode = GameMode::SPRINT;
-    GameStateManager::menuToLoad = kModeSelectTarget;
+    GameStateManager::menuToLoad = scenes::kGameMode;
     engine().loadScene(kLoaderScene);
 }
 
 void CarSelectOSDManager::backPressed() {
-    GameStateManager::menuToLoad = kMainMenuTarget;
+    GameStateManager::menuToLoad = scenes::kMenu;
     engine().loadScene(kLoaderScene);
 }
 

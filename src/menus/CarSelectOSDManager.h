@@ -60,6 +60,9 @@ public:
     /// Names of the pop-up headlights in a car model.
     static constexpr const char* kLeftFarName = "openable_left_far";
     static constexpr const char* kRightFarName = "openable_right_far";
+    /// Their lens flares, children of the lamps.
+    static constexpr const char* kLeftFarLensName = "openable_left_far_lens";
+    static constexpr const char* kRightFarLensName = "openable_right_far_lens";
     /// The tabs.
     static constexpr const char* kPaint = "PAINT";
     static constexpr const char* kWheels = "WHEELS";
@@ -70,8 +73,6 @@ public:
     static constexpr const char* kBraking = "BRAKING";
     /// Where Play and Back go through the loader.
     static constexpr const char* kLoaderScene = "menu_loader";
-    static constexpr const char* kModeSelectTarget = "gamemode";
-    static constexpr const char* kMainMenuTarget = "menu";
     /// Closing messages of the dialogs (also the Escape callbacks).
     static constexpr const char* kHideActiveAreYouSureDialog = "hideActiveAreYouSureDialog";
     static constexpr const char* kDisableActiveAreYouSurePanel = "disableActiveAreYouSurePanel";

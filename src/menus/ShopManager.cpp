@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiWidget.h"
+#include "state/SceneNames.h"
 
 namespace rl {
 
@@ -30,11 +31,11 @@ void ShopManager::awake() {
     weAreAtShop_ = false;
     weAreAtGame_ = false;
     const std::string& scene = engine().sceneName();
-    if (scene == kGarageScene || scene == kModeSelectScene) {
+    if (scene == scenes::kCarSelect || scene == scenes::kGameMode) {
         weAreAtShop_ = true;
         MODAL_LEVEL_2 = MODAL_LEVEL_s2;
         MODAL_LEVEL_1 = MODAL_LEVEL_s1;
-    } else if (scene == kMainMenuScene) {
+    } else if (scene == scenes::kMenu) {
         MODAL_LEVEL_2 = MODAL_LEVEL_m2;
         MODAL_LEVEL_1 = MODAL_LEVEL_m1;
     } else {

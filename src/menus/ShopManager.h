@@ -27,11 +27,6 @@ public:
     static constexpr float MODAL_LEVEL_g2 = 255, MODAL_LEVEL_g1 = 50;
     static constexpr float MODAL_LEVEL_m2 = 50, MODAL_LEVEL_m1 = 50;
 
-    /// Scene names in which the shop holds the cash, and the main menu.
-    static constexpr const char* kGarageScene = "carselect_new";
-    static constexpr const char* kModeSelectScene = "gamemode";
-    static constexpr const char* kMainMenuScene = "menu";
-
     /// Messages the shop answers (its popup buttons and the end of its slides).
     static constexpr const char* kPopupNoPressed = "popupNoPressed";
     static constexpr const char* kDisableNeedCashPopUp = "disableNeedCashPopUp";

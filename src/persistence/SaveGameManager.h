@@ -42,6 +42,13 @@ public:
     static constexpr std::string_view BEST_POLICE_CHASE_SCORE = "bestPoliceChaseScore";
     static constexpr std::string_view STEERING_MODE = "steeringMode";
     static constexpr std::string_view ACCELERATION_MODE = "accelerationMode";
+    /// Saved texts of STEERING_MODE (ControllerMode ANALOG, DIGITAL, WHEEL; empty reads as tilt)
+    /// and of ACCELERATION_MODE (empty reads as manual).
+    static constexpr std::string_view STEERING_TILT = "TILT";
+    static constexpr std::string_view STEERING_TOUCH = "TOUCH";
+    static constexpr std::string_view STEERING_WHEEL = "WHEEL";
+    static constexpr std::string_view ACCELERATION_MANUAL = "MANUAL";
+    static constexpr std::string_view ACCELERATION_AUTO = "AUTO";
     static constexpr std::string_view LANGUAGE = "language";
     static constexpr std::string_view PLAYED_ONCE_MAIN_MENU = "playedOnceMainMenu";
     static constexpr std::string_view WHATS_NEW_SHOWN_ONCE = "whatsNewShownOnce";

@@ -295,9 +295,17 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
+void Engine::reportMissing(std::string_view what, std::string_view key, std::string_view component,
+                           bool found) const {
+    if (found)
+        log::warn("Lookup failed: the {} \"{}\" in scene \"{}\" has no {}", what, key, sceneName_, component);
+    else
+        log::warn("Lookup failed: scene \"{}\" has no {} \"{}\" (for its {})", sceneName_, what, key, component);
+}
+
 Camera* Engine::mainCamera() {
     if (!mainCamera_) {
-        if (GameObject* o = findWithTag(kMainCameraTag)) mainCamera_ = o->getComponent<Camera>();
+        mainCamera_ = findComponentWithTag<Camera>(kMainCameraTag, Lookup::Optional);
     }
     return mainCamera_;
 }

@@ -16,6 +16,7 @@
 #include "platform/RoutineScheduler.h"
 #include "platform/Time.h"
 #include "platform/TriggerWorld.h"
+#include "platform/TypeName.h"
 
 namespace rl::audio {
 class Mixer;
@@ -25,6 +26,10 @@ namespace rl {
 
 class Camera;
 class Engine;
+
+/// Whether a lookup's object is one the scene must have: a required one that is missing is
+/// logged (naming the object, the component and the scene); an optional one is not.
+enum class Lookup { Required, Optional };
 
 /// Builds a scene's objects into the engine.
 using SceneBuilder = std::function<void(Engine&)>;
@@ -83,6 +88,23 @@ public:
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// The component T of the first object named `name`, or nullptr. Not for per-frame use: look
+    /// up in start() and keep the pointer.
+    template <class T>
+    T* findComponent(std::string_view name, Lookup lookup = Lookup::Required) const {
+        GameObject* o = find(name);
+        T* t = o ? o->getComponent<T>() : nullptr;
+        if (!t && lookup == Lookup::Required) reportMissing("object", name, typeName<T>(), o != nullptr);
+        return t;
+    }
+    /// As findComponent, for the first object tagged `tag`.
+    template <class T>
+    T* findComponentWithTag(std::string_view tag, Lookup lookup = Lookup::Required) const {
+        GameObject* o = findWithTag(tag);
+        T* t = o ? o->getComponent<T>() : nullptr;
+        if (!t && lookup == Lookup::Required) reportMissing("tag", tag, typeName<T>(), o != nullptr);
+        return t;
+    }
     /// The camera of the object tagged "MainCamera" (cached until the next scene load).
     Camera* mainCamera();
     std::size_t objectCount() const { return objects_.size(); }
@@ -144,6 +166,7 @@ private:
     void runPendingStarts();
     void flushDestroyed();
     void destroyNow(GameObject& o);
+    void reportMissing(std::string_view what, std::string_view key, std::string_view component, bool found) const;
 
     std::unique_ptr<audio::Mixer> audio_;  // first: outlives every emitter
     Time time_;

@@ -5,7 +5,9 @@
 #include "platform/Log.h"
 #include "platform/Renderer.h"
 #include "state/Globals.h"
+#include "state/SceneNames.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/CarParts.h"
 #include "vehicle/WheelMover.h"
 #include "world/CarCollisionDetector.h"
 #include "world/AmbulanceController.h"
@@ -60,16 +62,7 @@ void switchObject(GameObject* o, bool on) {
 }
 }  // namespace
 
-std::string GameStateManager::getSelectedLevelName() {
-    switch (selectedLevel) {
-        case Level::SUBURB: return "lvl6_yeni";
-        case Level::DESERT: return "lvl2_yeni";
-        case Level::SNOW: return "lvl3_yeni";
-        case Level::CITY_NIGHT: return "lvl4_yeni";
-        case Level::RAINY: return "lvl5_yeni";
-    }
-    return "lvl1_yeni";
-}
+std::string GameStateManager::getSelectedLevelName() { return scenes::raceSceneOf(selectedLevel); }
 
 void GameStateManager::resetStatics() {
     gameMode = GameMode::SPRINT;
@@ -134,8 +127,8 @@ void GameStateManager::awake() {
 void GameStateManager::initCar() {
     Engine& e = engine();
     Resources& res = e.resources();
-    const std::string s = gameMode == GameMode::DAILY ? "_daily1" : std::to_string(selectedCarNo);
-    ourCar_ = e.instantiate("cars/car" + s, Vec3(0.0f), identityQuat());
+    const std::string s = gameMode == GameMode::DAILY ? carparts::kDailyCarId : std::to_string(selectedCarNo);
+    ourCar_ = e.instantiate(carparts::kPlayerTemplatePrefix + s, Vec3(0.0f), identityQuat());
     if (!ourCar_) {
         log::warn("The player's car \"cars/car{}\" is missing", s);
         return;
@@ -172,9 +165,9 @@ void GameStateManager::initCar() {
             if (Material* m = renderer->instanceMaterial(0)) m->color = carColor;
         }
     }
-    lightGroundObj_ = e.find(carnames::kLightGround);
-    farLightsObj_ = e.find(carnames::kFarLights);
-    if (GameObject* spot = e.find(carnames::kSpotlight)) spotLight_ = spot->getComponent<Light>();
+    lightGroundObj_ = e.find(carparts::kLightGround);
+    farLightsObj_ = e.find(carparts::kFarLights);
+    spotLight_ = e.findComponent<Light>(carparts::kSpotlight);
     if (isPoliceCar() && carBody_)
         if (AmbulanceController* sirens = carBody_->getComponent<AmbulanceController>())
             sirens->loadSirenMaterials(carMaterialNo);
@@ -190,11 +183,11 @@ void GameStateManager::initAI() {
 void GameStateManager::instantiateAI(Engine& e, int aiNo) {
     if (aiNo < 0 || aiNo >= static_cast<int>(aiCars.size())) return;
     const std::string n = std::to_string(aiNo);
-    GameObject* car = e.instantiate("aiCars/aiCar" + n, Vec3(0, 0, -kSuspectParkSpacing * static_cast<float>(aiNo)),
+    GameObject* car = e.instantiate(carparts::kSuspectTemplatePrefix + n, Vec3(0, 0, -kSuspectParkSpacing * static_cast<float>(aiNo)),
                                     identityQuat());
     aiCars[static_cast<std::size_t>(aiNo)] = car;
     if (!car) return;
-    GameObject* body = car->findDescendant("aiCarBody" + n);
+    GameObject* body = car->findDescendant(carparts::suspectBody(aiNo));
     Renderer* renderer = body ? body->getComponent<Renderer>() : nullptr;
     if (!renderer) return;
     if (isNightLevel()) {
@@ -217,7 +210,7 @@ void GameStateManager::summonAI(Engine& e, float initPosZ, PoliceState state) {
     policeState = state;
     if (!activeAICar) return;
 
-    GameObject* body = activeAICar->findDescendant("aiCarBody" + std::to_string(k % 5));
+    GameObject* body = activeAICar->findDescendant(carparts::suspectBody(k % 5));
     if (CarMover* mover = body ? body->getComponent<CarMover>() : nullptr) {
         activeAIMover = mover;
         mover->myStart();
@@ -232,8 +225,8 @@ void GameStateManager::summonAI(Engine& e, float initPosZ, PoliceState state) {
     activeAICar->setPosition(p);
 
     const bool on = selectedLevel == Level::CITY_NIGHT;
-    for (const char* name : {"Spotlight_opponent", "light_ground_opponent", "far_lights_opponent"}) {
-        GameObject* o = e.find(name);
+    for (const char* part : {carparts::kSpotlight, carparts::kLightGround, carparts::kFarLights}) {
+        GameObject* o = e.find(carparts::named(part, true));
         if (!o) continue;
         if (Light* l = o->getComponent<Light>())
             l->setEnabled(on);
@@ -254,7 +247,7 @@ void GameStateManager::start() {
     leftExtraLife = carHasExtraLife;
 
     if (selectedLevel == Level::CITY_NIGHT) {
-        if (GameObject* spot = engine().find(carnames::kSpotlight)) spot->setActive(true);
+        if (GameObject* spot = engine().find(carparts::kSpotlight)) spot->setActive(true);
         switchObject(lightGroundObj_, true);
         switchObject(farLightsObj_, true);
     } else {

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "state/GameEnums.h"
+#include "state/SceneNames.h"
 
 namespace rl {
 
@@ -18,6 +19,9 @@ class Renderer;
 /// player's car, dresses it for the location, and in the police chase creates the suspects.
 class GameStateManager : public Component {
 public:
+    /// The object a race scene's set-up lives on.
+    static constexpr const char* kObjectName = "GameStateManager";
+
     // Race configuration, chosen in the menus --------------------------------------------------
     static inline GameMode gameMode = GameMode::SPRINT;
     static inline DifficultyMode difficultyMode = DifficultyMode::TEK_YON;
@@ -38,7 +42,7 @@ public:
     static inline AccelerationMode accelerationMode = AccelerationMode::MANUAL;
     static inline bool hornEnabled = false;
     static inline bool selektorEnabled = false;
-    /// Scene the loader opens next: "menu", "carselect_new", "game" or "restart" (empty: none).
+    /// Scene the loader opens next: scenes::kMenu, kCarSelect, kGame or kRestart (empty: none).
     static inline std::string menuToLoad;
     static inline int openGarageWithCarOrder = -1;
 

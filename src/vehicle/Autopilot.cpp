@@ -9,6 +9,7 @@
 #include "vehicle/CarMover.h"
 #include "world/RandomCarSpawner.h"
 #include "world/TrafficMover.h"
+#include "world/WorldScale.h"
 
 namespace rl {
 
@@ -22,13 +23,12 @@ constexpr float kSideWindowFront = 34.0f;
 constexpr float kMinLaneChangeGap = 0.8f;  // seconds between lane decisions
 constexpr float kFlashEvery = 2.5f;
 constexpr float kLaneChangeSeconds = 1.2f;
-constexpr float kSpeedFactor = 3.23f;
 }  // namespace
 
 void Autopilot::start() {
     Engine& e = engine();
-    if (GameObject* body = e.findWithTag(kPlayerBodyTag)) car_ = body->getComponent<CarMover>();
-    if (GameObject* s = e.find("RandomCarSpawner")) spawner_ = s->getComponent<RandomCarSpawner>();
+    car_ = e.findComponentWithTag<CarMover>(kPlayerBodyTag);
+    spawner_ = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
 }
 
 Autopilot::LaneView Autopilot::look(int lane, float x, float z, float speed) const {
@@ -46,7 +46,7 @@ Autopilot::LaneView Autopilot::look(int lane, float x, float z, float speed) con
         const float rear = dir > 0 ? tz - t->getBackLength() : tz - t->getFrontLength();
         const float front = dir > 0 ? tz + t->getFrontLength() : tz + t->getBackLength();
         const float gap = rear - (z + myFront);
-        const float closing = (speed - t->getSpeed() * static_cast<float>(dir)) * kSpeedFactor;
+        const float closing = (speed - t->getSpeed() * static_cast<float>(dir)) * world::kSpeedFactor;
         // A car alongside, or one we would reach before a lane change is done, blocks the lane.
         const float reach = kSideWindowFront + std::max(0.0f, closing) * kLaneChangeSeconds * 0.5f;
         if (front > z - kSideWindowBack && gap < reach && std::fabs(laneX - x) > 3.0f) v.sideBlocked = true;

@@ -14,6 +14,8 @@ class RandomCarSpawner;
 /// moment, so that long seeded runs exercise the crash and restore rules too.
 class Autopilot : public Component {
 public:
+    /// The object a headless run puts the autopilot on.
+    static constexpr const char* kObjectName = "Autopilot";
     Autopilot() : Component(kFrameTick) {}
 
     /// Chance per second of a lapse of attention, and how long one lasts.

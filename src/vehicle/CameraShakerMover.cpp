@@ -23,7 +23,7 @@ float CameraShakerMover::getPosZ() const { return gameObject().position().z; }
 void CameraShakerMover::start() {
     if (Camera* cam = gameObject().getComponent<Camera>()) cam->ignoreTouches = true;
     initCameraPos = gameObject().position();
-    if (GameObject* body = engine().findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
+    carMover_ = engine().findComponentWithTag<CarMover>(kPlayerBodyTag);
     const float extra = carMover_ ? carMover_->getExtraCameraDistance() : 0.0f;
     minCameraDistance = extra + kBaseDistance;
     maxCameraDistance = extra + kBaseDistance + kDistanceRange;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "world/WorldScale.h"
 
 namespace rl {
 
@@ -16,7 +17,7 @@ public:
     /// Speed streaks; not shown at the low graphics quality the game runs at.
     ParticleSystem* speedEffect = nullptr;
     /// World units per second per speed unit (the car's speedFactor).
-    float speed = 3.23f;
+    float speed = world::kSpeedFactor;
     float shakeAmount = 3.5f;
     /// Seconds of shake left; below 0 no shake.
     float shakeDuration = 0.0f;

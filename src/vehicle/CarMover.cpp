@@ -10,6 +10,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Renderer.h"
 #include "state/GameStateManager.h"
+#include "vehicle/CarParts.h"
 #include "vehicle/CameraShakerMover.h"
 #include "vehicle/ShadowMover.h"
 #include "vehicle/SteeringController.h"
@@ -19,12 +20,6 @@
 namespace rl {
 
 namespace {
-// Acceleration divisor per gear (1..7): higher gears pull slower.
-constexpr std::array<float, 8> kGearPull{0, 1.0f, 1.9f, 3.6f, 6.5f, 9.5f, 13.0f, 16.0f};
-// Rpm at the start of each gear's curve (2..7); gear 1 starts at 0.
-constexpr std::array<float, 8> kGearBaseRpm{0, 0, 400, 1100, 1600, 2000, 2400, 3150};
-constexpr float kGear1RpmSlope = 85.0f;
-constexpr float kGearRpmSlope = 70.0f;
 constexpr float kSkidSteer = 0.95f;
 constexpr float kBurnOutMinCarSpeed = 84.0f;
 constexpr float kBurnOutHold = 0.65f;
@@ -43,13 +38,13 @@ constexpr float kFlashWindowTo = 180.0f;
 
 const MessageTable* CarMover::messages() const {
     static const MessageTable table = MessageTable()
-                                          .on("resetCar", &CarMover::resetCar)
-                                          .on("setGasPressed", &CarMover::setGasPressed)
-                                          .on("setBrakePressed", &CarMover::setBrakePressed)
-                                          .on("setLeftPressed", &CarMover::setLeftPressed)
-                                          .on("setRightPressed", &CarMover::setRightPressed)
-                                          .on("turnSelektorOn", &CarMover::turnSelektorOn)
-                                          .on("setSpeed", &CarMover::setSpeed);
+                                          .on(kResetCarMessage, &CarMover::resetCar)
+                                          .on(kSetGasPressedMessage, &CarMover::setGasPressed)
+                                          .on(kSetBrakePressedMessage, &CarMover::setBrakePressed)
+                                          .on(kSetLeftPressedMessage, &CarMover::setLeftPressed)
+                                          .on(kSetRightPressedMessage, &CarMover::setRightPressed)
+                                          .on(kTurnSelektorOnMessage, &CarMover::turnSelektorOn)
+                                          .on(kSetSpeedMessage, &CarMover::setSpeed);
     return &table;
 }
 
@@ -85,7 +80,7 @@ CarState CarMover::myState() const { return isAI ? GameStateManager::aiCarState 
 void CarMover::awake() {
     body_ = &gameObject();
     const float p = powerConstant;
-    speedAtGear = {0, 25.0f, 50 * p, 82 * p, 105 * p, 130 * p, 150 * p, 175 * p};
+    for (int g = 1; g <= kTopGear; ++g) speedAtGear[static_cast<std::size_t>(g)] = gearStartSpeed(g, p);
 
     const Screen& screen = engine().screen();
     halfScreenWidth = static_cast<float>(screen.width / 2);
@@ -93,18 +88,17 @@ void CarMover::awake() {
     halfScreenHeightForGas = 0.4f * static_cast<float>(screen.height);
     calibOffset = GameStateManager::accOffset;
 
-    const std::string suffix = isAI ? carnames::kOpponentSuffix : "";
-    leftStop_ = body_->findDescendant(std::string(carnames::kStopLeft) + suffix);
-    rightStop_ = body_->findDescendant(std::string(carnames::kStopRight) + suffix);
-    middleStop_ = body_->findDescendant(std::string(carnames::kStopMiddle) + suffix);
+    leftStop_ = body_->findDescendant(carparts::named(carparts::kStopLeft, isAI));
+    rightStop_ = body_->findDescendant(carparts::named(carparts::kStopRight, isAI));
+    middleStop_ = body_->findDescendant(carparts::named(carparts::kStopMiddle, isAI));
     if (!GameStateManager::canShowFlares()) {
         for (GameObject* stop : {leftStop_, rightStop_}) {
             if (!stop) continue;
-            if (GameObject* m = stop->findDescendant(carnames::kLeftFlareMirror)) m->setActive(false);
-            if (GameObject* m = stop->findDescendant(carnames::kRightFlareMirror)) m->setActive(false);
+            if (GameObject* m = stop->findDescendant(carparts::kLeftFlareMirror)) m->setActive(false);
+            if (GameObject* m = stop->findDescendant(carparts::kRightFlareMirror)) m->setActive(false);
         }
-        if (GameObject* m = body_->findChild(carnames::kLeftFlareMirror)) m->setActive(false);
-        if (GameObject* m = body_->findChild(carnames::kRightFlareMirror)) m->setActive(false);
+        if (GameObject* m = body_->findChild(carparts::kLeftFlareMirror)) m->setActive(false);
+        if (GameObject* m = body_->findChild(carparts::kRightFlareMirror)) m->setActive(false);
     }
     bodyRenderer_ = body_->getComponent<Renderer>();
 }
@@ -115,16 +109,16 @@ void CarMover::start() {
 
 void CarMover::myStart() {
     Engine& e = engine();
-    if (GameObject* sc = e.find(carnames::kSteeringController)) steeringController_ = sc->getComponent<SteeringController>();
-    if (GameObject* cam = e.findWithTag(kMainCameraTag)) cameraMover_ = cam->getComponent<CameraShakerMover>();
-    if (GameObject* sm = e.find(carnames::kSoundManager)) soundManager_ = sm->getComponent<SoundManager>();
-    if (GameObject* rs = e.find(carnames::kRandomCarSpawner)) randomCarSpawner_ = rs->getComponent<RandomCarSpawner>();
+    steeringController_ = e.findComponent<SteeringController>(SteeringController::kObjectName);
+    cameraMover_ = e.findComponentWithTag<CameraShakerMover>(kMainCameraTag);
+    soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
+    randomCarSpawner_ = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
 
     // Lights.
-    const std::string suffix = isAI ? carnames::kOpponentSuffix : "";
-    farLights_ = e.find(std::string(carnames::kFarLights) + suffix);
-    if (GameObject* spot = body_->findDescendant(std::string(carnames::kSpotlight) + suffix)) spotLight_ = spot->getComponent<Light>();
-    lightGroundDummy_ = e.find(std::string(carnames::kLightGroundDummy) + suffix);
+    farLights_ = e.find(carparts::named(carparts::kFarLights, isAI));
+    if (GameObject* spot = body_->findDescendant(carparts::named(carparts::kSpotlight, isAI)))
+        spotLight_ = spot->getComponent<Light>();
+    lightGroundDummy_ = e.find(carparts::named(carparts::kLightGroundDummy, isAI));
     turnStopsOn(false);
     if (spotLight_) {
         originalSpotLightIntensity = spotLight_->intensity;
@@ -175,7 +169,7 @@ void CarMover::myStart() {
     initPos = body_->position();
     curGear = 1;
     curRpm = baseRpm;
-    YOL_KENARINA_MESAFE = 50.0f - carWidth;
+    YOL_KENARINA_MESAFE = world::kRoadHalfWidth - carWidth;
 
     if (!isAI) {
         curSpeed = baseSpeed;
@@ -202,13 +196,13 @@ void CarMover::myStart() {
     changeGearSpeed = maxAcceleration * 175.0f;
 
     // Exhaust flames at the exhaust points the model has.
-    for (const char* dummyName : {carnames::kMuzzleDummy, carnames::kMuzzleDummySecond}) {
+    for (const char* dummyName : {carparts::kMuzzleDummy, carparts::kMuzzleDummySecond}) {
         GameObject* point = body_->findDescendant(dummyName);
         if (!point) continue;
-        GameObject* fx = e.instantiate(carnames::kMuzzleSprite, point->position(), point->rotation(), point);
+        GameObject* fx = e.instantiate(carparts::kMuzzleSprite, point->position(), point->rotation(), point);
         if (!fx) continue;
         ParticleSystem* ps = fx->getComponentInChildren<ParticleSystem>();
-        (dummyName == carnames::kMuzzleDummy ? muzzle_ : muzzleSecond_) = ps;
+        (dummyName == carparts::kMuzzleDummy ? muzzle_ : muzzleSecond_) = ps;
     }
 }
 
@@ -290,7 +284,7 @@ void CarMover::update(float dt) {
                 release();
             }
         } else if (gasPressed && !changingGear) {
-            curSpeed += dt * maxAcceleration / (powerConstant * kGearPull[static_cast<std::size_t>(curGear)]);
+            curSpeed += dt * maxAcceleration / (powerConstant * kGears[static_cast<std::size_t>(curGear)].pull);
             if (curSpeed >= maxSpeed) curSpeed = maxSpeed;
             brakeToSkid = false;
             vertical = 1;
@@ -318,33 +312,12 @@ void CarMover::update(float dt) {
     // Gears, with the speed after the coasting loss.
     const float p = powerConstant;
     const float s = curSpeed;
-    switch (curGear) {
-        case 1:
-            if (s > 50 * p) upShift(2, 900, false, true);
-            break;
-        case 2:
-            if (s > 82 * p) upShift(3, 1200, true, true);
-            else if (s < 50 * p) downShift(1, false);
-            break;
-        case 3:
-            if (s > 105 * p) upShift(4, 1500, true, true);
-            else if (s < 82 * p) downShift(2, true);
-            break;
-        case 4:
-            if (s > 130 * p) upShift(5, 1800, true, true);
-            else if (s < 105 * p) downShift(3, false);
-            break;
-        case 5:
-            if (s > 150 * p) upShift(6, 2100, false, true);
-            else if (s < 130 * p) downShift(4, false);
-            break;
-        case 6:
-            if (s > 175 * p) upShift(7, 2400, false, true);
-            else if (s < 150 * p) downShift(5, true);
-            break;
-        default:
-            if (s < 175 * p) downShift(6, true);
-            break;
+    const int gear = std::clamp(curGear, 1, kTopGear);
+    if (gear < kTopGear && s > gearStartSpeed(gear + 1, p)) {
+        const Gear& up = kGears[static_cast<std::size_t>(gear + 1)];
+        upShift(gear + 1, up.shiftUpRpm, up.upFlame, up.blowOff);
+    } else if (gear > 1 && s < gearStartSpeed(gear, p)) {
+        downShift(gear - 1, kGears[static_cast<std::size_t>(gear)].downFlame);
     }
 
     if (!changingGear) {
@@ -352,7 +325,7 @@ void CarMover::update(float dt) {
             curRpm = p * kGear1RpmSlope * (curSpeed - speedAtGear[1]);
         else
             curRpm = p * kGearRpmSlope * (curSpeed - speedAtGear[static_cast<std::size_t>(curGear)]) +
-                     kGearBaseRpm[static_cast<std::size_t>(curGear)];
+                     kGears[static_cast<std::size_t>(curGear)].startRpm;
     }
 
     // Body lean toward the target rotation.

@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/Math.h"
 #include "state/GameEnums.h"
+#include "world/WorldScale.h"
 
 namespace rl {
 
@@ -26,6 +27,15 @@ class SteeringController;
 class CarMover : public Component {
 public:
     CarMover() : Component(kFrameTick | kFixedTick) {}
+
+    // Messages the driving model answers (sendMessage by name).
+    static constexpr const char* kResetCarMessage = "resetCar";
+    static constexpr const char* kSetGasPressedMessage = "setGasPressed";
+    static constexpr const char* kSetBrakePressedMessage = "setBrakePressed";
+    static constexpr const char* kSetLeftPressedMessage = "setLeftPressed";
+    static constexpr const char* kSetRightPressedMessage = "setRightPressed";
+    static constexpr const char* kTurnSelektorOnMessage = "turnSelektorOn";
+    static constexpr const char* kSetSpeedMessage = "setSpeed";
 
     // Designer values, per car model -------------------------------------------------------------
     bool isAI = false;
@@ -70,7 +80,7 @@ public:
     float yanaYatmaSmooth = 10.0f;
     /// Lowest speed braking, coasting and wall hits leave; the speed at start and after a reset.
     float baseSpeed = 25.0f;
-    float speedFactor = 3.23f;
+    float speedFactor = world::kSpeedFactor;
     float baseRpm = 0.0f;
     /// Rpm that doubles the engine pitch.
     float maxRpm = 3000.0f;
@@ -78,6 +88,36 @@ public:
     float maxSpeed = 120.0f;
     /// Speed lost per second while braking.
     float braking = 70.0f;
+    /// One gear of the rpm curve and its shift points.
+    struct Gear {
+        /// Speed at which this gear's rpm curve starts, per unit of powerConstant (gear 1: absolute).
+        /// Above it the gear below shifts up into this one; below it this gear shifts down.
+        float startSpeed;
+        float startRpm;     ///< Rpm at the start of the curve (gear 1 rises from 0 with its own slope).
+        float shiftUpRpm;   ///< Rpm the engine drops to when shifting up into this gear.
+        bool upFlame;       ///< Exhaust flame when shifting up into this gear.
+        bool blowOff;       ///< Blow-off valve sound when shifting up into this gear.
+        bool downFlame;     ///< Exhaust flame when shifting down out of this gear.
+        float pull;         ///< Acceleration divisor (x powerConstant): higher gears pull slower.
+    };
+    static constexpr int kTopGear = 7;
+    /// Gears 1..kTopGear (index 0 unused).
+    static constexpr std::array<Gear, kTopGear + 1> kGears{{{0, 0, 0, false, false, false, 1.0f},
+                                                            {25, 0, 0, false, false, false, 1.0f},
+                                                            {50, 400, 900, false, true, false, 1.9f},
+                                                            {82, 1100, 1200, true, true, true, 3.6f},
+                                                            {105, 1600, 1500, true, true, false, 6.5f},
+                                                            {130, 2000, 1800, false, true, false, 9.5f},
+                                                            {150, 2400, 2100, false, true, true, 13.0f},
+                                                            {175, 3150, 2400, false, true, true, 16.0f}}};
+    /// Rpm per speed unit (x powerConstant) along the first gear's curve and the others'.
+    static constexpr float kGear1RpmSlope = 85.0f;
+    static constexpr float kGearRpmSlope = 70.0f;
+    /// Where gear `gear`'s curve starts for a car of this powerConstant.
+    static constexpr float gearStartSpeed(int gear, float powerConstant) {
+        return gear <= 1 ? kGears[1].startSpeed : kGears[static_cast<std::size_t>(gear)].startSpeed * powerConstant;
+    }
+
     static constexpr float DONME_KATSAYISI = 3.0f;   ///< Base yaw at full steering, degrees.
     static constexpr float DONME_SABITI = 0.035f;    ///< Extra yaw per speed unit at full steering.
     static constexpr float kCoastLoss = 1.5f;        ///< Speed lost per second when not braking.
@@ -103,7 +143,7 @@ public:
     bool changingGear = false;
     bool stopsOn = false;
     bool canPlayHit = false;
-    float YOL_KENARINA_MESAFE = 50.0f - 6.2f;
+    float YOL_KENARINA_MESAFE = world::kRoadHalfWidth - 6.2f;
     float calibOffset = 0;
     float halfScreenWidth = 0, halfScreenHeightForBrake = 0, halfScreenHeightForGas = 0;
     std::array<float, 8> speedAtGear{};  ///< [1]..[7]: speed at which each gear's rpm curve starts.
@@ -240,27 +280,5 @@ private:
     RoutineId gearRoutine_ = 0;
     int wallHits_ = 0;
 };
-
-/// Object names the driving model looks up.
-namespace carnames {
-inline constexpr const char* kStopLeft = "stop_left";
-inline constexpr const char* kStopRight = "stop_right";
-inline constexpr const char* kStopMiddle = "stop_middle";
-inline constexpr const char* kLeftFlareMirror = "left_flare_mirror";
-inline constexpr const char* kRightFlareMirror = "right_flare_mirror";
-inline constexpr const char* kFarLights = "far_lights";
-inline constexpr const char* kSpotlight = "Spotlight";
-inline constexpr const char* kLightGroundDummy = "light_ground_dummy";
-inline constexpr const char* kLightGround = "light_ground";
-inline constexpr const char* kMuzzleDummy = "muzzle_flash_dummy";
-inline constexpr const char* kMuzzleDummySecond = "muzzle_flash_dummy_second";
-inline constexpr const char* kMuzzleSprite = "sprites/muzzle_flash";
-inline constexpr const char* kOpponentSuffix = "_opponent";
-inline constexpr const char* kAiEngineSource = "aiEngineAudioSource";
-inline constexpr const char* kSoundManager = "SoundManager";
-inline constexpr const char* kHudManager = "HUDManager";
-inline constexpr const char* kRandomCarSpawner = "RandomCarSpawner";
-inline constexpr const char* kSteeringController = "SteeringController";
-}  // namespace carnames
 
 }  // namespace rl

@@ -1,6 +1,6 @@
 #pragma once
 // The on-screen control buttons: each forwards its presses to the race HUD (the object
-// "HUDManager"), which passes them to the player's car.
+// hud::kObjectName), which passes them to the player's car.
 #include <string>
 
 #include "platform/Component.h"

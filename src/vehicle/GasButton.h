@@ -1,4 +1,5 @@
 #pragma once
+#include "hud/HudNames.h"
 #include "vehicle/ControlRelay.h"
 
 namespace rl {
@@ -6,7 +7,7 @@ namespace rl {
 /// The gas button.
 class GasButton : public ControlRelay {
 public:
-    const char* hudOperation() const override { return "gasPressed"; }
+    const char* hudOperation() const override { return hud::kGasPressedMessage; }
 };
 
 }  // namespace rl

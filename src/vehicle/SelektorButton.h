@@ -1,4 +1,5 @@
 #pragma once
+#include "hud/HudNames.h"
 #include "vehicle/ControlRelay.h"
 
 namespace rl {
@@ -6,7 +7,7 @@ namespace rl {
 /// The high-beam and horn button.
 class SelektorButton : public ControlRelay {
 public:
-    const char* hudOperation() const override { return "selektorPressed"; }
+    const char* hudOperation() const override { return hud::kSelektorPressedMessage; }
 };
 
 }  // namespace rl

@@ -6,6 +6,7 @@
 #include "platform/Renderer.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/CarParts.h"
 
 namespace rl {
 
@@ -15,21 +16,18 @@ void showMark(GameObject* mark, bool on) {
     if (auto* r = mark->getComponent<Renderer>()) r->setEnabled(on);
 }
 
-ParticleSystem* findEffect(Engine& e, const char* name) {
-    GameObject* o = e.find(name);
-    return o ? o->getComponent<ParticleSystem>() : nullptr;
-}
+ParticleSystem* findEffect(Engine& e, const std::string& name) { return e.findComponent<ParticleSystem>(name); }
 }  // namespace
 
 void SkidManager::start() {
     Engine& e = engine();
-    if (GameObject* sm = e.find("SoundManager")) soundManager_ = sm->getComponent<SoundManager>();
+    soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
     if (!isAI) {
-        if (GameObject* body = e.findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
-        particleSmokeLeft = findEffect(e, "particle_skid_smoke_left");
-        particleSmokeRight = findEffect(e, "particle_skid_smoke_right");
-        skidLeft = e.find("skid_left");
-        skidRight = e.find("skid_right");
+        carMover_ = e.findComponentWithTag<CarMover>(kPlayerBodyTag);
+        particleSmokeLeft = findEffect(e, carparts::kSkidSmokeLeft);
+        particleSmokeRight = findEffect(e, carparts::kSkidSmokeRight);
+        skidLeft = e.find(carparts::kSkidLeft);
+        skidRight = e.find(carparts::kSkidRight);
         if (skidLeft) {
             showMark(skidLeft, false);
             initRotLeft_ = skidLeft->localRotation;
@@ -44,8 +42,8 @@ void SkidManager::start() {
         }
     } else {
         carMover_ = GameStateManager::activeAIMover;
-        particleSmokeLeft = findEffect(e, "particle_skid_smoke_left_opponent");
-        particleSmokeRight = findEffect(e, "particle_skid_smoke_right_opponent");
+        particleSmokeLeft = findEffect(e, carparts::named(carparts::kSkidSmokeLeft, true));
+        particleSmokeRight = findEffect(e, carparts::named(carparts::kSkidSmokeRight, true));
     }
 }
 

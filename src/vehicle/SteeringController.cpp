@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "state/GameStateManager.h"
+#include "vehicle/RaceControlNames.h"
 
 namespace rl {
 
@@ -42,11 +43,11 @@ void SteeringController::awake() { measureScreen(); }
 
 void SteeringController::start() {
     Engine& e = engine();
-    button_brake = e.find("Button_BRAKE");
-    button_gas = e.find("Button_GAS");
-    panel_right_digital_buttons = e.find("Panel_Right_Digital_Buttons");
-    panel_left_digital_buttons = e.find("Panel_Left_Digital_Buttons");
-    steeringObj = e.find("Sprite_Wheel");
+    button_brake = e.find(controls::kBrakeButton);
+    button_gas = e.find(controls::kGasButton);
+    panel_right_digital_buttons = e.find(controls::kRightPanel);
+    panel_left_digital_buttons = e.find(controls::kLeftPanel);
+    steeringObj = e.find(controls::kWheelSprite);
     if (steeringObj) {
         screenJoystickStartPoint = {kWheelCentreX, steeringObj->localPosition.y};
         steeringObj->localPosition.x = kWheelCentreX * panoCoeff - screenWidthDiff;

@@ -14,6 +14,9 @@ class SteeringController : public Component {
 public:
     SteeringController() : Component(kFrameTick) {}
 
+    /// The object the controller lives on.
+    static constexpr const char* kObjectName = "SteeringController";
+
     GameObject* button_brake = nullptr;
     GameObject* button_gas = nullptr;
     GameObject* panel_right_digital_buttons = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/CarParts.h"
 
 namespace rl {
 
@@ -36,20 +37,21 @@ void followXZ(GameObject& follower, const GameObject& point, float xOffset = 0.0
 void WheelMover::start() {
     if (isAI) return;  // a suspect binds when it is summoned
     Engine& e = engine();
-    dummyToFollowFL = e.find("front_left_dummy");
-    dummyToFollowFR = e.find("front_right_dummy");
-    dummyToFollowRL = e.find("rear_left_dummy");
-    dummyToFollowRR = e.find("rear_right_dummy");
-    dummyToFollowShadow = e.find("shadow_dummy");
-    wheelTransformFL = e.find("front_left");
-    wheelTransformFR = e.find("front_right");
-    wheelTransformRL = e.find("rear_left");
-    wheelTransformRR = e.find("rear_right");
-    shadowTransform = e.find("shadow_car");
-    wheelFL = e.find("wheel_FL");
-    wheelFR = e.find("wheel_FR");
-    wheelRL = e.find("wheel_RL");
-    wheelRR = e.find("wheel_RR");
+    using namespace carparts;
+    dummyToFollowFL = e.find(kFrontLeftDummy);
+    dummyToFollowFR = e.find(kFrontRightDummy);
+    dummyToFollowRL = e.find(kRearLeftDummy);
+    dummyToFollowRR = e.find(kRearRightDummy);
+    dummyToFollowShadow = e.find(kShadowDummy);
+    wheelTransformFL = e.find(kFrontLeft);
+    wheelTransformFR = e.find(kFrontRight);
+    wheelTransformRL = e.find(kRearLeft);
+    wheelTransformRR = e.find(kRearRight);
+    shadowTransform = e.find(kShadowCar);
+    wheelFL = e.find(kWheelFL);
+    wheelFR = e.find(kWheelFR);
+    wheelRL = e.find(kWheelRL);
+    wheelRR = e.find(kWheelRR);
     if (wheelFL) wheelFirstPosY_FL = wheelFL->localPosition.y;
     if (wheelFR) wheelFirstPosY_FR = wheelFR->localPosition.y;
     if (wheelRL) wheelFirstPosY_RL = wheelRL->localPosition.y;
@@ -62,18 +64,19 @@ void WheelMover::initWheelsForAI() {
     const int n = (GameStateManager::curAINo - 1) % 5;
     GameObject* car = GameStateManager::activeAICar;
     if (!car || n < 0) return;
-    GameObject* body = car->findDescendant("aiCarBody" + std::to_string(n));
+    using namespace carparts;
+    GameObject* body = car->findDescendant(suspectBody(n));
     if (!body) return;
-    dummyToFollowFL = body->findDescendant("front_left_dummy_opponent");
-    dummyToFollowFR = body->findDescendant("front_right_dummy_opponent");
-    dummyToFollowRL = body->findDescendant("rear_left_dummy_opponent");
-    dummyToFollowRR = body->findDescendant("rear_right_dummy_opponent");
-    dummyToFollowShadow = body->findDescendant("shadow_dummy_opponent");
-    wheelTransformFL = car->findChild("front_left_opponent");
-    wheelTransformFR = car->findChild("front_right_opponent");
-    wheelTransformRL = car->findChild("rear_left_opponent");
-    wheelTransformRR = car->findChild("rear_right_opponent");
-    shadowTransform = car->findChild("shadow_car_opponent");
+    dummyToFollowFL = body->findDescendant(named(kFrontLeftDummy, true));
+    dummyToFollowFR = body->findDescendant(named(kFrontRightDummy, true));
+    dummyToFollowRL = body->findDescendant(named(kRearLeftDummy, true));
+    dummyToFollowRR = body->findDescendant(named(kRearRightDummy, true));
+    dummyToFollowShadow = body->findDescendant(named(kShadowDummy, true));
+    wheelTransformFL = car->findChild(named(kFrontLeft, true));
+    wheelTransformFR = car->findChild(named(kFrontRight, true));
+    wheelTransformRL = car->findChild(named(kRearLeft, true));
+    wheelTransformRR = car->findChild(named(kRearRight, true));
+    shadowTransform = car->findChild(named(kShadowCar, true));
     wheelFL = wheelFR = wheelRL = wheelRR = nullptr;
     if (shadowTransform) shadowFirstRotX = shadowTransform->eulerAngles().x;
     bound_ = true;

@@ -12,7 +12,7 @@
 namespace rl {
 
 void BackTrigger::start() {
-    if (GameObject* body = engine().findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
+    carMover_ = engine().findComponentWithTag<CarMover>(kPlayerBodyTag);
 }
 
 void BackTrigger::onTriggerEnter(TriggerVolume& other) {

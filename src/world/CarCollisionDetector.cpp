@@ -10,6 +10,7 @@
 #include "platform/TriggerVolume.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CameraShakerMover.h"
+#include "vehicle/CarParts.h"
 #include "vehicle/CarMover.h"
 #include "world/AmbulanceController.h"
 #include "world/CarCrashedMover.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr const char* kLeftTrigger = kLeftTriggerTag;
 constexpr const char* kRightTrigger = kRightTriggerTag;
 constexpr const char* kBackTrigger = kBackTriggerTag;
-constexpr const char* kFullBodyTag = "full_body";
 constexpr float kSmokeSideOffset = 5.0f;
 constexpr float kSmokeFrontInset = 1.5f;
 constexpr float kRamFactor = 0.85f;
@@ -34,8 +34,8 @@ constexpr float kPushBehindTraffic = 1.0f;
 constexpr float kPushBehindSuspect = 5.0f;
 
 bool blinkExempt(const std::string& name) {
-    return name == "light_ground" || name == "far_lights" || name == "stop_left" || name == "stop_right" ||
-           name == "stop_middle";
+    return name == carparts::kLightGround || name == carparts::kFarLights || name == carparts::kStopLeft ||
+           name == carparts::kStopRight || name == carparts::kStopMiddle;
 }
 }  // namespace
 
@@ -47,9 +47,9 @@ void CarCollisionDetector::start() {
         ambulanceController_ = body->getComponent<AmbulanceController>();
         carCrashedMover_ = body->getComponent<CarCrashedMover>();
     }
-    if (GameObject* sm = e.find("SoundManager")) soundManager_ = sm->getComponent<SoundManager>();
-    if (GameObject* cam = e.findWithTag(kMainCameraTag)) cameraShakerMover_ = cam->getComponent<CameraShakerMover>();
-    if (GameObject* full = e.findWithTag(kFullBodyTag)) full->getComponentsInChildren(fullBodyComponents_);
+    soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
+    cameraShakerMover_ = e.findComponentWithTag<CameraShakerMover>(kMainCameraTag);
+    if (GameObject* full = e.findWithTag(carparts::kFullBodyTag)) full->getComponentsInChildren(fullBodyComponents_);
     carBoxCollider_ = gameObject().getComponent<TriggerVolume>();
     if (carCrashedMover_) carCrashedMover_->setEnabled(false);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "vehicle/CarParts.h"
 
 namespace rl {
 
@@ -34,7 +35,7 @@ public:
     static constexpr int kBlinkFlips = 10;
 
     /// Template of the smoke shown at a crash.
-    std::string smokeSprite = "fx/crash_smoke";
+    std::string smokeSprite = carparts::kCrashSmokeTemplate;
     /// Seconds per blink flip.
     float singleBlinkLength = 0.1f;
     int curBlinkNo = 0;

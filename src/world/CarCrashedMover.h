@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Component.h"
+#include "world/WorldScale.h"
 
 namespace rl {
 
@@ -12,7 +13,7 @@ public:
     /// Speed the wreck travels at, signed by the other car's direction.
     float crashedTrafficSpeed = 0;
     /// World units per second per speed unit.
-    static constexpr float kSpeedFactor = 3.23f;
+    static constexpr float kSpeedFactor = world::kSpeedFactor;
 
     /// Remembers the speed of the car that was hit (trafficSpeed, signed); mySpeed is not used.
     void setCrashSpeed(float trafficSpeed, float mySpeed);

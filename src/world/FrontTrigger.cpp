@@ -25,8 +25,8 @@ void FrontTrigger::trafficHitByPlayer(TrafficMover& tm, TrafficCrashedMover& tcm
 
 void FrontTrigger::start() {
     Engine& e = engine();
-    if (GameObject* body = e.findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
-    if (GameObject* sm = e.find("SoundManager")) soundManager_ = sm->getComponent<SoundManager>();
+    carMover_ = e.findComponentWithTag<CarMover>(kPlayerBodyTag);
+    soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
     if (GameObject* p = gameObject().parent()) {
         trafficMover_ = p->getComponent<TrafficMover>();
         trafficCrashedMover_ = p->getComponent<TrafficCrashedMover>();

@@ -9,7 +9,7 @@
 namespace rl {
 
 void PoliceRadioController::start() {
-    if (GameObject* s = engine().find(carnames::kSoundManager)) soundManager_ = s->getComponent<SoundManager>();
+    soundManager_ = engine().findComponent<SoundManager>(SoundManager::kObjectName);
     if (GameStateManager::gameMode != GameMode::POLICE) setEnabled(false);
 }
 

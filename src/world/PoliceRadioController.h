@@ -9,6 +9,8 @@ class SoundManager;
 /// component switches itself off before its first step.
 class PoliceRadioController : public Component {
 public:
+    /// The object the police radio lives on.
+    static constexpr const char* kObjectName = "PoliceRadio";
     /// Seconds to the first message.
     static constexpr float kFirstInterval = 11.0f;
     /// Later intervals are whole seconds drawn from [kMinInterval, kMaxInterval].

@@ -37,7 +37,7 @@ void RandomCarSpawner::awake() {
 }
 
 void RandomCarSpawner::start() {
-    if (GameObject* body = engine().findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
+    carMover_ = engine().findComponentWithTag<CarMover>(kPlayerBodyTag);
     if (!carMover_) log::warn("RandomCarSpawner: no player's car (tag \"{}\"); traffic is placed from z = 0", kPlayerBodyTag);
     carMaxSpeed_ = carMover_ ? carMover_->getMaxSpeed() : kFallbackMaxSpeed;
     trafficMinSpeed_ = carMaxSpeed_ / 5.7f + 9.0f;

@@ -36,11 +36,11 @@ void TrafficMover::awake() {
     initRot_ = self.rotation();
     direction_ = 1;
 
-    if (GameObject* body = e.findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
+    carMover_ = e.findComponentWithTag<CarMover>(kPlayerBodyTag);
     if (carMover_) carHalfWidth = carMover_->getHalfWidth();
     minOvertakeSpeed = GameStateManager::gameMode == GameMode::DAILY ? 70 : 100;
-    if (GameObject* s = e.find(RandomCarSpawner::kObjectName)) randomCarSpawner_ = s->getComponent<RandomCarSpawner>();
-    if (GameObject* s = e.find(carnames::kSoundManager)) soundManager_ = s->getComponent<SoundManager>();
+    randomCarSpawner_ = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
+    soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
     trafficCrashedMover_ = self.getComponent<TrafficCrashedMover>();
     leftSignal_ = blinkerAt(self, kSignalLeft);
     rightSignal_ = blinkerAt(self, kSignalRight);

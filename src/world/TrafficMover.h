@@ -3,6 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "world/WorldScale.h"
 
 namespace rl {
 
@@ -25,7 +26,7 @@ class TrafficMover : public Component {
 public:
     // Tuning ---------------------------------------------------------------------------------------
     /// World units per second per speed unit.
-    static constexpr float kSpeedFactor = 3.23f;
+    static constexpr float kSpeedFactor = world::kSpeedFactor;
     /// z of a parked car, far out of sight behind the start.
     static constexpr float kParkedZ = -2000.0f;
     /// Lateral speed factor of a lane change, and the one after the player flashed the headlights.

@@ -14,8 +14,8 @@ namespace rl {
 
 void TrafficTrigger::start() {
     Engine& e = engine();
-    if (GameObject* body = e.findWithTag(kPlayerBodyTag)) carMover_ = body->getComponent<CarMover>();
-    if (GameObject* sm = e.find("SoundManager")) soundManager_ = sm->getComponent<SoundManager>();
+    carMover_ = e.findComponentWithTag<CarMover>(kPlayerBodyTag);
+    soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
     trafficMover_ = gameObject().getComponent<TrafficMover>();
     trafficCrashedMover_ = gameObject().getComponent<TrafficCrashedMover>();
 }

@@ -61,7 +61,7 @@ void YolManager2::awake() {
 }
 
 void YolManager2::start() {
-    if (GameObject* s = engine().find(carnames::kSoundManager)) soundManager_ = s->getComponent<SoundManager>();
+    soundManager_ = engine().findComponent<SoundManager>(SoundManager::kObjectName);
     if (!cameraTransform_)
         if (Camera* cam = engine().mainCamera()) cameraTransform_ = &cam->gameObject();
 }

@@ -19,6 +19,8 @@ class YolSet;
 /// set) is rejected when the scene is built: the road then stands still and a warning says why.
 class YolManager2 : public Component {
 public:
+    /// The object the road manager lives on.
+    static constexpr const char* kObjectName = "YolManager";
     /// Resource paths of the weather particle templates.
     static constexpr const char* kSnowPath = "particles/snow_low_2";
     static constexpr const char* kRainPath = "particles/my_rain";

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/WavWriter.h"
+#include "vehicle/CarMover.h"
 
 namespace {
 
@@ -35,26 +36,26 @@ protected:
         sm_.playCarEngine(false);
     }
     void fixedUpdate(float dt) override {
-        static constexpr float kGearSpeed[] = {25, 50, 82, 105, 130, 150, 175};
-        static constexpr float kGearBase[] = {0, 400, 1100, 1600, 2000, 2400, 3150};
-        static constexpr float kShiftRpm[] = {0, 900, 1200, 1500, 1800, 2100, 2400};
-        static constexpr float kPull[] = {1, 1.9f, 3.6f, 6.5f, 9.5f, 13, 16};
+        // The driving model's gears at powerConstant 1.
+        const auto& gears = rl::CarMover::kGears;
         constexpr float kMaxSpeed = 190.0f, kAccel = kMaxSpeed * kMaxSpeed / 700.0f;
         t_ += dt;
         if (changing_) {
             rpm_ -= kAccel * 175.0f * dt;
             if (rpm_ <= target_) changing_ = false;
         } else {
-            speed_ = std::min(kMaxSpeed, speed_ + dt * kAccel / kPull[gear_ - 1]);
-            if (gear_ < 7 && speed_ > kGearSpeed[gear_]) {
+            speed_ = std::min(kMaxSpeed, speed_ + dt * kAccel / gears[static_cast<std::size_t>(gear_)].pull);
+            if (gear_ < rl::CarMover::kTopGear && speed_ > gears[static_cast<std::size_t>(gear_ + 1)].startSpeed) {
                 ++gear_;
                 ++upShifts;
                 changing_ = true;
-                target_ = kShiftRpm[gear_ - 1];
+                target_ = gears[static_cast<std::size_t>(gear_)].shiftUpRpm;
                 sm_.playBlowOff();
                 if (gear_ >= 3 && gear_ <= 5) sm_.playBackFire();
             } else {
-                rpm_ = (gear_ == 1 ? 85.0f : 70.0f) * (speed_ - kGearSpeed[gear_ - 1]) + kGearBase[gear_ - 1];
+                const auto& g = gears[static_cast<std::size_t>(gear_)];
+                rpm_ = (gear_ == 1 ? rl::CarMover::kGear1RpmSlope : rl::CarMover::kGearRpmSlope) *
+                           (speed_ - g.startSpeed) + g.startRpm;
             }
         }
         const float pitch = rpm_ / 3000.0f + 1.0f;
@@ -84,7 +85,7 @@ TEST(Recording, ScriptedRaceIsWrittenAtItsLengthAndNeverClips) {
     rl::content::registerSounds(engine);
     const std::string path = ::testing::TempDir() + "scripted_race.wav";
     ASSERT_TRUE(rl::audio::startRecording(engine, path));
-    rl::GameObject& host = engine.createObject("SoundManager");
+    rl::GameObject& host = engine.createObject(rl::SoundManager::kObjectName);
     rl::content::addRaceSoundManager(engine, host);
     auto& sm = *host.getComponent<rl::SoundManager>();
     auto& driver = engine.createObject("car").addComponent<ScriptedDriver>(sm);

@@ -313,7 +313,7 @@ TEST_F(SoundManagerTest, RainStartsOnlyInTheRainyRace) {
         rl::GameStateManager::selectedLevel = level;
         rl::Engine e{3};
         e.resources().setClipProvider([](std::string_view p) { return rl::test::sineClip(44100, 300, 0.3f, std::string(p)); });
-        rl::GameObject& host = e.createObject("SoundManager");
+        rl::GameObject& host = e.createObject(rl::SoundManager::kObjectName);
         rl::content::addRaceSoundManager(e, host);
         e.frame(kDt);
         EXPECT_EQ(host.getComponent<SoundManager>()->audioRain->isPlaying(), level == rl::Level::RAINY);

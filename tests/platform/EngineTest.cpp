@@ -303,6 +303,39 @@ TEST(Messages, ByNameReachTheComponentThatAnswers) {
     EXPECT_NE(logged.find("noSuchOperation"), std::string::npos);
 }
 
+TEST(Lookups, FindComponentWarnsOnlyWhenARequiredObjectOrItsComponentIsMissing) {
+    Engine e;
+    e.registerScene("race", [](Engine& en) {
+        en.createObject("Receiver").addComponent<Receiver>();
+        en.createObject("Empty").setTag("tagged");
+    });
+    ASSERT_TRUE(e.loadSceneNow("race"));
+    std::vector<std::string> warnings;
+    auto old = log::setSink([&](log::Level level, std::string_view t) {
+        if (level == log::Level::Warning) warnings.emplace_back(t);
+    });
+    EXPECT_NE(e.findComponent<Receiver>("Receiver"), nullptr);
+    EXPECT_EQ(e.findComponent<Receiver>("Nobody", Lookup::Optional), nullptr);
+    EXPECT_EQ(e.findComponentWithTag<Receiver>("untagged", Lookup::Optional), nullptr);
+    EXPECT_TRUE(warnings.empty());
+
+    struct Case {
+        Receiver* found;
+        const char* names[3];  // what the warning must name
+    };
+    const Case cases[] = {
+        {e.findComponent<Receiver>("Nobody"), {"\"Nobody\"", "Receiver", "\"race\""}},
+        {e.findComponent<Receiver>("Empty"), {"\"Empty\"", "Receiver", "\"race\""}},
+        {e.findComponentWithTag<Receiver>("tagged"), {"\"tagged\"", "Receiver", "\"race\""}},
+    };
+    log::setSink(std::move(old));
+    ASSERT_EQ(warnings.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].found, nullptr);
+        for (const char* name : cases[i].names) EXPECT_NE(warnings[i].find(name), std::string::npos) << warnings[i];
+    }
+}
+
 TEST(Scenes, LoadReplacesTheSceneButKeepsSurvivors) {
     Engine e;
     e.registerScene("one", [](Engine& en) { en.createObject("only_in_one"); });

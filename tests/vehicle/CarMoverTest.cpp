@@ -168,7 +168,7 @@ TEST_F(Driving, DigitalButtonsRampAtSixPerSecondAndReturnToCentre) {
 }
 
 TEST_F(Driving, LaneIsTheNearestOneLowerIndexOnATie) {
-    auto* spawner = engine().find("RandomCarSpawner")->getComponent<RandomCarSpawner>();
+    auto* spawner = engine().findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
     const auto lanes = spawner->getLanes();
     ASSERT_GE(lanes.size(), 2u);
     body()->localPosition.x = lanes[1] + 0.1f;

@@ -2,6 +2,7 @@
 
 #include "RaceFixture.h"
 #include "vehicle/LeftButton.h"
+#include "vehicle/RaceControlNames.h"
 #include "vehicle/SteeringController.h"
 #include "world/RandomCarSpawner.h"
 #include "world/TrafficMover.h"
@@ -24,7 +25,7 @@ protected:
     void touchAt(float x, float y, int id = 1) {
         engine().input().touches = {Touch{id, {x, y}, TouchPhase::Stationary}};
     }
-    SteeringController& wheel() { return *engine().find("SteeringController")->getComponent<SteeringController>(); }
+    SteeringController& wheel() { return *engine().findComponent<SteeringController>(SteeringController::kObjectName); }
 };
 
 TEST_F(Controls, TouchZonesSplitAtTheMiddleAndTheirHeights) {
@@ -99,8 +100,8 @@ TEST_F(Controls, WheelScaleFollowsTheScreen) {
 TEST_F(Controls, AFingerSlidingFromLeftToRightSteersRightAndLiftingReleasesBoth) {
     GameStateManager::controllerMode = ControllerMode::DIGITAL;
     build();
-    LeftButton& left = *engine().find("Button_LEFT")->getComponent<LeftButton>();
-    GameObject* right = engine().find("Button_RIGHT");
+    LeftButton& left = *engine().findComponent<LeftButton>(controls::kLeftButton);
+    GameObject* right = engine().find(controls::kRightButton);
     left.OnPress(true);
     frames(1);
     EXPECT_TRUE(car().leftPressed);
@@ -127,7 +128,7 @@ class HeadlightFlash : public RaceFixture {};
 
 TEST_F(HeadlightFlash, TheCarAheadInOurLaneMovesAsideAMomentLater) {
     buildRace(true, 3);
-    auto& spawner = *engine().find("RandomCarSpawner")->getComponent<RandomCarSpawner>();
+    auto& spawner = *engine().findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
     spawner.spawnInterval = 1.0e9f;
     frames(2);
     TrafficMover* ahead = nullptr;

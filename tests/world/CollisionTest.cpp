@@ -25,7 +25,7 @@ protected:
         spawner().spawnInterval = 1.0e9f;
         frames(2);
     }
-    RandomCarSpawner& spawner() { return *engine().find("RandomCarSpawner")->getComponent<RandomCarSpawner>(); }
+    RandomCarSpawner& spawner() { return *engine().findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName); }
     CarCollisionDetector& detector() { return *body()->getComponent<CarCollisionDetector>(); }
     /// A pool car (a normal-width one) put in `lane`, `ahead` units in front of the player.
     TrafficMover& place(int lane, float ahead, float speed, int direction = 1) {

@@ -142,7 +142,7 @@ class PoliceRadioTest : public EmergencyTest {
 protected:
     CountingRadio& build() {
         engine.beginBuild();
-        CountingRadio& sound = engine.createObject("SoundManager").addComponent<CountingRadio>();
+        CountingRadio& sound = engine.createObject(rl::SoundManager::kObjectName).addComponent<CountingRadio>();
         engine.createObject("radio").addComponent<PoliceRadioController>();
         engine.endBuild();
         return sound;

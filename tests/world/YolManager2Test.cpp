@@ -45,7 +45,7 @@ protected:
         cam.setTag(kMainCameraTag);
         cam.addComponent<Camera>();
         camera = &cam;
-        sound = &engine.createObject("SoundManager").addComponent<CountingSound>();
+        sound = &engine.createObject(rl::SoundManager::kObjectName).addComponent<CountingSound>();
         registerParticles();
         GameObject& host = engine.createObject("YolManager");
         road = &host.addComponent<YolManager2>();

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+/// Seeded headless runs recorded from an earlier build (scripts/record_reference_runs.sh).
+/// Faster code must give every run exactly the same game figures.
+constexpr const char* kFixture = RUSHLANE_DATA_DIR "/../tests/app/reference_runs.json";
+
+/// Runs started at once; the rest wait for a free slot.
+constexpr std::size_t kParallelRuns = 6;
+
+/// Figures that measure the machine, not the game.
+constexpr std::array kWallClockKeys{"wallSeconds", "startupSeconds"};
+
+struct GameRun {
+    std::string args;
+    nlohmann::json expected;
+    FILE* pipe = nullptr;
+    std::string out;
+    int code = -1;
+};
+
+void start(GameRun& r) {
+    const std::string cmd = std::string(RUSHLANE_BINARY) + " --headless --json " + r.args + " 2>/dev/null";
+    r.pipe = popen(cmd.c_str(), "r");
+}
+
+void finish(GameRun& r) {
+    if (!r.pipe) return;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), r.pipe)) r.out.append(buf.data(), n);
+    const int status = pclose(r.pipe);
+    r.pipe = nullptr;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ReferenceRuns, EverySeededRunGivesTheRecordedFigures) {
+    std::ifstream in(kFixture);
+    ASSERT_TRUE(in) << "missing " << kFixture;
+    const auto fixture = nlohmann::json::parse(in);
+    ASSERT_FALSE(fixture.empty());
+    std::vector<GameRun> runs;
+    for (const auto& entry : fixture) {
+        GameRun r;
+        r.args = entry.at("args").get<std::string>();
+        r.expected = entry.at("result");
+        runs.push_back(std::move(r));
+    }
+
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (i >= kParallelRuns) finish(runs[i - kParallelRuns]);
+        start(runs[i]);
+    }
+    for (GameRun& r : runs) finish(r);
+
+    for (const GameRun& r : runs) {
+        SCOPED_TRACE(r.args);
+        ASSERT_EQ(r.code, 0);
+        auto got = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(got.is_discarded()) << r.out;
+        for (const char* k : kWallClockKeys) got.erase(k);
+        // Compared as parsed numbers: the recording may spell 0.0 as 0.
+        EXPECT_EQ(got, r.expected) << "got      " << got.dump() << "\nexpected " << r.expected.dump();
+    }
+}
+
+}  // namespace
