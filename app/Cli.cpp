@@ -10,6 +10,8 @@
 #include "app/PrefsTool.h"
 #include "app/RunOptions.h"
 #include "app/WindowRun.h"
+#include "content/DesignerData.h"
+#include "menus/LocalizeAtlas.h"
 #include "platform/Prefs.h"
 
 namespace rl::app {
@@ -114,6 +116,13 @@ void printSummary(const nlohmann::json& j) {
                     t->value("laneChanges", 0), t->value("parked", 0));
 }
 
+/// The last save of a run: waits until the newest state is on disk. Says so when it is not.
+bool saveOnQuit() {
+    if (Prefs::flush()) return true;
+    std::fprintf(stderr, "rushlane: the progress of this run is not saved (see the warnings above)\n");
+    return false;
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -125,9 +134,12 @@ int run(int argc, char** argv) {
         Prefs::open(o.prefsPath);
     else if (!o.headless)
         Prefs::open(defaultPrefsPath());
+    // The language is chosen (and on a first start saved) before anything shows a text.
+    LocalizeAtlas::ensureTable(content::dataDir());
+    LocalizeAtlas::chooseLanguage();
     if (!o.headless) {
         const int code = runWindow(o);
-        Prefs::flush();
+        if (!saveOnQuit()) return code != 0 ? code : 1;
         return code;
     }
     std::string error;
@@ -140,7 +152,7 @@ int run(int argc, char** argv) {
         std::printf("%s\n", summary.dump().c_str());
     else
         printSummary(summary);
-    return Prefs::flush() ? 0 : 1;
+    return saveOnQuit() ? 0 : 1;
 }
 
 }  // namespace rl::app

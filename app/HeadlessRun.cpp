@@ -5,6 +5,7 @@
 #include "app/RaceSetup.h"
 #include "hud/HUDManagerNoUI.h"
 #include "hud/HudNames.h"
+#include "menus/LocalizeAtlas.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
 #include "state/GameStateManager.h"
@@ -100,6 +101,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     j["level"] = o.level;
     j["mode"] = o.mode;
     j["scene"] = engine.sceneName();
+    j["language"] = LocalizeAtlas::currentLanguage();
     return j;
 }
 

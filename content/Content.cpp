@@ -6,12 +6,14 @@
 #include "content/RaceScenes.h"
 #include "content/SoundContent.h"
 #include "content/TrafficContent.h"
+#include "content/UiLayouts.h"
 #include "platform/Engine.h"
 
 namespace rl::content {
 
 bool registerAll(Engine& engine, std::string& error) {
     registerSounds(engine);
+    if (!registerUiLayouts(engine, error)) return false;
     const nlohmann::json cars = loadDataFile("cars.json", error);
     if (cars.is_null()) return false;
     if (!registerCars(engine, cars, error)) return false;

@@ -11,11 +11,12 @@
 
 namespace rl {
 
-Engine::Engine(std::uint64_t seed) : audio_(std::make_unique<audio::Mixer>()), random_(seed), routines_(time_) {}
+Engine::Engine(std::uint64_t seed) : audio_(std::make_unique<audio::Mixer>()), random_(seed), routines_(time_), tweens_(time_) {}
 
 Engine::~Engine() {
     audio::closeSdlAudioOutput(*this);  // the audio callback must stop before the mixer goes
     routines_.clear();
+    tweens_.clear();
     // Tell components they are going away, children before the objects that own them.
     for (auto& o : objects_) o->destroyed_ = true;
     for (auto& o : objects_)
@@ -156,6 +157,7 @@ void Engine::frame(float frameSeconds) {
             if (c->liveEnabled_ && c->started_) c->update(dt);
         }
     }
+    tweens_.update();
     routines_.resumeDue();
     {
         const std::size_t n = lateTick_.size();
@@ -168,8 +170,9 @@ void Engine::frame(float frameSeconds) {
     flushDestroyed();
     audio_->advance(frameSeconds);  // the headless twin plays this frame's real time
     input_.endFrame();
-    // Saves made during this frame reach the disk together, once.
-    Prefs::flushPending();
+    // Saves made during this frame reach the disk together, once, written by the save writer's
+    // thread from a copy of the store.
+    Prefs::flushPendingInBackground();
 }
 
 // Objects -------------------------------------------------------------------------
@@ -259,6 +262,7 @@ void Engine::flushDestroyed() {
     ++structureRevision_;
     for (auto& o : objects_)
         if (o->destroyed_) destroyNow(*o);
+    tweens_.dropDestroyed();
     auto gone = [](Component* c) { return c->destroyed_; };
     std::erase_if(frameTick_, gone);
     std::erase_if(fixedTick_, gone);

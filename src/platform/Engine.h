@@ -16,6 +16,7 @@
 #include "platform/RoutineScheduler.h"
 #include "platform/Time.h"
 #include "platform/TriggerWorld.h"
+#include "platform/Tweens.h"
 #include "platform/TypeName.h"
 
 namespace rl::audio {
@@ -42,7 +43,7 @@ using SceneBuilder = std::function<void(Engine&)>;
 ///  2. clocks advance (frame time capped at Time::kMaxFrameTime, then scaled);
 ///  3. pending start()s;
 ///  4. as many fixed steps as the accumulated game time allows, each followed by trigger contacts;
-///  5. update() of every component, then due routines, then lateUpdate();
+///  5. update() of every component, then tweens, then due routines, then lateUpdate();
 ///  6. destroyed objects are removed; key-down edges are cleared.
 /// Objects created inside a frame exist at once; destruction waits for step 6.
 class Engine {
@@ -59,6 +60,8 @@ public:
     Resources& resources() { return resources_; }
     TriggerWorld& triggers() { return triggers_; }
     RoutineScheduler& routines() { return routines_; }
+    /// Position, scale, alpha and value tweens of the objects (platform/Tweens.h).
+    TweenScheduler& tweens() { return tweens_; }
     RenderSettings& renderSettings() { return renderSettings_; }
     /// The sound mixer; headless (mixing into memory, stepped by frame()) unless an output device
     /// is attached (platform/audio/AudioOutput.h). Lives as long as the engine.
@@ -176,6 +179,7 @@ private:
     Resources resources_;
     TriggerWorld triggers_;
     RoutineScheduler routines_;
+    TweenScheduler tweens_;
     RenderSettings renderSettings_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

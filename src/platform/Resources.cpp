@@ -1,11 +1,22 @@
 #include "platform/Resources.h"
 
+#include "platform/ui/UiLayout.h"
+
 namespace rl {
 
 void Resources::addPrefab(std::string path, PrefabBuilder b) { prefabs_[std::move(path)] = std::move(b); }
 void Resources::addMaterial(std::string path, MaterialPtr m) { materials_[std::move(path)] = std::move(m); }
 void Resources::addMesh(std::string path, MeshPtr m) { meshes_[std::move(path)] = std::move(m); }
 void Resources::addClip(std::string path, std::shared_ptr<const AudioClip> c) { clips_[std::move(path)] = std::move(c); }
+
+void Resources::addLayout(std::string path, std::shared_ptr<const UiLayoutDoc> l) {
+    layouts_[std::move(path)] = std::move(l);
+}
+
+std::shared_ptr<const UiLayoutDoc> Resources::layout(std::string_view path) const {
+    auto it = layouts_.find(path);
+    return it == layouts_.end() ? nullptr : it->second;
+}
 
 const PrefabBuilder* Resources::prefab(std::string_view path) const {
     auto it = prefabs_.find(path);
@@ -36,6 +47,7 @@ void Resources::clear() {
     materials_.clear();
     meshes_.clear();
     clips_.clear();
+    layouts_.clear();
 }
 
 }  // namespace rl

@@ -12,6 +12,7 @@ namespace rl {
 
 class GameObject;
 struct AudioClip;
+struct UiLayoutDoc;
 
 /// Fills a freshly created root object with a template's children and components.
 using PrefabBuilder = std::function<void(GameObject& root)>;
@@ -24,12 +25,16 @@ public:
     void addMaterial(std::string path, MaterialPtr material);
     void addMesh(std::string path, MeshPtr mesh);
     void addClip(std::string path, std::shared_ptr<const AudioClip> clip);
+    /// A checked UI layout (platform/ui/UiLayout.h), e.g. "ui/race_controls".
+    void addLayout(std::string path, std::shared_ptr<const UiLayoutDoc> layout);
 
     /// A template, or nullptr when no template has this path.
     const PrefabBuilder* prefab(std::string_view path) const;
     /// A material, or nullptr when the path names no material (or something else).
     MaterialPtr material(std::string_view path) const;
     MeshPtr mesh(std::string_view path) const;
+    /// A UI layout, or nullptr.
+    std::shared_ptr<const UiLayoutDoc> layout(std::string_view path) const;
     /// An audio clip; on a miss the clip provider (if any) may make it.
     std::shared_ptr<const AudioClip> clip(std::string_view path);
 
@@ -53,6 +58,7 @@ private:
     Map<MaterialPtr> materials_;
     Map<MeshPtr> meshes_;
     Map<std::shared_ptr<const AudioClip>> clips_;
+    Map<std::shared_ptr<const UiLayoutDoc>> layouts_;
     std::function<std::shared_ptr<const AudioClip>(std::string_view)> clipProvider_;
 };
 

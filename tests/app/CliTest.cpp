@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -62,6 +64,31 @@ TEST(HeadlessRun, BadOptionsGetAClearErrorAndExitCodeTwo) {
                              "--headless --level moon", "--headless --mode race", "--headless --car 99"}) {
         EXPECT_EQ(runGame(args).code, 2) << args;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessRun, ADamagedLayoutFileStopsTheStartWithItsFileAndWidget) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(::testing::TempDir()) / "rushlane_bad_layout_data";
+    fs::remove_all(data);
+    fs::copy(RUSHLANE_DATA_DIR, data, fs::copy_options::recursive);
+    {
+        std::ofstream out(data / "ui" / "race_controls.json", std::ios::trunc);
+        out << R"({"root": "RaceControls", "widgets": [{"type": "knob", "name": "Button_GAS"}]})";
+    }
+    const std::string cmd = "RUSHLANE_DATA=" + data.string() + " " + RUSHLANE_BINARY + " --headless --seconds 1 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int status = pclose(p);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    EXPECT_NE(out.find("race_controls.json: widget \"Button_GAS\": unknown type \"knob\""), std::string::npos) << out;
+    fs::remove_all(data);
 }
 
 }  // namespace

@@ -69,6 +69,9 @@ TEST(ReferenceRuns, EverySeededRunGivesTheRecordedFigures) {
         auto got = nlohmann::json::parse(r.out, nullptr, false);
         ASSERT_FALSE(got.is_discarded()) << r.out;
         for (const char* k : kWallClockKeys) got.erase(k);
+        // Figures added to the summary after the recording (the language, the services ...) are
+        // not part of it; every recorded figure must still be there and the same.
+        for (auto it = got.begin(); it != got.end();) it = r.expected.contains(it.key()) ? std::next(it) : got.erase(it);
         // Compared as parsed numbers: the recording may spell 0.0 as 0.
         EXPECT_EQ(got, r.expected) << "got      " << got.dump() << "\nexpected " << r.expected.dump();
     }

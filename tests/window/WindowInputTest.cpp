@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -203,6 +204,17 @@ TEST_F(WindowInput, TheGameRendersFramesAndSavesTheLastOne) {
     EXPECT_EQ(p.w, 1280);
     EXPECT_EQ(p.h, 720);
     EXPECT_NE(out.find("fps"), std::string::npos) << out;
+}
+
+TEST_F(WindowInput, AFailedSaveOnQuitGivesANonZeroExitCodeAndSaysSo) {
+    // A folder where the save file should be: the run cannot save, and its exit code says so.
+    const std::string folder = ::testing::TempDir() + "rushlane-prefs-is-a-folder";
+    std::filesystem::create_directories(folder);
+    std::string out;
+    const int code = runGame("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0", "--frames 2 --prefs " + folder, out);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("is not saved"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST(WindowStartUp, WithoutADisplayTheGameSaysToUseHeadlessAndExitsWithOne) {

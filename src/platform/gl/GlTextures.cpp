@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/gl/ProceduralTextures.h"
+#include "platform/gl/UiTextures.h"
 
 namespace rl::gl {
 
@@ -47,7 +48,7 @@ GLuint GlTextures::get(std::string_view name) {
 
 GLuint GlTextures::load(std::string_view name) {
     TextureImage img;
-    if (makeProceduralTexture(name, img)) return upload(img);
+    if (makeProceduralTexture(name, img) || makeUiTexture(name, img)) return upload(img);
     if (name.find('.') != std::string_view::npos) {
         const std::string path = dataDir_ + "/" + std::string(name);
         if (SDL_Surface* s = IMG_Load(path.c_str())) {

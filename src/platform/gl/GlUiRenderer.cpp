@@ -17,6 +17,7 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiSprite.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiToggle.h"
 
 namespace rl::gl {
 
@@ -132,6 +133,16 @@ void GlUiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float 
     ++drawCalls_;
 }
 
+void GlUiRenderer::nineSlice(float x0, float y0, float x1, float y1, float border, float uv, GLuint tex,
+                             const Color& c) {
+    const float xs[4] = {x0, x0 + border, x1 - border, x1}, ys[4] = {y0, y0 + border, y1 - border, y1};
+    const float us[4] = {0.0f, uv, 1.0f - uv, 1.0f};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], us[j], us[i + 1], us[j + 1], tex, c);
+}
+
 void GlUiRenderer::scissor(const UiRect& clip, const UiCanvas& canvas) {
     if (clip.min.x < -1e30f && clip.max.x > 1e30f && clip.min.y < -1e30f && clip.max.y > 1e30f) {
         glDisable(GL_SCISSOR_TEST);
@@ -147,14 +158,32 @@ void GlUiRenderer::scissor(const UiRect& clip, const UiCanvas& canvas) {
 
 void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
     if (l.text().empty()) return;
-    const int px = std::clamp(static_cast<int>(std::lround(l.fontSize / canvas.unitsPerPixel())), kMinFontPixels,
-                              kMaxFontPixels);
+    const UiRect r = l.rect();
+    const Vec2 lo = canvas.uiToScreen(r.min), hi = canvas.uiToScreen(r.max);
+    const int boxPx = std::max(1, static_cast<int>(std::lround(hi.x - lo.x)));
+    int px = std::clamp(static_cast<int>(std::lround(l.fontSize / canvas.unitsPerPixel())), kMinFontPixels,
+                        kMaxFontPixels);
     TextTexture& t = texts_[&l];
     t.seen = true;
-    if (!t.tex || t.revision != l.revision() || t.pixelSize != px) {
+    const bool stale = !t.tex || t.revision != l.revision() || t.basePixelSize != px || t.boxPixels != boxPx ||
+                       t.overflow != static_cast<int>(l.overflow);
+    if (stale) {
+        const int basePx = px;
         TTF_Font* f = font(px);
         if (!f) return;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, l.text().c_str(), SDL_Color{255, 255, 255, 255});
+        if (l.overflow == UiOverflow::Shrink) {
+            // Smaller sizes until the line fits, down to half the asked size.
+            int w = 0, h = 0;
+            while (TTF_SizeUTF8(f, l.text().c_str(), &w, &h) == 0 && w > boxPx && px > std::max(kMinFontPixels, basePx / 2)) {
+                px = std::max(kMinFontPixels, std::max(basePx / 2, px * 9 / 10));
+                f = font(px);
+                if (!f) return;
+            }
+        }
+        SDL_Surface* s = l.overflow == UiOverflow::Wrap
+                             ? TTF_RenderUTF8_Blended_Wrapped(f, l.text().c_str(), SDL_Color{255, 255, 255, 255},
+                                                              static_cast<Uint32>(boxPx))
+                             : TTF_RenderUTF8_Blended(f, l.text().c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) return;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(s);
@@ -173,10 +202,10 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
         t.uMax = static_cast<float>(rgba->w) / static_cast<float>(rgba->pitch / 4);
         SDL_FreeSurface(rgba);
         t.revision = l.revision();
-        t.pixelSize = px;
+        t.basePixelSize = basePx;
+        t.boxPixels = boxPx;
+        t.overflow = static_cast<int>(l.overflow);
     }
-    const UiRect r = l.rect();
-    const Vec2 lo = canvas.uiToScreen(r.min), hi = canvas.uiToScreen(r.max);
     const float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
     float x0 = lo.x;
     if (l.align == UiAlign::Center) x0 = (lo.x + hi.x - w) * 0.5f;
@@ -195,17 +224,41 @@ void GlUiRenderer::drawWidget(UiWidget& w, const UiCanvas& canvas) {
     const Vec2 lo = canvas.uiToScreen(r.min), hi = canvas.uiToScreen(r.max);
     switch (w.kind()) {
         case UiKind::Label: drawLabel(static_cast<UiLabel&>(w), canvas, alpha); break;
+        case UiKind::Toggle: {
+            auto& t = static_cast<UiToggle&>(w);
+            Color track = t.isOn() ? t.onColor : t.color;
+            float a = alpha;
+            if (!t.interactable) {
+                track = {track.r * t.disabledTint.r, track.g * t.disabledTint.g, track.b * t.disabledTint.b, track.a};
+                a *= t.disabledTint.a;
+            }
+            quad(lo.x, lo.y, hi.x, hi.y, 0, 0, 1, 1, textures_.get(t.sprite), tinted(track, a));
+            const float knob = (hi.y - lo.y) * 0.8f, inset = (hi.y - lo.y) * 0.1f;
+            const float kx = t.isOn() ? hi.x - inset - knob : lo.x + inset;
+            quad(kx, lo.y + inset, kx + knob, lo.y + inset + knob, 0, 0, 1, 1, textures_.get("ui_round"),
+                 tinted(Color{1, 1, 1, 1}, a));
+            break;
+        }
         case UiKind::Sprite:
         case UiKind::Button: {
             auto& s = static_cast<UiSprite&>(w);
             Color c = s.color;
-            if (w.kind() == UiKind::Button && static_cast<UiButton&>(w).isPressed()) {
-                const Color& p = static_cast<UiButton&>(w).pressedTint;
+            float a = alpha;
+            if (w.kind() == UiKind::Button) {
+                const auto& b = static_cast<UiButton&>(w);
+                const Color& p = !b.interactable ? b.disabledTint : b.isPressed() ? b.pressedTint : Color{1, 1, 1, 1};
                 c = {c.r * p.r, c.g * p.g, c.b * p.b, c.a};
+                a *= p.a;
             }
             const float fill = std::clamp(s.fillAmount, 0.0f, 1.0f);
             if (fill <= 0.0f) break;
-            quad(lo.x, lo.y, lo.x + (hi.x - lo.x) * fill, hi.y, 0, 0, fill, 1, textures_.get(s.sprite), tinted(c, alpha));
+            if (s.border > 0.0f) {
+                const float bpx = std::min({s.border / canvas.unitsPerPixel(), (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
+                nineSlice(lo.x, lo.y, lo.x + (hi.x - lo.x) * fill, hi.y, bpx, std::clamp(s.borderUv, 0.0f, 0.5f),
+                          textures_.get(s.sprite), tinted(c, a));
+                break;
+            }
+            quad(lo.x, lo.y, lo.x + (hi.x - lo.x) * fill, hi.y, 0, 0, fill, 1, textures_.get(s.sprite), tinted(c, a));
             break;
         }
         case UiKind::Slider: {

@@ -50,7 +50,9 @@ public:
 private:
     struct TextTexture {
         std::uint32_t revision = 0;
-        int pixelSize = 0;
+        int basePixelSize = 0;  // the size asked for (shrinking may draw smaller)
+        int boxPixels = 0;      // width of the label's rectangle when drawn
+        int overflow = 0;
         GLuint tex = 0;
         int w = 0, h = 0;
         float uMax = 1.0f;  // the surface may be wider than its text
@@ -58,6 +60,8 @@ private:
     };
     void refreshCanvases(Engine& engine);
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, GLuint tex, const Color& c);
+    /// A picture whose corners keep `border` pixels (`uv` of the texture) while its middle stretches.
+    void nineSlice(float x0, float y0, float x1, float y1, float border, float uv, GLuint tex, const Color& c);
     void scissor(const UiRect& clip, const UiCanvas& canvas);
     void drawWidget(UiWidget& w, const UiCanvas& canvas);
     void drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha);

@@ -28,15 +28,27 @@ public:
     std::string onClick;
     /// Tint multiplied in while the button is held.
     Color pressedTint{0.75f, 0.75f, 0.75f, 1.0f};
+    /// Tint multiplied in while the button is not interactable (greyed and faded).
+    Color disabledTint{0.55f, 0.55f, 0.55f, 0.6f};
 
     bool isPressed() const { return presses_ > 0; }
     bool interactive() const override { return true; }
 
+    /// What a finished press does: the click notice, then `onClick` on `target`. Does nothing
+    /// while not interactable. The canvas calls it; the keyboard focus and the scripted player
+    /// come through the same path.
+    virtual void click();
+
+protected:
+    explicit UiButton(UiKind kind) : UiSprite(kind) {}
+
 private:
     friend class UiCanvas;
     void press(bool down);
-    void click();
     int presses_ = 0;  // touches holding the button
 };
+
+/// Whether a widget is a button of any kind (buttons and toggles press and click alike).
+inline bool isButtonKind(UiKind k) { return k == UiKind::Button || k == UiKind::Toggle; }
 
 }  // namespace rl

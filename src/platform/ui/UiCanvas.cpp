@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiLabel.h"
 #include "platform/ui/UiNotify.h"
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiSlider.h"
@@ -36,6 +37,7 @@ void UiCanvas::add(UiWidget& w) {
     if (w.canvas_) w.canvas_->remove(w);
     w.canvas_ = this;
     widgets_.push_back(&w);
+    if (w.anchor != UiAnchor::None) anchorsDirty_ = true;
 }
 
 void UiCanvas::remove(UiWidget& w) {
@@ -95,14 +97,36 @@ UiCanvas::Capture* UiCanvas::capture(int touchId) {
 void UiCanvas::release(Capture& c, bool inside) {
     UiWidget* w = c.widget;
     c.widget = nullptr;
-    if (!w || w->kind() != UiKind::Button) return;
+    if (!w || !isButtonKind(w->kind())) return;
     auto* b = static_cast<UiButton*>(w);
     b->press(false);
     if (inside && b->isActiveAndEnabled()) b->click();
 }
 
+void UiCanvas::layoutAnchors() {
+    const float w = width();
+    if (w == anchoredWidth_ && !anchorsDirty_) return;
+    anchoredWidth_ = w;
+    anchorsDirty_ = false;
+    const Vec2 canvasSize{w, kHeight};
+    // An anchor depends only on the parent's size, never on where the parent is: one pass in
+    // any order places every widget.
+    for (UiWidget* widget : widgets_) {
+        if (widget->anchor == UiAnchor::None) continue;
+        const GameObject* parent = widget->gameObject().parent();
+        const UiWidget* pw = parent ? parent->getComponent<UiWidget>() : nullptr;
+        widget->applyAnchor(pw ? pw->size : canvasSize);
+    }
+}
+
 void UiCanvas::update(float) {
     sortWidgets();
+    layoutAnchors();
+    if (languageSeen_ != uiLanguageRevision()) {
+        languageSeen_ = uiLanguageRevision();
+        for (UiWidget* w : widgets_)
+            if (w->kind() == UiKind::Label) static_cast<UiLabel*>(w)->refreshKey();
+    }
     for (Capture& c : captures_) c.seen = false;
     const std::vector<Touch>& touches = input().touches;
     for (std::size_t i = 0; i < touches.size(); ++i) {
@@ -114,7 +138,7 @@ void UiCanvas::update(float) {
             UiWidget* w = widgetAt(ui);
             captures_.push_back({t.id, w, w, ui, true});
             cap = &captures_.back();
-            if (w && w->kind() == UiKind::Button) static_cast<UiButton*>(w)->press(true);
+            if (w && isButtonKind(w->kind())) static_cast<UiButton*>(w)->press(true);
             if (w && w->kind() == UiKind::Slider) static_cast<UiSlider*>(w)->dragTo(ui.x);
             cap = capture(t.id);  // the notice may have changed the list
             if (cap && ending) {
@@ -135,7 +159,8 @@ void UiCanvas::update(float) {
             UiWidget* w = cap->widget;
             cap->lastUi = ui;
             switch (w->kind()) {
-                case UiKind::Button: uiNotify(w->gameObject(), kUiDragMessage); break;
+                case UiKind::Button:
+                case UiKind::Toggle: uiNotify(w->gameObject(), kUiDragMessage); break;
                 case UiKind::Slider: static_cast<UiSlider*>(w)->dragTo(ui.x); break;
                 case UiKind::Panel:
                     if (static_cast<UiPanel*>(w)->scrollable) static_cast<UiPanel*>(w)->scrollBy(delta);

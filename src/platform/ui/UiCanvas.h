@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -46,6 +47,9 @@ public:
     /// Puts the widgets into drawing order (stable by depth). Called every frame; cheap when
     /// nothing moved.
     void sortWidgets();
+    /// Places the anchored widgets for the current screen width (when it changed or widgets
+    /// were added). Called every frame.
+    void layoutAnchors();
 
 protected:
     void update(float dt) override;
@@ -68,6 +72,9 @@ private:
 
     std::vector<UiWidget*> widgets_;
     std::vector<Capture> captures_;
+    float anchoredWidth_ = -1.0f;
+    bool anchorsDirty_ = true;
+    std::uint32_t languageSeen_ = 0;
 };
 
 }  // namespace rl

@@ -18,7 +18,28 @@ public:
 
     /// Moves every child by `delta` UI units along the scroll axis.
     void scrollBy(Vec2 delta);
+    /// How far the children have been moved by scrolling, in UI units.
+    Vec2 scrollOffset() const { return scrollOffset_; }
+    /// Moves the children so that the scroll offset becomes `offset` (not limited to the axis).
+    void setScrollOffset(Vec2 offset);
+
+    /// Clips to a rectangle of `size` centred `center` UI units from the panel's centre instead
+    /// of the panel's own rectangle.
+    void setClipArea(Vec2 center, Vec2 size) {
+        clipCenter_ = center;
+        clipSize_ = size;
+        customClip_ = true;
+    }
+    /// Back to clipping to the panel's rectangle.
+    void clearClipArea() { customClip_ = false; }
+    /// The rectangle this panel clips to, in UI units.
+    UiRect clipBounds() const;
     bool interactive() const override { return scrollable || blocksTouches; }
+
+private:
+    Vec2 scrollOffset_{0.0f};
+    Vec2 clipCenter_{0.0f}, clipSize_{0.0f};
+    bool customClip_ = false;
 };
 
 }  // namespace rl

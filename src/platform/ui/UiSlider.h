@@ -23,6 +23,14 @@ public:
     float value() const { return value_; }
     /// Sets the value (limited to 0..1) without sending notices.
     void setValue(float v) { value_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+    /// Sets the value (limited to 0..1) as a touch would: with the notices when it changed, and
+    /// not at all while not interactable. The keyboard focus steps sliders through it.
+    void changeTo(float v);
+    /// The UI x a touch must have to set `v` (limited to 0..1).
+    float xForValue(float v) const {
+        const UiRect r = rect();
+        return r.min.x + (r.max.x - r.min.x) * (v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v));
+    }
     bool interactive() const override { return true; }
 
 private:

@@ -15,6 +15,11 @@ public:
     std::string sprite;
     /// Part of the picture shown from the left, 0..1 (bars and meters).
     float fillAmount = 1.0f;
+    /// Nine-slice drawing: with a border above 0 the picture's corners keep `border` UI units
+    /// (limited to half the rectangle) and only its middle stretches; `borderUv` is the part of
+    /// the picture (0..0.5) that those corners take. Rounded panels of any shape stay round.
+    float border = 0.0f;
+    float borderUv = 0.25f;
 
 protected:
     explicit UiSprite(UiKind kind) : UiWidget(kind) {}

@@ -32,8 +32,29 @@ UiRect UiWidget::clipRect() const {
     constexpr float kInf = std::numeric_limits<float>::max();
     UiRect r{Vec2(-kInf), Vec2(kInf)};
     for (const GameObject* o = gameObject().parent(); o; o = o->parent())
-        if (const auto* p = o->getComponent<UiPanel>(); p && p->clip && p->isActiveAndEnabled()) r = r.intersect(p->rect());
+        if (const auto* p = o->getComponent<UiPanel>(); p && p->clip && p->isActiveAndEnabled())
+            r = r.intersect(p->clipBounds());
     return r;
+}
+
+void UiWidget::applyAnchor(Vec2 parentSize) {
+    if (anchor == UiAnchor::None) return;
+    Vec2 a{0.0f};
+    switch (anchor) {
+        case UiAnchor::None:
+        case UiAnchor::Center: break;
+        case UiAnchor::Top: a = {0, 1}; break;
+        case UiAnchor::Bottom: a = {0, -1}; break;
+        case UiAnchor::Left: a = {-1, 0}; break;
+        case UiAnchor::Right: a = {1, 0}; break;
+        case UiAnchor::TopLeft: a = {-1, 1}; break;
+        case UiAnchor::TopRight: a = {1, 1}; break;
+        case UiAnchor::BottomLeft: a = {-1, -1}; break;
+        case UiAnchor::BottomRight: a = {1, -1}; break;
+    }
+    const Vec2 p = a * parentSize * 0.5f + anchorOffset;
+    GameObject& o = gameObject();
+    o.localPosition = Vec3(p, o.localPosition.z);
 }
 
 bool UiWidget::hitTest(Vec2 p) const { return rect().contains(p) && clipRect().contains(p); }

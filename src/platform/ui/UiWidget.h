@@ -10,7 +10,14 @@ namespace rl {
 class UiCanvas;
 
 /// What a widget is, so that the drawing and the touch handling need no type tests.
-enum class UiKind : std::uint8_t { Widget, Label, Sprite, Button, Slider, Panel };
+enum class UiKind : std::uint8_t { Widget, Label, Sprite, Button, Slider, Panel, Toggle };
+
+/// Where a widget sits in its parent's rectangle (the canvas for widgets whose parent is not a
+/// widget). An anchored widget's local position is its anchor point plus `anchorOffset`,
+/// kept so by the canvas when the screen's shape changes. None: the local position stays as set.
+enum class UiAnchor : std::uint8_t {
+    None, Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight
+};
 
 /// Base of every UI element. It sits on an object under a UiCanvas; the object's world x and y
 /// are its centre in UI units and the object's scale multiplies its size. A widget takes part
@@ -30,6 +37,12 @@ public:
     int depth = 0;
     /// Swallows touches that land on it, so that widgets below it (and the game) do not get them.
     bool blocksTouches = false;
+    /// Whether it reacts to touches. A button, toggle or slider that is not interactable is still
+    /// drawn (greyed) and still covers what lies below it, but presses and drags do nothing.
+    bool interactable = true;
+    /// See UiAnchor; `anchorOffset` is in UI units from the anchor point.
+    UiAnchor anchor = UiAnchor::None;
+    Vec2 anchorOffset{0.0f};
 
     UiKind kind() const { return kind_; }
     /// The canvas this widget is drawn on (nullptr when it is not under one or not enabled).
@@ -44,8 +57,13 @@ public:
     UiRect clipRect() const;
     /// Whether a point in UI units touches this widget (inside its rectangle and its clip area).
     bool hitTest(Vec2 uiPoint) const;
-    /// Whether this widget reacts to touches (buttons, sliders, scroll panels, blockers).
+    /// Whether this widget takes touches (buttons, sliders, scroll panels, blockers), interactable
+    /// or not: a greyed button still covers what lies below it.
     virtual bool interactive() const { return blocksTouches; }
+    /// Whether touches on it act: interactive, interactable, active and enabled.
+    bool acceptsTouches() const { return interactive() && interactable && isActiveAndEnabled(); }
+    /// Puts an anchored widget at its anchor point in `parentSize` (UI units) plus its offset.
+    void applyAnchor(Vec2 parentSize);
 
 protected:
     void onEnable() override;

@@ -1,0 +1,24 @@
+#pragma once
+// What the game may ask about the device it runs on: its languages, model, system and folders.
+#include <string>
+#include <vector>
+
+namespace rl::device {
+
+/// The user's languages, most wanted first, as locale names such as "pt_BR" or "de": SDL's
+/// preferred locales, then the POSIX settings LC_ALL, LC_MESSAGES and LANG (encoding and
+/// modifier cut off; "C" and "POSIX" left out). Read anew on every call.
+std::vector<std::string> preferredLocales();
+
+/// The device's model as the system names it (the board's product name, else the machine type).
+std::string model();
+/// The operating system's name and version, e.g. "Linux 6.1.0".
+std::string operatingSystem();
+/// The logged-in user's display name (the account's full name, else its login; "Player" when none).
+std::string userName();
+
+/// The user's pictures folder: XDG_PICTURES_DIR from the environment or from
+/// $XDG_CONFIG_HOME/user-dirs.dirs, else $HOME/Pictures. Empty when there is no home folder.
+std::string picturesFolder();
+
+}  // namespace rl::device
