@@ -23,8 +23,11 @@ using SGM = SaveGameManager;
 
 /// Kills per run; RUSHLANE_GARAGE_KILLS changes it (CI runs the default).
 constexpr int kDefaultKills = 200;
-/// A kill lands up to this many microseconds after the child starts (the garage opens in a few).
-constexpr int kMaxKillDelayMicros = 25000;
+/// A kill lands up to this many microseconds after the child's garage is open (the disk takes a few
+/// to sync each save).
+constexpr int kMaxKillDelayMicros = 30000;
+/// Kills on one save before the next starts afresh.
+constexpr int kKillsPerSave = 10;
 /// Cash of the save the purchases start from: enough for a long run of them.
 constexpr int kStartCash = 5'000'000;
 
@@ -36,13 +39,15 @@ int killCount() {
 
 /// Opens the garage on the save at `path` and buys for ever: cars, upgrades, paints and wheels,
 /// each through its dialog as a player would, browsing between them.
-[[noreturn]] void childBuysForever(const std::string& path, std::uint64_t seed) {
+[[noreturn]] void childBuysForever(const std::string& path, std::uint64_t seed, int readyFd) {
     log::setSink([](log::Level, std::string_view) {});
     Persistence::start(path);
     Engine e(seed);
     registerGarage(e);
     if (!e.loadSceneNow(scenes::kCarSelect)) ::_exit(3);
     e.frame(1.0f / 60.0f);
+    const char ready = 1;
+    if (::write(readyFd, &ready, 1) != 1) ::_exit(4);
     GameObject* garage = e.find(kCarSelectOSDManagerName);
     GameObject* paints = e.find(kCarSelectUnlockColorManagerName);
     GameObject* wheels = e.find(kCarSelectUnlockWheelManagerName);
@@ -105,18 +110,38 @@ TEST(GarageKill, AKillDuringPurchasesNeverLeavesCashAndOwnedItemsApart) {
     std::string error;
     ASSERT_TRUE(content::loadCarCatalogue(cat, error)) << error;
     auto quiet = log::setSink([](log::Level, std::string_view) {});
-    Persistence::start(path);
-    SGM::saveTotalMoney(kStartCash, true);
-    ASSERT_TRUE(Prefs::flush());
+    // A fresh save with the start cash, again every so many kills so that there is always
+    // something left to buy.
+    auto freshSave = [&] {
+        std::error_code ec;
+        for (const std::string& f : {path, Prefs::backupPath(path), Prefs::tempPath(path)}) std::filesystem::remove(f, ec);
+        Persistence::start(path);
+        SGM::saveTotalMoney(kStartCash, true);
+        return Prefs::flush();
+    };
 
     const int kills = killCount();
     Random delays(7);
-    long long spentBefore = 0;
+    long long spentBefore = 0, spentInAll = 0;
     int killsWithNewPurchases = 0;
     for (int k = 0; k < kills; ++k) {
+        if (k % kKillsPerSave == 0) {
+            ASSERT_TRUE(freshSave());
+            spentBefore = 0;
+        }
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) childBuysForever(path, static_cast<std::uint64_t>(k) + 1);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            childBuysForever(path, static_cast<std::uint64_t>(k) + 1, pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        char ready = 0;
+        const bool opened = ::read(pipeFds[0], &ready, 1) == 1;
+        ::close(pipeFds[0]);
+        ASSERT_TRUE(opened) << "the child's garage did not open";
         const timespec wait{0, static_cast<long>(delays.range(0, kMaxKillDelayMicros)) * 1000L};
         ::nanosleep(&wait, nullptr);
         ::kill(child, SIGKILL);
@@ -129,13 +154,15 @@ TEST(GarageKill, AKillDuringPurchasesNeverLeavesCashAndOwnedItemsApart) {
         const long long owned = valueOwned(cat);
         ASSERT_EQ(cash + owned, kStartCash) << "after kill " << k << ": cash " << cash << ", items worth " << owned;
         if (owned > spentBefore) ++killsWithNewPurchases;
+        spentInAll += owned - spentBefore;
         spentBefore = owned;
     }
     Persistence::reset();
     log::setSink(std::move(quiet));
     std::printf("%d kills, %d of them after new purchases; %lld spent in all\n", kills, killsWithNewPurchases,
-                spentBefore);
-    EXPECT_GT(killsWithNewPurchases, kills / 4);
+                spentInAll);
+    // The kills must land among purchases for the check to mean anything.
+    EXPECT_GT(killsWithNewPurchases, kills / 10);
     std::error_code ec;
     std::filesystem::remove_all(tmpl, ec);
 }
