@@ -82,10 +82,7 @@ void CarMover::awake() {
     const float p = powerConstant;
     for (int g = 1; g <= kTopGear; ++g) speedAtGear[static_cast<std::size_t>(g)] = gearStartSpeed(g, p);
 
-    const Screen& screen = engine().screen();
-    halfScreenWidth = static_cast<float>(screen.width / 2);
-    halfScreenHeightForBrake = 0.35f * static_cast<float>(screen.height);
-    halfScreenHeightForGas = 0.4f * static_cast<float>(screen.height);
+    measureTouchZones();
     calibOffset = GameStateManager::accOffset;
 
     leftStop_ = body_->findDescendant(carparts::named(carparts::kStopLeft, isAI));
@@ -217,10 +214,22 @@ void CarMover::fixedUpdate(float) {
     if (!isAI) readTouchZones();
 }
 
+void CarMover::measureTouchZones() {
+    const Screen& screen = engine().screen();
+    measuredWidth_ = screen.width;
+    measuredHeight_ = screen.height;
+    halfScreenWidth = static_cast<float>(screen.width / 2);
+    halfScreenHeightForBrake = 0.35f * static_cast<float>(screen.height);
+    halfScreenHeightForGas = 0.4f * static_cast<float>(screen.height);
+}
+
 void CarMover::readTouchZones() {
     if (GameStateManager::controllerMode != ControllerMode::ANALOG ||
         GameStateManager::accelerationMode != AccelerationMode::MANUAL)
         return;
+    // A resized window or a turned device changes the screen: the zones follow it.
+    if (const Screen& screen = engine().screen(); screen.width != measuredWidth_ || screen.height != measuredHeight_)
+        measureTouchZones();
     gasPressed = false;
     brakePressed = false;
     for (const Touch& t : input().touches) {

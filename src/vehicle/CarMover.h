@@ -254,6 +254,8 @@ private:
     Routine hitFromBackRoutine();
     void readControls(float dt);
     void readTouchZones();
+    /// The touch zones from the screen's size (at creation and whenever the size changes).
+    void measureTouchZones();
     void release();
     void upShift(int gear, float targetRpm, bool flame, bool blowOff);
     void downShift(int gear, bool flame);
@@ -279,6 +281,7 @@ private:
     SteeringController* steeringController_ = nullptr;
     RoutineId gearRoutine_ = 0;
     int wallHits_ = 0;
+    int measuredWidth_ = 0, measuredHeight_ = 0;
 };
 
 }  // namespace rl

@@ -230,6 +230,27 @@ TEST_F(ChaseCamera, DistanceAndTiltFollowSpeedWithinLimits) {
     }
 }
 
+TEST_F(ChaseCamera, AtAnyFrameRateTheGapToTheWantedDistanceNeverGrows) {
+    // Frames last up to 1/3 s; the catch-up step must never overshoot the gap it closes.
+    for (const float dt : {1.0f / 60.0f, 0.1f, 0.2f, 1.0f / 3.0f}) {
+        buildRace();
+        frames(1);
+        cam = engine().findWithTag(kMainCameraTag)->getComponent<CameraShakerMover>();
+        Vec3 p = cam->gameObject().position();
+        p.z -= 30.0f;  // thirty units too far behind
+        cam->gameObject().setPosition(p);
+        float error = 30.0f + 1.0f;
+        for (int i = 0; i < 40; ++i) {
+            car().setSpeed(100.0f);
+            engine().frame(dt);
+            const float now = std::fabs(car().getPosZ() - cam->getPosZ() - cam->carCameraDistanceToBe);
+            ASSERT_LE(now, error + 1e-3f) << "frame time " << dt << ", frame " << i;
+            error = now;
+        }
+        EXPECT_LT(error, 0.5f) << "frame time " << dt;
+    }
+}
+
 TEST_F(ChaseCamera, ShakesKeepTheStrongerAndLongerWithinTheirCaps) {
     cam->shakeWithDurationAndAmount(24);  // 24/120 + 0.2 = 0.4 s
     EXPECT_FLOAT_EQ(cam->shakeDuration, 0.4f);
