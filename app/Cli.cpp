@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "  --density N             traffic density of free ride\n"
     "  --car N                 car number 0..25\n"
     "  --seed N                random seed\n"
-    "  --drive D               hold (hold the gas) | autopilot\n"
+    "  --drive D               hold (hold the gas) | autopilot | off\n"
+    "  --hud                   headless: race with the full HUD (countdown, score, game over)\n"
     "  --json                  print the headless summary as one JSON object\n"
     "  --frames N              window: render N frames, then exit\n"
     "  --screenshot FILE.png   window: save the last frame\n"
@@ -68,6 +69,8 @@ int parse(int argc, char** argv, RunOptions& o) {
             o.twoWay = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--hud") {
+            o.hud = true;
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
         } else if (a == "--seconds") {
@@ -85,8 +88,8 @@ int parse(int argc, char** argv, RunOptions& o) {
         } else if (a == "--mode") {
             if (!value(o.mode)) return fail("--mode needs a mode");
         } else if (a == "--drive") {
-            if (!value(o.drive) || (o.drive != "hold" && o.drive != "autopilot"))
-                return fail("--drive takes hold or autopilot");
+            if (!value(o.drive) || (o.drive != "hold" && o.drive != "autopilot" && o.drive != "off"))
+                return fail("--drive takes hold, autopilot or off");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return fail("--screenshot needs a file name");
         } else if (a == "--prefs") {

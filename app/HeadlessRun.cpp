@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "app/RaceSetup.h"
+#include "content/RaceScenes.h"
+#include "hud/HUDManager.h"
 #include "hud/HUDManagerNoUI.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
@@ -61,18 +63,42 @@ nlohmann::json raceSummary(Engine& e) {
         j["closePasses"] = 0;
     }
     const auto* hud = e.findComponent<HUDManagerNoUI>(hud::kObjectName, Lookup::Optional);
-    if (e.quitRequested())
+    const auto* fullHud = e.findComponent<HUDManager>(hud::kObjectName, Lookup::Optional);
+    const char* fullEnd = fullHud ? runEndName(fullHud->record().ended) : nullptr;
+    if (fullEnd)
+        j["ended"] = fullEnd;
+    else if (e.quitRequested())
         j["ended"] = "quit";
     else if (hud && hud->runEnded())
         j["ended"] = "crash";
     else
         j["ended"] = nullptr;
+    if (fullHud) {
+        const RunRecord& r = fullHud->record();
+        auto at = [](double t) { return t < 0 ? nlohmann::json(nullptr) : nlohmann::json(t); };
+        j["run"] = {{"trafficReadyAt", at(r.trafficReadyAt)},
+                    {"runningAt", at(r.runningAt)},
+                    {"score", HUDManager::curScore},
+                    {"finalScore", fullHud->gameOverShown() ? fullHud->finalizedScore
+                                                            : HUDManager::roundHalfToEven(HUDManager::curScore)},
+                    {"closeOvertakes", fullHud->curCloseOvertakes},
+                    {"doubles", r.doubles},
+                    {"maxCombo", fullHud->maxOverTakeCombos},
+                    {"miles", fullHud->curMiles},
+                    {"topSpeedSeconds", fullHud->totalTimeAtTopSpeed},
+                    {"oncomingSeconds", fullHud->totalTimeAtOpposite},
+                    {"dailyCash", fullHud->dailyCash},
+                    {"ended", fullEnd ? nlohmann::json(fullEnd) : nlohmann::json(nullptr)},
+                    {"endedAt", at(r.endedAt)}};
+        j["pause"] = {{"times", r.timesPaused}, {"gameSeconds", r.gameSecondsPaused}};
+    }
     return j;
 }
 
 nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     const auto wallStart = std::chrono::steady_clock::now();
     Engine engine(o.seed);
+    content::setRaceHud(o.hud ? content::RaceHud::Full : content::RaceHud::Reduced);
     if (!startRace(engine, o, error)) return nullptr;
     if (!o.recordAudio.empty() && !audio::startRecording(engine, o.recordAudio)) {
         error = "cannot record audio to " + o.recordAudio;
@@ -84,7 +110,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     const auto frames = static_cast<long long>(o.seconds / kHeadlessFrameTime + 0.5);
     double endedAt = -1.0;
     for (long long f = 0; f < frames && !engine.quitRequested(); ++f) {
-        if (!autopilot) holdGas(engine);
+        if (o.drive == "hold") holdGas(engine);
         engine.frame(kHeadlessFrameTime);
         if (GameStateManager::gameState == GameState::FINISHED) {
             if (endedAt < 0) endedAt = engine.time().gameTime();

@@ -23,11 +23,13 @@ struct RunOptions {
     std::uint64_t seed = 1;
     bool json = false;
     bool fullscreen = false;
-    /// "hold" (hold the gas) or "autopilot".
+    /// "hold" (hold the gas), "autopilot" or "off" (nobody drives).
     std::string drive = "hold";
     std::string prefsPath;
     bool dumpPrefs = false;
     std::string recordAudio;
+    /// A headless race with the full race HUD (countdown, score, pause, game over).
+    bool hud = false;
 };
 
 }  // namespace rl::app

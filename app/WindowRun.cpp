@@ -7,6 +7,7 @@
 #include "app/RaceSetup.h"
 #include "app/SpeedOverlay.h"
 #include "content/DesignerData.h"
+#include "content/RaceScenes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioOutput.h"
@@ -39,6 +40,8 @@ int runWindow(const RunOptions& o) {
                      error.c_str());
         return 1;
     }
+    // A player in the window gets the whole race HUD.
+    content::setRaceHud(content::RaceHud::Full);
     if (!startRace(engine, o, error)) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;

@@ -53,7 +53,7 @@ struct Builder {
 
     GameObject& node(const std::string& name, GameObject& parent, Vec3 pos) {
         GameObject& o = e.createObject(name, &parent);
-        o.localPosition = pos;
+        o.setLocalPosition(pos);
         return o;
     }
 
@@ -158,7 +158,7 @@ void buildRoom(Engine& e) {
     // Two spots over the platform and a floor that catches them.
     for (auto [name, pos] : {std::pair{"garage_spot_front", Vec3{30, 70, 40}}, std::pair{"garage_spot_back", Vec3{-35, 70, -30}}}) {
         GameObject& spot = e.createObject(name);
-        spot.localPosition = pos;
+        spot.setLocalPosition(pos);
         spot.setLocalEulerAngles({90.0f, 0, 0});
         Light& l = spot.addComponent<Light>();
         l.type = LightType::Spot;
@@ -170,14 +170,14 @@ void buildRoom(Engine& e) {
     MeshBuilder floorMesh("garage_floor");
     floorMesh.quadXZ({0, 0, 0}, 900.0f, 900.0f, {30.0f, 30.0f});
     GameObject& floor = e.createObject("garage_floor");
-    floor.localPosition = {0, -1.3f, 0};
+    floor.setLocalPosition({0, -1.3f, 0});
     Renderer& fr = floor.addComponent<Renderer>();
     fr.mesh = floorMesh.build();
     fr.setMaterials({material("garage_floor", Color{0.42f, 0.43f, 0.46f, 1}, Shading::Lit, "concrete")});
     MeshBuilder glowMesh("garage_glow");
     glowMesh.quadXZ({0, 0, 0}, 110.0f, 110.0f);
     GameObject& glow = e.createObject("garage_glow");
-    glow.localPosition = {0, -1.2f, 0};
+    glow.setLocalPosition({0, -1.2f, 0});
     Renderer& gr = glow.addComponent<Renderer>();
     gr.mesh = glowMesh.build();
     gr.setMaterials({material("garage_glow", Color{1.0f, 0.75f, 0.35f, 0.55f}, Shading::Additive, "glow")});

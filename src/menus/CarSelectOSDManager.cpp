@@ -89,8 +89,8 @@ void CarSelectOSDManager::start() {
     curPanelType_ = kPaint;
     curPanel_ = paintPanel;
     setButton(paintButton, false);
-    if (colorButtons[0]) colorSelectorX_ = colorButtons[0]->localPosition.x;
-    if (wheelButtons[0]) wheelSelectorX_ = wheelButtons[0]->localPosition.x;
+    if (colorButtons[0]) colorSelectorX_ = colorButtons[0]->localPosition().x;
+    if (wheelButtons[0]) wheelSelectorX_ = wheelButtons[0]->localPosition().x;
     buyDialog_.bind(panel_are_you_sure_to_buy);
     upgradeDialog_.bind(panel_are_you_sure_to_upgrade);
     show(panel_are_you_sure_to_buy, false);
@@ -234,16 +234,20 @@ void CarSelectOSDManager::unlockWheelPressed(int wheelNo) {
 
 void CarSelectOSDManager::setSelectorPosTo(int to, bool isColor) {
     if (!selector) return;
-    selector->localPosition.x = (isColor ? colorSelectorX_ : wheelSelectorX_) +
+    {
+        Vec3 at = selector->localPosition();
+        at.x = (isColor ? colorSelectorX_ : wheelSelectorX_) +
                                 (isColor ? COLOR_SELECTOR_POS_DIFFERENCE : WHEEL_SELECTOR_POS_DIFFERENCE) *
                                     static_cast<float>(to);
+        selector->setLocalPosition(at);
+    }
 }
 
 void CarSelectOSDManager::moveSelectorTo(int to, bool isColor) {
     if (!selector) return;
     // The selector marks the open tab's choice only.
     if ((curPanelType_ == kPaint) != isColor || curPanelType_ == kUpgrade) return;
-    Vec3 target = selector->localPosition;
+    Vec3 target = selector->localPosition();
     target.x = (isColor ? colorSelectorX_ : wheelSelectorX_) +
                (isColor ? COLOR_SELECTOR_POS_DIFFERENCE : WHEEL_SELECTOR_POS_DIFFERENCE) * static_cast<float>(to);
     target.z = 0;
@@ -330,7 +334,11 @@ void CarSelectOSDManager::updateFigure(int f) {
     const float value = curFigure(*car, f);
     if (w.bar) w.bar->fillAmount = std::clamp(value / kBarFullFigure, 0.0f, 1.0f);
     if (w.value) w.value->setText(figureText(value));
-    if (w.maxIndicator) w.maxIndicator->localPosition.x = kMaxIndicatorUnitsPerFigure * maxFigure(*car, f);
+    if (w.maxIndicator) w.{
+        Vec3 at = maxIndicator->localPosition();
+        at.x = kMaxIndicatorUnitsPerFigure * maxFigure(*car, f);
+        maxIndicator->setLocalPosition(at);
+    }
 }
 
 void CarSelectOSDManager::updateExtraLife() {
@@ -524,8 +532,8 @@ void CarSelectOSDManager::update(float) {
 void CarSelectOSDManager::resetFars() {
     if (farsRunning_) stopRoutine(farsRoutine_);
     farsRunning_ = false;
-    if (farLeft_) farLeft_->localRotation = farLeftClosed_;
-    if (farRight_) farRight_->localRotation = farRightClosed_;
+    if (farLeft_) farLeft_->setLocalRotation(farLeftClosed_);
+    if (farRight_) farRight_->setLocalRotation(farRightClosed_);
     farLeft_ = farRight_ = nullptr;
 }
 
@@ -537,8 +545,8 @@ void CarSelectOSDManager::openFarsIfAvailable() {
     if (!left || !right) return;
     farLeft_ = left;
     farRight_ = right;
-    farLeftClosed_ = left->localRotation;
-    farRightClosed_ = right->localRotation;
+    farLeftClosed_ = left->localRotation();
+    farRightClosed_ = right->localRotation();
     farsRunning_ = true;
     farsRoutine_ = startRoutine(waitAndOpenFars(curCar_, left, right));
 }
@@ -550,8 +558,8 @@ Routine CarSelectOSDManager::waitAndOpenFars(int carNo, GameObject* left, GameOb
         if (curCar_ != carNo) co_return;
         opened = std::min(kFarsOpenDegrees, opened + time().deltaTime() * kFarsDegreesPerSecond);
         // The lamps hinge on their rear edge, across the car.
-        left->localRotation = farLeftClosed_ * quatFromEuler({-opened, 0, 0});
-        right->localRotation = farRightClosed_ * quatFromEuler({-opened, 0, 0});
+        left->setLocalRotation(farLeftClosed_ * quatFromEuler({-opened, 0, 0}));
+        right->setLocalRotation(farRightClosed_ * quatFromEuler({-opened, 0, 0}));
         co_await NextFrame{};
     }
     farsRunning_ = false;

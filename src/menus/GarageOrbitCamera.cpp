@@ -20,7 +20,7 @@ void GarageOrbitCamera::place() {
     const float y = glm::radians(yaw), p = glm::radians(pitch);
     const Vec3 offset{std::sin(y) * std::cos(p) * distance, std::sin(p) * distance, std::cos(y) * std::cos(p) * distance};
     GameObject& o = gameObject();
-    o.localPosition = pivot + offset;
+    o.setLocalPosition(pivot + offset);
     // Look at the pivot: the camera looks along its +z.
     o.setLocalEulerAngles({pitch, yaw + 180.0f, 0.0f});
 }

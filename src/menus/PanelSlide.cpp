@@ -8,7 +8,7 @@
 namespace rl {
 
 void PanelSlide::slideTo(Vec3 target, float seconds, std::function<void()> done) {
-    from_ = gameObject().localPosition;
+    from_ = gameObject().localPosition();
     to_ = target;
     seconds_ = std::max(seconds, 1e-4f);
     startReal_ = time().realTime();
@@ -20,7 +20,7 @@ void PanelSlide::update(float) {
     if (!sliding_) return;
     const float t = std::min(1.0f, static_cast<float>((time().realTime() - startReal_) / seconds_));
     const float eased = t * t;  // quadratic ease-in
-    gameObject().localPosition = from_ + (to_ - from_) * eased;
+    gameObject().setLocalPosition(from_ + (to_ - from_) * eased);
     if (t < 1.0f) return;
     sliding_ = false;
     if (auto done = std::exchange(done_, {})) done();
@@ -34,7 +34,7 @@ PanelSlide& PanelSlide::of(GameObject& object) {
 void SlidingDialog::bind(GameObject* p, float travel) {
     panel = p;
     if (!p) return;
-    closedY = p->localPosition.y;
+    closedY = p->localPosition().y;
     openY = closedY + travel;
     isOpen = false;
 }
@@ -43,7 +43,7 @@ bool SlidingDialog::open(std::function<void()> opened) {
     if (!panel || isOpen) return false;
     isOpen = true;
     panel->setActive(true);
-    Vec3 to = panel->localPosition;
+    Vec3 to = panel->localPosition();
     to.y = openY;
     PanelSlide::of(*panel).slideTo(to, PanelSlide::kSeconds, std::move(opened));
     return true;
@@ -52,7 +52,7 @@ bool SlidingDialog::open(std::function<void()> opened) {
 bool SlidingDialog::close(std::function<void()> closed) {
     if (!panel || !isOpen) return false;
     isOpen = false;
-    Vec3 to = panel->localPosition;
+    Vec3 to = panel->localPosition();
     to.y = closedY;
     PanelSlide::of(*panel).slideTo(to, PanelSlide::kSeconds, std::move(closed));
     return true;

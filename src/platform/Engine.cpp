@@ -219,7 +219,7 @@ GameObject* Engine::clone(const GameObject& original, GameObject* parent) {
     GameObject* o = instantiate(original.templatePath, original.position(), original.rotation(), parent);
     if (o) {
         const Vec3 ps = parent ? parent->lossyScale() : Vec3(1.0f);
-        o->localScale = original.lossyScale() / ps;
+        o->setLocalScale(original.lossyScale() / ps);
         o->setName(original.name() + "(Clone)");
     }
     return o;

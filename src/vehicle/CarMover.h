@@ -17,6 +17,7 @@ class Light;
 class ParticleSystem;
 class RandomCarSpawner;
 class Renderer;
+class HUDManager;
 class SoundManager;
 class SteeringController;
 
@@ -278,6 +279,8 @@ private:
     CameraShakerMover* cameraMover_ = nullptr;
     SoundManager* soundManager_ = nullptr;
     RandomCarSpawner* randomCarSpawner_ = nullptr;
+    /// The full race HUD (none with the reduced one): a boundary hit breaks its combo.
+    HUDManager* hud_ = nullptr;
     SteeringController* steeringController_ = nullptr;
     RoutineId gearRoutine_ = 0;
     int wallHits_ = 0;

@@ -72,18 +72,18 @@ void SteeringController::start() {
     panel_right_digital_buttons = controls.rightPanel;
     panel_left_digital_buttons = controls.leftPanel;
     steeringObj = controls.wheel;
-    if (steeringObj) screenJoystickStartPoint = {kWheelCentreX, steeringObj->localPosition.y};
+    if (steeringObj) screenJoystickStartPoint = {kWheelCentreX, steeringObj->localPosition().y};
     layOut();
 }
 
 void SteeringController::layOut() {
     if (steeringObj) {
-        steeringObj->localPosition.x = kWheelCentreX * panoCoeff - screenWidthDiff;
-        steeringObj->localScale = Vec3(myMagicScalerTimesPanoCoeff, myMagicScalerTimesPanoCoeff, 1.0f);
+        steeringObj->setLocalPosition(withX(steeringObj->localPosition(), kWheelCentreX * panoCoeff - screenWidthDiff));
+        steeringObj->setLocalScale(Vec3(myMagicScalerTimesPanoCoeff, myMagicScalerTimesPanoCoeff, 1.0f));
     }
     for (GameObject* panel : {panel_right_digital_buttons, panel_left_digital_buttons})
         if (panel)
-            panel->localScale = Vec3(myMagicScalerTimesPanoCoeffLimited, myMagicScalerTimesPanoCoeffLimited, 1.0f);
+            panel->setLocalScale(Vec3(myMagicScalerTimesPanoCoeffLimited, myMagicScalerTimesPanoCoeffLimited, 1.0f));
 }
 
 void SteeringController::update(float dt) {

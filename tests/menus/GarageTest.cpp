@@ -221,18 +221,18 @@ TEST_F(Garage, EscapeClosesTheOpenDialogFirstThenLeavesForTheMenu) {
 TEST_F(Garage, DialogsSlideBetweenFixedPlacesWhateverTheyAreInterrupted) {
     openOn(kSecondCar, 2000);
     GameObject* panel = engine().find("panel_are_you_sure_to_buy");
-    const float closedY = panel->localPosition.y;
+    const float closedY = panel->localPosition().y;
     for (int round = 0; round < 3; ++round) {
         garagePress("buyPressed", 6);  // half way up
         garagePress("buyPressed", 2);  // a second open is ignored
         garagePress("hideActiveAreYouSureDialog", 4);  // closed mid-slide
         step(20);
-        EXPECT_FLOAT_EQ(panel->localPosition.y, closedY);
+        EXPECT_FLOAT_EQ(panel->localPosition().y, closedY);
         EXPECT_FALSE(panel->activeSelf());
         EXPECT_FALSE(shop().modalOn());
     }
     garagePress("buyPressed", 20);
-    EXPECT_FLOAT_EQ(panel->localPosition.y, closedY + SlidingDialog::kTravel);
+    EXPECT_FLOAT_EQ(panel->localPosition().y, closedY + SlidingDialog::kTravel);
     EXPECT_TRUE(shop().modalOn());
     EXPECT_EQ(shop().modalLevel(), static_cast<int>(ShopManager::MODAL_LEVEL_s1));
 }
@@ -306,13 +306,13 @@ TEST_F(Garage, PopUpHeadlightsOpenOnTheShownCarAndCloseWhenItChanges) {
     openOn(sport, 0);
     GameObject* lamp = garage().cars[static_cast<std::size_t>(sport)]->findDescendant(CarSelectOSDManager::kLeftFarName);
     ASSERT_NE(lamp, nullptr);
-    const Quat closed = lamp->localRotation;
+    const Quat closed = lamp->localRotation();
     step(60);  // still waiting
-    EXPECT_EQ(lamp->localRotation, closed);
+    EXPECT_EQ(lamp->localRotation(), closed);
     step(180);  // 2.5 s of waiting, then 30 degrees at 35 a second
-    EXPECT_NEAR(glm::degrees(glm::angle(lamp->localRotation * glm::inverse(closed))), 30.0f, 0.01f);
+    EXPECT_NEAR(glm::degrees(glm::angle(lamp->localRotation() * glm::inverse(closed))), 30.0f, 0.01f);
     garagePress("rightPressed");
-    EXPECT_EQ(lamp->localRotation, closed);
+    EXPECT_EQ(lamp->localRotation(), closed);
 }
 
 }  // namespace

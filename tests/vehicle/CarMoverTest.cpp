@@ -102,13 +102,13 @@ TEST_F(Driving, WallScrapeCostsThirteenOnceUntilTheCarComesBackInside) {
     c.setSpeed(90);
     const float limit = 50.0f - c.carWidth;
     GameObject* b = body();
-    auto pushTo = [&](float x) { b->localPosition.x = x; };
+    auto pushTo = [&](float x) { b->setLocalPosition(withX(b->localPosition(), x)); };
     frames(1);
     const float before = c.getSpeed();
     pushTo(limit + 3);
     frames(1);
     EXPECT_NEAR(c.getSpeed(), before - 13.0f - 1.5f / 60.0f, 0.01f);
-    EXPECT_FLOAT_EQ(b->localPosition.x, limit);
+    EXPECT_FLOAT_EQ(b->localPosition().x, limit);
     for (int i = 0; i < 30; ++i) {
         pushTo(limit + 1);
         frames(1);
@@ -171,9 +171,9 @@ TEST_F(Driving, LaneIsTheNearestOneLowerIndexOnATie) {
     auto* spawner = engine().findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
     const auto lanes = spawner->getLanes();
     ASSERT_GE(lanes.size(), 2u);
-    body()->localPosition.x = lanes[1] + 0.1f;
+    body()->setLocalPosition(withX(body()->localPosition(), lanes[1] + 0.1f));
     EXPECT_EQ(car().getCurLaneNo(), 1);
-    body()->localPosition.x = (lanes[0] + lanes[1]) / 2.0f;
+    body()->setLocalPosition(withX(body()->localPosition(), (lanes[0] + lanes[1]) / 2.0f));
     EXPECT_EQ(car().getCurLaneNo(), 0);
 }
 

@@ -168,7 +168,7 @@ TEST_F(HeadlightFlash, TheCarAheadInOurLaneMovesAsideAMomentLater) {
             break;
         }
     ASSERT_NE(ahead, nullptr);
-    body()->localPosition.x = spawner.getLanes()[2];
+    body()->setLocalPosition(withX(body()->localPosition(), spawner.getLanes()[2]));
     spawner.SpawnCar(*ahead, 2, 60.0f, 100.0f);
     ahead->setCanSwitchLane(5);
     const float before = ahead->switchLaneSpeed();
