@@ -10,7 +10,7 @@
 #include "content/RaceScenes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/audio/AudioOutput.h"
+#include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
@@ -32,7 +32,7 @@ int runWindow(const RunOptions& o) {
     WindowLoop loop(engine);
     WindowLoop::Options wo;
     wo.window.fullscreen = o.fullscreen;
-    wo.dataDir = RUSHLANE_DATA_DIR;
+    wo.dataDir = content::dataDir();
     if (const char* font = std::getenv(kFontSetting)) wo.fontPath = font;
     std::string error;
     if (!loop.open(wo, error)) {

@@ -14,7 +14,7 @@ namespace rl {
 Engine::Engine(std::uint64_t seed) : audio_(std::make_unique<audio::Mixer>()), random_(seed), routines_(time_), tweens_(time_) {}
 
 Engine::~Engine() {
-    audio::closeSdlAudioOutput(*this);  // the audio callback must stop before the mixer goes
+    audioOutput_.reset();  // a device's callback must stop before the mixer goes
     routines_.clear();
     tweens_.clear();
     // Tell components they are going away, children before the objects that own them.
@@ -29,6 +29,11 @@ Engine::~Engine() {
     for (auto& o : objects_)
         for (auto& c : o->components_) c->onDestroy();
     objects_.clear();
+}
+
+void Engine::setAudioOutput(std::unique_ptr<audio::Output> output) {
+    audioOutput_.reset();  // the old device closes before a new one opens
+    audioOutput_ = std::move(output);
 }
 
 // Components ----------------------------------------------------------------

@@ -57,6 +57,7 @@ TEST_F(WindowInput, RightAndLeftKeysSteerTheCarThroughTiltSteering) {
     };
     for (const Case c : {Case{SDL_SCANCODE_RIGHT, 1.0f}, Case{SDL_SCANCODE_A, -1.0f}}) {
         openRace(rl::Level::SUBURB);
+        skipDrawing();
         frames(10);
         const float x0 = car().getPosX();
         pushKey(c.key, true);
@@ -75,6 +76,7 @@ TEST_F(WindowInput, RightAndLeftKeysSteerTheCarThroughTiltSteering) {
 
 TEST_F(WindowInput, TheUpKeyAndAFingerOnTheGasZoneBothAccelerate) {
     openRace(rl::Level::SUBURB);
+    skipDrawing();
     frames(30);
     const float idle = car().getSpeed();
     frames(60);
@@ -109,6 +111,7 @@ int onlyTestWindowNotices(void*, SDL_Event* e) {
 
 TEST_F(WindowInput, LosingFocusPausesAndLetsGoOfEverythingHeld) {
     openRace(rl::Level::SUBURB);
+    skipDrawing();
     SDL_SetEventFilter(onlyTestWindowNotices, nullptr);
     struct Unfilter {
         ~Unfilter() { SDL_SetEventFilter(nullptr, nullptr); }
