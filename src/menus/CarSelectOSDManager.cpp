@@ -234,13 +234,10 @@ void CarSelectOSDManager::unlockWheelPressed(int wheelNo) {
 
 void CarSelectOSDManager::setSelectorPosTo(int to, bool isColor) {
     if (!selector) return;
-    {
-        Vec3 at = selector->localPosition();
-        at.x = (isColor ? colorSelectorX_ : wheelSelectorX_) +
-                                (isColor ? COLOR_SELECTOR_POS_DIFFERENCE : WHEEL_SELECTOR_POS_DIFFERENCE) *
-                                    static_cast<float>(to);
-        selector->setLocalPosition(at);
-    }
+    Vec3 at = selector->localPosition();
+    at.x = (isColor ? colorSelectorX_ : wheelSelectorX_) +
+           (isColor ? COLOR_SELECTOR_POS_DIFFERENCE : WHEEL_SELECTOR_POS_DIFFERENCE) * static_cast<float>(to);
+    selector->setLocalPosition(at);
 }
 
 void CarSelectOSDManager::moveSelectorTo(int to, bool isColor) {
@@ -334,10 +331,10 @@ void CarSelectOSDManager::updateFigure(int f) {
     const float value = curFigure(*car, f);
     if (w.bar) w.bar->fillAmount = std::clamp(value / kBarFullFigure, 0.0f, 1.0f);
     if (w.value) w.value->setText(figureText(value));
-    if (w.maxIndicator) w.{
-        Vec3 at = maxIndicator->localPosition();
+    if (w.maxIndicator) {
+        Vec3 at = w.maxIndicator->localPosition();
         at.x = kMaxIndicatorUnitsPerFigure * maxFigure(*car, f);
-        maxIndicator->setLocalPosition(at);
+        w.maxIndicator->setLocalPosition(at);
     }
 }
 
