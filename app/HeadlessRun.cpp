@@ -8,6 +8,7 @@
 #include "hud/HUDManagerNoUI.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
+#include "services/PlatformServices.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
 #include "state/GameStateManager.h"
@@ -100,6 +101,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     Engine engine(o.seed);
     content::setRaceHud(o.hud ? content::RaceHud::Full : content::RaceHud::Reduced);
     if (!startRace(engine, o, error)) return nullptr;
+    services::createPersistentObject(engine);
     if (!o.recordAudio.empty() && !audio::startRecording(engine, o.recordAudio)) {
         error = "cannot record audio to " + o.recordAudio;
         return nullptr;
@@ -128,6 +130,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     j["mode"] = o.mode;
     j["scene"] = engine.sceneName();
     j["language"] = LocalizeAtlas::currentLanguage();
+    j["services"] = services::summary();
     return j;
 }
 

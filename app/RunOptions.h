@@ -28,6 +28,10 @@ struct RunOptions {
     std::string prefsPath;
     bool dumpPrefs = false;
     std::string recordAudio;
+    /// Write every address the game would open to this file instead of opening it.
+    std::string urlLog;
+    /// How the games service answers a sign-in: "succeed", "fail" or "never".
+    std::string gamesService = "succeed";
     /// A headless race with the full race HUD (countdown, score, pause, game over).
     bool hud = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
+#include "services/PlatformServices.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
 
@@ -46,6 +47,7 @@ int runWindow(const RunOptions& o) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;
     }
+    services::createPersistentObject(engine);
     SpeedOverlay::create(engine);
     // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
     if (o.frames == 0) audio::openSdlAudioOutput(engine);
