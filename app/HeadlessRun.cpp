@@ -13,6 +13,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "state/GameStateManager.h"
 #include "vehicle/Autopilot.h"
+#include "vehicle/ScriptedDriver.h"
 #include "vehicle/CarMover.h"
 #include "world/CarCollisionDetector.h"
 #include "world/RandomCarSpawner.h"
@@ -24,14 +25,6 @@ namespace {
 /// Seconds a headless run goes on after the run has ended (the game-over routine runs meanwhile).
 constexpr double kAfterEnd = 1.0;
 
-/// Holds the gas the way a player does: a finger on the gas zone (bottom right of the screen).
-void holdGas(Engine& e) {
-    Touch t;
-    t.id = 1;
-    t.position = CarMover::gasZonePoint(e.screen());
-    t.phase = e.time().frameCount() == 0 ? TouchPhase::Began : TouchPhase::Stationary;
-    e.input().touches.assign(1, t);
-}
 
 }  // namespace
 
@@ -106,13 +99,16 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
         error = "cannot record audio to " + o.recordAudio;
         return nullptr;
     }
-    const bool autopilot = o.drive == "autopilot";
-    if (autopilot) engine.createObject(Autopilot::kObjectName).addComponent<Autopilot>();
+    const std::unique_ptr<ScriptedDriver> driver = makeScriptedDriver(o.drive);
+    if (!driver) {
+        error = "unknown driver " + o.drive;
+        return nullptr;
+    }
 
     const auto frames = static_cast<long long>(o.seconds / kHeadlessFrameTime + 0.5);
     double endedAt = -1.0;
-    for (long long f = 0; f < frames && !engine.quitRequested(); ++f) {
-        if (o.drive == "hold") holdGas(engine);
+    for (long long f = 0; f < frames && !engine.quitRequested() && !driver->finished(); ++f) {
+        driver->beforeFrame(engine);
         engine.frame(kHeadlessFrameTime);
         if (GameStateManager::gameState == GameState::FINISHED) {
             if (endedAt < 0) endedAt = engine.time().gameTime();

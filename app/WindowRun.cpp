@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/RaceSetup.h"
-#include "app/SpeedOverlay.h"
 #include "content/DesignerData.h"
 #include "content/RaceScenes.h"
 #include "platform/Engine.h"
@@ -15,6 +14,7 @@
 #include "services/PlatformServices.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/ScriptedDriver.h"
 
 namespace rl::app {
 
@@ -22,10 +22,6 @@ namespace {
 
 /// Environment setting naming a TrueType font file for the UI (else fontconfig's sans-serif).
 constexpr const char* kFontSetting = "RUSHLANE_FONT";
-
-/// Touch id of the finger a rendering run holds on the gas (apart from SDL's fingers and the mouse).
-constexpr int kHeldGasTouchId = 2000;
-
 }  // namespace
 
 int runWindow(const RunOptions& o) {
@@ -48,16 +44,18 @@ int runWindow(const RunOptions& o) {
         return 2;
     }
     services::createPersistentObject(engine);
-    SpeedOverlay::create(engine);
     // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
     if (o.frames == 0) audio::openSdlAudioOutput(engine);
 
+    // The autopilot can play a window race too (to watch it, or to look at the HUD in play).
+    if (o.frames == 0 && o.drive == "autopilot") AutopilotDriver::engage(engine);
+
     if (o.frames > 0) {
-        // A rendering run plays itself like the headless run: a finger held on the gas zone.
-        if (o.drive == "hold")
-            engine.input().touches.push_back(
-                {kHeldGasTouchId, CarMover::gasZonePoint(engine.screen()), TouchPhase::Began});
+        // A rendering run plays itself like the headless run (by default a finger held on the gas).
+        const std::unique_ptr<ScriptedDriver> driver = makeScriptedDriver(o.drive);
+        if (driver) loop.setBeforeFrame([&] { driver->beforeFrame(engine); });
         loop.run(o.frames);
+        loop.setBeforeFrame({});
         const FrameTimings& t = loop.timings();
         std::printf("rushlane: %ld frames at %dx%d, %.1f fps; logic %.2f ms, drawing %.2f ms per frame\n", t.frames,
                     loop.width(), loop.height(), t.fps(), t.logicMs, t.drawMs);

@@ -222,12 +222,14 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
              hudLabel("label_brake"), kControlsDepth)
         .gameObject()
         .addComponent<BrakeButton>();
-    b.button(kSelektorButton, hud, {halfWidth - 80.0f, 40.0f}, {120, 90}, neutral, nullptr, hudLabel("label_lights"),
-             kControlsDepth)
+    b.button(kSelektorButton, hud, {halfWidth - 80.0f, 40.0f}, {120, 90}, neutral, nullptr, {}, kControlsDepth)
         .gameObject()
         .addComponent<SelektorButton>();
-    b.button(kSirenButton, hud, {halfWidth - 80.0f, -60.0f}, {120, 90}, neutral, nullptr, hudLabel("label_siren"),
-             kControlsDepth);
+    b.sprite("Selektor_Icon", *b.e_.find(kSelektorButton), {0, 0}, {64, 64}, "hud_headlight", Color{1, 1, 0.85f, 0.95f},
+             kControlsDepth + 2);
+    b.button(kSirenButton, hud, {halfWidth - 80.0f, -60.0f}, {120, 90}, neutral, nullptr, {}, kControlsDepth);
+    b.sprite("Siren_Icon", *b.e_.find(kSirenButton), {0, 0}, {60, 60}, "hud_round", Color{0.3f, 0.5f, 1.0f, 0.95f},
+             kControlsDepth + 2);
 }
 
 void buildBonusItems(Builder& b, GameObject& canvas) {
@@ -329,6 +331,13 @@ void addRaceHud(Engine& e) {
     buildControls(b, canvas, halfWidth);
     buildBonusItems(b, canvas);
     b.label(kCountdown, canvas, {0, 90}, {600, 180}, 170, kAccent, kCountdownDepth, "");
+
+    GameObject& thunder = b.node(kWhiteThunder, canvas, {0, 0});
+    UiSprite& t = thunder.addComponent<UiSprite>();
+    t.size = {halfWidth * 2 + 40, UiCanvas::kHeight + 40};
+    t.color = Color{1, 1, 1, 1};
+    t.alpha = 0;
+    t.depth = kFaderDepth - 1;
 
     GameObject& fader = b.node(kBlackFader, canvas, {0, 0});
     UiSprite& f = fader.addComponent<UiSprite>();

@@ -448,6 +448,48 @@ void HUDManager::dirtyLensStep(float dt) {
     a += (lensAlphaUp_ ? 1.0f : -1.0f) * lensChangeSpeed_ * dt;
 }
 
+// Thunder ---------------------------------------------------------------------------------------------------
+
+void HUDManager::animateThunder() {
+    if (whiteThunder_) startRoutine(thunderRoutine());
+}
+
+Routine HUDManager::thunderRoutine() {
+    UiWidget* flash = whiteThunder_->getComponent<UiWidget>();
+    whiteThunder_->setActive(true);
+    if (flash) flash->alpha = 0;
+    float ambient = 0.3f;
+    const float speed1 = random().range(6.0f, 9.0f), speed2 = random().range(6.0f, 9.0f);
+    const float strength1 = random().range(0.3f, 0.55f), strength2 = random().range(0.3f, 0.5f);
+    const bool twice = random().range(0, 1) == 0;
+    auto setAmbient = [this](float a) { engine().renderSettings().ambient = Color{a, a, a, 1}; };
+    const struct {
+        float rate, strength, end;
+    } flashes[2] = {{speed1, strength1, twice ? 0.05f : 0.01f}, {speed2, strength2, 0.01f}};
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
+        const auto& f = flashes[i];
+        float a = flash ? flash->alpha : 0.0f;
+        while (a <= f.strength) {
+            const float dt = time().deltaTime();
+            a += f.rate * dt;
+            ambient += f.rate * 1.33f * dt;
+            if (flash) flash->alpha = a;
+            setAmbient(ambient);
+            co_await NextFrame{};
+        }
+        while (a >= f.end) {
+            const float dt = time().deltaTime();
+            a -= f.rate * dt * 0.25f;
+            ambient -= f.rate * 1.33f * dt * 0.25f;
+            if (flash) flash->alpha = a;
+            setAmbient(ambient);
+            co_await NextFrame{};
+        }
+    }
+    whiteThunder_->setActive(false);
+    setAmbient(0.3f);
+}
+
 // Indicators ----------------------------------------------------------------------------------------------------
 
 void HUDManager::increaseScoreModifier() {

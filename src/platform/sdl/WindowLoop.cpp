@@ -106,6 +106,7 @@ void WindowLoop::frame(float fixedSeconds) {
         else
             SDL_DisableScreenSaver();
     }
+    if (beforeFrame_) beforeFrame_();
     engine_.frame(static_cast<float>(frameSeconds));
     if (engine_.quitRequested()) closed_ = true;
     const double afterLogic = FramePacer::now();

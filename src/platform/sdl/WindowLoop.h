@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,10 @@ public:
     /// Set when the window was closed or the game asked to quit.
     bool finished() const { return closed_; }
 
+    /// Called every frame after the devices were read and before Engine::frame: where a scripted
+    /// driver sets its input. Empty: none.
+    void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+
     /// Whether frames draw (default). Without drawing a frame runs events, input and the game only:
     /// for runs that measure the game and not the picture (captures wait until drawing is back).
     void setDrawing(bool on) { drawing_ = on; }
@@ -92,6 +97,7 @@ private:
     bool closed_ = false;
     bool minimized_ = false;
     bool drawing_ = true;
+    std::function<void()> beforeFrame_;
 };
 
 }  // namespace rl
