@@ -147,7 +147,7 @@ public:
     virtual void slowlyDecreaseSpeed();
 
     // State for tests, statistics and the close-pass check -------------------------------------------
-    /// Largest braking power this car has had since the race began (never lowered).
+    /// Largest braking power this car has had since the race began (never lowered) (fren gücü: brake power).
     float maxBrakePower() const { return MAX_FREN_GUCU_; }
     bool stopsOn() const { return isStopsOn_; }
     bool isFadingOut() const { return blinkCarOn_; }
@@ -157,8 +157,9 @@ public:
     /// Own z minus the player's z at the last physics step.
     float distanceToCar() const { return distanceToCar_; }
     /// Close-pass flags of the current trip (cleared by reset()): tested, close, reported.
+    /// Geçti gitti: has gone past; yakın geçti: passed close.
     bool gectiGitti = false, yakinGecti = false, wowScored = false;
-    /// Lateral distance between the two cars' centres at the last close-pass test.
+    /// Lateral distance between the two cars' centres at the last close-pass test (x fark: x difference).
     float xFark = 0;
     /// Half the width of the player's car.
     float carHalfWidth = 0;
