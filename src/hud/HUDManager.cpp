@@ -95,13 +95,13 @@ const MessageTable* HUDManager::messages() const {
                                           .on("steeringTypePressed", &HUDManager::steeringTypePressed)
                                           .on("accelerationTypePressed", &HUDManager::accelerationTypePressed)
                                           .on(kSetNewScore, &HUDManager::setNewScore)
-                                          .on("playGameOverScreen", &HUDManager::playGameOverScreen)
+                                          .on(hud::kPlayGameOverScreenMessage, &HUDManager::playGameOverScreen)
                                           .on("breakCombo", &HUDManager::breakCombo)
-                                          .on("leftPressed", &HUDManager::leftPressed)
-                                          .on("rightPressed", &HUDManager::rightPressed)
-                                          .on("gasPressed", &HUDManager::gasPressed)
-                                          .on("brakePressed", &HUDManager::brakePressed)
-                                          .on("selektorPressed", &HUDManager::selektorPressed)
+                                          .on(hud::kLeftPressedMessage, &HUDManager::leftPressed)
+                                          .on(hud::kRightPressedMessage, &HUDManager::rightPressed)
+                                          .on(hud::kGasPressedMessage, &HUDManager::gasPressed)
+                                          .on(hud::kBrakePressedMessage, &HUDManager::brakePressed)
+                                          .on(hud::kSelektorPressedMessage, &HUDManager::selektorPressed)
                                           .on("fadeBlackUpdate", &HUDManager::fadeBlackUpdate);
     return &table;
 }
@@ -190,7 +190,7 @@ void HUDManager::start() {
         carMover_ = body->getComponent<CarMover>();
         ambulanceController_ = body->getComponent<AmbulanceController>();
     }
-    if (GameObject* music = e.find(kMenuMusic); music && soundManager_)
+    if (GameObject* music = e.find(SoundManager::kMenuMusicObject); music && soundManager_)
         soundManager_->fadeoutAndDestroy(1.0f, music->getComponent<AudioSource>());
     showSelektorAndSiren();
 
@@ -232,14 +232,14 @@ void HUDManager::start() {
     // An unknown saved steering text is taken as tilt, so the acceleration still applies.
     const std::string acc = SaveGameManager::getAccelerationMode();
     const AccelerationMode acceleration =
-        acc.empty() || acc == "MANUAL" ? AccelerationMode::MANUAL : AccelerationMode::AUTO;
+        acc.empty() || acc == SaveGameManager::ACCELERATION_MANUAL ? AccelerationMode::MANUAL : AccelerationMode::AUTO;
     const std::string steer = SaveGameManager::getSteeringMode();
     ControllerMode steering = ControllerMode::ANALOG;
-    if (steer == "TOUCH")
+    if (steer == SaveGameManager::STEERING_TOUCH)
         steering = ControllerMode::DIGITAL;
-    else if (steer == "WHEEL")
+    else if (steer == SaveGameManager::STEERING_WHEEL)
         steering = ControllerMode::WHEEL;
-    else if (!steer.empty() && steer != "TILT")
+    else if (!steer.empty() && steer != SaveGameManager::STEERING_TILT)
         log::warn("Unknown steering setting \"{}\"; steering by tilt", steer);
     SwitchSteeringPanelTo(steering, acceleration);
 
@@ -771,11 +771,12 @@ void HUDManager::moveOut() {
         SaveGameManager::saveSoundVolume(SoundManager::soundVolume);
         SaveGameManager::saveMusicVolume(SoundManager::musicVolume);
         const ControllerMode c = GameStateManager::controllerMode;
-        SaveGameManager::saveSteeringMode(c == ControllerMode::ANALOG    ? "TILT"
-                                          : c == ControllerMode::DIGITAL ? "TOUCH"
-                                                                         : "WHEEL");
-        SaveGameManager::saveAccelerationMode(GameStateManager::accelerationMode == AccelerationMode::AUTO ? "AUTO"
-                                                                                                          : "MANUAL");
+        SaveGameManager::saveSteeringMode(c == ControllerMode::ANALOG    ? SaveGameManager::STEERING_TILT
+                                          : c == ControllerMode::DIGITAL ? SaveGameManager::STEERING_TOUCH
+                                                                         : SaveGameManager::STEERING_WHEEL);
+        SaveGameManager::saveAccelerationMode(GameStateManager::accelerationMode == AccelerationMode::AUTO
+                                                  ? SaveGameManager::ACCELERATION_AUTO
+                                                  : SaveGameManager::ACCELERATION_MANUAL);
         showSelektorAndSiren();
         setupSleepTimeout();
     } else if (curMenu == 0) {

@@ -90,7 +90,6 @@ inline constexpr const char* kAnalogSteerPanel = "Panel_AnalogSteer";
 inline constexpr const char* kWheelSteerPanel = "Panel_WheelSteer";
 
 // Other objects the HUD talks to ---------------------------------------------------------------------
-inline constexpr const char* kMenuMusic = "MenuMusic";
 inline constexpr const char* kOptionsSliderManager = "OptionsSliderManager";
 inline constexpr const char* kLensFlareCamera = "LensFlareCamera";
 
