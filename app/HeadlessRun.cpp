@@ -3,10 +3,12 @@
 #include <chrono>
 
 #include "app/RaceSetup.h"
+#include "app/StartFlow.h"
 #include "hud/HUDManagerNoUI.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
 #include "platform/Engine.h"
+#include "platform/ScriptPlayer.h"
 #include "platform/audio/AudioOutput.h"
 #include "state/GameStateManager.h"
 #include "vehicle/Autopilot.h"
@@ -21,13 +23,18 @@ namespace {
 /// Seconds a headless run goes on after the run has ended (the game-over routine runs meanwhile).
 constexpr double kAfterEnd = 1.0;
 
+/// Touch id of the finger a headless race holds on the gas.
+constexpr int kHeldGasTouchId = 1;
+
 /// Holds the gas the way a player does: a finger on the gas zone (bottom right of the screen).
+/// Other fingers (the scripted player's) stay as they are.
 void holdGas(Engine& e) {
     Touch t;
-    t.id = 1;
+    t.id = kHeldGasTouchId;
     t.position = CarMover::gasZonePoint(e.screen());
     t.phase = e.time().frameCount() == 0 ? TouchPhase::Began : TouchPhase::Stationary;
-    e.input().touches.assign(1, t);
+    std::erase_if(e.input().touches, [](const Touch& x) { return x.id == kHeldGasTouchId; });
+    e.input().touches.push_back(t);
 }
 
 }  // namespace
@@ -73,25 +80,35 @@ nlohmann::json raceSummary(Engine& e) {
 nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     const auto wallStart = std::chrono::steady_clock::now();
     Engine engine(o.seed);
-    if (!startRace(engine, o, error)) return nullptr;
+    if (o.start ? !startFlow(engine, error) : !startRace(engine, o, error)) return nullptr;
+    const std::unique_ptr<ScriptPlayer> script = makeScriptPlayer(engine, o, error);
+    if (!o.script.empty() && !script) return nullptr;
     if (!o.recordAudio.empty() && !audio::startRecording(engine, o.recordAudio)) {
         error = "cannot record audio to " + o.recordAudio;
         return nullptr;
     }
-    const bool autopilot = o.drive == "autopilot";
+    // A race run drives as --drive says; the menus are driven by the script alone.
+    const bool autopilot = !o.start && o.drive == "autopilot";
+    const bool hold = !o.start && !autopilot;
     if (autopilot) engine.createObject(Autopilot::kObjectName).addComponent<Autopilot>();
 
     const auto frames = static_cast<long long>(o.seconds / kHeadlessFrameTime + 0.5);
     double endedAt = -1.0;
     for (long long f = 0; f < frames && !engine.quitRequested(); ++f) {
-        if (!autopilot) holdGas(engine);
+        if (script) {
+            script->beforeFrame();
+            if (script->failed()) break;
+        }
+        if (hold) holdGas(engine);
         engine.frame(kHeadlessFrameTime);
-        if (GameStateManager::gameState == GameState::FINISHED) {
+        if (!o.start && GameStateManager::gameState == GameState::FINISHED) {
             if (endedAt < 0) endedAt = engine.time().gameTime();
             if (engine.time().gameTime() - endedAt >= kAfterEnd) break;
         }
     }
     nlohmann::json j = raceSummary(engine);
+    j.update(flowSummary(engine));
+    if (script && script->failed()) j["scriptFailure"] = script->failure();
     if (!o.recordAudio.empty() && !audio::finishRecording(engine)) {
         error = "cannot write the audio recording " + o.recordAudio;
         return nullptr;

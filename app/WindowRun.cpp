@@ -6,9 +6,11 @@
 
 #include "app/RaceSetup.h"
 #include "app/SpeedOverlay.h"
+#include "app/StartFlow.h"
 #include "content/DesignerData.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ScriptPlayer.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
 #include "state/GameStateManager.h"
@@ -54,18 +56,35 @@ int runWindow(const RunOptions& o) {
                      error.c_str());
         return 1;
     }
-    choosePaintIfUnset(o.car);
-    if (!startRace(engine, o, error)) {
+    // Without a race option the game starts from its first scene: start-up, then the menus.
+    const bool race = o.raceOption;
+    if (race) choosePaintIfUnset(o.car);
+    if (race ? !startRace(engine, o, error) : !startFlow(engine, error)) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;
     }
-    SpeedOverlay::create(engine);
+    const std::unique_ptr<ScriptPlayer> script = makeScriptPlayer(engine, o, error);
+    if (!o.script.empty() && !script) {
+        std::fprintf(stderr, "rushlane: %s\n", error.c_str());
+        return 2;
+    }
+    if (script)
+        loop.beforeFrame = [&] {
+            script->beforeFrame();
+            if (script->failed()) engine.quit();
+        };
+    auto scriptCode = [&] {
+        if (!script || !script->failed()) return 0;
+        std::fprintf(stderr, "rushlane: %s\n", script->failure().c_str());
+        return ScriptPlayer::kFailureExitCode;
+    };
+    if (race) SpeedOverlay::create(engine);
     // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
     if (o.frames == 0) audio::openSdlAudioOutput(engine);
 
     if (o.frames > 0) {
         // A rendering run plays itself like the headless run: a finger held on the gas zone.
-        if (o.drive == "hold")
+        if (race && o.drive == "hold")
             engine.input().touches.push_back(
                 {kHeldGasTouchId, CarMover::gasZonePoint(engine.screen()), TouchPhase::Began});
         loop.run(o.frames);
@@ -76,10 +95,10 @@ int runWindow(const RunOptions& o) {
             if (!loop.saveScreenshot(o.screenshot)) return 1;
             std::printf("rushlane: screenshot saved to %s\n", o.screenshot.c_str());
         }
-        return 0;
+        return scriptCode();
     }
     loop.run(0);
-    return 0;
+    return scriptCode();
 }
 
 }  // namespace rl::app

@@ -1,7 +1,9 @@
 #include "content/Content.h"
 
 #include "content/CarModels.h"
+#include "content/CarSelectScene.h"
 #include "content/DesignerData.h"
+#include "content/MenuScenes.h"
 #include "content/RaceScenes.h"
 #include "content/SoundContent.h"
 #include "content/TrafficContent.h"
@@ -18,6 +20,8 @@ bool registerAll(Engine& engine, std::string& error) {
     if (!registerCars(engine, cars, error)) return false;
     registerTraffic(engine);
     registerRaceScenes(engine);
+    registerMenuScenes(engine);
+    registerCarSelectScene(engine);
     return true;
 }
 

@@ -97,6 +97,7 @@ void WindowLoop::frame(float fixedSeconds) {
     pollEvents();
     input_.endEvents(engine_.input(), accel_.read(screenTurn(window_.handle())), static_cast<float>(frameSeconds), width_,
                      height_);
+    if (beforeFrame) beforeFrame();
     if (engine_.screenSleepAllowed != screenSleepApplied_) {
         screenSleepApplied_ = engine_.screenSleepAllowed;
         if (screenSleepApplied_)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,9 @@ public:
     };
 
     explicit WindowLoop(Engine& engine);
+    /// Called every frame after the devices' input is in and before the engine's frame (a
+    /// scripted player adds its touches and keys here); may be empty.
+    std::function<void()> beforeFrame;
     ~WindowLoop();
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
