@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     "  --density N             traffic density of free ride\n"
     "  --car N                 car number 0..25\n"
     "  --seed N                random seed\n"
-    "  --drive D               hold (hold the gas) | autopilot\n"
+    "  --drive D               hold (hold the gas) | autopilot | off\n"
+    "  --hud                   headless: race with the full HUD (countdown, score, game over)\n"
     "  --json                  print the headless summary as one JSON object\n"
     "  --frames N              window: render N frames, then exit\n"
     "  --screenshot FILE.png   window: save the last frame\n"
@@ -76,6 +77,8 @@ int parse(int argc, char** argv, RunOptions& o) {
             if (!value(o.script)) return fail("--script needs a file name");
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--hud") {
+            o.hud = true;
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
         } else if (a == "--seconds") {
@@ -97,8 +100,8 @@ int parse(int argc, char** argv, RunOptions& o) {
             if (!value(o.mode)) return fail("--mode needs a mode");
             o.raceOption = true;
         } else if (a == "--drive") {
-            if (!value(o.drive) || (o.drive != "hold" && o.drive != "autopilot"))
-                return fail("--drive takes hold or autopilot");
+            if (!value(o.drive) || (o.drive != "hold" && o.drive != "autopilot" && o.drive != "off"))
+                return fail("--drive takes hold, autopilot or off");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return fail("--screenshot needs a file name");
         } else if (a == "--prefs") {
@@ -136,6 +139,13 @@ void printSummary(const nlohmann::json& j) {
                     t->value("laneChanges", 0), t->value("parked", 0));
 }
 
+/// The last save of a run: waits until the newest state is on disk. Says so when it is not.
+bool saveOnQuit() {
+    if (Prefs::flush()) return true;
+    std::fprintf(stderr, "rushlane: the progress of this run is not saved (see the warnings above)\n");
+    return false;
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -152,7 +162,7 @@ int run(int argc, char** argv) {
     LocalizeAtlas::chooseLanguage();
     if (!o.headless) {
         const int code = runWindow(o);
-        Prefs::flush();
+        if (!saveOnQuit()) return code != 0 ? code : 1;
         return code;
     }
     std::string error;
@@ -165,12 +175,12 @@ int run(int argc, char** argv) {
         std::printf("%s\n", summary.dump().c_str());
     else
         printSummary(summary);
-    const bool flushed = Prefs::flush();
+    const bool saved = saveOnQuit();
     if (const auto f = summary.find("scriptFailure"); f != summary.end()) {
         std::fprintf(stderr, "rushlane: %s\n", f->get<std::string>().c_str());
         return ScriptPlayer::kFailureExitCode;
     }
-    return flushed ? 0 : 1;
+    return saved ? 0 : 1;
 }
 
 }  // namespace rl::app

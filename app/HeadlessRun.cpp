@@ -4,6 +4,8 @@
 
 #include "app/RaceSetup.h"
 #include "app/StartFlow.h"
+#include "content/RaceScenes.h"
+#include "hud/HUDManager.h"
 #include "hud/HUDManagerNoUI.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
@@ -68,18 +70,43 @@ nlohmann::json raceSummary(Engine& e) {
         j["closePasses"] = 0;
     }
     const auto* hud = e.findComponent<HUDManagerNoUI>(hud::kObjectName, Lookup::Optional);
-    if (e.quitRequested())
+    const auto* fullHud = e.findComponent<HUDManager>(hud::kObjectName, Lookup::Optional);
+    const char* fullEnd = fullHud ? runEndName(fullHud->record().ended) : nullptr;
+    if (fullEnd)
+        j["ended"] = fullEnd;
+    else if (e.quitRequested())
         j["ended"] = "quit";
     else if (hud && hud->runEnded())
         j["ended"] = "crash";
     else
         j["ended"] = nullptr;
+    if (fullHud) {
+        const RunRecord& r = fullHud->record();
+        auto at = [](double t) { return t < 0 ? nlohmann::json(nullptr) : nlohmann::json(t); };
+        j["run"] = {{"trafficReadyAt", at(r.trafficReadyAt)},
+                    {"runningAt", at(r.runningAt)},
+                    {"score", HUDManager::curScore},
+                    {"finalScore", fullHud->gameOverShown() ? fullHud->finalizedScore
+                                                            : HUDManager::roundHalfToEven(HUDManager::curScore)},
+                    {"closeOvertakes", fullHud->curCloseOvertakes},
+                    {"doubles", r.doubles},
+                    {"maxCombo", fullHud->maxOverTakeCombos},
+                    {"miles", fullHud->curMiles},
+                    {"topSpeedSeconds", fullHud->totalTimeAtTopSpeed},
+                    {"oncomingSeconds", fullHud->totalTimeAtOpposite},
+                    {"dailyCash", fullHud->dailyCash},
+                    {"ended", fullEnd ? nlohmann::json(fullEnd) : nlohmann::json(nullptr)},
+                    {"endedAt", at(r.endedAt)}};
+        j["pause"] = {{"times", r.timesPaused}, {"gameSeconds", r.gameSecondsPaused}};
+    }
     return j;
 }
 
 nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     const auto wallStart = std::chrono::steady_clock::now();
     Engine engine(o.seed);
+    // The menus lead into the real game: races reached from them have the whole HUD.
+    content::setRaceHud(o.hud || o.start ? content::RaceHud::Full : content::RaceHud::Reduced);
     if (o.start ? !startFlow(engine, error) : !startRace(engine, o, error)) return nullptr;
     const std::unique_ptr<ScriptPlayer> script = makeScriptPlayer(engine, o, error);
     if (!o.script.empty() && !script) return nullptr;
@@ -89,7 +116,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     }
     // A race run drives as --drive says; the menus are driven by the script alone.
     const bool autopilot = !o.start && o.drive == "autopilot";
-    const bool hold = !o.start && !autopilot;
+    const bool hold = !o.start && o.drive == "hold";
     if (autopilot) engine.createObject(Autopilot::kObjectName).addComponent<Autopilot>();
 
     const auto frames = static_cast<long long>(o.seconds / kHeadlessFrameTime + 0.5);

@@ -23,7 +23,7 @@ struct RunOptions {
     std::uint64_t seed = 1;
     bool json = false;
     bool fullscreen = false;
-    /// "hold" (hold the gas) or "autopilot".
+    /// "hold" (hold the gas), "autopilot" or "off" (nobody drives).
     std::string drive = "hold";
     std::string prefsPath;
     bool dumpPrefs = false;
@@ -35,6 +35,8 @@ struct RunOptions {
     bool start = false;
     /// Scripted player file (--script).
     std::string script;
+    /// A headless race with the full race HUD (countdown, score, pause, game over).
+    bool hud = false;
 };
 
 }  // namespace rl::app

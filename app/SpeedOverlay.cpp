@@ -32,14 +32,14 @@ SpeedOverlay& SpeedOverlay::create(Engine& e) {
     panel.color = Color{0.0f, 0.0f, 0.0f, 0.45f};
     panel.depth = 100;
     GameObject& speedObj = e.createObject("SpeedLabel", &panelObj);
-    speedObj.localPosition = {0.0f, 18.0f, 0.0f};
+    speedObj.setLocalPosition({0.0f, 18.0f, 0.0f});
     auto& speed = speedObj.addComponent<UiLabel>();
     speed.size = {kPanelWidth - 20.0f, 50.0f};
     speed.fontSize = 40.0f;
     speed.align = UiAlign::Left;
     speed.depth = 101;
     GameObject& detailObj = e.createObject("GearRpmLabel", &panelObj);
-    detailObj.localPosition = {0.0f, -26.0f, 0.0f};
+    detailObj.setLocalPosition({0.0f, -26.0f, 0.0f});
     auto& detail = detailObj.addComponent<UiLabel>();
     detail.size = {kPanelWidth - 20.0f, 30.0f};
     detail.fontSize = 22.0f;
@@ -60,8 +60,8 @@ void SpeedOverlay::start() {
 void SpeedOverlay::update(float) {
     // Keep to the top-left corner whatever the window's shape.
     if (canvas_ && panel_)
-        panel_->localPosition = {-canvas_->width() * 0.5f + kMargin + kPanelWidth * 0.5f,
-                                 UiCanvas::kHeight * 0.5f - kMargin - kPanelHeight * 0.5f, 0.0f};
+        panel_->setLocalPosition({-canvas_->width() * 0.5f + kMargin + kPanelWidth * 0.5f,
+                                 UiCanvas::kHeight * 0.5f - kMargin - kPanelHeight * 0.5f, 0.0f});
     if (!car_ || !speed_ || !detail_) return;
     const int speed = static_cast<int>(std::lround(car_->getSpeed()));
     const int gear = car_->getGear();

@@ -8,10 +8,11 @@
 #include "app/SpeedOverlay.h"
 #include "app/StartFlow.h"
 #include "content/DesignerData.h"
+#include "content/RaceScenes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ScriptPlayer.h"
-#include "platform/audio/AudioOutput.h"
+#include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
@@ -48,7 +49,7 @@ int runWindow(const RunOptions& o) {
     WindowLoop loop(engine);
     WindowLoop::Options wo;
     wo.window.fullscreen = o.fullscreen;
-    wo.dataDir = RUSHLANE_DATA_DIR;
+    wo.dataDir = content::dataDir();
     if (const char* font = std::getenv(kFontSetting)) wo.fontPath = font;
     std::string error;
     if (!loop.open(wo, error)) {
@@ -58,7 +59,9 @@ int runWindow(const RunOptions& o) {
     }
     // Without a race option the game starts from its first scene: start-up, then the menus.
     const bool race = o.raceOption;
-    if (race) choosePaintIfUnset(o.car);
+    choosePaintIfUnset(o.car);
+    // A player in the window gets the whole race HUD.
+    content::setRaceHud(content::RaceHud::Full);
     if (race ? !startRace(engine, o, error) : !startFlow(engine, error)) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;

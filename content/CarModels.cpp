@@ -180,7 +180,7 @@ struct Parts {
 
 GameObject& child(Engine& e, GameObject& parent, const std::string& name, Vec3 localPos) {
     GameObject& o = e.createObject(name, &parent);
-    o.localPosition = localPos;
+    o.setLocalPosition(localPos);
     return o;
 }
 
@@ -221,7 +221,7 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     GameObject* farLights = e.instantiate(kFarLightsTemplate, Vec3(0.0f), identityQuat(), &body);
     assert(farLights && "the effect templates are registered before the cars");
     farLights->setName(named(kFarLights, suspect));
-    farLights->localPosition = {0, 0.3f, s.front + 32.0f};
+    farLights->setLocalPosition({0, 0.3f, s.front + 32.0f});
     child(e, body, named(kLightGroundDummy, suspect), {0, 0, s.front + 20.0f});
 
     if (!suspect) {
@@ -258,7 +258,7 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     GameObject* pool = e.instantiate(kLightGroundTemplate, Vec3(0.0f), identityQuat(), &root);
     assert(pool && "the effect templates are registered before the cars");
     pool->setName(named(kLightGround, suspect));
-    pool->localPosition = {0, 0.12f, s.front + 20.0f};
+    pool->setLocalPosition({0, 0.12f, s.front + 20.0f});
     // The pool lies flat on the road and follows its point ahead of the leaning body.
     ShadowMover* poolFollower = pool->getComponent<ShadowMover>();
     assert(poolFollower && "the light pool template follows its point");

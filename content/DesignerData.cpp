@@ -1,17 +1,20 @@
 #include "content/DesignerData.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/DataDir.h"
+
 namespace rl::content {
 
-std::string dataDir() {
-    if (const char* env = std::getenv("RUSHLANE_DATA"); env && *env) return env;
-    return RUSHLANE_DATA_DIR;
-}
+std::string dataDir() { return dataDirectory(); }
 
 nlohmann::json loadDataFile(const std::string& name, std::string& error) {
+    if (dataDir().empty()) {
+        error = "the game's data folder is missing (looked in " + dataDirectoryCandidates() +
+                "; set RUSHLANE_DATA to the folder holding " + name + ")";
+        return nullptr;
+    }
     const std::string path = dataDir() + "/" + name;
     std::ifstream in(path, std::ios::binary);
     if (!in) {

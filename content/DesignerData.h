@@ -5,7 +5,7 @@
 
 namespace rl::content {
 
-/// Folder of the designers' data files: $RUSHLANE_DATA when set, else the source tree's data/.
+/// Folder of the designers' data files (rl::dataDirectory()); empty when it is missing.
 std::string dataDir();
 
 /// Reads data/<name>; on a missing or malformed file sets `error` (file and reason) and returns null.

@@ -14,12 +14,12 @@ void FarScenery::lateUpdate(float) {
     if (!camera_) return;
     const float camZ = camera_->gameObject().position().z;
     for (GameObject* o : items) {
-        float z = o->localPosition.z;
+        float z = o->localPosition().z;
         if (z < camZ - kBehind) z += span * std::ceil((camZ - kBehind - z) / span);
         if (z > camZ - kBehind + span) z -= span * std::ceil((z - (camZ - kBehind + span)) / span);
-        o->localPosition.z = z;
+        o->setLocalPosition(withZ(o->localPosition(), z));
     }
-    if (ground) ground->localPosition.z = std::floor(camZ / groundTile) * groundTile;
+    if (ground) ground->setLocalPosition(withZ(ground->localPosition(), std::floor(camZ / groundTile) * groundTile));
 }
 
 }  // namespace rl::content

@@ -117,7 +117,7 @@ MaterialPtr material(const char* name, Color c, const char* texture = "", float 
 GameObject& addMesh(Engine& e, GameObject& parent, const char* name, MeshPtr mesh, std::vector<MaterialPtr> mats,
                     Vec3 pos) {
     GameObject& o = e.createObject(name, &parent);
-    o.localPosition = pos;
+    o.setLocalPosition(pos);
     auto& r = o.addComponent<Renderer>();
     r.mesh = std::move(mesh);
     r.setMaterials(std::move(mats));

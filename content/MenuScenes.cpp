@@ -58,7 +58,7 @@ void buildPrimes(Engine& e) {
             e.tweens().value(bar->gameObject(), 0.0f, 1.0f, fill);
         }
         if (GameObject* logo = ui.find("Primes_Logo")) {
-            logo->localScale = Vec3(0.85f);
+            logo->setLocalScale(Vec3(0.85f));
             TweenSpec grow;
             grow.seconds = 0.6f;
             grow.ease = Ease::ExpoInOut;
@@ -84,7 +84,7 @@ void buildMenu(Engine& e) {
     menu.googleSignOutButton = ui.find("Button_SignOut");
     if (GameObject* play = ui.find("Button_Play")) {
         // The Play button eases in from a little smaller when the menu opens.
-        play->localScale = Vec3(0.6f);
+        play->setLocalScale(Vec3(0.6f));
         TweenSpec grow;
         grow.seconds = 0.35f;
         grow.ease = Ease::QuadOut;

@@ -14,30 +14,24 @@
 namespace rl::content {
 
 void addRaceControls(Engine& e) {
-    const ControllerMode steering = GameStateManager::controllerMode;
-    const bool manual = GameStateManager::accelerationMode == AccelerationMode::MANUAL;
-
     // The layout (data/ui/race_controls.json) names its widgets with the names of RaceControlNames.h.
     UiLayout ui;
     if (addUiLayout(e, "race_controls", nullptr, ui)) {
-        if (GameObject* gas = ui.find(controls::kGasButton)) {
-            gas->addComponent<GasButton>();
-            gas->setActive(manual && steering != ControllerMode::ANALOG);
-        }
-        if (GameObject* brake = ui.find(controls::kBrakeButton)) {
-            brake->addComponent<BrakeButton>();
-            brake->setActive(!(manual && steering == ControllerMode::ANALOG));
-        }
+        RaceControlObjects shown;
+        if ((shown.gas = ui.find(controls::kGasButton))) shown.gas->addComponent<GasButton>();
+        if ((shown.brake = ui.find(controls::kBrakeButton))) shown.brake->addComponent<BrakeButton>();
         GameObject* left = ui.find(controls::kLeftButton);
         GameObject* right = ui.find(controls::kRightButton);
         if (left && right) {
             left->addComponent<LeftButton>().rightButton = right;
             right->addComponent<RightButton>().leftButton = left;
         }
-        for (const char* panel : {controls::kLeftPanel, controls::kRightPanel})
-            if (GameObject* p = ui.find(panel)) p->setActive(steering == ControllerMode::DIGITAL);
-        if (GameObject* wheel = ui.find(controls::kWheelSprite)) wheel->setActive(steering == ControllerMode::WHEEL);
+        shown.leftPanel = ui.find(controls::kLeftPanel);
+        shown.rightPanel = ui.find(controls::kRightPanel);
+        shown.wheel = ui.find(controls::kWheelSprite);
         if (GameObject* lights = ui.find(controls::kSelektorButton)) lights->addComponent<SelektorButton>();
+        // Shown for the current settings; the race HUD shows them again once it has read the saved ones.
+        shown.show(GameStateManager::controllerMode, GameStateManager::accelerationMode);
     }
     e.createObject(SteeringController::kObjectName).addComponent<SteeringController>();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/HudContent.h"
 #include "content/LocationLook.h"
 #include "content/RaceControls.h"
 #include "content/SoundContent.h"
@@ -21,12 +22,14 @@ namespace rl::content {
 
 namespace {
 
+RaceHud gRaceHud = RaceHud::Reduced;
+
 void buildRace(Engine& e, Level level) {
     applyLocationLook(e, static_cast<int>(level));
 
     GameObject& cam = e.createObject("Main Camera");
     cam.setTag(kMainCameraTag);
-    cam.localPosition = {0.0f, kCameraStartHeight, -kCameraStartBehind};
+    cam.setLocalPosition({0.0f, kCameraStartHeight, -kCameraStartBehind});
     cam.setLocalEulerAngles({CameraShakerMover::kMaxTilt, 0.0f, 0.0f});
     Camera& camera = cam.addComponent<Camera>();
     camera.fieldOfView = 55.0f;
@@ -44,13 +47,21 @@ void buildRace(Engine& e, Level level) {
     GameObject& sound = e.createObject(SoundManager::kObjectName);
     addRaceSoundManager(e, sound);
 
-    addRaceControls(e);
-    e.createObject(GameStateManager::kObjectName).addComponent<GameStateManager>();
-    // This race has no interface yet: the reduced HUD starts the run and ends it on a crash.
-    e.createObject(hud::kObjectName).addComponent<HUDManagerNoUI>();
+    if (raceHud() == RaceHud::Full) {
+        e.createObject(GameStateManager::kObjectName).addComponent<GameStateManager>();
+        addRaceHud(e);
+    } else {
+        addRaceControls(e);
+        e.createObject(GameStateManager::kObjectName).addComponent<GameStateManager>();
+        // The reduced HUD starts the run at once and ends it on a crash.
+        e.createObject(hud::kObjectName).addComponent<HUDManagerNoUI>();
+    }
 }
 
 }  // namespace
+
+void setRaceHud(RaceHud hud) { gRaceHud = hud; }
+RaceHud raceHud() { return gRaceHud; }
 
 void registerRaceScenes(Engine& engine) {
     for (const scenes::RaceScene& s : scenes::kRaceScenes) {

@@ -46,8 +46,8 @@ void addNightCars(Engine& engine, GameObject& parent, YolManager2& road) {
         GameObject& car = engine.createObject(std::string(left ? "night_car_left_" : "night_car_right_") + std::to_string(i),
                                               &parent);
         buildParkedCar(car, t, engine.resources());
-        car.localPosition = Vec3(0.0f, 0.0f, YolManager2::kHiddenCarZ);
-        if (!left) car.localRotation = quatFromEuler(Vec3(0.0f, 180.0f, 0.0f));
+        car.setLocalPosition(Vec3(0.0f, 0.0f, YolManager2::kHiddenCarZ));
+        if (!left) car.setLocalRotation(quatFromEuler(Vec3(0.0f, 180.0f, 0.0f)));
         (left ? road.leftCars : road.rightCars).push_back(&car);
     }
 }
@@ -103,7 +103,7 @@ void addRaceRoad(Engine& engine) {
             r.mesh = roadPieceMesh(res, name, i, data.pieceLength);
             r.setMaterials(mats);
             // The first set starts one piece behind the start line; the others wait out of sight.
-            piece.localPosition = Vec3(0.0f, 0.0f, s == 0 ? -data.pieceLength : kStoredPieceZ);
+            piece.setLocalPosition(Vec3(0.0f, 0.0f, s == 0 ? -data.pieceLength : kStoredPieceZ));
             set.yolParcalari.push_back(&piece);
         }
         road.yolSetleri.push_back(&set);

@@ -1,13 +1,35 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a normal build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test, with warnings as errors:
+#  1. the everyday build (RelWithDebInfo) and every test;
+#  2. a Release build (-O3) of the game;
+#  3. every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#  4. the tests that cross threads (GoogleTest suites named *Threads*) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+common=(-G Ninja -DRUSHLANE_WERROR=ON)
+
+cmake -S . -B build "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRUSHLANE_SANITIZE=ON >/dev/null
+
+cmake -S . -B build-release "${common[@]}" -DCMAKE_BUILD_TYPE=Release -DRUSHLANE_BENCH=OFF >/dev/null
+cmake --build build-release -j "$jobs" --target rushlane
+
+cmake -S . -B build-asan "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DRUSHLANE_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The test programs that hold a *Threads* suite, and only those suites.
+mapfile -t threaded < <(grep -lE '^TEST(_F|_P)?\( *[A-Za-z0-9_]*Threads[A-Za-z0-9_]*,' tests/*/*.cpp |
+  xargs -r -n1 dirname | xargs -r -n1 basename | sort -u)
+if [ ${#threaded[@]} -gt 0 ]; then
+  cmake -S . -B build-tsan "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DRUSHLANE_TSAN=ON -DRUSHLANE_BENCH=OFF >/dev/null
+  cmake --build build-tsan -j "$jobs" --target "${threaded[@]/#/test_}"
+  for t in "${threaded[@]}"; do
+    echo "ThreadSanitizer: test_$t"
+    SDL_AUDIODRIVER=dummy TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+      "build-tsan/test_$t" --gtest_filter='*Threads*.*:*Threads*/*.*' --gtest_brief=1
+  done
+fi

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/DesignerData.h"
 #include "platform/Log.h"
 
 namespace rl::content {
@@ -16,7 +17,7 @@ Vec3 vecOf(const json& j, Vec3 fallback) {
 }
 }  // namespace
 
-std::string defaultRoadDataPath() { return std::string(RUSHLANE_DATA_DIR) + "/road.json"; }
+std::string defaultRoadDataPath() { return dataDir() + "/road.json"; }
 
 const char* roadLevelName(int level) {
     static constexpr const char* kNames[] = {"suburb", "desert", "snow", "night", "rain"};

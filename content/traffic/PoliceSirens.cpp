@@ -34,7 +34,7 @@ MaterialPtr material(Resources& r, const std::string& path, Color c, Shading s) 
 
 GameObject& part(Engine& e, GameObject& parent, const char* name, Vec3 pos, MeshPtr mesh, MaterialPtr mat) {
     GameObject& o = e.createObject(name, &parent);
-    o.localPosition = pos;
+    o.setLocalPosition(pos);
     if (mesh) {
         Renderer& r = o.addComponent<Renderer>();
         r.mesh = std::move(mesh);
@@ -45,7 +45,7 @@ GameObject& part(Engine& e, GameObject& parent, const char* name, Vec3 pos, Mesh
 
 GameObject& light(Engine& e, GameObject& parent, const char* name, Vec3 pos, Color c) {
     GameObject& o = e.createObject(name, &parent);
-    o.localPosition = pos;
+    o.setLocalPosition(pos);
     Light& l = o.addComponent<Light>();
     l.type = LightType::Point;
     l.color = c;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/DesignerData.h"
 #include "platform/Log.h"
 
 namespace rl::content {
@@ -22,7 +23,7 @@ Vec3 vecOf(const json& j, Vec3 fallback) {
 }
 }  // namespace
 
-std::string defaultTrafficDataPath() { return std::string(RUSHLANE_DATA_DIR) + "/traffic.json"; }
+std::string defaultTrafficDataPath() { return dataDir() + "/traffic.json"; }
 
 std::string trafficTemplatePath(const std::string& name) { return "traffic/" + name; }
 

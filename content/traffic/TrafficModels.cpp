@@ -77,7 +77,7 @@ MeshPtr glowMesh(const std::string& name, float s) { return MeshBuilder(name).qu
 
 GameObject& child(GameObject& parent, const char* name, Vec3 localPos) {
     GameObject& o = parent.engine().createObject(name, &parent);
-    o.localPosition = localPos;
+    o.setLocalPosition(localPos);
     return o;
 }
 
@@ -265,7 +265,7 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
             addRenderer(rear, glow, s.rearFlare);
             GameObject& front = child(root, left ? TrafficMover::kFrontLeftFlare : TrafficMover::kFrontRightFlare,
                                       Vec3(side * (hw - 1.6f), lampY, f + 0.6f));
-            front.localRotation = quatFromEuler(Vec3(0.0f, 180.0f, 0.0f));
+            front.setLocalRotation(quatFromEuler(Vec3(0.0f, 180.0f, 0.0f)));
             addRenderer(front, glow, s.frontFlare);
             GameObject& frontMirror =
                 child(root, left ? TrafficMover::kFrontLeftFlareMirror : TrafficMover::kFrontRightFlareMirror,

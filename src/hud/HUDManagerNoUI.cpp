@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/SteeringController.h"
 
 namespace rl {
 
@@ -25,19 +26,37 @@ const MessageTable* HUDManagerNoUI::messages() const {
 void HUDManagerNoUI::start() {
     Engine& e = engine();
     soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
-    setupSleepTimeout();
     carMover_ = e.findComponentWithTag<CarMover>(kPlayerBodyTag);
-    // The menu music plays on into the race only when the race was started from the menus.
-    if (auto* music = e.findComponent<AudioSource>(SoundManager::kMenuMusicObject, Lookup::Optional); music && soundManager_)
-        soundManager_->fadeoutAndDestroy(kMenuMusicFade, music);
-    CountDown();
+    controls_ = RaceControlObjects::find(e);
 
+    // The saved control settings come first: the on-screen controls and the sleep rule follow them.
     const std::string acc = SaveGameManager::getAccelerationMode();
     const AccelerationMode acceleration =
         acc.empty() || acc == SaveGameManager::ACCELERATION_MANUAL ? AccelerationMode::MANUAL : AccelerationMode::AUTO;
     const std::string steer = SaveGameManager::getSteeringMode();
     const ControllerMode steering = steer.empty() || steer == SaveGameManager::STEERING_TILT ? ControllerMode::ANALOG : ControllerMode::DIGITAL;
     SwitchSteeringPanelTo(steering, acceleration);
+    setupSleepTimeout();
+
+    // The headlight flash and the horn work here as with the full HUD.
+    GameStateManager::selektorEnabled = true;
+    GameStateManager::hornEnabled = true;
+
+    // The menu music plays on into the race only when the race was started from the menus.
+    if (auto* music = e.findComponent<AudioSource>(SoundManager::kMenuMusicObject, Lookup::Optional); music && soundManager_)
+        soundManager_->fadeoutAndDestroy(kMenuMusicFade, music);
+    CountDown();
+}
+
+void HUDManagerNoUI::onApplicationPause(bool paused) {
+    // No pause menu here: the run stands still while the game is away and goes on when it is back.
+    if (paused && !pausedAway_) {
+        pausedAway_ = true;
+        time().setTimeScale(Time::kPausedScale);
+    } else if (!paused && pausedAway_) {
+        pausedAway_ = false;
+        time().setTimeScale(1.0f);
+    }
 }
 
 void HUDManagerNoUI::setupSleepTimeout() {
@@ -81,6 +100,7 @@ void HUDManagerNoUI::SwitchSteeringPanelTo(ControllerMode steering, Acceleration
     } else {
         GameStateManager::accelerationMode = AccelerationMode::AUTO;
     }
+    controls_.show(GameStateManager::controllerMode, GameStateManager::accelerationMode);
     brakePressed(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Component.h"
 #include "state/GameEnums.h"
+#include "vehicle/SteeringController.h"
 
 namespace rl {
 
@@ -8,8 +9,9 @@ class CarMover;
 class SoundManager;
 
 /// The race HUD of a scene without interface: starts the run at once, applies the saved control
-/// settings, relays gas and brake, ends an endless run on a crash without a spare life, and quits
-/// the application on the back key. Lives on the object "HUDManager" in place of the full HUD.
+/// settings (showing the on-screen controls they call for), relays gas, brake and the headlight
+/// flash, ends an endless run on a crash without a spare life, stands the run still while the
+/// application is away, and quits the application on the back key. Lives on the object "HUDManager" in place of the full HUD.
 class HUDManagerNoUI : public Component {
 public:
     HUDManagerNoUI() : Component(kFrameTick) {}
@@ -40,6 +42,7 @@ public:
 protected:
     void start() override;
     void update(float dt) override;
+    void onApplicationPause(bool paused) override;
 
 private:
     Routine waitAndOver();
@@ -48,6 +51,9 @@ private:
     SoundManager* soundManager_ = nullptr;
     bool runEnded_ = false;
     bool headlightKeyHeld_ = false;
+    /// The run stands still because the application went away.
+    bool pausedAway_ = false;
+    RaceControlObjects controls_;
 };
 
 }  // namespace rl

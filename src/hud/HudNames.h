@@ -19,3 +19,93 @@ inline constexpr const char* kCountDownMessage = "CountDown";
 inline constexpr const char* kPlayGameOverScreenMessage = "playGameOverScreen";
 
 }  // namespace rl::hud
+
+// Names of the race HUD's objects, messages and label keys, shared by the HUD (which finds the
+// objects once at set-up) and the content builder that makes them.
+
+namespace rl::hudnames {
+
+inline constexpr const char* kCanvas = "HUD_Canvas";
+
+// The driving HUD -----------------------------------------------------------------------------------
+inline constexpr const char* kHudPanel = "PanelHUD";
+inline constexpr const char* kHudLeft = "Panel_HUD_Left";
+inline constexpr const char* kHudRight = "Panel_HUD_Right";
+inline constexpr const char* kPauseButton = "Pause_Button";
+inline constexpr const char* kScoreValue = "Value_Score";
+inline constexpr const char* kScoreUp1 = "Sprite_Score_Up_1";
+inline constexpr const char* kScoreUp2 = "Sprite_Score_Up_2";
+inline constexpr const char* kDistanceValue = "Value_Distance";
+inline constexpr const char* kSpeedValue = "Value_Speed";
+inline constexpr const char* kOppositePanel = "Panel_Opposite";
+inline constexpr const char* kOppositeValue = "Value_Opposite";
+inline constexpr const char* kTopSpeedPanel = "Panel_TopSpeed";
+inline constexpr const char* kTopSpeedValue = "TopSpeedTimer";
+inline constexpr const char* kComboPanel = "Panel_Combo";
+inline constexpr const char* kComboValue = "Value_Combo";
+inline constexpr const char* kComboBackground = "Sprite_Combo_Background";
+inline constexpr const char* kCountdown = "Countdown";
+inline constexpr const char* kBlackFader = "Sprite_Black_Fader";
+inline constexpr const char* kDirtyLens = "Texture_Dirty_Lens";
+inline constexpr const char* kWhiteThunder = "Sprite_White_Thunder";
+
+/// The floating bonus items: four labels and four cash items used round-robin, one of each for
+/// the double overtake.
+inline constexpr const char* kWowTexts[4] = {"WowText_1", "WowText_2", "WowText_3", "WowText_4"};
+inline constexpr const char* kWowDouble = "WowText_Double";
+inline constexpr const char* kWowCash[4] = {"Wow_Cash1", "Wow_Cash2", "Wow_Cash3", "Wow_Cash4"};
+inline constexpr const char* kWowCashDouble = "Wow_Cash_Double";
+
+// Pause menu, options page, game over --------------------------------------------------------------
+inline constexpr const char* kButtonsPanel = "Panel_Buttons";
+inline constexpr const char* kOptionsPanel = "Panel_Options";
+inline constexpr const char* kGameOverPanel = "Panel_GameOver";
+inline constexpr const char* kFinalScore = "Label_FINAL_SCORE";
+inline constexpr const char* kWatchAndShare = "WatchAndShare_Button";
+inline constexpr const char* kSteeringCaption = "Label_Steering_Type";
+inline constexpr const char* kAccelerationCaption = "Label_Acceleration_Type";
+inline constexpr const char* kResumeButton = "Button_Resume";
+inline constexpr const char* kRestartButton = "Button_Restart";
+inline constexpr const char* kOptionsButton = "Button_Options";
+inline constexpr const char* kMainMenuButton = "Button_MainMenu";
+inline constexpr const char* kGarageButton = "Button_Garage";
+inline constexpr const char* kSteeringButton = "Button_Steering";
+inline constexpr const char* kAccelerationButton = "Button_Acceleration";
+inline constexpr const char* kOptionsOkButton = "Button_OptionsOK";
+inline constexpr const char* kGameOverRestart = "Button_GameOver_Restart";
+inline constexpr const char* kGameOverMainMenu = "Button_GameOver_MainMenu";
+inline constexpr const char* kGameOverGarage = "Button_GameOver_Garage";
+inline constexpr const char* kSoundSlider = "Slider_Sound";
+inline constexpr const char* kMusicSlider = "Slider_Music";
+
+// Control panels ------------------------------------------------------------------------------------
+inline constexpr const char* kSelektorButton = "Button_Selektor";
+inline constexpr const char* kSirenButton = "Button_Siren";
+inline constexpr const char* kBrakeAutoAnalog = "Button_BrakeForAutoAccAnalog";
+inline constexpr const char* kBrakeAutoDigital = "Button_BrakeForAutoAccDigital";
+inline constexpr const char* kDigitalSteerPanel = "Panel_DigitalSteer";
+inline constexpr const char* kDigitalGasBrakePanel = "Panel_DigitalGasBrake";
+inline constexpr const char* kDigitalSteerAutoAccPanel = "Panel_DigitalSteerAutoAcc";
+inline constexpr const char* kAnalogSteerPanel = "Panel_AnalogSteer";
+inline constexpr const char* kWheelSteerPanel = "Panel_WheelSteer";
+
+// Other objects the HUD talks to ---------------------------------------------------------------------
+inline constexpr const char* kMenuMusic = "MenuMusic";
+inline constexpr const char* kOptionsSliderManager = "OptionsSliderManager";
+inline constexpr const char* kLensFlareCamera = "LensFlareCamera";
+
+// Scenes (the others are in state/SceneNames.h) -------------------------------------------------------
+inline constexpr const char* kLoaderScene = "menu_loader";
+
+// Messages the HUD answers (buttons and tweens call them by name) -------------------------------------
+inline constexpr const char* kSetNewScore = "setNewScore";
+
+// Label keys ------------------------------------------------------------------------------------------
+inline constexpr const char* kLabelGo = "label_go";
+inline constexpr const char* kLabelTilt = "label_tilt";
+inline constexpr const char* kLabelTouch = "label_touch";
+inline constexpr const char* kLabelWheel = "label_analog";
+inline constexpr const char* kLabelAuto = "label_auto";
+inline constexpr const char* kLabelManual = "label_manual";
+
+}  // namespace rl::hudnames

@@ -1,8 +1,6 @@
 #include "persistence/ValueText.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <string>
 
 #include <fmt/format.h>
@@ -60,19 +58,24 @@ std::optional<std::int64_t> ValueText::toInt64(std::string_view text) { return p
 
 std::optional<float> ValueText::toFloat(std::string_view text) {
     text = trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
-    std::string_view fixed = text;
-    if (fixed.front() == '+') fixed.remove_prefix(1);
     float value = 0.0f;
-    const auto [p, ec] = std::from_chars(fixed.data(), fixed.data() + fixed.size(), value);
-    if (ec == std::errc{} && p == fixed.data() + fixed.size()) return value;
-    // Older saves: the text of the device's locale, read with the same locale's parser.
-    const std::string copy(text);
-    char* end = nullptr;
-    errno = 0;
-    const float legacy = std::strtof(copy.c_str(), &end);
-    if (end == copy.c_str() || *end != '\0' || errno == ERANGE) return std::nullopt;
-    return legacy;
+    auto whole = [&value](std::string_view t) {
+        const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+        return ec == std::errc{} && p == t.data() + t.size();
+    };
+    if (whole(text)) return value;
+    // Older saves wrote the device's locale: a single comma is their decimal point ("0,75"),
+    // whatever the locale this process runs in.
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find_first_of(",.", comma + 1) != std::string_view::npos ||
+        text.substr(0, comma).find('.') != std::string_view::npos)
+        return std::nullopt;
+    std::string dotted(text);
+    dotted[comma] = '.';
+    if (whole(dotted)) return value;
+    return std::nullopt;
 }
 
 std::optional<bool> ValueText::toBool(std::string_view text) {

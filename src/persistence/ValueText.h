@@ -20,8 +20,8 @@ public:
     /// Decimal int (optional sign, surrounding blanks allowed); nullopt when unparsable or out of range.
     static std::optional<int> toInt(std::string_view text);
     static std::optional<std::int64_t> toInt64(std::string_view text);
-    /// Reads the fixed form first; when that does not take the whole text, the form of the
-    /// current C locale (as saves of older versions were written, for example "0,75").
+    /// Reads the fixed form; also a single comma as the decimal point ("0,75", as older versions
+    /// wrote floats in a comma locale), whatever the locale of this process.
     static std::optional<float> toFloat(std::string_view text);
     /// "True" or "False" in any letter case, surrounding blanks allowed.
     static std::optional<bool> toBool(std::string_view text);

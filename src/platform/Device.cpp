@@ -1,7 +1,5 @@
 #include "platform/Device.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -50,18 +48,35 @@ std::string expandHome(std::string value, const std::string& home) {
     return value;
 }
 
+LocaleSource& systemLocaleSource() {
+    static LocaleSource source = nullptr;
+    return source;
+}
+
+/// LANG, then each entry of the colon-separated LANGUAGE.
+std::vector<std::string> environmentLocales() {
+    std::vector<std::string> out;
+    if (const char* lang = std::getenv("LANG"); lang && *lang) out.emplace_back(lang);
+    if (const char* language = std::getenv("LANGUAGE")) {
+        std::string_view rest = language;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            if (colon != 0) out.emplace_back(rest.substr(0, colon));
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+void setSystemLocaleSource(LocaleSource source) { systemLocaleSource() = source; }
 
 std::vector<std::string> preferredLocales() {
     std::vector<std::string> out;
-    if (SDL_Locale* list = SDL_GetPreferredLocales()) {
-        for (const SDL_Locale* l = list; l->language; ++l) {
-            std::string name = l->language;
-            if (l->country) name += std::string("_") + l->country;
-            addUnique(out, plainLocale(name));
-        }
-        SDL_free(list);
-    }
+    const LocaleSource source = systemLocaleSource();
+    for (const std::string& name : source ? source() : environmentLocales()) addUnique(out, plainLocale(name));
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* v = std::getenv(var)) addUnique(out, plainLocale(v));
     return out;

@@ -5,10 +5,16 @@
 
 namespace rl::device {
 
-/// The user's languages, most wanted first, as locale names such as "pt_BR" or "de": SDL's
-/// preferred locales, then the POSIX settings LC_ALL, LC_MESSAGES and LANG (encoding and
-/// modifier cut off; "C" and "POSIX" left out). Read anew on every call.
+/// The user's languages, most wanted first, as locale names such as "pt_BR" or "de": the
+/// system's list (see setSystemLocaleSource), then the POSIX settings LC_ALL, LC_MESSAGES and LANG
+/// (encoding and modifier cut off; "C" and "POSIX" left out). Read anew on every call.
 std::vector<std::string> preferredLocales();
+
+/// Where the system's own list of the user's languages comes from ("ll" or "ll_CC" names). The
+/// window backend installs SDL's; without one (headless) the environment's LANG and then the
+/// entries of LANGUAGE stand in, which is what SDL reads on Linux. nullptr removes it.
+using LocaleSource = std::vector<std::string> (*)();
+void setSystemLocaleSource(LocaleSource source);
 
 /// The device's model as the system names it (the board's product name, else the machine type).
 std::string model();

@@ -14,7 +14,7 @@ namespace rl {
 Engine::Engine(std::uint64_t seed) : audio_(std::make_unique<audio::Mixer>()), random_(seed), routines_(time_), tweens_(time_) {}
 
 Engine::~Engine() {
-    audio::closeSdlAudioOutput(*this);  // the audio callback must stop before the mixer goes
+    audioOutput_.reset();  // a device's callback must stop before the mixer goes
     routines_.clear();
     tweens_.clear();
     // Tell components they are going away, children before the objects that own them.
@@ -29,6 +29,11 @@ Engine::~Engine() {
     for (auto& o : objects_)
         for (auto& c : o->components_) c->onDestroy();
     objects_.clear();
+}
+
+void Engine::setAudioOutput(std::unique_ptr<audio::Output> output) {
+    audioOutput_.reset();  // the old device closes before a new one opens
+    audioOutput_ = std::move(output);
 }
 
 // Components ----------------------------------------------------------------
@@ -170,8 +175,9 @@ void Engine::frame(float frameSeconds) {
     flushDestroyed();
     audio_->advance(frameSeconds);  // the headless twin plays this frame's real time
     input_.endFrame();
-    // Saves made during this frame reach the disk together, once.
-    Prefs::flushPending();
+    // Saves made during this frame reach the disk together, once, written by the save writer's
+    // thread from a copy of the store.
+    Prefs::flushPendingInBackground();
 }
 
 // Objects -------------------------------------------------------------------------
@@ -218,7 +224,7 @@ GameObject* Engine::clone(const GameObject& original, GameObject* parent) {
     GameObject* o = instantiate(original.templatePath, original.position(), original.rotation(), parent);
     if (o) {
         const Vec3 ps = parent ? parent->lossyScale() : Vec3(1.0f);
-        o->localScale = original.lossyScale() / ps;
+        o->setLocalScale(original.lossyScale() / ps);
         o->setName(original.name() + "(Clone)");
     }
     return o;

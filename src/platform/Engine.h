@@ -21,6 +21,7 @@
 
 namespace rl::audio {
 class Mixer;
+class Output;
 }
 
 namespace rl {
@@ -66,6 +67,10 @@ public:
     /// The sound mixer; headless (mixing into memory, stepped by frame()) unless an output device
     /// is attached (platform/audio/AudioOutput.h). Lives as long as the engine.
     audio::Mixer& audio() { return *audio_; }
+    /// Where the mixer's sound goes besides memory (a device a backend opened, a recording), or
+    /// nullptr. Setting one destroys the one before; the engine destroys the last one first of all.
+    void setAudioOutput(std::unique_ptr<audio::Output> output);
+    audio::Output* audioOutput() const { return audioOutput_.get(); }
 
     /// Runs one frame of `frameSeconds` unscaled seconds.
     void frame(float frameSeconds);
@@ -181,6 +186,7 @@ private:
     void reportMissing(std::string_view what, std::string_view key, std::string_view component, bool found) const;
 
     std::unique_ptr<audio::Mixer> audio_;  // first: outlives every emitter
+    std::unique_ptr<audio::Output> audioOutput_;
     Time time_;
     Input input_;
     Screen screen_;

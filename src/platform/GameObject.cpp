@@ -44,11 +44,13 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
     }
     parent_ = p;
     if (p) p->children_.push_back(this);
+    markSubtreeDirty();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
         const Vec3 ps = p ? p->lossyScale() : Vec3(1.0f);
-        localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     refreshActive(p ? p->activeInHierarchy_ : true);
 }
@@ -72,32 +74,72 @@ GameObject& GameObject::root() {
     return *o;
 }
 
-Mat4 GameObject::worldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                 glm::scale(Mat4(1.0f), localScale);
-    return parent_ ? parent_->worldMatrix() * local : local;
+void GameObject::markSubtreeDirty() {
+    dirty_ = true;
+    inverseDirty_ = true;
+    for (GameObject* ch : children_) ch->markDirty();
+}
+
+void GameObject::refreshWorld() const {
+    // Rotation and scale columns, then the position: the product translate * rotate * scale
+    // written out.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 local;
+    local[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+    local[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+    local[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+    local[3] = glm::vec4(localPosition_, 1.0f);
+    if (parent_) {
+        const Mat4& pw = parent_->worldMatrix();
+        world_ = pw * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+const Mat4& GameObject::worldMatrix() const {
+    if (dirty_) refreshWorld();
+    return world_;
 }
 
 Vec3 GameObject::position() const {
-    if (!parent_) return localPosition;
-    return Vec3(parent_->worldMatrix() * glm::vec4(localPosition, 1.0f));
+    if (!parent_) return localPosition_;
+    // The parent's matrix times the point: the world matrix's translation adds the same terms in
+    // another order and may differ in the last bit.
+    return Vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f));
 }
 
 void GameObject::setPosition(Vec3 w) {
     if (!parent_) {
-        localPosition = w;
+        setLocalPosition(w);
         return;
     }
-    localPosition = Vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(w, 1.0f));
+    const GameObject& p = *parent_;
+    if (p.inverseDirty_) {
+        p.worldInverse_ = glm::inverse(p.worldMatrix());
+        p.inverseDirty_ = false;
+    }
+    setLocalPosition(Vec3(p.worldInverse_ * glm::vec4(w, 1.0f)));
 }
 
-Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quat GameObject::rotation() const {
+    if (dirty_) refreshWorld();
+    return worldRotation_;
+}
 
 void GameObject::setRotation(Quat w) {
-    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * w) : w;
+    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * w) : w);
 }
 
-Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vec3 GameObject::lossyScale() const {
+    if (dirty_) refreshWorld();
+    return worldScale_;
+}
 
 bool GameObject::sendMessage(std::string_view message, const MessageArg& arg) {
     bool handled = false;

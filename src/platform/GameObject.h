@@ -46,26 +46,45 @@ public:
     /// The topmost ancestor (itself when it has no parent).
     GameObject& root();
 
-    // Transform. Local values are relative to the parent; world values are derived.
-    Vec3 localPosition{0.0f};
-    Quat localRotation = identityQuat();
-    Vec3 localScale{1.0f};
+    // Transform. Local values are relative to the parent; world values are derived and cached:
+    // every setter marks this object and its descendants, and the world matrix, rotation and
+    // scale of a marked object are worked out again on the next read (parents first).
 
+    const Vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        markDirty();
+    }
+    const Quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat r) {
+        localRotation_ = r;
+        markDirty();
+    }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        markDirty();
+    }
+
+    /// World position (worldMatrix()'s translation, up to rounding).
     Vec3 position() const;
     void setPosition(Vec3 world);
+    /// World rotation (the product of the rotations up the chain).
     Quat rotation() const;
     void setRotation(Quat world);
     /// World Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setEulerAngles(Vec3 deg) { setRotation(quatFromEuler(deg)); }
-    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation); }
-    void setLocalEulerAngles(Vec3 deg) { localRotation = quatFromEuler(deg); }
+    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    void setLocalEulerAngles(Vec3 deg) { setLocalRotation(quatFromEuler(deg)); }
+    /// World scale as the product of the local scales up the chain (ignores rotation's shear).
     Vec3 lossyScale() const;
-    Mat4 worldMatrix() const;
+    /// Local-to-world matrix; the reference stays valid until the next change of this object or an ancestor.
+    const Mat4& worldMatrix() const;
     /// Moves by a world-space offset.
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
     /// Rotates about its own axes by Euler angles in degrees.
-    void rotateLocal(Vec3 deg) { localRotation = localRotation * quatFromEuler(deg); }
+    void rotateLocal(Vec3 deg) { setLocalRotation(localRotation_ * quatFromEuler(deg)); }
 
     /// Creates a component; see Component for when awake() runs.
     template <class T, class... Args>
@@ -110,6 +129,25 @@ private:
     friend class Engine;
     void attach(std::unique_ptr<Component> c);
     void refreshActive(bool parentActive);
+    /// Marks the cached world values of this object and its subtree as stale.
+    void markDirty() {
+        if (!dirty_) markSubtreeDirty();
+    }
+    void markSubtreeDirty();
+    /// Works out the cached world values (and those of stale ancestors).
+    void refreshWorld() const;
+
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = identityQuat();
+    Vec3 localScale_{1.0f};
+    // Cached world values. A stale object's descendants are all stale too, so marking stops at
+    // an object that already is.
+    mutable Mat4 world_{1.0f};
+    mutable Mat4 worldInverse_{1.0f};
+    mutable Quat worldRotation_ = identityQuat();
+    mutable Vec3 worldScale_{1.0f};
+    mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
 
     Engine* engine_;
     std::string name_;

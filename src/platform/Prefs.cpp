@@ -1,16 +1,15 @@
 #include "platform/Prefs.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 #include "platform/Log.h"
+#include "platform/PrefsDisk.h"
 #include "platform/PrefsFile.h"
+#include "platform/PrefsWriter.h"
 
 namespace rl {
 
@@ -20,8 +19,18 @@ struct State {
     std::string path;
     Prefs::Map map;
     Prefs::LoadOutcome outcome = Prefs::LoadOutcome::Memory;
-    bool dirty = false;
+    /// Counts every change of `map`; the file holds the state at `onDisk`.
+    std::uint64_t changes = 0;
+    std::uint64_t onDisk = 0;
+    /// The newest change count handed to the writer thread.
+    std::uint64_t handedOver = 0;
+    /// Whether the writer has results this run has not collected yet.
+    bool awaitingWriter = false;
     bool flushRequested = false;
+    std::size_t filesWritten = 0;
+    /// Why this run does not save; empty when it saves.
+    std::string notSaving;
+    bool notSavingReported = false;
 };
 
 State& state() {
@@ -29,155 +38,53 @@ State& state() {
     return s;
 }
 
-std::string errnoText() { return std::strerror(errno); }
-
-/// Result of reading one candidate file.
-struct ReadResult {
-    enum Kind { Missing, Unreadable, Damaged, Good } kind = Missing;
-    Prefs::Map map;
-    std::string problem;
-};
-
-ReadResult readFile(const std::string& path) {
-    ReadResult r;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        r.kind = errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
-        r.problem = errnoText();
-        return r;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        r.kind = ReadResult::Unreadable;
-        r.problem = "not a regular file";
-        ::close(fd);
-        return r;
-    }
-    if (static_cast<std::size_t>(st.st_size) > PrefsFile::kMaxFileBytes) {
-        r.kind = ReadResult::Damaged;
-        r.problem = fmt::format("the file is {} bytes, more than the {} a save may have", st.st_size,
-                                PrefsFile::kMaxFileBytes);
-        ::close(fd);
-        return r;
-    }
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            r.kind = ReadResult::Unreadable;
-            r.problem = errnoText();
-            ::close(fd);
-            return r;
-        }
-        if (n == 0) break;  // shrank while reading: decode what is there
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    PrefsFile::Decoded d = PrefsFile::decode(bytes);
-    if (!d.sound()) {
-        r.kind = ReadResult::Damaged;
-        r.problem = d.problems.front();
-        for (std::size_t i = 1; i < d.problems.size(); ++i) r.problem += "; " + d.problems[i];
-        return r;
-    }
-    r.kind = ReadResult::Good;
-    for (auto& [k, v] : d.entries) r.map.emplace(std::move(k), std::move(v));
-    return r;
+PrefsWriter& writer() {
+    static PrefsWriter w;
+    return w;
 }
 
-void moveAside(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) == 0)
-        log::warn("preferences: kept the damaged file as {}", to);
-    else
-        log::warn("preferences: could not move the damaged file {} aside: {}", from, errnoText());
+void markChanged(State& s) { ++s.changes; }
+
+/// Takes in what the writer thread finished: the newest good write is on disk; failures are logged
+/// here, on the main thread. Returns false when a write failed.
+bool collectWrites(State& s) {
+    if (!s.awaitingWriter) return true;
+    static std::vector<PrefsWriter::Result> results;
+    results.clear();
+    writer().takeResults(results);
+    const std::uint64_t newest = s.handedOver;
+    bool allOk = true;
+    for (const PrefsWriter::Result& r : results) {
+        ++s.filesWritten;
+        if (r.ok) {
+            if (r.change > s.onDisk) s.onDisk = r.change;
+        } else {
+            allOk = false;
+            log::warn("preferences: {}", r.message);
+        }
+    }
+    if (!results.empty() && results.back().change == newest) {
+        s.awaitingWriter = false;
+        if (!results.back().ok) s.handedOver = s.onDisk;  // the next request hands it over again
+    }
+    return allOk;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+/// Finishes every write in flight and takes in its results.
+bool finishWrites(State& s) {
+    if (!s.awaitingWriter) return true;
+    writer().wait();
+    return collectWrites(s);
+}
+
+/// Says once per run that saving is off, when it is; returns whether saving is off.
+bool savingIsOff(State& s) {
+    if (s.notSaving.empty()) return false;
+    if (!s.notSavingReported) {
+        s.notSavingReported = true;
+        log::warn("preferences: not saved: {}; saving is off for this run", s.notSaving);
     }
     return true;
-}
-
-std::string parentOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-/// Creates `dir` and its missing parents.
-bool makeDirs(const std::string& dir) {
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    const std::string parent = parentOf(dir);
-    if (parent != dir && !makeDirs(parent)) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool syncDir(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-/// Writes `bytes` as the new file at `path`, keeping the old one as the last good copy.
-/// On failure returns the reason; the file at `path` is then untouched.
-std::optional<std::string> replaceFile(const std::string& path, const std::string& bytes) {
-    const std::string dir = parentOf(path);
-    if (!makeDirs(dir)) return fmt::format("cannot create the folder {}: {}", dir, errnoText());
-    const std::string tmp = Prefs::tempPath(path);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return fmt::format("cannot create {}: {}", tmp, errnoText());
-    if (!writeAll(fd, bytes)) {
-        const std::string why = errnoText();
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return fmt::format("writing {} failed: {}", tmp, why);
-    }
-    if (::fsync(fd) != 0) {
-        const std::string why = errnoText();
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return fmt::format("syncing {} failed: {}", tmp, why);
-    }
-    if (::close(fd) != 0) {
-        const std::string why = errnoText();
-        ::unlink(tmp.c_str());
-        return fmt::format("closing {} failed: {}", tmp, why);
-    }
-    // Keep the current file as the last good copy. A second name for the same file, put in
-    // place by rename, so that the live file never goes missing.
-    const std::string bak = Prefs::backupPath(path);
-    const std::string bakTmp = bak + ".tmp";
-    ::unlink(bakTmp.c_str());
-    if (::link(path.c_str(), bakTmp.c_str()) == 0) {
-        if (::rename(bakTmp.c_str(), bak.c_str()) != 0) ::unlink(bakTmp.c_str());
-    } else if (errno != ENOENT) {
-        // No hard links here: copy by renaming; for a moment only the copy exists, and the
-        // loader falls back to it.
-        ::rename(path.c_str(), bak.c_str());
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const std::string why = errnoText();
-        ::unlink(tmp.c_str());
-        return fmt::format("replacing {} failed: {}", path, why);
-    }
-    if (!syncDir(dir)) return fmt::format("syncing the folder {} failed: {}", dir, errnoText());
-    return std::nullopt;
 }
 
 bool acceptable(std::string_view text, std::size_t limit) {
@@ -187,36 +94,74 @@ bool acceptable(std::string_view text, std::size_t limit) {
 }  // namespace
 
 Prefs::LoadOutcome Prefs::open(std::string path) {
+    using prefsdisk::ReadResult;
+    finishWrites(state());
+    writer().stop();
     State& s = state();
     s = State{};
     if (path.empty()) return s.outcome;  // memory-only
+    auto stopSaving = [&](std::string why) {
+        if (s.notSaving.empty()) s.notSaving = std::move(why);
+    };
+    // A symbolic link is followed once, here, so that every write updates the file it points to.
+    if (prefsdisk::kindAt(path) == prefsdisk::Kind::Symlink) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            log::info("preferences: {} is a symbolic link; using the file it points to, {}", path, real);
+            path = real;
+            std::free(real);
+        } else {
+            stopSaving(fmt::format("{} is a symbolic link that leads nowhere usable ({})", path, std::strerror(errno)));
+        }
+    }
     s.path = std::move(path);
-    ReadResult main = readFile(s.path);
+    ReadResult main = s.notSaving.empty() ? prefsdisk::readFile(s.path) : ReadResult{ReadResult::Unreadable, {}, {}};
     if (main.kind == ReadResult::Good) {
         s.map = std::move(main.map);
         s.outcome = LoadOutcome::Loaded;
         return s.outcome;
     }
+    std::string why;
     if (main.kind == ReadResult::Damaged) {
         log::warn("preferences: {} is damaged: {}", s.path, main.problem);
-        moveAside(s.path, damagedPath(s.path));
-    } else if (main.kind == ReadResult::Unreadable) {
-        log::warn("preferences: cannot read {}: {}", s.path, main.problem);
+        if (const auto aside = prefsdisk::moveAside(s.path, damagedPath(s.path), why))
+            log::warn("preferences: kept the damaged file as {}", *aside);
+        else
+            stopSaving(fmt::format("the damaged file {} could not be moved aside ({})", s.path, why));
+    } else if (main.kind == ReadResult::Unreadable && s.notSaving.empty()) {
+        stopSaving(fmt::format("cannot read {}: {}", s.path, main.problem));
     }
+    if (!s.notSaving.empty())
+        log::warn("preferences: {}. This run will not save, so that the file is left exactly as it is and nothing "
+                  "in it is lost; put it right and start the game again",
+                  s.notSaving);
+
     const std::string bakPath = backupPath(s.path);
-    ReadResult bak = readFile(bakPath);
+    ReadResult bak = prefsdisk::readFile(bakPath);
     if (bak.kind == ReadResult::Good) {
         if (main.kind != ReadResult::Missing) log::warn("preferences: using the last good copy {}", bakPath);
         s.map = std::move(bak.map);
+        if (!s.notSaving.empty()) {
+            s.outcome = LoadOutcome::NotSaving;
+            return s.outcome;
+        }
         s.outcome = LoadOutcome::FromBackup;
-        s.dirty = true;  // the next flush puts a sound file back in place
+        markChanged(s);  // the next flush puts a sound file back in place
         return s.outcome;
     }
     if (bak.kind == ReadResult::Damaged) {
         log::warn("preferences: the last good copy {} is damaged too: {}", bakPath, bak.problem);
-        moveAside(bakPath, damagedPath(bakPath));
+        if (const auto aside = prefsdisk::moveAside(bakPath, damagedPath(bakPath), why))
+            log::warn("preferences: kept the damaged file as {}", *aside);
+        else
+            stopSaving(fmt::format("the damaged file {} could not be moved aside ({})", bakPath, why));
     } else if (bak.kind == ReadResult::Unreadable) {
-        log::warn("preferences: cannot read {}: {}", bakPath, bak.problem);
+        stopSaving(fmt::format("cannot read {}: {}", bakPath, bak.problem));
+        log::warn("preferences: cannot read the last good copy {}: {}", bakPath, bak.problem);
+    }
+    if (!s.notSaving.empty()) {
+        log::warn("preferences: starting from an empty store that is not saved");
+        s.outcome = LoadOutcome::NotSaving;
+        return s.outcome;
     }
     if (main.kind == ReadResult::Missing && bak.kind == ReadResult::Missing) {
         s.outcome = LoadOutcome::Fresh;
@@ -227,11 +172,17 @@ Prefs::LoadOutcome Prefs::open(std::string path) {
     return s.outcome;
 }
 
-void Prefs::reset() { state() = State{}; }
+void Prefs::reset() {
+    finishWrites(state());
+    writer().stop();
+    state() = State{};
+}
 
 const std::string& Prefs::path() { return state().path; }
 
 Prefs::LoadOutcome Prefs::lastLoad() { return state().outcome; }
+
+const std::string& Prefs::notSavingReason() { return state().notSaving; }
 
 bool Prefs::has(std::string_view key) { return state().map.find(key) != state().map.end(); }
 
@@ -251,10 +202,10 @@ bool Prefs::set(std::string_view key, std::string_view value) {
     const auto it = s.map.find(key);
     if (it == s.map.end()) {
         s.map.emplace(std::string(key), std::string(value));
-        s.dirty = true;
+        markChanged(s);
     } else if (it->second != value) {
         it->second.assign(value);
-        s.dirty = true;
+        markChanged(s);
     }
     return true;
 }
@@ -264,14 +215,14 @@ void Prefs::deleteKey(std::string_view key) {
     const auto it = s.map.find(key);
     if (it == s.map.end()) return;
     s.map.erase(it);
-    s.dirty = true;
+    markChanged(s);
 }
 
 void Prefs::deleteAll() {
     State& s = state();
     if (s.map.empty()) return;
     s.map.clear();
-    s.dirty = true;
+    markChanged(s);
 }
 
 const Prefs::Map& Prefs::entries() { return state().map; }
@@ -282,31 +233,47 @@ bool Prefs::flush() {
     State& s = state();
     s.flushRequested = false;
     if (s.path.empty()) return true;  // memory-only by choice: there is no file to keep up to date
-    if (!s.dirty) return true;
-    const std::string bytes = PrefsFile::encode(s.map);
-    if (bytes.size() > PrefsFile::kMaxFileBytes) {
-        log::warn("preferences: not saved: the store would take {} bytes, more than the {} a save may have",
-                  bytes.size(), PrefsFile::kMaxFileBytes);
+    if (savingIsOff(s)) return false;
+    finishWrites(s);  // failures are logged; what they left unwritten is written now
+    if (s.onDisk == s.changes) return true;
+    const prefsdisk::Replaced done = prefsdisk::writeStore(s.path, s.map);
+    ++s.filesWritten;
+    if (!done.ok) {
+        log::warn("preferences: {}", done.message);
         return false;
     }
-    if (const auto failure = replaceFile(s.path, bytes)) {
-        log::warn("preferences: not saved, the previous file is kept: {}", *failure);
-        return false;
-    }
-    s.dirty = false;
+    s.onDisk = s.handedOver = s.changes;
     return true;
 }
 
 void Prefs::requestFlush() { state().flushRequested = true; }
+
+bool Prefs::flushPendingInBackground() {
+    State& s = state();
+    const bool ok = collectWrites(s);
+    if (!s.flushRequested) return ok;
+    s.flushRequested = false;
+    if (s.path.empty()) return ok;
+    if (savingIsOff(s)) return false;
+    if (s.onDisk == s.changes || s.handedOver == s.changes) return ok;
+    writer().submit(s.path, s.map, s.changes);
+    s.handedOver = s.changes;
+    s.awaitingWriter = true;
+    return ok;
+}
 
 bool Prefs::flushPending() {
     if (!state().flushRequested) return true;
     return flush();
 }
 
-bool Prefs::dirty() { return state().dirty; }
+bool Prefs::dirty() { return state().onDisk != state().changes; }
 
 bool Prefs::flushRequested() { return state().flushRequested; }
+
+std::size_t Prefs::filesWritten() { return state().filesWritten; }
+
+void Prefs::setDiskHookForTests(std::function<int(DiskStep)> hook) { prefsdisk::setHook(std::move(hook)); }
 
 std::string Prefs::defaultPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

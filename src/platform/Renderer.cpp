@@ -1,7 +1,5 @@
 #include "platform/Renderer.h"
 
-#include <limits>
-
 #include "platform/GameObject.h"
 
 namespace rl {
@@ -21,16 +19,7 @@ Aabb Renderer::worldBounds() const {
         const Vec3 p = gameObject().position();
         return {p, p};
     }
-    const Mat4 m = gameObject().worldMatrix();
-    Aabb out{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 c{(i & 1) ? mesh->bounds.max.x : mesh->bounds.min.x, (i & 2) ? mesh->bounds.max.y : mesh->bounds.min.y,
-                     (i & 4) ? mesh->bounds.max.z : mesh->bounds.min.z};
-        const Vec3 w = Vec3(m * glm::vec4(c, 1.0f));
-        out.min = glm::min(out.min, w);
-        out.max = glm::max(out.max, w);
-    }
-    return out;
+    return transformedBounds(gameObject().worldMatrix(), mesh->bounds.min, mesh->bounds.max);
 }
 
 }  // namespace rl

@@ -12,6 +12,8 @@ public:
     /// Longest frame the game sees, in unscaled seconds, so that a stall cannot spiral into
     /// hundreds of catch-up physics steps.
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+    /// Time scale of a paused game: not 0, so that the clocks still move by a hair.
+    static constexpr float kPausedScale = 0.00000001f;
 
     /// Scaled seconds of this frame (or the fixed step inside a fixed step).
     float deltaTime() const { return inFixedStep_ ? fixedDelta_ : deltaTime_; }

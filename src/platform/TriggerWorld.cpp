@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -11,16 +10,8 @@
 namespace rl {
 
 Aabb TriggerVolume::worldBounds() const {
-    const Mat4 m = gameObject().worldMatrix();
     const Vec3 h = size * 0.5f;
-    Aabb out{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 c = center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
-        const Vec3 w = Vec3(m * glm::vec4(c, 1.0f));
-        out.min = glm::min(out.min, w);
-        out.max = glm::max(out.max, w);
-    }
-    return out;
+    return transformedBounds(gameObject().worldMatrix(), center + -h, center + h);
 }
 
 GameObject& TriggerVolume::listener() const { return reportTo ? *reportTo : gameObject(); }

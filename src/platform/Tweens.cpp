@@ -104,10 +104,10 @@ void TweenScheduler::begin(Tween& t) {
     t.begun = true;
     switch (t.kind) {
         case Kind::Move:
-            t.from = t.object->localPosition;
+            t.from = t.object->localPosition();
             break;
         case Kind::Scale:
-            t.from = t.object->localScale;
+            t.from = t.object->localScale();
             break;
         case Kind::Alpha:
             t.from = Vec3(t.widget->alpha, 0.0f, 0.0f);
@@ -121,10 +121,10 @@ void TweenScheduler::apply(Tween& t, float eased) {
     const Vec3 v = t.from + (t.to - t.from) * eased;
     switch (t.kind) {
         case Kind::Move:
-            t.object->localPosition = v;
+            t.object->setLocalPosition(v);
             break;
         case Kind::Scale:
-            t.object->localScale = v;
+            t.object->setLocalScale(v);
             break;
         case Kind::Alpha:
             t.widget->alpha = v.x;

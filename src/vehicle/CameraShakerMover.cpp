@@ -40,7 +40,9 @@ void CameraShakerMover::lateUpdate(float dt) {
         carCameraDistance = carMover_->getPosZ() - p.z;
         carCameraDistanceToBe =
             clampf(minCameraDistance + (curCarSpeed - 50.0f) * kDistancePerSpeed, minCameraDistance, maxCameraDistance);
-        p.z += (carCameraDistance - carCameraDistanceToBe) * dt * distanceSmooth;
+        // At most the whole gap in one frame: a longer step would overshoot and the error would grow
+        // from frame to frame at low frame rates.
+        p.z += (carCameraDistance - carCameraDistanceToBe) * std::min(1.0f, dt * distanceSmooth);
     }
 
     targetAngle = clampf(kTiltAtSpeed50 - (curCarSpeed - 50.0f) * kTiltPerSpeed, kMinTilt, kMaxTilt);

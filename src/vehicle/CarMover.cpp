@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
+#include "hud/HUDManager.h"
+#include "hud/HudNames.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
@@ -82,10 +84,7 @@ void CarMover::awake() {
     const float p = powerConstant;
     for (int g = 1; g <= kTopGear; ++g) speedAtGear[static_cast<std::size_t>(g)] = gearStartSpeed(g, p);
 
-    const Screen& screen = engine().screen();
-    halfScreenWidth = static_cast<float>(screen.width / 2);
-    halfScreenHeightForBrake = 0.35f * static_cast<float>(screen.height);
-    halfScreenHeightForGas = 0.4f * static_cast<float>(screen.height);
+    measureTouchZones();
     calibOffset = GameStateManager::accOffset;
 
     leftStop_ = body_->findDescendant(carparts::named(carparts::kStopLeft, isAI));
@@ -113,6 +112,8 @@ void CarMover::myStart() {
     cameraMover_ = e.findComponentWithTag<CameraShakerMover>(kMainCameraTag);
     soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
     randomCarSpawner_ = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
+    // Optional: the reduced HUD has no combo to break.
+    hud_ = e.findComponent<HUDManager>(hud::kObjectName, Lookup::Optional);
 
     // Lights.
     farLights_ = e.find(carparts::named(carparts::kFarLights, isAI));
@@ -131,21 +132,21 @@ void CarMover::myStart() {
             cloneLightGround_ = e.clone(*lightGround);
             if (cloneLightGround_) {
                 if (auto* r = cloneLightGround_->getComponentInChildren<Renderer>()) r->setEnabled(false);
-                cloneLightGround_->localScale *= kCloneLightScale;
+                cloneLightGround_->setLocalScale(cloneLightGround_->localScale() * kCloneLightScale);
             }
         }
         if (farLights_ && !cloneFarLights_) {
             cloneFarLights_ = e.clone(*farLights_, body_);
             if (cloneFarLights_) {
                 if (auto* r = cloneFarLights_->getComponentInChildren<Renderer>()) r->setEnabled(false);
-                cloneFarLights_->localPosition = farLights_->localPosition;
-                cloneFarLights_->localScale = farLights_->localScale;
+                cloneFarLights_->setLocalPosition(farLights_->localPosition());
+                cloneFarLights_->setLocalScale(farLights_->localScale());
             }
         }
         if (lightGroundDummy_ && !cloneLightGroundDummy_) {
             cloneLightGroundDummy_ = &e.createObject(lightGroundDummy_->name() + "(Clone)", body_);
-            cloneLightGroundDummy_->localPosition = lightGroundDummy_->localPosition;
-            cloneLightGroundDummy_->localPosition.z = kCloneDummyZ * lightGroundDummy_->localPosition.z;
+            cloneLightGroundDummy_->setLocalPosition(lightGroundDummy_->localPosition());
+            cloneLightGroundDummy_->setLocalPosition(withZ(cloneLightGroundDummy_->localPosition(), kCloneDummyZ * lightGroundDummy_->localPosition().z));
         }
         if (cloneLightGround_ && cloneLightGroundDummy_)
             if (auto* follower = cloneLightGround_->getComponent<ShadowMover>()) follower->setDummy(cloneLightGroundDummy_);
@@ -182,9 +183,9 @@ void CarMover::myStart() {
         const float k = static_cast<float>(GameStateManager::curAINo);
         aiHealth = 100;
         aiSpinAngle = 0;
-        Vec3 lp = body_->localPosition;
+        Vec3 lp = body_->localPosition();
         lp.z = 0;
-        body_->localPosition = lp;
+        body_->setLocalPosition(lp);
         curSpeed = 46 + 6 * k;
         maxSpeed = 108 + 10 * k;
         baseStrafeSpeed = 880;
@@ -217,10 +218,22 @@ void CarMover::fixedUpdate(float) {
     if (!isAI) readTouchZones();
 }
 
+void CarMover::measureTouchZones() {
+    const Screen& screen = engine().screen();
+    measuredWidth_ = screen.width;
+    measuredHeight_ = screen.height;
+    halfScreenWidth = static_cast<float>(screen.width / 2);
+    halfScreenHeightForBrake = 0.35f * static_cast<float>(screen.height);
+    halfScreenHeightForGas = 0.4f * static_cast<float>(screen.height);
+}
+
 void CarMover::readTouchZones() {
     if (GameStateManager::controllerMode != ControllerMode::ANALOG ||
         GameStateManager::accelerationMode != AccelerationMode::MANUAL)
         return;
+    // A resized window or a turned device changes the screen: the zones follow it.
+    if (const Screen& screen = engine().screen(); screen.width != measuredWidth_ || screen.height != measuredHeight_)
+        measureTouchZones();
     gasPressed = false;
     brakePressed = false;
     for (const Touch& t : input().touches) {
@@ -391,12 +404,12 @@ void CarMover::playMuzzle() {
 
 void CarMover::checkBoundary() {
     const float lim = YOL_KENARINA_MESAFE;
-    Vec3 p = body_->localPosition;
+    Vec3 p = body_->localPosition();
     if (!canPlayHit && p.x > -(lim - kWallRearm) && p.x < lim - kWallRearm) canPlayHit = true;
     if (p.x > lim || p.x < -lim) {
         p.x = p.x > lim ? lim : -lim;
-        body_->localPosition = p;
-        body_->localRotation = identityQuat();
+        body_->setLocalPosition(p);
+        body_->setLocalRotation(identityQuat());
         if (canPlayHit) {
             canPlayHit = false;
             hitBoundary();
@@ -409,6 +422,7 @@ void CarMover::hitBoundary() {
     if (!isAI) {
         if (soundManager_) soundManager_->playRandomHit();
         if (cameraMover_) cameraMover_->shakeWithSpeed(curSpeed);
+        if (hud_) hud_->breakCombo();
     }
     curSpeed = std::max(baseSpeed, curSpeed - kWallHitLoss);
 }

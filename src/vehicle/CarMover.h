@@ -17,6 +17,7 @@ class Light;
 class ParticleSystem;
 class RandomCarSpawner;
 class Renderer;
+class HUDManager;
 class SoundManager;
 class SteeringController;
 
@@ -254,6 +255,8 @@ private:
     Routine hitFromBackRoutine();
     void readControls(float dt);
     void readTouchZones();
+    /// The touch zones from the screen's size (at creation and whenever the size changes).
+    void measureTouchZones();
     void release();
     void upShift(int gear, float targetRpm, bool flame, bool blowOff);
     void downShift(int gear, bool flame);
@@ -276,9 +279,12 @@ private:
     CameraShakerMover* cameraMover_ = nullptr;
     SoundManager* soundManager_ = nullptr;
     RandomCarSpawner* randomCarSpawner_ = nullptr;
+    /// The full race HUD (none with the reduced one): a boundary hit breaks its combo.
+    HUDManager* hud_ = nullptr;
     SteeringController* steeringController_ = nullptr;
     RoutineId gearRoutine_ = 0;
     int wallHits_ = 0;
+    int measuredWidth_ = 0, measuredHeight_ = 0;
 };
 
 }  // namespace rl

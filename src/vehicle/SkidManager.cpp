@@ -30,14 +30,14 @@ void SkidManager::start() {
         skidRight = e.find(carparts::kSkidRight);
         if (skidLeft) {
             showMark(skidLeft, false);
-            initRotLeft_ = skidLeft->localRotation;
-            initPosLeft_ = skidLeft->localPosition;
+            initRotLeft_ = skidLeft->localRotation();
+            initPosLeft_ = skidLeft->localPosition();
             initParentLeft_ = skidLeft->parent();
         }
         if (skidRight) {
             showMark(skidRight, false);
-            initRotRight_ = skidRight->localRotation;
-            initPosRight_ = skidRight->localPosition;
+            initRotRight_ = skidRight->localRotation();
+            initPosRight_ = skidRight->localPosition();
             initParentRight_ = skidRight->parent();
         }
     } else {
@@ -50,10 +50,10 @@ void SkidManager::start() {
 void SkidManager::resetSkid() {
     auto put = [](GameObject* mark, GameObject* parent, Vec3 pos, Quat rot) {
         if (!mark) return;
-        mark->localScale.x = 1.0f;
+        mark->setLocalScale(withX(mark->localScale(), 1.0f));
         mark->setParent(parent, false);
-        mark->localPosition = pos;
-        mark->localRotation = rot;
+        mark->setLocalPosition(pos);
+        mark->setLocalRotation(rot);
         showMark(mark, false);
     };
     put(skidLeft, initParentLeft_, initPosLeft_, initRotLeft_);
@@ -106,11 +106,11 @@ void SkidManager::fixedUpdate(float dt) {
     if (!isAI) {
         if (left && skidLeft) {
             showMark(skidLeft, true);
-            skidLeft->localScale.x += carSpeed * dt * kMarkGrowth;
+            skidLeft->setLocalScale(withX(skidLeft->localScale(), skidLeft->localScale().x + carSpeed * dt * kMarkGrowth));
         }
         if (right && skidRight) {
             showMark(skidRight, true);
-            skidRight->localScale.x += carSpeed * dt * kMarkGrowth;
+            skidRight->setLocalScale(withX(skidRight->localScale(), skidRight->localScale().x + carSpeed * dt * kMarkGrowth));
         }
     }
     if (carSpeed > kCostlySkidSpeed)

@@ -13,8 +13,31 @@ constexpr float kUiHeight = 768.0f;
 constexpr float kPanelScaleMin = 0.75f, kPanelScaleMax = 1.3f;
 }  // namespace
 
+RaceControlObjects RaceControlObjects::find(const Engine& e) {
+    RaceControlObjects c;
+    c.gas = e.find(controls::kGasButton);
+    c.brake = e.find(controls::kBrakeButton);
+    c.leftPanel = e.find(controls::kLeftPanel);
+    c.rightPanel = e.find(controls::kRightPanel);
+    c.wheel = e.find(controls::kWheelSprite);
+    return c;
+}
+
+void RaceControlObjects::show(ControllerMode steering, AccelerationMode acceleration) const {
+    const bool manual = acceleration == AccelerationMode::MANUAL;
+    const bool tilt = steering == ControllerMode::ANALOG;
+    if (gas) gas->setActive(manual && !tilt);
+    if (brake) brake->setActive(!(manual && tilt));
+    if (leftPanel) leftPanel->setActive(steering == ControllerMode::DIGITAL);
+    if (rightPanel) rightPanel->setActive(steering == ControllerMode::DIGITAL);
+    if (wheel) wheel->setActive(steering == ControllerMode::WHEEL);
+}
+
 void SteeringController::measureScreen() {
     const Screen& s = engine().screen();
+    measuredWidth_ = s.width;
+    measuredHeight_ = s.height;
+    measuredDpi_ = s.dpi;
     screenWidth = static_cast<float>(s.width);
     screenHeight = static_cast<float>(s.height);
     halfScreenWidth = 0.5f * screenWidth;
@@ -43,22 +66,33 @@ void SteeringController::awake() { measureScreen(); }
 
 void SteeringController::start() {
     Engine& e = engine();
-    button_brake = e.find(controls::kBrakeButton);
-    button_gas = e.find(controls::kGasButton);
-    panel_right_digital_buttons = e.find(controls::kRightPanel);
-    panel_left_digital_buttons = e.find(controls::kLeftPanel);
-    steeringObj = e.find(controls::kWheelSprite);
+    const RaceControlObjects controls = RaceControlObjects::find(e);
+    button_brake = controls.brake;
+    button_gas = controls.gas;
+    panel_right_digital_buttons = controls.rightPanel;
+    panel_left_digital_buttons = controls.leftPanel;
+    steeringObj = controls.wheel;
+    if (steeringObj) screenJoystickStartPoint = {kWheelCentreX, steeringObj->localPosition().y};
+    layOut();
+}
+
+void SteeringController::layOut() {
     if (steeringObj) {
-        screenJoystickStartPoint = {kWheelCentreX, steeringObj->localPosition.y};
-        steeringObj->localPosition.x = kWheelCentreX * panoCoeff - screenWidthDiff;
-        steeringObj->localScale = Vec3(myMagicScalerTimesPanoCoeff, myMagicScalerTimesPanoCoeff, 1.0f);
+        steeringObj->setLocalPosition(withX(steeringObj->localPosition(), kWheelCentreX * panoCoeff - screenWidthDiff));
+        steeringObj->setLocalScale(Vec3(myMagicScalerTimesPanoCoeff, myMagicScalerTimesPanoCoeff, 1.0f));
     }
     for (GameObject* panel : {panel_right_digital_buttons, panel_left_digital_buttons})
         if (panel)
-            panel->localScale = Vec3(myMagicScalerTimesPanoCoeffLimited, myMagicScalerTimesPanoCoeffLimited, 1.0f);
+            panel->setLocalScale(Vec3(myMagicScalerTimesPanoCoeffLimited, myMagicScalerTimesPanoCoeffLimited, 1.0f));
 }
 
 void SteeringController::update(float dt) {
+    // A resized window or a turned device: the wheel's zone, size and place follow the screen.
+    if (const Screen& s = engine().screen();
+        s.width != measuredWidth_ || s.height != measuredHeight_ || s.dpi != measuredDpi_) {
+        measureScreen();
+        layOut();
+    }
     if (GameStateManager::controllerMode != ControllerMode::WHEEL) return;
     const float a = kGripRadius * myMagicScaler;
     bool held = false;

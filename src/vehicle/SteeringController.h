@@ -1,10 +1,29 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "state/GameEnums.h"
 
 namespace rl {
 
+class Engine;
 class GameObject;
+
+/// The race's on-screen controls that change with the steering and acceleration settings.
+struct RaceControlObjects {
+    GameObject* gas = nullptr;
+    GameObject* brake = nullptr;
+    GameObject* leftPanel = nullptr;
+    GameObject* rightPanel = nullptr;
+    GameObject* wheel = nullptr;
+
+    /// Looks them up by name (at set-up, not per frame).
+    static RaceControlObjects find(const Engine& engine);
+    /// Shows the controls of a steering and acceleration and hides the others: the gas button
+    /// with manual gas unless tilting (the tilt's gas is the screen's right half), the brake
+    /// unless tilting with manual gas (the left half), the arrow buttons for touch steering and the
+    /// wheel for wheel steering.
+    void show(ControllerMode steering, AccelerationMode acceleration) const;
+};
 
 /// The drawn steering wheel of the on-screen wheel steering: a touch in the lower left of the
 /// screen sets the steering value by its distance from the wheel's grip point; released, the wheel
@@ -51,11 +70,17 @@ public:
 
     /// Sizes from the screen (size and density); run at creation and again when the screen changes.
     void measureScreen();
+    /// Places and sizes the wheel picture and the button panels from the last measure.
+    void layOut();
 
 protected:
     void awake() override;
     void start() override;
     void update(float dt) override;
+
+private:
+    int measuredWidth_ = 0, measuredHeight_ = 0;
+    float measuredDpi_ = 0.0f;
 };
 
 }  // namespace rl

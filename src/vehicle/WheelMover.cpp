@@ -52,10 +52,10 @@ void WheelMover::start() {
     wheelFR = e.find(kWheelFR);
     wheelRL = e.find(kWheelRL);
     wheelRR = e.find(kWheelRR);
-    if (wheelFL) wheelFirstPosY_FL = wheelFL->localPosition.y;
-    if (wheelFR) wheelFirstPosY_FR = wheelFR->localPosition.y;
-    if (wheelRL) wheelFirstPosY_RL = wheelRL->localPosition.y;
-    if (wheelRR) wheelFirstPosY_RR = wheelRR->localPosition.y;
+    if (wheelFL) wheelFirstPosY_FL = wheelFL->localPosition().y;
+    if (wheelFR) wheelFirstPosY_FR = wheelFR->localPosition().y;
+    if (wheelRL) wheelFirstPosY_RL = wheelRL->localPosition().y;
+    if (wheelRR) wheelFirstPosY_RR = wheelRR->localPosition().y;
     if (shadowTransform) shadowFirstRotX = shadowTransform->eulerAngles().x;
     bound_ = true;
 }
@@ -123,11 +123,11 @@ void WheelMover::lateUpdate(float) {
         const float fl = dummyToFollowFL->rotation().z, fr = dummyToFollowFR->rotation().z;
         const float rl = dummyToFollowRL->rotation().z, rr = dummyToFollowRR->rotation().z;
         if (fl < 0) {
-            if (wheelFR) wheelFR->localPosition.y = wheelFirstPosY_FL + kSuspension * fl;
-            if (wheelRR) wheelRR->localPosition.y = wheelFirstPosY_RL + kSuspension * rl;
+            if (wheelFR) wheelFR->setLocalPosition(withY(wheelFR->localPosition(), wheelFirstPosY_FL + kSuspension * fl));
+            if (wheelRR) wheelRR->setLocalPosition(withY(wheelRR->localPosition(), wheelFirstPosY_RL + kSuspension * rl));
         } else {
-            if (wheelFL) wheelFL->localPosition.y = wheelFirstPosY_FR - kSuspension * fr;
-            if (wheelRL) wheelRL->localPosition.y = wheelFirstPosY_RR - kSuspension * rr;
+            if (wheelFL) wheelFL->setLocalPosition(withY(wheelFL->localPosition(), wheelFirstPosY_FR - kSuspension * fr));
+            if (wheelRL) wheelRL->setLocalPosition(withY(wheelRL->localPosition(), wheelFirstPosY_RR - kSuspension * rr));
         }
     }
     if (shadowTransform && dummyToFollowShadow) {

@@ -39,9 +39,9 @@ void RandomCarSpawner::awake() {
 void RandomCarSpawner::start() {
     carMover_ = engine().findComponentWithTag<CarMover>(kPlayerBodyTag);
     if (!carMover_) log::warn("RandomCarSpawner: no player's car (tag \"{}\"); traffic is placed from z = 0", kPlayerBodyTag);
-    carMaxSpeed_ = carMover_ ? carMover_->getMaxSpeed() : kFallbackMaxSpeed;
-    trafficMinSpeed_ = carMaxSpeed_ / 5.7f + 9.0f;
-    trafficMaxSpeed_ = carMaxSpeed_ / 5.5f + 51.5f;
+    // The car sets its top speed in its own start, which may come after this one: the traffic
+    // speeds are read at the first physics step, once every start has run.
+    speedsRead_ = false;
     initTraffic();
     if (GameStateManager::gameMode != GameMode::RELAX && GameStateManager::gameMode != GameMode::POLICE)
         startRoutine(difficultyManager());
@@ -108,7 +108,15 @@ Routine RandomCarSpawner::difficultyManager() {
     }
 }
 
+void RandomCarSpawner::readCarSpeed() {
+    carMaxSpeed_ = carMover_ ? carMover_->getMaxSpeed() : kFallbackMaxSpeed;
+    trafficMinSpeed_ = carMaxSpeed_ / 5.7f + 9.0f;
+    trafficMaxSpeed_ = carMaxSpeed_ / 5.5f + 51.5f;
+    speedsRead_ = true;
+}
+
 void RandomCarSpawner::fixedUpdate(float) {
+    if (!speedsRead_) readCarSpeed();
     if (GameStateManager::gameState != GameState::RUNNING) return;
     if (static_cast<int>(activeTrafficList_.size()) >= maxActiveTrafficNo_) return;
     if (passiveTrafficList_.empty()) return;

@@ -132,6 +132,8 @@ private:
     Routine warmUpGraphics();
     Routine difficultyManager();
     bool isOncomingLane(int laneNo) const;
+    /// Reads the player's top speed and derives the traffic's speed range from it.
+    void readCarSpeed();
 
     double nextSpawnTime_ = 0.0;
     CarMover* carMover_ = nullptr;
@@ -142,6 +144,7 @@ private:
     float carMaxSpeed_ = 0.0f;
     float trafficMinSpeed_ = 0.0f;
     float trafficMaxSpeed_ = 0.0f;
+    bool speedsRead_ = false;
     TrafficCounters counters_;
 };
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
+#include "hud/HUDManager.h"
+#include "hud/HudNames.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
@@ -41,6 +43,7 @@ void TrafficMover::awake() {
     minOvertakeSpeed = GameStateManager::gameMode == GameMode::DAILY ? 70 : 100;
     randomCarSpawner_ = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
     soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
+    hud_ = e.findComponent<HUDManager>(hud::kObjectName, Lookup::Optional);
     trafficCrashedMover_ = self.getComponent<TrafficCrashedMover>();
     leftSignal_ = blinkerAt(self, kSignalLeft);
     rightSignal_ = blinkerAt(self, kSignalRight);
@@ -58,7 +61,7 @@ void TrafficMover::awake() {
         turnOnBackFlares(false);
         turnOnFrontFlares(false);
     }
-    if (shadowTransform_) orjShadowPos_ = shadowTransform_->localPosition;
+    if (shadowTransform_) orjShadowPos_ = shadowTransform_->localPosition();
     if (isAmbulance) {
         ambulanceController_ = self.getComponentInChildren<AmbulanceController>();
         siren_ = self.findDescendant(kSiren);
@@ -121,18 +124,19 @@ void TrafficMover::setDirection(int dir) {
 }
 
 void TrafficMover::setShadowPosOneWay() {
-    if (shadowTransform_) shadowTransform_->localPosition = orjShadowPos_;
+    if (shadowTransform_) shadowTransform_->setLocalPosition(orjShadowPos_);
 }
 
 void TrafficMover::setShadowPosTwoWay() {
     if (!shadowTransform_) return;
-    Vec3& p = shadowTransform_->localPosition;
+    Vec3 p = shadowTransform_->localPosition();
     if (twoWayShadowPosX != 0.0f)
         p.x = twoWayShadowPosX;
     else if (twoWayShadowPosZ != 0.0f)
         p.z = twoWayShadowPosZ;
     else if (twoWayShadowPosY != 0.0f)
         p.y = twoWayShadowPosY;
+    shadowTransform_->setLocalPosition(p);
 }
 
 void TrafficMover::setSiren(bool turnOn) {
@@ -315,8 +319,10 @@ void TrafficMover::checkClosePass() {
     if (!wowScored && distanceToCar_ < kPassReportDistance &&
         !(trafficCrashedMover_ && trafficCrashedMover_->enabled()) && GameStateManager::carState == CarState::GOING &&
         yakinGecti) {
-        // The race HUD turns the pass into score, its bonus text at x * kWowPosFactor; a scene
-        // without one still hears the pass and counts it.
+        // The race HUD turns the pass into score, its bonus text at x * kWowPosFactor (not in the
+        // police chase, which scores the chase instead); a scene without one still hears the pass.
+        if (hud_ && GameStateManager::gameMode != GameMode::POLICE)
+            hud_->playWow(getCurPosX() * kWowPosFactor, carMover_->getSpeed());
         if (soundManager_) soundManager_->playTrafficPass();
         if (randomCarSpawner_) randomCarSpawner_->noteClosePass();
         wowScored = true;

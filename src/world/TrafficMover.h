@@ -10,6 +10,7 @@ namespace rl {
 class AmbulanceController;
 class CarMover;
 class GameObject;
+class HUDManager;
 class RandomCarSpawner;
 class Renderer;
 class SignalBlinker;
@@ -220,6 +221,8 @@ private:
     CarMover* carMover_ = nullptr;
     RandomCarSpawner* randomCarSpawner_ = nullptr;
     SoundManager* soundManager_ = nullptr;
+    /// The full race HUD (none with the reduced one): close passes are reported to it.
+    HUDManager* hud_ = nullptr;
     TrafficCrashedMover* trafficCrashedMover_ = nullptr;
     AmbulanceController* ambulanceController_ = nullptr;
     GameObject* siren_ = nullptr;

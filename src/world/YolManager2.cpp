@@ -100,9 +100,9 @@ void YolManager2::initParticlePositions() {
 
 void YolManager2::resetNightCarPositions() {
     for (GameObject* c : leftCars)
-        if (c) c->localPosition = Vec3(0.0f, 0.0f, kHiddenCarZ);
+        if (c) c->setLocalPosition(Vec3(0.0f, 0.0f, kHiddenCarZ));
     for (GameObject* c : rightCars)
-        if (c) c->localPosition = Vec3(0.0f, 0.0f, kHiddenCarZ);
+        if (c) c->setLocalPosition(Vec3(0.0f, 0.0f, kHiddenCarZ));
 }
 
 void YolManager2::initNightCars() {
@@ -110,11 +110,11 @@ void YolManager2::initNightCars() {
     // A side without roadside cars simply shows none.
     if (!leftCars.empty()) {
         GameObject* c = leftCars[static_cast<std::size_t>(random().range(0, static_cast<int>(leftCars.size())))];
-        if (c) c->localPosition = leftCarPosition;
+        if (c) c->setLocalPosition(leftCarPosition);
     }
     if (!rightCars.empty()) {
         GameObject* c = rightCars[static_cast<std::size_t>(random().range(0, static_cast<int>(rightCars.size())))];
-        if (c) c->localPosition = rightCarPosition;
+        if (c) c->setLocalPosition(rightCarPosition);
     }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 /// Seeded headless runs recorded from an earlier build (scripts/record_reference_runs.sh).
 /// Faster code must give every run exactly the same game figures.
-constexpr const char* kFixture = RUSHLANE_DATA_DIR "/../tests/app/reference_runs.json";
+constexpr const char* kFixture = RUSHLANE_TESTS_DIR "/app/reference_runs.json";
 
 /// Runs started at once; the rest wait for a free slot.
 constexpr std::size_t kParallelRuns = 6;

@@ -162,7 +162,7 @@ TEST(Mixer, EmptyClipOrFullVoiceTableReturnsNoVoice) {
     EXPECT_NE(m.play(clip, 1.0f, 1.0f, true), 0u);
 }
 
-TEST(Mixer, AudioThreadAndGameThreadShareVoicesSafely) {
+TEST(MixerThreads, AudioThreadAndGameThreadShareVoicesSafely) {
     Mixer m;
     std::atomic<bool> run{true};
     std::thread audio([&] {

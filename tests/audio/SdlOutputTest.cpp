@@ -11,11 +11,12 @@
 #include "AudioTestClips.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/sdl/SdlAudioOutput.h"
 #include "platform/audio/AudioSource.h"
 
 // SDL's disk driver plays through our audio callback into a file, in real time: the whole
 // device path (callback, format, the game thread handing voices over) without a sound card.
-TEST(SdlOutput, DiskDriverReceivesTheMixedSound) {
+TEST(SdlOutputThreads, DiskDriverReceivesTheMixedSound) {
     const std::string raw = ::testing::TempDir() + "sdl_disk_audio.raw";
     std::remove(raw.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -46,7 +47,7 @@ TEST(SdlOutput, DiskDriverReceivesTheMixedSound) {
     EXPECT_LT(peak, 1.0f);
 }
 
-TEST(SdlOutput, HeadlessRecordingIsRefusedWhileADeviceDrivesTheMixer) {
+TEST(SdlOutputThreads, HeadlessRecordingIsRefusedWhileADeviceDrivesTheMixer) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     rl::Engine engine;
     ASSERT_TRUE(rl::audio::openSdlAudioOutput(engine));

@@ -121,5 +121,62 @@ TEST_F(CrashSafety, AKillAtAnyMomentLeavesTheLastSaveOrTheOneBefore) {
                 kills, last, landedOnLast, halfWrittenLeft);
 }
 
+/// Saves a round every frame through the writer thread and pauses every few rounds; acknowledges
+/// the rounds a pause put on disk.
+[[noreturn]] void childSavesInTheBackground(const std::string& path, int ackFd) {
+    constexpr int kRoundsPerPause = 8;
+    Persistence::start(path);
+    int round = SGM::getTotalMoney();
+    while (true) {
+        ++round;
+        saveRound(round);
+        Prefs::flushPendingInBackground();  // the end of the frame
+        if (round % kRoundsPerPause != 0) continue;
+        if (!Prefs::flush()) ::_exit(3);  // a pause: the newest state on disk
+        if (::write(ackFd, &round, sizeof round) != static_cast<ssize_t>(sizeof round)) ::_exit(4);
+    }
+}
+
+class CrashSafetyThreads : public TempPrefs {};
+
+TEST_F(CrashSafetyThreads, AKillDuringBackgroundSavesLeavesOneWholeRoundNoOlderThanTheLastPause) {
+    const int kills = killCount();
+    Random random(20261223);
+    int last = 0;
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE(k);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            childSavesInTheBackground(path_, fds[1]);
+        }
+        ::close(fds[1]);
+        const timespec delay{0, 1000L * random.range(0, kMaxKillDelayMicros)};
+        ::nanosleep(&delay, nullptr);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
+        int acked = last;
+        int r = 0;
+        while (::read(fds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r)) acked = r;
+        ::close(fds[0]);
+
+        const Prefs::LoadOutcome outcome = relaunch();
+        ASSERT_TRUE(outcome == Prefs::LoadOutcome::Loaded || (outcome == Prefs::LoadOutcome::Fresh && acked == 0))
+            << "load outcome " << static_cast<int>(outcome) << "\n" << warnings_;
+        const int round = SGM::getTotalMoney();
+        ASSERT_GE(round, acked) << "a paused round was lost";
+        ASSERT_TRUE(holdsRound(round)) << "round " << round;
+        ASSERT_GE(round, last) << "progress went backwards";
+        last = round;
+    }
+    EXPECT_EQ(warnings_, "");
+    std::printf("%d kills during background saves: %d saved rounds\n", kills, last);
+}
+
 }  // namespace
 }  // namespace rl::test

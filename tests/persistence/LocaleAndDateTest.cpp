@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "persistence/SaveDate.h"
@@ -68,6 +69,24 @@ TEST_F(Locales, OlderSavesWrittenInTheDevicesLocaleStillLoad) {
     fgStorage::persistent().Set(SGM::BEST_SPRINT_SCORE_NORMAL, "12345,63", true);
     EXPECT_EQ(SGM::getMusicVolume(), 0.75f);
     EXPECT_EQ(SGM::getBestSprintScoreNormal(), 12345.63f);
+}
+
+TEST_F(Locales, ADecimalCommaOfAnOlderSaveReadsTheSameInAnyLocale) {
+    for (const char* locale : {"C", kCommaLocale}) {
+        SCOPED_TRACE(locale);
+        ScopedLocale l(locale);
+        ASSERT_TRUE(l.ok()) << locale << " is missing: run scripts/setup.sh";
+        fgStorage::persistent().Set(SGM::MUSIC_VOLUME, "0,75", true);
+        fgStorage::persistent().Set(SGM::BEST_SPRINT_SCORE_NORMAL, "12345,63", true);
+        EXPECT_EQ(SGM::getMusicVolume(), 0.75f);
+        EXPECT_EQ(SGM::getBestSprintScoreNormal(), 12345.63f);
+        const struct {
+            const char* text;
+            std::optional<float> value;
+        } cases[] = {{"-1,5", -1.5f}, {" 2,25 ", 2.25f}, {",5", 0.5f}, {"1,5e3", 1500.0f}, {"1,234,5", std::nullopt},
+                     {"1.234,5", std::nullopt}, {"1,234.5", std::nullopt}, {",", std::nullopt}, {"0,7x", std::nullopt}};
+        for (const auto& c : cases) EXPECT_EQ(ValueText::toFloat(c.text), c.value) << c.text;
+    }
 }
 
 TEST(ValueTexts, ParseOnlyWholeTexts) {

@@ -234,8 +234,10 @@ TEST_F(PrefsStore, ARequestedFlushRunsOnceAtTheEndOfTheFrame) {
     Prefs::requestFlush();
     EXPECT_FALSE(fs::exists(path_)) << "a request waits for the end of the frame";
     engine.frame(1.0f / 60.0f);
-    EXPECT_TRUE(fs::exists(path_));
     EXPECT_FALSE(Prefs::flushRequested());
+    ASSERT_TRUE(Prefs::flush()) << "quitting waits for the writer";
+    EXPECT_TRUE(fs::exists(path_));
+    EXPECT_EQ(Prefs::filesWritten(), 1u) << "the frame's saves were written once, by the writer";
     EXPECT_FALSE(Prefs::dirty());
 }
 

@@ -50,13 +50,13 @@ TEST(Transforms, WorldAndLocalFollowTheParent) {
     Engine e;
     GameObject& root = e.createObject("root");
     GameObject& kid = e.createObject("kid", &root);
-    root.localPosition = {0, 0, 100};
+    root.setLocalPosition({0, 0, 100});
     root.setEulerAngles({0, 90, 0});
-    kid.localPosition = {0, 0, 10};
+    kid.setLocalPosition({0, 0, 10});
     EXPECT_NEAR(kid.position().x, 10.0f, 1e-4f);
     EXPECT_NEAR(kid.position().z, 100.0f, 1e-4f);
     kid.setPosition({5, 0, 100});
-    EXPECT_NEAR(kid.localPosition.z, 5.0f, 1e-4f);
+    EXPECT_NEAR(kid.localPosition().z, 5.0f, 1e-4f);
     kid.setParent(nullptr);
     EXPECT_NEAR(kid.position().x, 5.0f, 1e-4f);
     EXPECT_EQ(root.findDescendant("kid"), nullptr);

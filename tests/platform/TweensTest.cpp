@@ -70,7 +70,7 @@ TEST(Tweens, MoveReachesItsTargetOnTimeAndTellsOnceWithItsArgument) {
     Engine e;
     GameObject& o = e.createObject("panel");
     auto& log = o.addComponent<TweenLog>();
-    o.localPosition = {0, -100, 0};
+    o.setLocalPosition({0, -100, 0});
     TweenSpec spec;
     spec.seconds = 0.5f;
     spec.ease = Ease::Linear;
@@ -78,10 +78,10 @@ TEST(Tweens, MoveReachesItsTargetOnTimeAndTellsOnceWithItsArgument) {
     spec.completeArg = std::string("shown");
     e.tweens().moveLocal(o, {0, 100, 0}, spec);
     run(e, 15);  // 0.25 s: half way
-    EXPECT_NEAR(o.localPosition.y, 0.0f, 0.5f);
+    EXPECT_NEAR(o.localPosition().y, 0.0f, 0.5f);
     EXPECT_EQ(log.completions, 0);
     run(e, 15);
-    EXPECT_FLOAT_EQ(o.localPosition.y, 100.0f);
+    EXPECT_FLOAT_EQ(o.localPosition().y, 100.0f);
     EXPECT_EQ(log.completions, 1);
     EXPECT_EQ(log.lastArg, "shown");
     run(e, 30);
@@ -122,8 +122,8 @@ TEST(Tweens, GameTimeTweensStandStillInThePauseRealTimeTweensRunOn) {
     e.tweens().scale(real, Vec3(2.0f), spec);
     e.time().setTimeScale(0.00000001f);  // the pause's time scale
     run(e, 60);
-    EXPECT_NEAR(game.localScale.x, 1.0f, 1e-4f);
-    EXPECT_FLOAT_EQ(real.localScale.x, 2.0f);
+    EXPECT_NEAR(game.localScale().x, 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(real.localScale().x, 2.0f);
 }
 
 TEST(Tweens, CancelledReplacedInactiveAndDestroyedTweensBehave) {
@@ -139,9 +139,9 @@ TEST(Tweens, CancelledReplacedInactiveAndDestroyedTweensBehave) {
     const TweenId id = e.tweens().moveLocal(a, {10, 0, 0}, spec);
     run(e, 6);
     e.tweens().cancel(id);
-    const float stoppedAt = a.localPosition.x;
+    const float stoppedAt = a.localPosition().x;
     run(e, 30);
-    EXPECT_FLOAT_EQ(a.localPosition.x, stoppedAt);
+    EXPECT_FLOAT_EQ(a.localPosition().x, stoppedAt);
     EXPECT_EQ(logA.completions, 0);
     EXPECT_FALSE(e.tweens().running(id));
 
@@ -149,7 +149,7 @@ TEST(Tweens, CancelledReplacedInactiveAndDestroyedTweensBehave) {
     e.tweens().moveLocal(a, {50, 0, 0}, spec);
     e.tweens().moveLocal(a, {-50, 0, 0}, spec);
     run(e, 30);
-    EXPECT_FLOAT_EQ(a.localPosition.x, -50.0f);
+    EXPECT_FLOAT_EQ(a.localPosition().x, -50.0f);
     EXPECT_EQ(logA.completions, 1);
 
     // Inactive: waits; active again: goes on.
@@ -158,10 +158,10 @@ TEST(Tweens, CancelledReplacedInactiveAndDestroyedTweensBehave) {
     e.tweens().moveLocal(b, {0, 0, 30}, spec);
     b.setActive(false);
     run(e, 30);
-    EXPECT_FLOAT_EQ(b.localPosition.z, 0.0f);
+    EXPECT_FLOAT_EQ(b.localPosition().z, 0.0f);
     b.setActive(true);
     run(e, 30);
-    EXPECT_FLOAT_EQ(b.localPosition.z, 30.0f);
+    EXPECT_FLOAT_EQ(b.localPosition().z, 30.0f);
 
     // Destroyed mid-way: the tween goes with it.
     GameObject& c = e.createObject("c");
@@ -193,11 +193,11 @@ TEST(Tweens, DelayAndNoticeToAnotherObjectAndTweensStartedFromANotice) {
     };
     e.tweens().moveLocal(mover, {5, 0, 0}, spec);
     run(e, 29);  // inside the delay
-    EXPECT_FLOAT_EQ(mover.localPosition.x, 0.0f);
+    EXPECT_FLOAT_EQ(mover.localPosition().x, 0.0f);
     run(e, 8);
     EXPECT_EQ(log.completions, 1);
     run(e, 10);
-    EXPECT_FLOAT_EQ(mover.localPosition.x, 0.0f);
+    EXPECT_FLOAT_EQ(mover.localPosition().x, 0.0f);
 }
 
 }  // namespace

@@ -74,11 +74,11 @@ TEST(UiLayout, AGoodFileBuildsEveryWidgetWiredAndPlaced) {
     EXPECT_EQ(title->overflow, UiOverflow::Shrink);
     EXPECT_NEAR(ui.get<UiPanel>("Dialog")->color.a, 128.0f / 255.0f, 1e-6f);
     // Anchors: in the dialog's rectangle for its children, on the screen for top-level widgets.
-    EXPECT_EQ(Vec2(ui.find("Title")->localPosition), Vec2(0, 160));
-    EXPECT_EQ(Vec2(ui.find("Button_Back")->localPosition), Vec2(0, -150));
+    EXPECT_EQ(Vec2(ui.find("Title")->localPosition()), Vec2(0, 160));
+    EXPECT_EQ(Vec2(ui.find("Button_Back")->localPosition()), Vec2(0, -150));
     const float halfWidth = 768.0f * 1280.0f / 720.0f / 2.0f;
-    EXPECT_NEAR(ui.find("Button_Corner")->localPosition.x, halfWidth - 50, 1e-3f);
-    EXPECT_NEAR(ui.find("Button_Corner")->localPosition.y, 384 - 50, 1e-3f);
+    EXPECT_NEAR(ui.find("Button_Corner")->localPosition().x, halfWidth - 50, 1e-3f);
+    EXPECT_NEAR(ui.find("Button_Corner")->localPosition().y, 384 - 50, 1e-3f);
 }
 
 TEST(UiLayout, DamagedFilesAreRefusedWithTheFileTheWidgetAndTheReason) {

@@ -44,7 +44,7 @@ class UiWidgets : public ::testing::Test {
     template <class W>
     W& widget(const char* name, Vec2 at, Vec2 size, int depth = 0) {
         GameObject& o = e.createObject(name, root);
-        o.localPosition = {at, 0};
+        o.setLocalPosition({at, 0});
         W& w = o.addComponent<W>();
         w.size = size;
         w.depth = depth;
@@ -170,12 +170,12 @@ TEST_F(UiWidgets, ClipAreaAndScrollOffsetSetFromCode) {
     tap({0, 0});
     EXPECT_TRUE(events(b).empty()) << "clipped away";
     panel.setScrollOffset({0, 100});
-    EXPECT_FLOAT_EQ(child.localPosition.y, 100.0f);
+    EXPECT_FLOAT_EQ(child.localPosition().y, 100.0f);
     tap({0, 100});
     EXPECT_EQ(events(b), std::vector<std::string>{"click"});
     panel.scrollBy({30, -40});  // the scroll axis is y only
     EXPECT_EQ(panel.scrollOffset(), Vec2(0, 60));
-    EXPECT_FLOAT_EQ(child.localPosition.y, 60.0f);
+    EXPECT_FLOAT_EQ(child.localPosition().y, 60.0f);
     panel.clearClipArea();
     EXPECT_EQ(panel.clipBounds().min, Vec2(-200, -200));
 }
@@ -186,11 +186,11 @@ TEST_F(UiWidgets, AnchoredWidgetsFollowTheScreenShape) {
     corner.anchorOffset = {-60, 60};
     e.frame(1.0f / 60.0f);
     const float w16x9 = 768.0f * 1280.0f / 720.0f;
-    EXPECT_NEAR(corner.gameObject().localPosition.x, w16x9 / 2 - 60, 1e-3f);
-    EXPECT_NEAR(corner.gameObject().localPosition.y, -384 + 60, 1e-3f);
+    EXPECT_NEAR(corner.gameObject().localPosition().x, w16x9 / 2 - 60, 1e-3f);
+    EXPECT_NEAR(corner.gameObject().localPosition().y, -384 + 60, 1e-3f);
     e.screen() = {1024, 768, 0};  // a 4:3 tablet
     e.frame(1.0f / 60.0f);
-    EXPECT_NEAR(corner.gameObject().localPosition.x, 512 - 60, 1e-3f);
+    EXPECT_NEAR(corner.gameObject().localPosition().x, 512 - 60, 1e-3f);
 }
 
 }  // namespace

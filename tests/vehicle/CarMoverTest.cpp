@@ -102,13 +102,13 @@ TEST_F(Driving, WallScrapeCostsThirteenOnceUntilTheCarComesBackInside) {
     c.setSpeed(90);
     const float limit = 50.0f - c.carWidth;
     GameObject* b = body();
-    auto pushTo = [&](float x) { b->localPosition.x = x; };
+    auto pushTo = [&](float x) { b->setLocalPosition(withX(b->localPosition(), x)); };
     frames(1);
     const float before = c.getSpeed();
     pushTo(limit + 3);
     frames(1);
     EXPECT_NEAR(c.getSpeed(), before - 13.0f - 1.5f / 60.0f, 0.01f);
-    EXPECT_FLOAT_EQ(b->localPosition.x, limit);
+    EXPECT_FLOAT_EQ(b->localPosition().x, limit);
     for (int i = 0; i < 30; ++i) {
         pushTo(limit + 1);
         frames(1);
@@ -171,9 +171,9 @@ TEST_F(Driving, LaneIsTheNearestOneLowerIndexOnATie) {
     auto* spawner = engine().findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
     const auto lanes = spawner->getLanes();
     ASSERT_GE(lanes.size(), 2u);
-    body()->localPosition.x = lanes[1] + 0.1f;
+    body()->setLocalPosition(withX(body()->localPosition(), lanes[1] + 0.1f));
     EXPECT_EQ(car().getCurLaneNo(), 1);
-    body()->localPosition.x = (lanes[0] + lanes[1]) / 2.0f;
+    body()->setLocalPosition(withX(body()->localPosition(), (lanes[0] + lanes[1]) / 2.0f));
     EXPECT_EQ(car().getCurLaneNo(), 0);
 }
 
@@ -227,6 +227,27 @@ TEST_F(ChaseCamera, DistanceAndTiltFollowSpeedWithinLimits) {
         EXPECT_NEAR(cam->targetAngle, c.tilt, 0.02f) << c.speed;
         EXPECT_NEAR(car().getPosZ() - cam->getPosZ(), c.distance, 0.2f) << c.speed;
         EXPECT_NEAR(cam->gameObject().eulerAngles().x, c.tilt, 0.05f) << c.speed;
+    }
+}
+
+TEST_F(ChaseCamera, AtAnyFrameRateTheGapToTheWantedDistanceNeverGrows) {
+    // Frames last up to 1/3 s; the catch-up step must never overshoot the gap it closes.
+    for (const float dt : {1.0f / 60.0f, 0.1f, 0.2f, 1.0f / 3.0f}) {
+        buildRace();
+        frames(1);
+        cam = engine().findWithTag(kMainCameraTag)->getComponent<CameraShakerMover>();
+        Vec3 p = cam->gameObject().position();
+        p.z -= 30.0f;  // thirty units too far behind
+        cam->gameObject().setPosition(p);
+        float error = 30.0f + 1.0f;
+        for (int i = 0; i < 40; ++i) {
+            car().setSpeed(100.0f);
+            engine().frame(dt);
+            const float now = std::fabs(car().getPosZ() - cam->getPosZ() - cam->carCameraDistanceToBe);
+            ASSERT_LE(now, error + 1e-3f) << "frame time " << dt << ", frame " << i;
+            error = now;
+        }
+        EXPECT_LT(error, 0.5f) << "frame time " << dt;
     }
 }
 

@@ -52,6 +52,36 @@ TEST_F(Controls, TouchZonesSplitAtTheMiddleAndTheirHeights) {
     }
 }
 
+TEST_F(Controls, TouchZonesAndTheWheelsZoneFollowEveryScreenChange) {
+    build();
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{640, 360}, Size{2560, 1440}, Size{720, 1280}, Size{1280, 720}}) {
+        engine().screen().width = size.width;
+        engine().screen().height = size.height;
+        const Vec2 gas = CarMover::gasZonePoint(engine().screen()), brake = CarMover::brakeZonePoint(engine().screen());
+        GameStateManager::controllerMode = ControllerMode::ANALOG;
+        touchAt(gas.x, gas.y);
+        engine().frame(0.02f);
+        EXPECT_TRUE(car().gasPressed) << size.width << "x" << size.height;
+        EXPECT_FALSE(car().brakePressed) << size.width << "x" << size.height;
+        touchAt(brake.x, brake.y);
+        engine().frame(0.02f);
+        EXPECT_FALSE(car().gasPressed) << size.width << "x" << size.height;
+        EXPECT_TRUE(car().brakePressed) << size.width << "x" << size.height;
+
+        // The wheel: a touch just right of the middle no longer steers, one just left of it does.
+        GameStateManager::controllerMode = ControllerMode::WHEEL;
+        touchAt(static_cast<float>(size.width) * 0.5f + 2.0f, 10.0f);
+        engine().frame(0.5f);
+        EXPECT_FLOAT_EQ(wheel().getHorizontal(), 0.0f) << size.width << "x" << size.height;
+        touchAt(static_cast<float>(size.width) * 0.5f - 2.0f, 10.0f);
+        engine().frame(0.02f);
+        EXPECT_GT(wheel().getHorizontal(), 0.5f) << size.width << "x" << size.height;
+    }
+}
+
 TEST_F(Controls, AutomaticGasIgnoresTheTouchZones) {
     build();
     GameStateManager::accelerationMode = AccelerationMode::AUTO;
@@ -138,7 +168,7 @@ TEST_F(HeadlightFlash, TheCarAheadInOurLaneMovesAsideAMomentLater) {
             break;
         }
     ASSERT_NE(ahead, nullptr);
-    body()->localPosition.x = spawner.getLanes()[2];
+    body()->setLocalPosition(withX(body()->localPosition(), spawner.getLanes()[2]));
     spawner.SpawnCar(*ahead, 2, 60.0f, 100.0f);
     ahead->setCanSwitchLane(5);
     const float before = ahead->switchLaneSpeed();

@@ -74,7 +74,7 @@ TEST_F(Effects, SkidMarksStayOnTheRoadUntilTheNextSkid) {
     holdSkid(150, true, false);
     step(0.3);
     EXPECT_TRUE(mark->getComponent<Renderer>()->enabled());
-    EXPECT_GT(mark->localScale.x, 10.0f);
+    EXPECT_GT(mark->localScale().x, 10.0f);
     EXPECT_TRUE(engine().find("particle_skid_smoke_left")->getComponent<ParticleSystem>()->isPlaying());
     car().brakeToSkid = false;
     step(0.1);

@@ -22,7 +22,7 @@ inline rl::MaterialPtr makeMaterial(rl::Color c, const char* tex = "", rl::Vec2 
 inline rl::GameObject& addBox(rl::Engine& e, const char* name, rl::Vec3 pos, rl::Vec3 size, rl::MaterialPtr m,
                               rl::GameObject* parent = nullptr) {
     rl::GameObject& o = e.createObject(name, parent);
-    o.localPosition = pos;
+    o.setLocalPosition(pos);
     auto& r = o.addComponent<rl::Renderer>();
     r.mesh = rl::MeshBuilder(name).box({0, size.y * 0.5f, 0}, size).build();
     r.setMaterials({std::move(m)});
@@ -44,7 +44,7 @@ inline void buildDemoScene(rl::Engine& e, int level) {
                    makeMaterial({0.6f, 0.6f, 0.65f, 1}));
         rl::GameObject& cam = en.createObject("Main Camera");
         cam.setTag(rl::kMainCameraTag);
-        cam.localPosition = {0, 16, -38};
+        cam.setLocalPosition({0, 16, -38});
         cam.setLocalEulerAngles({12, 0, 0});
         cam.addComponent<rl::Camera>().fieldOfView = 55;
     });

@@ -45,7 +45,7 @@ protected:
 
     rl::UiButton& button(const char* name, Vec2 at, Vec2 size, int depth = 0, rl::GameObject* parent = nullptr) {
         rl::GameObject& o = e.createObject(name, parent ? parent : canvasObj);
-        o.localPosition = {at, 0};
+        o.setLocalPosition({at, 0});
         auto& b = o.addComponent<rl::UiButton>();
         b.size = size;
         b.depth = depth;

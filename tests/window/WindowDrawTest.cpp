@@ -151,7 +151,7 @@ TEST_F(WindowDraw, RainAndSnowFallAsParticles) {
     for (rl::Level level : {rl::Level::SNOW, rl::Level::RAINY}) {
         openRace(level);
         rl::GameObject& o = engine_->createObject("weather");
-        o.localPosition = {0, 20, 60};
+        o.setLocalPosition({0, 20, 60});
         auto& ps = o.addComponent<rl::ParticleSystem>();
         ps.style = level == rl::Level::SNOW ? "snow" : "rain";
         ps.area = {80, 25, 80};
@@ -183,7 +183,7 @@ TEST_F(WindowDraw, TheUiDrawsSpritesLabelsAlphaAndClippingOverTheRace) {
     auto& canvas = root.addComponent<rl::UiCanvas>();
     auto sprite = [&](const char* name, rl::Vec2 at, rl::Vec2 size, rl::Color c, int depth, rl::GameObject* parent) {
         rl::GameObject& o = engine_->createObject(name, parent ? parent : &root);
-        o.localPosition = {at, 0};
+        o.setLocalPosition({at, 0});
         auto& s = o.addComponent<rl::UiSprite>();
         s.size = size;
         s.color = c;
@@ -196,11 +196,11 @@ TEST_F(WindowDraw, TheUiDrawsSpritesLabelsAlphaAndClippingOverTheRace) {
     sprite("blue", {-350, 200}, {100, 100}, {0, 0, 1, 1}, 2, nullptr);
     sprite("red", {0, 200}, {100, 100}, {1, 0, 0, 1}, 1, nullptr)->alpha = 0.5f;
     rl::GameObject& panelObj = engine_->createObject("panel", &root);
-    panelObj.localPosition = {300, 200, 0};
+    panelObj.setLocalPosition({300, 200, 0});
     panelObj.addComponent<rl::UiPanel>().size = {100, 100};
     sprite("yellow", {0, 0}, {300, 40}, {1, 1, 0, 1}, 3, &panelObj);
     rl::GameObject& labelObj = engine_->createObject("label", &root);
-    labelObj.localPosition = {0, -200, 0};
+    labelObj.setLocalPosition({0, -200, 0});
     auto& label = labelObj.addComponent<rl::UiLabel>();
     label.size = {600, 80};
     label.fontSize = 60;

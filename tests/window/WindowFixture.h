@@ -116,6 +116,8 @@ protected:
         engine_->createObject("StartRunning").addComponent<StartRunning>();
     }
 
+    /// Tests of what the game does with input, not of the picture, run without drawing.
+    void skipDrawing() { loop_->setDrawing(false); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) loop_->frame(kFrame);
     }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -56,6 +57,7 @@ TEST_F(WindowInput, RightAndLeftKeysSteerTheCarThroughTiltSteering) {
     };
     for (const Case c : {Case{SDL_SCANCODE_RIGHT, 1.0f}, Case{SDL_SCANCODE_A, -1.0f}}) {
         openRace(rl::Level::SUBURB);
+        skipDrawing();
         frames(10);
         const float x0 = car().getPosX();
         pushKey(c.key, true);
@@ -74,6 +76,7 @@ TEST_F(WindowInput, RightAndLeftKeysSteerTheCarThroughTiltSteering) {
 
 TEST_F(WindowInput, TheUpKeyAndAFingerOnTheGasZoneBothAccelerate) {
     openRace(rl::Level::SUBURB);
+    skipDrawing();
     frames(30);
     const float idle = car().getSpeed();
     frames(60);
@@ -108,6 +111,7 @@ int onlyTestWindowNotices(void*, SDL_Event* e) {
 
 TEST_F(WindowInput, LosingFocusPausesAndLetsGoOfEverythingHeld) {
     openRace(rl::Level::SUBURB);
+    skipDrawing();
     SDL_SetEventFilter(onlyTestWindowNotices, nullptr);
     struct Unfilter {
         ~Unfilter() { SDL_SetEventFilter(nullptr, nullptr); }
@@ -203,6 +207,17 @@ TEST_F(WindowInput, TheGameRendersFramesAndSavesTheLastOne) {
     EXPECT_EQ(p.w, 1280);
     EXPECT_EQ(p.h, 720);
     EXPECT_NE(out.find("fps"), std::string::npos) << out;
+}
+
+TEST_F(WindowInput, AFailedSaveOnQuitGivesANonZeroExitCodeAndSaysSo) {
+    // A folder where the save file should be: the run cannot save, and its exit code says so.
+    const std::string folder = ::testing::TempDir() + "rushlane-prefs-is-a-folder";
+    std::filesystem::create_directories(folder);
+    std::string out;
+    const int code = runGame("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0", "--frames 2 --prefs " + folder, out);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("is not saved"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST(WindowStartUp, WithoutADisplayTheGameSaysToUseHeadlessAndExitsWithOne) {

@@ -42,7 +42,7 @@ protected:
     /// Freezes the player's driving so that its speed stays as set, then lets the two cars touch:
     /// the traffic car's rear (an oncoming car's front) on the player's front.
     void rearContact(float playerSpeed, float trafficSpeed, int direction = 1) {
-        body()->localPosition.x = spawner().getLanes()[2];
+        body()->setLocalPosition(withX(body()->localPosition(), spawner().getLanes()[2]));
         car().setSpeed(playerSpeed);
         car().setEnabled(false);
         TrafficMover& tm = place(2, 60.0f, trafficSpeed, direction);
@@ -141,7 +141,7 @@ TEST_F(Contacts, ContactWithAVolumeOfSomethingElseIsIgnored) {
     GameObject& part = engine().createObject("part", &stray);
     part.setTag("left_trigger");
     part.addComponent<TriggerVolume>().size = Vec3(50.0f);
-    part.localPosition = body()->position();
+    part.setLocalPosition(body()->position());
     frames(3);
     EXPECT_EQ(GameStateManager::carState, CarState::GOING);
     EXPECT_EQ(detector().tinyHits(), 0);
@@ -159,7 +159,7 @@ protected:
         car().setSpeed(speed);
         car().setPosZ(1000.0f);  // the test is made only for cars past the start line (z > 0)
         TrafficMover& tm = place(3, 40.0f, 30.0f);
-        body()->localPosition.x = lanes[3] - tm.getHalfWidth() - car().getHalfWidth() - gap;
+        body()->setLocalPosition(withX(body()->localPosition(), lanes[3] - tm.getHalfWidth() - car().getHalfWidth() - gap));
         if (touched) tm.crashedMover()->setEnabled(true);
         const int before = spawner().counters().closePasses;
         for (float d = 40.0f; d > -90.0f; d -= 2.0f) {

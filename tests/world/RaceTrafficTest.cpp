@@ -51,6 +51,24 @@ TEST_F(RaceTraffic, TheGamesPoolHoldsEveryKindOfTrafficCar) {
     EXPECT_GE(fast, 1);
 }
 
+TEST_F(RaceTraffic, TrafficSpeedsFollowTheTopSpeedOfThePlayersCar) {
+    // Top speed carSpeed * 1.7 + 9; traffic runs top / 5.7 + 9 to top / 5.5 + 51.5.
+    struct Case {
+        float carSpeed, top, low, high;
+    };
+    for (const Case c : {Case{55.0f, 102.5f, 26.98f, 70.14f}, Case{100.0f, 179.0f, 40.40f, 84.05f}}) {
+        GameStateManager::resetStatics();
+        GameStateManager::carSpeed = c.carSpeed;
+        Globals::trafficWarmedUp = true;
+        buildRace(true, 9);
+        step(5.0);
+        EXPECT_FLOAT_EQ(car().getMaxSpeed(), c.top);
+        EXPECT_NEAR(spawner().trafficMinSpeed(), c.low, 0.01f) << "car speed " << c.carSpeed;
+        EXPECT_NEAR(spawner().trafficMaxSpeed(), c.high, 0.01f) << "car speed " << c.carSpeed;
+        EXPECT_GT(spawner().counters().spawned, 0);
+    }
+}
+
 TEST_F(RaceTraffic, AnEndlessRunOfTenMinutesKeepsTrafficFlowing) {
     // The time trial: a crash costs a restore but never ends the run, so traffic flows throughout.
     GameStateManager::gameMode = GameMode::TIME_ATTACK;

@@ -246,11 +246,11 @@ TEST_F(TrafficMoverTest, OncomingCarsTurnAroundAndMoveTheirShadow) {
     buildWithGameCars();
     TrafficMover& tm = byName("sedan_red");
     ASSERT_NE(tm.shadow(), nullptr);
-    const Vec3 oneWay = tm.shadow()->localPosition;
+    const Vec3 oneWay = tm.shadow()->localPosition();
     spawner->SpawnCar(tm, 0, 30.0f, 500.0f);
     EXPECT_EQ(tm.getDirection(), -1);
     EXPECT_NEAR((tm.gameObject().rotation() * Vec3(0, 0, 1)).z, -1.0f, 1e-4f);
-    EXPECT_FLOAT_EQ(tm.shadow()->localPosition.z, 1.2f);
+    EXPECT_FLOAT_EQ(tm.shadow()->localPosition().z, 1.2f);
     const float z = tm.getPosZ();
     run(0.5);
     EXPECT_LT(tm.getPosZ(), z) << "drives towards -z";
@@ -258,7 +258,7 @@ TEST_F(TrafficMoverTest, OncomingCarsTurnAroundAndMoveTheirShadow) {
     spawner->SpawnCar(tm, 3, 30.0f, 500.0f);
     EXPECT_EQ(tm.getDirection(), 1);
     EXPECT_NEAR((tm.gameObject().rotation() * Vec3(0, 0, 1)).z, 1.0f, 1e-4f);
-    EXPECT_EQ(tm.shadow()->localPosition, oneWay);
+    EXPECT_EQ(tm.shadow()->localPosition(), oneWay);
 }
 
 TEST_F(TrafficMoverTest, AHitCarBrakesToAStandstillAndIsParked) {

@@ -62,7 +62,7 @@ protected:
             YolSet& set = so.addComponent<YolSet>();
             for (int i = 0; i < o.pieces[s]; ++i) {
                 GameObject& p = engine.createObject("piece", &so);
-                p.localPosition = Vec3(s == 0 ? 3.0f : 0.0f, 0.0f, s == 0 ? 0.0f : -50000.0f);
+                p.setLocalPosition(Vec3(s == 0 ? 3.0f : 0.0f, 0.0f, s == 0 ? 0.0f : -50000.0f));
                 set.yolParcalari.push_back(&p);
                 all.push_back(&p);
             }
@@ -261,10 +261,10 @@ TEST_F(RoadTest, OneRoadsideCarPerSideIsShownAtNight) {
     o.night = true;
     build(o);
     int left = 0, right = 0, hidden = 0;
-    for (GameObject* c : road->leftCars) left += c->localPosition == road->leftCarPosition;
-    for (GameObject* c : road->rightCars) right += c->localPosition == road->rightCarPosition;
-    for (GameObject* c : road->leftCars) hidden += c->localPosition.z == YolManager2::kHiddenCarZ;
-    for (GameObject* c : road->rightCars) hidden += c->localPosition.z == YolManager2::kHiddenCarZ;
+    for (GameObject* c : road->leftCars) left += c->localPosition() == road->leftCarPosition;
+    for (GameObject* c : road->rightCars) right += c->localPosition() == road->rightCarPosition;
+    for (GameObject* c : road->leftCars) hidden += c->localPosition().z == YolManager2::kHiddenCarZ;
+    for (GameObject* c : road->rightCars) hidden += c->localPosition().z == YolManager2::kHiddenCarZ;
     EXPECT_EQ(left, 1);
     EXPECT_EQ(right, 1);
     EXPECT_EQ(hidden, 2);
@@ -280,7 +280,7 @@ TEST_F(RoadTest, ASideWithoutRoadsideCarsShowsNone) {
         step();
     }
     int right = 0;
-    for (GameObject* c : road->rightCars) right += c->localPosition == road->rightCarPosition;
+    for (GameObject* c : road->rightCars) right += c->localPosition() == road->rightCarPosition;
     EXPECT_EQ(right, 1);
 }
 

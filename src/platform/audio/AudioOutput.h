@@ -7,15 +7,17 @@ class Engine;
 
 namespace rl::audio {
 
-/// Attaches SDL's audio device to the engine's mixer: from then on SDL's audio callback pulls
-/// the sound and Mixer::advance() stands aside. Initialises SDL's audio subsystem if needed.
-/// Returns false (and logs) when no device opens; the game then runs silent.
-bool openSdlAudioOutput(Engine& engine);
-/// Closes the device again (the mixer returns to the headless twin). Safe to call when none is open.
-void closeSdlAudioOutput(Engine& engine);
+/// Where the engine's mixer sends its sound besides memory: a sound device that a backend opens
+/// (platform/sdl/SdlAudioOutput.h) or a recording. The engine owns the one attached
+/// (Engine::setAudioOutput) and destroys it before the mixer, so a device's callback has
+/// stopped before the mixer goes.
+class Output {
+public:
+    virtual ~Output() = default;
+};
 
 /// Starts recording what the mixer plays in a headless run; the engine's frames step the mixer
-/// by each frame's real time, so the file has the run's length. False while an SDL device is open.
+/// by each frame's real time, so the file has the run's length. False while a device is open.
 bool startRecording(Engine& engine, const std::string& wavPath);
 /// Writes the recording to the path given to startRecording (16-bit stereo WAV). False (and a log
 /// line) when nothing was recording or the file cannot be written.

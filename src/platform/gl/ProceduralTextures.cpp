@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Random.h"
+#include "platform/gl/HudTextures.h"
 
 namespace rl::gl {
 
@@ -164,7 +165,7 @@ bool makeProceduralTexture(std::string_view name, TextureImage& t) {
             return d * d;
         });
     } else {
-        return false;
+        return makeHudTexture(name, t);
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/gl/GlSceneRenderer.h"
 #include "platform/gl/GlUiRenderer.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlDevice.h"
 
 namespace rl {
 
@@ -37,6 +38,7 @@ WindowLoop::~WindowLoop() {
 
 bool WindowLoop::open(const Options& o, std::string& error) {
     if (!window_.open(o.window, error)) return false;
+    device::installSdlDeviceQueries();
     scene_ = std::make_unique<gl::GlSceneRenderer>(o.dataDir);
     if (!scene_->init(error)) {
         error = "the GL ES 3.0 shaders do not build: " + error;
@@ -109,7 +111,7 @@ void WindowLoop::frame(float fixedSeconds) {
     if (engine_.quitRequested()) closed_ = true;
     const double afterLogic = FramePacer::now();
 
-    if (!minimized_) draw(engine_.time().deltaTime());
+    if (!minimized_ && drawing_) draw(engine_.time().deltaTime());
     const double afterDraw = FramePacer::now();
 
     ++timings_.frames;

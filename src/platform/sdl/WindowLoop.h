@@ -61,6 +61,11 @@ public:
     /// Set when the window was closed or the game asked to quit.
     bool finished() const { return closed_; }
 
+    /// Whether frames draw (default). Without drawing a frame runs events, input and the game only:
+    /// for runs that measure the game and not the picture (captures wait until drawing is back).
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
+
     /// Saves the last drawn picture as a PNG file; false (logged) on failure.
     bool saveScreenshot(const std::string& path);
 
@@ -90,6 +95,7 @@ private:
     bool screenSleepApplied_ = true;
     bool closed_ = false;
     bool minimized_ = false;
+    bool drawing_ = true;
 };
 
 }  // namespace rl

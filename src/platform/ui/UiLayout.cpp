@@ -240,10 +240,10 @@ struct Builder {
         if (!tag.empty()) o.setTag(tag);
         const float z = num(w, "z", 0.0f);
         if (const auto p = w.find("position"); p != w.end())
-            o.localPosition = Vec3(vec2(*p), z);
+            o.setLocalPosition(Vec3(vec2(*p), z));
         else
-            o.localPosition.z = z;
-        if (w.contains("scale")) o.localScale = Vec3(num(w, "scale", 1.0f));
+            o.setLocalPosition(withZ(o.localPosition(), z));
+        if (w.contains("scale")) o.setLocalScale(Vec3(num(w, "scale", 1.0f)));
         const int depth = num(w, "depth", topLevel ? topDepth : parentDepth + 1);
 
         UiWidget* widget = nullptr;
@@ -287,7 +287,7 @@ struct Builder {
             parseAnchor(str(w, "anchor", "none"), anchor);
             widget->anchor = anchor;
             if (anchor != UiAnchor::None) {
-                widget->anchorOffset = Vec2(o.localPosition);
+                widget->anchorOffset = Vec2(o.localPosition());
                 const UiWidget* pw = parent ? parent->getComponent<UiWidget>() : nullptr;
                 widget->applyAnchor(pw ? pw->size : canvasSize);
             }

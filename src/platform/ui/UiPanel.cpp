@@ -11,7 +11,7 @@ void UiPanel::scrollBy(Vec2 delta) { setScrollOffset(scrollOffset_ + delta * scr
 void UiPanel::setScrollOffset(Vec2 offset) {
     const Vec2 d = offset - scrollOffset_;
     scrollOffset_ = offset;
-    for (GameObject* ch : gameObject().children()) ch->localPosition += Vec3(d, 0.0f);
+    for (GameObject* ch : gameObject().children()) ch->setLocalPosition(ch->localPosition() + Vec3(d, 0.0f));
 }
 
 UiRect UiPanel::clipBounds() const {

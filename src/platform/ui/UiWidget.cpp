@@ -54,7 +54,7 @@ void UiWidget::applyAnchor(Vec2 parentSize) {
     }
     const Vec2 p = a * parentSize * 0.5f + anchorOffset;
     GameObject& o = gameObject();
-    o.localPosition = Vec3(p, o.localPosition.z);
+    o.setLocalPosition(Vec3(p, o.localPosition().z));
 }
 
 bool UiWidget::hitTest(Vec2 p) const { return rect().contains(p) && clipRect().contains(p); }

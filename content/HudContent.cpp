@@ -1,0 +1,346 @@
+#include "content/HudContent.h"
+
+#include <string>
+
+#include "hud/HUDManager.h"
+#include "hud/HudLabels.h"
+#include "hud/HudNames.h"
+#include "hud/LabelShadow.h"
+#include "platform/Engine.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
+#include "platform/ui/UiSlider.h"
+#include "state/GameStateManager.h"
+#include "vehicle/BrakeButton.h"
+#include "vehicle/GasButton.h"
+#include "vehicle/LeftButton.h"
+#include "vehicle/RaceControlNames.h"
+#include "vehicle/RightButton.h"
+#include "vehicle/SelektorButton.h"
+#include "vehicle/SteeringController.h"
+
+namespace rl::content {
+
+using namespace hudnames;
+
+namespace {
+
+constexpr float kHalfHeight = UiCanvas::kHeight * 0.5f;
+
+// Depth layers, bottom to top.
+constexpr int kControlsDepth = 40;
+constexpr int kHudDepth = 60;
+constexpr int kWowDepth = 80;
+constexpr int kCountdownDepth = 120;
+constexpr int kFaderDepth = 200;
+constexpr int kMenuDepth = 220;
+
+const Color kPanelTint{0.08f, 0.1f, 0.16f, 0.78f};
+const Color kAccent{1.0f, 0.73f, 0.0f, 1.0f};
+const Color kCaption{0.78f, 0.84f, 0.95f, 1.0f};
+const Color kButtonTint{0.16f, 0.42f, 0.85f, 0.95f};
+const Color kRedTint{0.82f, 0.2f, 0.18f, 0.95f};
+const Color kGreenTint{0.2f, 0.62f, 0.25f, 0.95f};
+
+class Builder {
+public:
+    Builder(Engine& e, GameObject& hud) : e_(e), hud_(hud) {}
+
+    GameObject& node(const char* name, GameObject& parent, Vec2 at) {
+        GameObject& o = e_.createObject(name, &parent);
+        o.localPosition = {at.x, at.y, 0.0f};
+        return o;
+    }
+    GameObject& panel(const char* name, GameObject& parent, Vec2 at, Vec2 size = {10, 10}) {
+        GameObject& o = node(name, parent, at);
+        UiPanel& p = o.addComponent<UiPanel>();
+        p.clip = false;
+        p.size = size;
+        return o;
+    }
+    UiSprite& sprite(const char* name, GameObject& parent, Vec2 at, Vec2 size, const char* picture, Color tint,
+                     int depth) {
+        GameObject& o = node(name, parent, at);
+        UiSprite& s = o.addComponent<UiSprite>();
+        s.sprite = picture;
+        s.size = size;
+        s.color = tint;
+        s.depth = depth;
+        return s;
+    }
+    /// A label with a drop shadow under it.
+    UiLabel& label(const char* name, GameObject& parent, Vec2 at, Vec2 size, float fontSize, Color color, int depth,
+                   const std::string& text = {}, UiAlign align = UiAlign::Center) {
+        GameObject& o = node(name, parent, at);
+        UiLabel& l = o.addComponent<UiLabel>();
+        l.size = size;
+        l.fontSize = fontSize;
+        l.color = color;
+        l.depth = depth;
+        l.align = align;
+        l.setText(text);
+        const float offset = std::max(2.0f, fontSize * 0.06f);
+        GameObject& sh = node((std::string(name) + "_Shadow").c_str(), o, {offset, -offset});
+        UiLabel& sl = sh.addComponent<UiLabel>();
+        sl.size = size;
+        sl.fontSize = fontSize;
+        sl.align = align;
+        sl.color = Color{0.0f, 0.0f, 0.0f, 0.75f};
+        sl.depth = depth - 1;
+        sh.addComponent<LabelShadow>();
+        return l;
+    }
+    UiButton& button(const char* name, GameObject& parent, Vec2 at, Vec2 size, Color tint, const char* op,
+                     const std::string& text, int depth, const char* picture = "hud_panel") {
+        GameObject& o = node(name, parent, at);
+        UiButton& b = o.addComponent<UiButton>();
+        b.sprite = picture;
+        b.size = size;
+        b.color = tint;
+        b.depth = depth;
+        if (op) {
+            b.target = &hud_;
+            b.onClick = op;
+        }
+        if (!text.empty()) label((std::string(name) + "_Label").c_str(), o, {0, 0}, size, size.y * 0.42f, Color{1, 1, 1, 1},
+                                 depth + 2, text);
+        return b;
+    }
+
+    Engine& e_;
+    GameObject& hud_;
+};
+
+/// An indicator panel: a shaded plate with a caption and a value, resting at its hidden x.
+GameObject& indicator(Builder& b, GameObject& anchor, const char* name, float hiddenX, const char* caption,
+                      const char* valueName, const char* backgroundName, Color accent) {
+    GameObject& p = b.panel(name, anchor, {hiddenX, 0});
+    b.sprite(backgroundName ? backgroundName : (std::string(name) + "_Bg").c_str(), p, {0, 0}, {180, 72}, "hud_panel",
+             kPanelTint, kHudDepth);
+    b.sprite((std::string(name) + "_Stripe").c_str(), p, {-84, 0}, {8, 56}, "", accent, kHudDepth + 1);
+    b.label((std::string(name) + "_Caption").c_str(), p, {4, 18}, {160, 22}, 18, kCaption, kHudDepth + 3,
+            hudLabel(caption));
+    b.label(valueName, p, {4, -10}, {160, 40}, 36, accent, kHudDepth + 3, "0");
+    return p;
+}
+
+void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
+    GameObject& hud = b.panel(kHudPanel, canvas, {0, 0}, {halfWidth * 2, UiCanvas::kHeight});
+    GameObject& left = b.panel(kHudLeft, hud, {-halfWidth, 0});
+    GameObject& right = b.panel(kHudRight, hud, {halfWidth, 0});
+
+    // Score and distance, top left.
+    b.sprite("Score_Plate", left, {190, 318}, {340, 118}, "hud_panel", kPanelTint, kHudDepth);
+    b.label("Score_Caption", left, {110, 356}, {180, 24}, 20, kCaption, kHudDepth + 3, hudLabel("label_score"),
+            UiAlign::Left);
+    b.label(kScoreValue, left, {150, 318}, {260, 56}, 52, kAccent, kHudDepth + 3, "0", UiAlign::Left);
+    b.sprite(kScoreUp1, left, {322, 330}, {26, 26}, "hud_arrow_up", Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3);
+    b.sprite(kScoreUp2, left, {322, 302}, {26, 26}, "hud_arrow_up", Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3);
+    b.label(kDistanceValue, left, {110, 276}, {180, 28}, 26, Color{1, 1, 1, 1}, kHudDepth + 3, "0.00", UiAlign::Left);
+    b.label("Distance_Unit", left, {250, 276}, {80, 24}, 20, kCaption, kHudDepth + 3, hudLabel("label_miles"),
+            UiAlign::Left);
+
+    // The oncoming-lane and combo indicators slide in from the left edge.
+    GameObject& oppAnchor = b.node("Anchor_Opposite", left, {120, 190});
+    indicator(b, oppAnchor, kOppositePanel, -HUDManager::kPanelHideX, "label_opposite_lane", kOppositeValue, nullptr,
+              Color{0.33f, 0.72f, 0.17f, 1});
+    GameObject& comboAnchor = b.node("Anchor_Combo", left, {120, 100});
+    indicator(b, comboAnchor, kComboPanel, -HUDManager::kPanelHideX, "label_combo", kComboValue, kComboBackground,
+              Color{1.0f, 0.45f, 0.1f, 1});
+
+    // Speedometer and pause button, top right; the top-speed indicator slides in from the right.
+    b.sprite("Speed_Plate", right, {-200, 318}, {220, 118}, "hud_panel", kPanelTint, kHudDepth);
+    b.label(kSpeedValue, right, {-210, 326}, {180, 64}, 62, Color{1, 1, 1, 1}, kHudDepth + 3, "", UiAlign::Center);
+    b.label("Speed_Unit", right, {-210, 278}, {120, 22}, 20, kCaption, kHudDepth + 3, hudLabel("label_speed_unit"));
+    b.button(kPauseButton, right, {-50, 330}, {72, 72}, kPanelTint, "pausePressed", {}, kHudDepth + 4, "hud_round");
+    b.sprite("Pause_Icon", *b.e_.find(kPauseButton), {0, 0}, {40, 40}, "hud_pause", Color{1, 1, 1, 1}, kHudDepth + 6);
+    GameObject& topAnchor = b.node("Anchor_TopSpeed", right, {-120, 190});
+    indicator(b, topAnchor, kTopSpeedPanel, HUDManager::kPanelHideX, "label_top_speed", kTopSpeedValue, nullptr,
+              Color{0.25f, 0.6f, 1.0f, 1});
+}
+
+void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
+    GameObject& hud = *b.e_.find(kHudPanel);
+    (void)canvas;
+    const float bottom = -kHalfHeight;
+    const Color gas{0.2f, 0.75f, 0.3f, 0.55f}, brake{0.85f, 0.2f, 0.2f, 0.55f}, neutral{1, 1, 1, 0.35f};
+
+    GameObject& gasBrake = b.panel(kDigitalGasBrakePanel, hud, {0, 0});
+    b.button(controls::kGasButton, gasBrake, {halfWidth - 110.0f, bottom + 130.0f}, {150, 195}, gas, nullptr,
+             hudLabel("label_gas"), kControlsDepth)
+        .gameObject()
+        .addComponent<GasButton>();
+    b.button(controls::kBrakeButton, gasBrake, {halfWidth - 290.0f, bottom + 105.0f}, {150, 150}, brake, nullptr,
+             hudLabel("label_brake"), kControlsDepth)
+        .gameObject()
+        .addComponent<BrakeButton>();
+
+    auto steerPair = [&](const char* panelName, const char* suffix) {
+        GameObject& p = b.panel(panelName, hud, {0, 0});
+        GameObject& lp = b.panel((std::string(controls::kLeftPanel) + suffix).c_str(), p,
+                                 {-halfWidth + 120.0f, bottom + 120.0f}, {170, 170});
+        GameObject& rp = b.panel((std::string(controls::kRightPanel) + suffix).c_str(), p,
+                                 {-halfWidth + 310.0f, bottom + 120.0f}, {170, 170});
+        UiButton& l = b.button((std::string(controls::kLeftButton) + suffix).c_str(), lp, {0, 0}, {150, 150}, neutral,
+                               nullptr, {}, kControlsDepth, "hud_round");
+        UiButton& r = b.button((std::string(controls::kRightButton) + suffix).c_str(), rp, {0, 0}, {150, 150}, neutral,
+                               nullptr, {}, kControlsDepth, "hud_round");
+        b.sprite("Arrow_Left", l.gameObject(), {0, 0}, {70, 70}, "hud_arrow_left", Color{1, 1, 1, 0.9f},
+                 kControlsDepth + 2);
+        b.sprite("Arrow_Right", r.gameObject(), {0, 0}, {70, 70}, "hud_arrow_right", Color{1, 1, 1, 0.9f},
+                 kControlsDepth + 2);
+        LeftButton& lb = l.gameObject().addComponent<LeftButton>();
+        RightButton& rb = r.gameObject().addComponent<RightButton>();
+        lb.rightButton = &r.gameObject();
+        rb.leftButton = &l.gameObject();
+    };
+    steerPair(kDigitalSteerPanel, "");
+    steerPair(kDigitalSteerAutoAccPanel, "_Auto");
+
+    // Tilt with manual gas: the screen's halves are the pedals; faint marks show where.
+    GameObject& analog = b.panel(kAnalogSteerPanel, hud, {0, 0});
+    b.sprite("Hint_Gas", analog, {halfWidth - 130.0f, bottom + 70.0f}, {200, 70}, "hud_panel",
+             Color{0.2f, 0.75f, 0.3f, 0.25f}, kControlsDepth);
+    b.label("Hint_Gas_Label", analog, {halfWidth - 130.0f, bottom + 70.0f}, {200, 60}, 28, Color{1, 1, 1, 0.6f},
+            kControlsDepth + 2, hudLabel("label_gas"));
+    b.sprite("Hint_Brake", analog, {-halfWidth + 130.0f, bottom + 70.0f}, {200, 70}, "hud_panel",
+             Color{0.85f, 0.2f, 0.2f, 0.25f}, kControlsDepth);
+    b.label("Hint_Brake_Label", analog, {-halfWidth + 130.0f, bottom + 70.0f}, {200, 60}, 28, Color{1, 1, 1, 0.6f},
+            kControlsDepth + 2, hudLabel("label_brake"));
+
+    GameObject& wheelPanel = b.panel(kWheelSteerPanel, hud, {0, 0});
+    b.sprite(controls::kWheelSprite, wheelPanel, {0, bottom + 150.0f}, {220, 220}, "wheel", Color{1, 1, 1, 0.6f},
+             kControlsDepth);
+
+    b.button(kBrakeAutoAnalog, hud, {halfWidth - 120.0f, bottom + 110.0f}, {160, 160}, brake, nullptr,
+             hudLabel("label_brake"), kControlsDepth)
+        .gameObject()
+        .addComponent<BrakeButton>();
+    b.button(kBrakeAutoDigital, hud, {halfWidth - 120.0f, bottom + 110.0f}, {160, 160}, brake, nullptr,
+             hudLabel("label_brake"), kControlsDepth)
+        .gameObject()
+        .addComponent<BrakeButton>();
+    b.button(kSelektorButton, hud, {halfWidth - 80.0f, 40.0f}, {120, 90}, neutral, nullptr, hudLabel("label_lights"),
+             kControlsDepth)
+        .gameObject()
+        .addComponent<SelektorButton>();
+    b.button(kSirenButton, hud, {halfWidth - 80.0f, -60.0f}, {120, 90}, neutral, nullptr, hudLabel("label_siren"),
+             kControlsDepth);
+}
+
+void buildBonusItems(Builder& b, GameObject& canvas) {
+    GameObject& layer = b.panel("Panel_Wow", canvas, {0, 0});
+    for (int i = 0; i < 4; ++i) {
+        b.label(kWowTexts[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {300, 50}, 46, kAccent, kWowDepth, "+100");
+        b.sprite(kWowCash[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {56, 56}, "hud_coin",
+                 Color{1.0f, 0.82f, 0.2f, 1}, kWowDepth);
+    }
+    b.label(kWowDouble, layer, {HUDManager::kParkedX, HUDManager::kWowDoubleY}, {340, 60}, 56,
+            Color{0.33f, 0.72f, 0.17f, 1}, kWowDepth, "+2500");
+    b.sprite(kWowCashDouble, layer, {HUDManager::kParkedX, HUDManager::kWowDoubleY}, {72, 72}, "hud_coin",
+             Color{0.5f, 0.9f, 0.3f, 1}, kWowDepth);
+}
+
+void buildPauseMenu(Builder& b, GameObject& canvas) {
+    GameObject& menu = b.panel(kButtonsPanel, canvas, {0, 0}, {520, 560});
+    b.sprite("Pause_Plate", menu, {0, 0}, {520, 560}, "hud_panel", kPanelTint, kMenuDepth);
+    b.label("Pause_Title", menu, {0, 220}, {480, 70}, 60, kAccent, kMenuDepth + 3, hudLabel("label_paused"));
+    const struct {
+        const char* name;
+        const char* op;
+        const char* label;
+        Color tint;
+    } rows[] = {{kResumeButton, "pausePressed", "label_resume", kGreenTint},
+                {kRestartButton, "restartPressed", "label_restart", kButtonTint},
+                {kOptionsButton, "optionsPressed", "label_options", kButtonTint},
+                {kMainMenuButton, "mainMenuPressed", "label_main_menu", kRedTint}};
+    float y = 120;
+    for (const auto& r : rows) {
+        b.button(r.name, menu, {0, y}, {400, 80}, r.tint, r.op, hudLabel(r.label), kMenuDepth + 4);
+        y -= 100;
+    }
+}
+
+void buildOptionsPage(Builder& b, GameObject& canvas) {
+    GameObject& page = b.panel(kOptionsPanel, canvas, {0, 0}, {640, 600});
+    b.sprite("Options_Plate", page, {0, 0}, {640, 600}, "hud_panel", kPanelTint, kMenuDepth);
+    b.label("Options_Title", page, {0, 240}, {600, 70}, 56, kAccent, kMenuDepth + 3, hudLabel("label_options"));
+    b.label("Steering_Caption", page, {-150, 150}, {260, 40}, 30, kCaption, kMenuDepth + 3, hudLabel("label_steering"));
+    UiButton& steer = b.button(kSteeringButton, page, {150, 150}, {260, 72}, kButtonTint, "steeringTypePressed", {},
+                               kMenuDepth + 4);
+    b.label(kSteeringCaption, steer.gameObject(), {0, 0}, {260, 60}, 32, Color{1, 1, 1, 1}, kMenuDepth + 6,
+            hudLabel("label_tilt"));
+    b.label("Acceleration_Caption", page, {-150, 60}, {260, 40}, 30, kCaption, kMenuDepth + 3,
+            hudLabel("label_acceleration"));
+    UiButton& acc = b.button(kAccelerationButton, page, {150, 60}, {260, 72}, kButtonTint, "accelerationTypePressed",
+                             {}, kMenuDepth + 4);
+    b.label(kAccelerationCaption, acc.gameObject(), {0, 0}, {260, 60}, 32, Color{1, 1, 1, 1}, kMenuDepth + 6,
+            hudLabel("label_manual"));
+    const struct {
+        const char* name;
+        const char* label;
+        float y;
+    } sliders[] = {{kSoundSlider, "label_sound", -40}, {kMusicSlider, "label_music", -120}};
+    for (const auto& s : sliders) {
+        b.label((std::string(s.name) + "_Caption").c_str(), page, {-150, s.y}, {260, 40}, 30, kCaption, kMenuDepth + 3,
+                hudLabel(s.label));
+        GameObject& o = b.node(s.name, page, {150, s.y});
+        UiSlider& sl = o.addComponent<UiSlider>();
+        sl.size = {260, 36};
+        sl.color = Color{0.3f, 0.34f, 0.45f, 1};
+        sl.depth = kMenuDepth + 4;
+    }
+    b.button(kOptionsOkButton, page, {0, -230}, {300, 80}, kGreenTint, "optionsOKPressed", hudLabel("label_ok"),
+             kMenuDepth + 4);
+}
+
+void buildGameOver(Builder& b, GameObject& canvas) {
+    // Starts above the screen; the game-over slide brings it down to y 15.
+    GameObject& over = b.panel(kGameOverPanel, canvas, {0, 800}, {640, 520});
+    b.sprite("GameOver_Plate", over, {0, 0}, {640, 520}, "hud_panel", kPanelTint, kMenuDepth);
+    b.label("GameOver_Title", over, {0, 190}, {600, 80}, 66, kRedTint, kMenuDepth + 3, hudLabel("label_game_over"));
+    b.label("FinalScore_Caption", over, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3,
+            hudLabel("label_final_score"));
+    b.label(kFinalScore, over, {0, 40}, {600, 90}, 84, kAccent, kMenuDepth + 3, "0");
+    b.button(kGameOverRestart, over, {0, -70}, {420, 80}, kGreenTint, "restartPressed", hudLabel("label_restart"),
+             kMenuDepth + 4);
+    b.button(kGameOverMainMenu, over, {-110, -170}, {200, 72}, kButtonTint, "mainMenuPressed",
+             hudLabel("label_main_menu"), kMenuDepth + 4);
+    b.button(kGameOverGarage, over, {110, -170}, {200, 72}, kButtonTint, "garagePressed", hudLabel("label_garage"),
+             kMenuDepth + 4);
+    b.button(kWatchAndShare, over, {0, -250}, {200, 50}, kButtonTint, nullptr, {}, kMenuDepth + 4);
+}
+
+}  // namespace
+
+void addRaceHud(Engine& e) {
+    const Screen& screen = e.screen();
+    const float halfWidth = static_cast<float>(screen.width) / static_cast<float>(screen.height) * kHalfHeight;
+
+    GameObject& hudObject = e.createObject(hud::kObjectName);
+    hudObject.addComponent<HUDManager>();
+    GameObject& canvas = e.createObject(kCanvas, &hudObject);
+    canvas.addComponent<UiCanvas>();
+    Builder b(e, hudObject);
+
+    buildDrivingHud(b, canvas, halfWidth);
+    buildControls(b, canvas, halfWidth);
+    buildBonusItems(b, canvas);
+    b.label(kCountdown, canvas, {0, 90}, {600, 180}, 170, kAccent, kCountdownDepth, "");
+
+    GameObject& fader = b.node(kBlackFader, canvas, {0, 0});
+    UiSprite& f = fader.addComponent<UiSprite>();
+    f.size = {halfWidth * 2 + 40, UiCanvas::kHeight + 40};
+    f.color = Color{0, 0, 0, 0};
+    f.depth = kFaderDepth;
+
+    buildPauseMenu(b, canvas);
+    buildOptionsPage(b, canvas);
+    buildGameOver(b, canvas);
+
+    e.createObject(SteeringController::kObjectName).addComponent<SteeringController>();
+}
+
+}  // namespace rl::content

@@ -1,0 +1,16 @@
+#pragma once
+// Application-wide state in one place: what the game starts with, and the one call that brings
+// it back.
+
+namespace rl {
+
+/// Puts every application-wide value back to its start-up default: the shared game state
+/// (GameStateManager's statics, Globals), the shared sound volumes, the save layer (an empty,
+/// memory-only store with its units and scrambler settings), the log sink (stderr) and the device
+/// queries' system locale source (none: the environment's). Per-engine
+/// state (objects, the mixer, an audio device or recording) belongs to each Engine and goes with
+/// it. The test main calls this before every test; a subsystem that adds static state adds its
+/// reset here.
+void resetApplicationState();
+
+}  // namespace rl

@@ -1,0 +1,241 @@
+// The full race HUD in a real race scene: a driven run's score recomputed from its trace, the
+// control panels per setting, the bonus items, the exits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "content/Content.h"
+#include "content/RaceScenes.h"
+#include "hud/HUDManager.h"
+#include "hud/HudNames.h"
+#include "persistence/SaveGameManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/ui/UiLabel.h"
+#include "state/GameStateManager.h"
+#include "state/Globals.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/CarMover.h"
+
+namespace rl::testing {
+namespace {
+
+class RaceHud : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override {
+        GameStateManager::resetStatics();
+        Globals::reset();
+        Prefs::reset();
+        quietLog_ = log::setSink([](log::Level, std::string_view) {});
+        content::setRaceHud(content::RaceHud::Full);
+    }
+    void TearDown() override {
+        engine_.reset();
+        content::setRaceHud(content::RaceHud::Reduced);
+        log::setSink(std::move(quietLog_));
+        GameStateManager::resetStatics();
+        Globals::reset();
+        Prefs::reset();
+    }
+    void build(std::uint64_t seed = 5) {
+        engine_.reset();
+        GameStateManager::gameState = GameState::MAIN_MENU;
+        engine_ = std::make_unique<Engine>(seed);
+        std::string error;
+        ASSERT_TRUE(content::registerAll(*engine_, error)) << error;
+        ASSERT_TRUE(engine_->loadSceneNow(GameStateManager::getSelectedLevelName()));
+        hud_ = engine_->findComponent<HUDManager>(hud::kObjectName);
+        ASSERT_NE(hud_, nullptr);
+    }
+    void step(double seconds) {
+        const auto n = static_cast<long long>(seconds / kFrame + 0.5);
+        for (long long i = 0; i < n; ++i) engine_->frame(kFrame);
+    }
+    bool shown(const char* name) {
+        GameObject* o = engine_->find(name);
+        return o && o->activeInHierarchy();
+    }
+
+    std::unique_ptr<Engine> engine_;
+    HUDManager* hud_ = nullptr;
+    log::Sink quietLog_;
+};
+
+/// The bonus of a close overtake from the rules: 100, or the combo's; times 3 when oncoming;
+/// plus 2500 for a double.
+float wowBonus(const ScoreWow& w) {
+    float bonus = 100.0f;
+    if (w.combo > 0) {
+        const float byCombo = static_cast<float>(w.combo) * 100.0f;
+        bonus = w.combo <= 5 ? byCombo : std::min(std::floor(w.carSpeed - 100.0f) * 20.0f + 500.0f, byCombo);
+    }
+    if (w.oncoming) bonus *= 3.0f;
+    return bonus + (w.isDouble ? 2500.0f : 0.0f);
+}
+
+TEST_F(RaceHud, ADrivenRunsScoreIsTheSumOfItsStepsAndOvertakes) {
+    GameStateManager::difficultyMode = DifficultyMode::CIFT_YON;
+    build();
+    engine_->createObject("Autopilot").addComponent<Autopilot>();
+    std::vector<ScoreStep> trace;
+    hud_->trace = &trace;
+    // A spare life for every crash, so that the run lasts and crashes show in the trace.
+    for (int f = 0; f < 150 * 60; ++f) {
+        GameStateManager::leftExtraLife = true;
+        engine_->frame(kFrame);
+    }
+    ASSERT_GT(trace.size(), 5000u);
+
+    double score = 0;
+    int wows = 0, scoredSteps = 0;
+    bool sawTopSpeed = false, sawCrash = false;
+    for (const ScoreStep& s : trace) {
+        for (const ScoreWow& w : s.wows) {
+            EXPECT_FLOAT_EQ(w.added, wowBonus(w));
+            score += w.added;
+            ++wows;
+        }
+        if (s.scored) {
+            ++scoredSteps;
+            const double v = s.speed;
+            if (!s.crashed && v > 60.0) score += v * v * v * 0.000001;
+            if (v > 60.0 && s.carPosX < -5.45f) score += v * v / 900.0;
+            sawCrash = sawCrash || s.crashed;
+            if (v >= 100.0 && !s.crashed) {
+                score += v * v / 3000.0;
+                sawTopSpeed = true;
+            }
+        }
+        ASSERT_NEAR(s.scoreAfter, score, 1e-4 * std::max(1.0, score) + 0.01);
+    }
+    EXPECT_GT(scoredSteps, 5000);
+    EXPECT_GT(wows, 0);
+    EXPECT_TRUE(sawTopSpeed);
+    EXPECT_TRUE(sawCrash);
+    EXPECT_EQ(wows, hud_->curCloseOvertakes);
+}
+
+TEST_F(RaceHud, EachSteeringAndAccelerationShowsItsControls) {
+    build();
+    step(0.1);
+    struct Case {
+        ControllerMode steering;
+        AccelerationMode acceleration;
+        std::vector<const char*> shownPanels;
+    } cases[] = {
+        {ControllerMode::ANALOG, AccelerationMode::MANUAL, {hudnames::kAnalogSteerPanel}},
+        {ControllerMode::ANALOG, AccelerationMode::AUTO, {hudnames::kBrakeAutoAnalog}},
+        {ControllerMode::DIGITAL, AccelerationMode::MANUAL, {hudnames::kDigitalSteerPanel, hudnames::kDigitalGasBrakePanel}},
+        {ControllerMode::DIGITAL, AccelerationMode::AUTO, {hudnames::kDigitalSteerAutoAccPanel, hudnames::kBrakeAutoDigital}},
+        {ControllerMode::WHEEL, AccelerationMode::MANUAL, {hudnames::kWheelSteerPanel, hudnames::kDigitalGasBrakePanel}},
+        {ControllerMode::WHEEL, AccelerationMode::AUTO, {hudnames::kWheelSteerPanel, hudnames::kBrakeAutoDigital}},
+    };
+    const char* all[] = {hudnames::kAnalogSteerPanel,        hudnames::kBrakeAutoAnalog,
+                         hudnames::kDigitalSteerPanel,       hudnames::kDigitalGasBrakePanel,
+                         hudnames::kDigitalSteerAutoAccPanel, hudnames::kBrakeAutoDigital,
+                         hudnames::kWheelSteerPanel};
+    for (const Case& c : cases) {
+        hud_->SwitchSteeringPanelTo(c.steering, c.acceleration);
+        for (const char* name : all) {
+            const bool expected = std::find(c.shownPanels.begin(), c.shownPanels.end(), std::string_view(name)) !=
+                                  c.shownPanels.end();
+            // The HUD halves are hidden during the countdown; look at the panel's own switch.
+            EXPECT_EQ(engine_->find(name)->activeSelf(), expected)
+                << name << " steering " << static_cast<int>(c.steering) << " acc " << static_cast<int>(c.acceleration);
+        }
+    }
+}
+
+TEST_F(RaceHud, SwitchingTheSteeringLetsGoOfAllFourControls) {
+    build();
+    CarMover* car = engine_->findComponentWithTag<CarMover>(kPlayerBodyTag);
+    hud_->SwitchSteeringPanelTo(ControllerMode::DIGITAL, AccelerationMode::MANUAL);
+    hud_->leftPressed(true);
+    hud_->rightPressed(true);
+    hud_->gasPressed(true);
+    hud_->brakePressed(true);
+    hud_->steeringTypePressed();
+    EXPECT_EQ(GameStateManager::controllerMode, ControllerMode::WHEEL);
+    EXPECT_FALSE(car->leftPressed);
+    EXPECT_FALSE(car->rightPressed);
+    EXPECT_FALSE(car->gasPressed);
+    EXPECT_FALSE(car->brakePressed);
+}
+
+TEST_F(RaceHud, AFifthBonusTakesOverTheOldestSlotAndRisesItsFullWay) {
+    build();
+    Globals::trafficWarmedUp = true;
+    step(2.5);
+    ASSERT_EQ(GameStateManager::gameState, GameState::RUNNING);
+    for (int i = 0; i < 4; ++i) hud_->playWow(static_cast<float>(i) * 50.0f, 90.0f);
+    step(0.9);  // the first four are near the top of their rise
+    hud_->playWow(-100.0f, 90.0f);
+    const GameObject* slot0 = hud_->wowItems()[0].object;
+    ASSERT_NE(slot0, nullptr);
+    EXPECT_EQ(hud_->wowItems()[0].label->text(), "+100");
+    // The old rise would have ended within 0.3 s and parked the new text: it must not.
+    step(0.3);
+    EXPECT_FLOAT_EQ(slot0->localPosition.x, -100.0f);
+    step(1.5);
+    EXPECT_FLOAT_EQ(slot0->localPosition.x, HUDManager::kParkedX);
+    EXPECT_NEAR(slot0->localPosition.y, HUDManager::kWowY + HUDManager::kWowRise, 2.0f);
+}
+
+TEST_F(RaceHud, ThePauseMenuSlidesInAndTheGameOverPanelComesDownToItsPlace) {
+    build();
+    Globals::trafficWarmedUp = true;
+    step(2.5);
+    hud_->pausePressed();
+    step(0.5);
+    ASSERT_TRUE(hud_->paused);
+    EXPECT_FLOAT_EQ(hud_->buttonsPanel()->localPosition.x, hud_->buttonsShownX());
+    EXPECT_FALSE(hud_->hudPanel()->activeSelf());
+    hud_->optionsPressed();
+    step(0.5);
+    EXPECT_FLOAT_EQ(hud_->optionsPanel()->localPosition.x, hud_->optionsShownX());
+    hud_->optionsOKPressed();
+    step(2.5);
+    EXPECT_FALSE(hud_->paused);
+    EXPECT_TRUE(hud_->hudPanel()->activeSelf());
+
+    GameStateManager::carState = CarState::CRASHED;
+    step(2.0);
+    ASSERT_TRUE(hud_->gameOverShown());
+    EXPECT_FLOAT_EQ(hud_->gameOverPanel()->localPosition.y, HUDManager::kGameOverRestY);
+    EXPECT_TRUE(hud_->lastButtonSetPlayed);
+    EXPECT_EQ(engine_->findComponent<UiLabel>(hudnames::kFinalScore)->text(),
+              std::to_string(hud_->finalizedScore));
+}
+
+TEST_F(RaceHud, EveryFinishedRunAddsOneToTimesPlayedAndRestartRunsTheRaceAgain) {
+    build();
+    Globals::trafficWarmedUp = true;
+    const int played = SaveGameManager::getTimesPlayed();
+    for (int run = 1; run <= 2; ++run) {
+        step(2.5);
+        GameStateManager::carState = CarState::CRASHED;
+        step(2.0);
+        ASSERT_TRUE(engine_->findComponent<HUDManager>(hud::kObjectName)->gameOverShown());
+        engine_->findComponent<HUDManager>(hud::kObjectName)->restartPressed();
+        EXPECT_EQ(GameStateManager::menuToLoad, "restart");
+        GameStateManager::carState = CarState::GOING;
+        step(0.1);
+        EXPECT_EQ(SaveGameManager::getTimesPlayed(), played + run);
+    }
+    // A run left from the pause menu is not a finished one.
+    step(2.5);
+    HUDManager* hud = engine_->findComponent<HUDManager>(hud::kObjectName);
+    hud->pausePressed();
+    step(0.5);
+    hud->mainMenuPressed();
+    EXPECT_EQ(hud->record().ended, RunEnd::Quit);
+    EXPECT_EQ(SaveGameManager::getTimesPlayed(), played + 2);
+    EXPECT_EQ(engine_->time().timeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace rl::testing

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/TriggerVolume.h"
+
+namespace rl {
+namespace {
+
+/// The world matrix worked out from scratch up the parent chain (translate * rotate * scale).
+Mat4 referenceWorld(const GameObject& o) {
+    const Mat4 local = glm::translate(Mat4(1.0f), o.localPosition()) * glm::mat4_cast(o.localRotation()) *
+                       glm::scale(Mat4(1.0f), o.localScale());
+    return o.parent() ? referenceWorld(*o.parent()) * local : local;
+}
+
+/// Bounds of the 8 transformed corners of a box.
+Aabb cornerBounds(const Mat4& m, Vec3 centre, Vec3 half) {
+    Aabb out{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 c =
+            centre + Vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
+        const Vec3 w = Vec3(m * glm::vec4(c, 1.0f));
+        out.min = glm::min(out.min, w);
+        out.max = glm::max(out.max, w);
+    }
+    return out;
+}
+
+void expectNear(Vec3 a, Vec3 b, float tol, const std::string& what) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tol) << what << " axis " << i;
+}
+
+void expectMatrixNear(const Mat4& a, const Mat4& b, const std::string& what) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(a[c][r], b[c][r], 1e-3f) << what << " [" << c << "][" << r << "]";
+}
+
+struct Level {
+    Vec3 position;
+    Vec3 euler;
+    Vec3 scale;
+};
+
+struct BoundsCase {
+    const char* name;
+    std::vector<Level> chain;  // root first; the volume sits on the last
+    Vec3 center;
+    Vec3 size;
+};
+
+class VolumeBounds : public ::testing::TestWithParam<BoundsCase> {};
+
+TEST_P(VolumeBounds, AreExactlyTheBoundsOfTheEightTransformedCorners) {
+    const BoundsCase& c = GetParam();
+    Engine e;
+    GameObject* parent = nullptr;
+    for (const Level& l : c.chain) {
+        GameObject& o = e.createObject("level", parent);
+        o.setLocalPosition(l.position);
+        o.setLocalEulerAngles(l.euler);
+        o.setLocalScale(l.scale);
+        parent = &o;
+    }
+    TriggerVolume& v = parent->addComponent<TriggerVolume>();
+    v.center = c.center;
+    v.size = c.size;
+    expectMatrixNear(parent->worldMatrix(), referenceWorld(*parent), "world matrix");
+    // Same matrix, same corners: the bounds must agree to the bit, or contacts (and every
+    // seeded run) would come out differently.
+    const Aabb want = cornerBounds(parent->worldMatrix(), c.center, c.size * 0.5f);
+    const Aabb got = v.worldBounds();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(got.min[i], want.min[i]) << "min axis " << i;
+        EXPECT_EQ(got.max[i], want.max[i]) << "max axis " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, VolumeBounds,
+    ::testing::Values(
+        BoundsCase{"AxisAligned", {{{1, 2, 3}, {0, 0, 0}, {1, 1, 1}}}, {0, 0, 0}, {2, 4, 6}},
+        BoundsCase{
+            "OffCentreYawed", {{{0, 0, 50}, {0, 30, 0}, {1, 1, 1}}}, {0.5f, 0.2f, 1.5f}, {1.9f, 1.1f, 4.2f}},
+        BoundsCase{"ScaledUnevenly", {{{0, 0, 0}, {10, 20, 30}, {2, 0.5f, 3}}}, {1, -1, 2}, {1, 1, 1}},
+        BoundsCase{"MirroredScale", {{{3, 0, 0}, {0, 45, 0}, {-1, 1, 1}}}, {0.3f, 0, 0}, {2, 1, 3}},
+        BoundsCase{"NestedRotatedAndScaled",
+                   {{{0, 0, 1000}, {0, 180, 0}, {1, 1, 1}},
+                    {{2, 0.5f, -3}, {5, 0, 12}, {1.5f, 1.5f, 1.5f}},
+                    {{-0.4f, 0.1f, 0.8f}, {0, -70, 3}, {0.8f, 1, 1.2f}}},
+                   {0, 0.3f, 0.2f},
+                   {1.8f, 0.9f, 4.5f}},
+        BoundsCase{"DeepChain",
+                   {{{0, 0, 0}, {0, 10, 0}, {1, 1, 1}},
+                    {{1, 0, 0}, {0, 10, 0}, {1.1f, 1, 1}},
+                    {{1, 0, 0}, {10, 10, 0}, {1, 0.9f, 1}},
+                    {{1, 0, 0}, {0, 10, 10}, {1, 1, 1.3f}}},
+                   {0.1f, 0.2f, 0.3f},
+                   {1, 2, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VolumeBounds, AreExactlyTheCornerBoundsForManyRandomChains) {
+    Engine e;
+    Random r(17);
+    for (int n = 0; n < 300; ++n) {
+        GameObject* parent = nullptr;
+        for (int depth = r.range(1, 4); depth > 0; --depth) {
+            GameObject& o = e.createObject("level", parent);
+            o.setLocalPosition({r.range(-50.0f, 50.0f), r.range(-5.0f, 5.0f), r.range(-1e4f, 1e4f)});
+            o.setLocalEulerAngles({r.range(0.0f, 360.0f), r.range(0.0f, 360.0f), r.range(0.0f, 360.0f)});
+            o.setLocalScale({r.range(-2.0f, 2.0f), r.range(0.1f, 2.0f), r.range(0.1f, 3.0f)});
+            parent = &o;
+        }
+        TriggerVolume& v = parent->addComponent<TriggerVolume>();
+        v.center = {r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f), r.range(-3.0f, 3.0f)};
+        v.size = {r.range(0.1f, 3.0f), r.range(0.1f, 3.0f), r.range(0.1f, 6.0f)};
+        const Aabb want = cornerBounds(parent->worldMatrix(), v.center, v.size * 0.5f);
+        const Aabb got = v.worldBounds();
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(got.min[i], want.min[i]) << "case " << n << " axis " << i;
+            ASSERT_EQ(got.max[i], want.max[i]) << "case " << n << " axis " << i;
+        }
+    }
+}
+
+struct Change {
+    const char* name;
+    std::function<void(GameObject& root, GameObject& mid, GameObject& leaf)> apply;
+};
+
+class CachedWorld : public ::testing::TestWithParam<Change> {};
+
+// Every way of changing a transform must reach the cached world values of the whole subtree,
+// also when they were read (and cached) just before.
+TEST_P(CachedWorld, FollowsEveryChangeOfTheObjectOrAnAncestor) {
+    Engine e;
+    GameObject& root = e.createObject("root");
+    GameObject& mid = e.createObject("mid", &root);
+    GameObject& leaf = e.createObject("leaf", &mid);
+    GameObject& other = e.createObject("other");
+    root.setLocalPosition({0, 0, 100});
+    root.setLocalEulerAngles({0, 90, 0});
+    mid.setLocalPosition({1, 2, 3});
+    mid.setLocalScale({2, 2, 2});
+    leaf.setLocalPosition({0, 0, 5});
+    other.setLocalPosition({-7, 0, 0});
+    other.setLocalEulerAngles({0, -30, 0});
+    (void)leaf.worldMatrix();  // cache everything
+    (void)mid.rotation();
+    (void)leaf.lossyScale();
+
+    GetParam().apply(root, mid, leaf);
+    for (GameObject* o : {&root, &mid, &leaf}) {
+        const Mat4 want = referenceWorld(*o);
+        expectMatrixNear(o->worldMatrix(), want, o->name());
+        expectNear(o->position(), Vec3(want[3]), 1e-3f, o->name() + " position");
+        const Vec3 fwd = o->rotation() * Vec3(0, 0, 1);
+        const Vec3 wantFwd = glm::normalize(Vec3(want * glm::vec4(0, 0, 1, 0)));
+        expectNear(fwd, wantFwd, 1e-4f, o->name() + " rotation");
+        Vec3 scale = o->localScale();
+        for (const GameObject* p = o->parent(); p; p = p->parent()) scale *= p->localScale();
+        expectNear(o->lossyScale(), scale, 1e-5f, o->name() + " scale");
+    }
+    (void)other;
+}
+
+INSTANTIATE_TEST_SUITE_P(Setters, CachedWorld,
+                         ::testing::Values(Change{"RootLocalPosition",
+                                                  [](GameObject& r, GameObject&, GameObject&) {
+                                                      r.setLocalPosition({4, 0, 9});
+                                                  }},
+                                           Change{"RootLocalRotation",
+                                                  [](GameObject& r, GameObject&, GameObject&) {
+                                                      r.setLocalRotation(quatFromEuler({0, 20, 0}));
+                                                  }},
+                                           Change{"MidLocalScale",
+                                                  [](GameObject&, GameObject& m, GameObject&) {
+                                                      m.setLocalScale({1, 3, 0.5f});
+                                                  }},
+                                           Change{"MidWorldPosition",
+                                                  [](GameObject&, GameObject& m, GameObject&) {
+                                                      m.setPosition({10, 0, 10});
+                                                  }},
+                                           Change{"MidWorldRotation",
+                                                  [](GameObject&, GameObject& m, GameObject&) {
+                                                      m.setRotation(quatFromEuler({0, 45, 5}));
+                                                  }},
+                                           Change{"LeafTranslateTwice",
+                                                  [](GameObject&, GameObject&, GameObject& l) {
+                                                      l.translate({1, 0, 0});
+                                                      l.translate({0, 0, 2});
+                                                  }},
+                                           Change{"RootMovedAfterLeafSet",
+                                                  [](GameObject& r, GameObject&, GameObject& l) {
+                                                      l.setPosition({3, 3, 3});
+                                                      r.setLocalPosition({0, 0, -50});
+                                                  }},
+                                           Change{"MidReparentedKeepingWorld",
+                                                  [](GameObject& r, GameObject& m, GameObject&) {
+                                                      m.setParent(r.engine().find("other"));
+                                                      r.setLocalPosition({1, 1, 1});
+                                                  }},
+                                           Change{"MidReparentedAsIs",
+                                                  [](GameObject& r, GameObject& m, GameObject&) {
+                                                      m.setParent(r.engine().find("other"), false);
+                                                  }},
+                                           Change{"MidDetached", [](GameObject&, GameObject& m,
+                                                                    GameObject&) { m.setParent(nullptr); }},
+                                           Change{"LeafRotateLocal",
+                                                  [](GameObject&, GameObject&, GameObject& l) {
+                                                      l.rotateLocal({0, 15, 0});
+                                                  }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CachedWorld, SetPositionLandsWhereAsked) {
+    Engine e;
+    GameObject& root = e.createObject("root");
+    GameObject& kid = e.createObject("kid", &root);
+    root.setLocalEulerAngles({0, 35, 0});
+    root.setLocalScale({2, 2, 2});
+    for (const Vec3 p : {Vec3(1, 2, 3), Vec3(-40, 0, 7), Vec3(0, 0, 1e4f)}) {
+        root.translate({0.5f, 0, 1});  // the parent's cached inverse must follow
+        kid.setPosition(p);
+        expectNear(kid.position(), p, 1e-2f, "position");
+    }
+}
+
+}  // namespace
+}  // namespace rl
