@@ -50,7 +50,7 @@ public:
 
     GameObject& node(const char* name, GameObject& parent, Vec2 at) {
         GameObject& o = e_.createObject(name, &parent);
-        o.localPosition = {at.x, at.y, 0.0f};
+        o.setLocalPosition({at.x, at.y, 0.0f});
         return o;
     }
     GameObject& panel(const char* name, GameObject& parent, Vec2 at, Vec2 size = {10, 10}) {

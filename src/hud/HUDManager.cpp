@@ -34,6 +34,17 @@ T* widgetNamed(Engine& e, const char* name) {
     return o ? o->getComponent<T>() : nullptr;
 }
 
+void setLocalX(GameObject& o, float x) {
+    Vec3 p = o.localPosition();
+    p.x = x;
+    o.setLocalPosition(p);
+}
+void setLocalY(GameObject& o, float y) {
+    Vec3 p = o.localPosition();
+    p.y = y;
+    o.setLocalPosition(p);
+}
+
 void setShown(GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
@@ -69,7 +80,7 @@ const char* runEndName(RunEnd end) {
 
 void IndicatorPanel::setX(float v) {
     x = v;
-    if (object) object->localPosition.x = v;
+    if (object) setLocalX(*object, v);
 }
 
 const MessageTable* HUDManager::messages() const {
@@ -201,12 +212,12 @@ void HUDManager::start() {
     if (scoreText_) scoreText_->color = yellowColor;
     for (BonusItem* item : {&wowTexts_[0], &wowTexts_[1], &wowTexts_[2], &wowTexts_[3], &wowCash_[0], &wowCash_[1],
                             &wowCash_[2], &wowCash_[3], &wowDouble_, &wowCashDouble_})
-        if (item->object) item->object->localPosition.x = kParkedX;
+        if (item->object) setLocalX(*item->object, kParkedX);
     if (wowDouble_.label) wowDouble_.label->setText("+2500");
-    if (buttonsPanel_) buttonsShownX_ = buttonsPanel_->localPosition.x;
-    if (optionsPanel_) optionsShownX_ = optionsPanel_->localPosition.x;
-    if (buttonsPanel_) buttonsPanel_->localPosition.x = buttonsShownX_ - menuDiff;
-    if (optionsPanel_) optionsPanel_->localPosition.x = optionsShownX_ + menuDiff;
+    if (buttonsPanel_) buttonsShownX_ = buttonsPanel_->localPosition().x;
+    if (optionsPanel_) optionsShownX_ = optionsPanel_->localPosition().x;
+    if (buttonsPanel_) setLocalX(*buttonsPanel_, buttonsShownX_ - menuDiff);
+    if (optionsPanel_) setLocalX(*optionsPanel_, optionsShownX_ + menuDiff);
     if (dirtyLens_) {
         if (GameStateManager::gfxQuality == GfxQuality::HIGH)
             dirtyLens_->alpha = 0.001f;
@@ -598,22 +609,22 @@ void HUDManager::showBonus(BonusItem& item, float posX, float y, const std::stri
         item.widget->alpha = 1.0f;
     }
     if (item.widget) item.widget->alpha = 1.0f;
-    item.object->localPosition.y = y;
-    item.object->localPosition.x = posX;
+    setLocalY(*item.object, y);
+    setLocalX(*item.object, posX);
     item.routine = startRoutine(moveWow(&item, kWowRise, kWowRiseSpeed));
 }
 
 Routine HUDManager::moveWow(BonusItem* item, float amount, float riseSpeed) {
     GameObject* o = item->object;
-    const float target = o->localPosition.y + amount;
+    const float target = o->localPosition().y + amount;
     float remaining = amount;
     const bool daily = GameStateManager::gameMode == GameMode::DAILY;
     for (;;) {
         if (remaining < 10.0f) riseSpeed /= 1.02f;
         if (remaining < 2.0f) break;
         const float dt = time().deltaTime();
-        o->localPosition.y += riseSpeed * dt;
-        remaining = target - o->localPosition.y;
+        setLocalY(*o, o->localPosition().y + riseSpeed * dt);
+        remaining = target - o->localPosition().y;
         if (daily) {
             if (item->widget) item->widget->alpha -= kWowFadePerSecond * dt;
         } else if (item->label) {
@@ -621,7 +632,7 @@ Routine HUDManager::moveWow(BonusItem* item, float amount, float riseSpeed) {
         }
         co_await NextFrame{};
     }
-    o->localPosition.x = kParkedX;  // wowFinished
+    setLocalX(*o, kParkedX);  // wowFinished
     item->routine = 0;
 }
 
@@ -700,9 +711,9 @@ void HUDManager::moveInFast() {
     faderTween_ = 0;
     enableFader();
     fadeBlackUpdate(kFaderAlpha);
-    if (buttonsPanel_) buttonsPanel_->localPosition.x = buttonsShownX_;
+    if (buttonsPanel_) setLocalX(*buttonsPanel_, buttonsShownX_);
     if (optionsPanel_) {
-        optionsPanel_->localPosition.x = optionsShownX_ + menuDiff;
+        setLocalX(*optionsPanel_, optionsShownX_ + menuDiff);
         optionsPanel_->setActive(false);
     }
     setShown(hudPanel_, false);
@@ -895,29 +906,29 @@ Routine HUDManager::fadeRoutine(float from, float to, float seconds, bool realTi
 
 Routine HUDManager::slideTo(GameObject* panel, float toX, float seconds, bool realTime, std::function<void()> done) {
     // Without a drawn panel the slide still takes its time, so the pause keeps its timing.
-    const float fromX = panel ? panel->localPosition.x : toX;
+    const float fromX = panel ? panel->localPosition().x : toX;
     float t = 0;
     while (t < seconds) {
         co_await NextFrame{};
         t += realTime ? time().unscaledDeltaTime() : time().deltaTime();
         const float u = std::min(1.0f, t / seconds);
-        if (panel) panel->localPosition.x = fromX + (toX - fromX) * u * u;
+        if (panel) setLocalX(*panel, fromX + (toX - fromX) * u * u);
     }
-    if (panel) panel->localPosition.x = toX;
+    if (panel) setLocalX(*panel, toX);
     menuSlide_ = 0;
     if (done) done();
 }
 
 Routine HUDManager::slideToY(GameObject* panel, float toY, float seconds, std::function<void()> done) {
-    const float fromY = panel->localPosition.y;
+    const float fromY = panel->localPosition().y;
     float t = 0;
     while (t < seconds) {
         co_await NextFrame{};
         t += time().deltaTime();
         const float u = std::min(1.0f, t / seconds);
-        panel->localPosition.y = fromY + (toY - fromY) * u * u;
+        setLocalY(*panel, fromY + (toY - fromY) * u * u);
     }
-    panel->localPosition.y = toY;
+    setLocalY(*panel, toY);
     if (done) done();
 }
 
