@@ -133,7 +133,7 @@ void printSummary(const nlohmann::json& j) {
         std::printf("car: speed %.2f of %.2f, gear %d, rpm %.0f, at x %.2f z %.1f\n", car.value("speed", 0.0),
                     car.value("maxSpeed", 0.0), car.value("gear", 0), car.value("rpm", 0.0), car.value("x", 0.0),
                     car.value("z", 0.0));
-    if (const auto t = j.find("traffic"); t != j.end())
+    if (const auto t = j.find("traffic"); t != j.end() && t->is_object())
         std::printf("traffic: %d spawned (%d oncoming), at most %d on the road, limit %d, %d lane changes, %d parked\n",
                     t->value("spawned", 0), t->value("oncoming", 0), t->value("maxActive", 0), t->value("limit", 0),
                     t->value("laneChanges", 0), t->value("parked", 0));

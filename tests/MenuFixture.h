@@ -15,7 +15,7 @@
 namespace rl::testing {
 
 class MenuFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
@@ -38,7 +38,9 @@ protected:
     void play(const std::string& script, double seconds, std::string_view firstScene = scenes::kFirstScene) {
         std::string error;
         ASSERT_TRUE(player_->parse(script, "test", error)) << error;
-        if (engine_->sceneName().empty()) ASSERT_TRUE(engine_->loadSceneNow(firstScene));
+        if (engine_->sceneName().empty()) {
+            ASSERT_TRUE(engine_->loadSceneNow(firstScene));
+        }
         runFor(seconds);
     }
     /// Runs frames for `seconds` more, through the scripted player.
@@ -63,7 +65,7 @@ protected:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ScriptPlayer> player_;
 
-private:
+  private:
     log::Sink log_;
 };
 

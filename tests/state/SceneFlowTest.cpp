@@ -69,10 +69,11 @@ TEST_P(LoaderTargets, OpensItsTarget0_2SecondsAfterItStarts) {
     ASSERT_TRUE(engine().loadSceneNow(scenes::kMenuLoader));
     ASSERT_NE(engine().mainCamera(), nullptr);
     EXPECT_EQ(engine().mainCamera()->background, c.background);
-    runFor(0.2 - 1.5 * kFrame);
-    EXPECT_EQ(engine().sceneName(), scenes::kMenuLoader) << "not before 0.2 s";
-    runFor(2.0 * kFrame);
+    runFor(0.5);
     EXPECT_EQ(engine().sceneName(), c.scene);
+    const double after = loadedAt(c.scene) - loadedAt(scenes::kMenuLoader);
+    EXPECT_GE(after, 0.2);
+    EXPECT_LE(after, 0.2 + 2.0 * kFrame + 1e-9);
     EXPECT_EQ(warnings_.find("The loader has no scene") != std::string::npos, c.warns) << warnings_;
 }
 
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoaderCase{"carselect_new", Level::SUBURB, "carselect_new", false, kMenuClear},
                       LoaderCase{"menu", Level::SUBURB, "menu", false, kMenuClear},
                       LoaderCase{"game", Level::DESERT, "lvl2_yeni", false, MenuLoader::kGameBackground},
-                      LoaderCase{"restart", Level::CITY_NIGHT, "lvl4_yeni", false, MenuLoader::kRestartBackground},
+                      LoaderCase{"restart", Level::CITY_NIGHT, "lvl4_yeni", false,
+                                 MenuLoader::kRestartBackground},
                       LoaderCase{"", Level::SUBURB, "menu", true, kMenuClear},
                       LoaderCase{"nowhere", Level::SUBURB, "menu", true, kMenuClear},
                       LoaderCase{"menu_loader", Level::SUBURB, "menu", true, kMenuClear}));
@@ -164,13 +166,13 @@ TEST(FrameRate, ShowsTheMeanRateEveryIntervalAndSkipsFramesOfNoTime) {
     GameObject& o = e.createObject("fps");
     UiLabel& label = o.addComponent<UiLabel>();
     FrameRate& f = o.addComponent<FrameRate>();
-    for (int i = 0; i < 31; ++i) e.frame(1.0f / 60.0f);
+    for (int i = 0; i < 40; ++i) e.frame(1.0f / 60.0f);
     EXPECT_EQ(label.text(), "60.0 fps");
     for (int i = 0; i < 10; ++i) e.frame(0.0f);  // a stalled clock: no division by zero
     e.time().setTimeScale(0.0f);
     for (int i = 0; i < 10; ++i) e.frame(1.0f / 60.0f);
     e.time().setTimeScale(1.0f);
-    for (int i = 0; i < 16; ++i) e.frame(1.0f / 30.0f);
+    for (int i = 0; i < 30; ++i) e.frame(1.0f / 30.0f);  // one mixed interval, then a whole one at 30
     EXPECT_EQ(label.text(), "30.0 fps");
     EXPECT_GT(f.timeleft, 0.0f);
 }
