@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@
 #include "app/WindowRun.h"
 #include "content/DesignerData.h"
 #include "menus/LocalizeAtlas.h"
+#include "platform/Log.h"
+#include "services/GamesServiceManager.h"
+#include "services/GeneralUtils.h"
+#include "services/PlatformServices.h"
 #include "platform/Prefs.h"
 #include "platform/ScriptPlayer.h"
 
@@ -39,7 +44,9 @@ constexpr const char* kUsage =
     "  --fullscreen            window: full screen\n"
     "  --prefs PATH            preferences file to use\n"
     "  --dump-prefs            print the preferences file as JSON and exit\n"
-    "  --record-audio FILE.wav headless: write what the mixer played\n";
+    "  --record-audio FILE.wav headless: write what the mixer played\n"
+    "  --url-log FILE          write the addresses the game would open to FILE instead\n"
+    "  --games-service A       the games service answers sign-ins: succeed | fail | never\n";
 
 /// Parses argv into options. Returns -1 to go on, else the exit code to leave with.
 int parse(int argc, char** argv, RunOptions& o) {
@@ -108,6 +115,11 @@ int parse(int argc, char** argv, RunOptions& o) {
             if (!value(o.prefsPath)) return fail("--prefs needs a path");
         } else if (a == "--record-audio") {
             if (!value(o.recordAudio)) return fail("--record-audio needs a file name");
+        } else if (a == "--url-log") {
+            if (!value(o.urlLog)) return fail("--url-log needs a file name");
+        } else if (a == "--games-service") {
+            if (!value(o.gamesService) || !parseSignInAnswer(o.gamesService))
+                return fail("--games-service takes succeed, fail or never");
         } else {
             return fail("unknown option " + std::string(a));
         }
@@ -139,6 +151,22 @@ void printSummary(const nlohmann::json& j) {
                     t->value("laneChanges", 0), t->value("parked", 0));
 }
 
+/// The services' settings, the by-name operations and the games service over the save folder.
+void startServices(const RunOptions& o) {
+    std::string error;
+    const nlohmann::json settings = content::loadDataFile(services::kSettingsFile, error);
+    if (settings.is_null()) log::warn("Services: {}; the shipped ids and addresses stay", error);
+    services::loadSettings(settings);
+    services::registerOperations();
+    GamesServiceManager::Settings gs;
+    gs.answer = parseSignInAnswer(o.gamesService).value_or(SignInAnswer::Succeed);
+    // Beside the save; a headless run without a save file keeps the service in memory too.
+    if (const std::string& prefs = Prefs::path(); !prefs.empty())
+        gs.file = std::filesystem::path(prefs).parent_path() / services::kGamesServiceFile;
+    GamesServiceManager::reset(gs);
+    GeneralUtils::setUrlLog(o.urlLog);
+}
+
 /// The last save of a run: waits until the newest state is on disk. Says so when it is not.
 bool saveOnQuit() {
     if (Prefs::flush()) return true;
@@ -160,6 +188,7 @@ int run(int argc, char** argv) {
     // The language is chosen (and on a first start saved) before anything shows a text.
     LocalizeAtlas::ensureTable(content::dataDir());
     LocalizeAtlas::chooseLanguage();
+    startServices(o);
     if (!o.headless) {
         const int code = runWindow(o);
         if (!saveOnQuit()) return code != 0 ? code : 1;

@@ -9,6 +9,7 @@
 #include "hud/HUDManagerNoUI.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
+#include "services/PlatformServices.h"
 #include "platform/Engine.h"
 #include "platform/ScriptPlayer.h"
 #include "platform/audio/AudioOutput.h"
@@ -110,6 +111,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     if (o.start ? !startFlow(engine, error) : !startRace(engine, o, error)) return nullptr;
     const std::unique_ptr<ScriptPlayer> script = makeScriptPlayer(engine, o, error);
     if (!o.script.empty() && !script) return nullptr;
+    services::createPersistentObject(engine);
     if (!o.recordAudio.empty() && !audio::startRecording(engine, o.recordAudio)) {
         error = "cannot record audio to " + o.recordAudio;
         return nullptr;
@@ -146,6 +148,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     j["mode"] = o.mode;
     j["scene"] = engine.sceneName();
     j["language"] = LocalizeAtlas::currentLanguage();
+    j["services"] = services::summary();
     return j;
 }
 

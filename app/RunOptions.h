@@ -35,6 +35,10 @@ struct RunOptions {
     bool start = false;
     /// Scripted player file (--script).
     std::string script;
+    /// Write every address the game would open to this file instead of opening it.
+    std::string urlLog;
+    /// How the games service answers a sign-in: "succeed", "fail" or "never".
+    std::string gamesService = "succeed";
     /// A headless race with the full race HUD (countdown, score, pause, game over).
     bool hud = false;
 };

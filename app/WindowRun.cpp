@@ -14,6 +14,7 @@
 #include "platform/ScriptPlayer.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
+#include "services/PlatformServices.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
 
@@ -81,6 +82,7 @@ int runWindow(const RunOptions& o) {
         std::fprintf(stderr, "rushlane: %s\n", script->failure().c_str());
         return ScriptPlayer::kFailureExitCode;
     };
+    services::createPersistentObject(engine);
     if (race) SpeedOverlay::create(engine);
     // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
     if (o.frames == 0) audio::openSdlAudioOutput(engine);

@@ -3,6 +3,9 @@
 // scripted player at a fixed 60 frames per second.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -10,6 +13,9 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ScriptPlayer.h"
+#include "services/GamesServiceManager.h"
+#include "services/GeneralUtils.h"
+#include "services/PlatformServices.h"
 #include "state/SceneNames.h"
 
 namespace rl::testing {
@@ -22,15 +28,38 @@ class MenuFixture : public ::testing::Test {
         log_ = log::setSink([this](log::Level level, std::string_view text) {
             if (level == log::Level::Warning) warnings_ += std::string(text) + "\n";
         });
-        engine_ = std::make_unique<Engine>(1);
-        std::string error;
-        ASSERT_TRUE(content::registerAll(*engine_, error)) << error;
-        player_ = std::make_unique<ScriptPlayer>(*engine_, true);
+        // The games service never answers (no thread decides the test's course), in memory; the
+        // links go to a log instead of a browser.
+        GamesServiceSettings service;
+        service.answer = SignInAnswer::Never;
+        GamesServiceManager::reset(service);
+        urlLog_ = ::testing::TempDir() + "rushlane_menu_urls.txt";
+        std::remove(urlLog_.c_str());
+        GeneralUtils::setUrlLog(urlLog_);
+        newEngine();
     }
     void TearDown() override {
         player_.reset();
         engine_.reset();
+        GeneralUtils::reset();
+        GamesServiceManager::reset();
+        std::remove(urlLog_.c_str());
         log::setSink(std::move(log_));
+    }
+    /// A new start of the game (the statics and the store carry over, as on a phone's restart
+    /// they would from the save).
+    void newEngine() {
+        player_.reset();
+        engine_ = std::make_unique<Engine>(1);
+        std::string error;
+        ASSERT_TRUE(content::registerAll(*engine_, error)) << error;
+        services::createPersistentObject(*engine_);
+        player_ = std::make_unique<ScriptPlayer>(*engine_, true);
+    }
+    /// The addresses the game would have opened, one a line.
+    std::string openedLinks() const {
+        std::ifstream in(urlLog_);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     /// Starts from the first scene and plays `script` (may be empty) for `seconds`; stops early
@@ -62,6 +91,7 @@ class MenuFixture : public ::testing::Test {
     ScriptPlayer& player() { return *player_; }
 
     std::string warnings_;
+    std::string urlLog_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ScriptPlayer> player_;
 

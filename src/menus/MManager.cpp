@@ -2,12 +2,12 @@
 
 #include "audio/SoundManager.h"
 #include "menus/LocalizeAtlas.h"
-#include "menus/MenuServices.h"
 #include "persistence/SaveGameManager.h"
-#include "persistence/SecureSaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSlider.h"
+#include "services/GeneralUtils.h"
+#include "services/MyGameCenterManagerGlobal.h"
 #include "state/ControlSettings.h"
 #include "state/GameStateManager.h"
 #include "state/GlobalMenuManager.h"
@@ -66,6 +66,7 @@ void MManager::start() {
     if (musicSlider) musicSlider->setValue(SoundManager::musicVolume);
     // The caption shows the method in use from the start, not the designers' placeholder.
     showControlMode();
+    updateGamesServiceUI(MyGameCenterManagerGlobal::IsSignedIn());
 }
 
 void MManager::update(float) {
@@ -155,27 +156,35 @@ void MManager::controlMethodPressed() {
 }
 
 void MManager::scoresPressed() {
-    if (menuservices::isSignedIn())
-        menuservices::showLeaderBoard();
+    if (MyGameCenterManagerGlobal::IsSignedIn())
+        MyGameCenterManagerGlobal::showLeaderBoard();
     else
-        menuservices::authenticate();
+        MyGameCenterManagerGlobal::Authenticate();
 }
 
 void MManager::trophiesPressed() {
-    menuservices::showAchievements();
+    MyGameCenterManagerGlobal::showAchievements();
 }
 
 void MManager::googleSignOutPressed() {
     updateGamesServiceUI(false);
-    SecureSaveGameManager::saveWillAuthGoogle(false);
+    // Really signed out, and not signed in again automatically at the next start.
+    MyGameCenterManagerGlobal::signOutByPlayer();
+}
+
+void MManager::googleSignInPressed() { MyGameCenterManagerGlobal::Authenticate(); }
+
+void MManager::updateGamesServiceUI(bool isSignedIn) {
+    if (googleSignInButton) googleSignInButton->setActive(!isSignedIn);
+    if (googleSignOutButton) googleSignOutButton->setActive(isSignedIn);
 }
 
 void MManager::moreAppsPressed() {
-    menuservices::openMoreAppsPage();
+    GeneralUtils::openMoreAppsPage();
 }
 
 void MManager::harvoPressed() {
-    menuservices::goToHarvoPage();
+    GeneralUtils::goToHarvoPage();
 }
 
 }  // namespace rl

@@ -50,6 +50,7 @@ class MManager : public Component {
     GameObject* optionsDialog = nullptr;
     UiSlider* soundSlider = nullptr;
     UiSlider* musicSlider = nullptr;
+    /// Games-service sign-in and sign-out buttons; the one for the current state is shown.
     GameObject* googleSignInButton = nullptr;
     GameObject* googleSignOutButton = nullptr;
 
@@ -70,13 +71,16 @@ class MManager : public Component {
     virtual void controlMethodPressed();
     virtual void scoresPressed();
     virtual void trophiesPressed();
+    /// Signs out of the games service (honoured at the next start too) and shows Sign in.
     virtual void googleSignOutPressed();
+    /// Starts a sign-in.
+    virtual void googleSignInPressed();
+    /// Shows Sign in or Sign out for the games service's state (the sign-in relay calls it).
+    virtual void updateGamesServiceUI(bool isSignedIn);
     virtual void moreAppsPressed();
     virtual void harvoPressed();
-    virtual void googleSignInPressed() {}
     virtual void freePressed() {}
     virtual void moreAppsCached() {}
-    virtual void updateGamesServiceUI(bool /*isSignedIn*/) {}
 
     /// The dialog open now (nullptr: none).
     GameObject* activeDialog() const { return activeDialog_; }

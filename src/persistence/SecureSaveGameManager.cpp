@@ -82,6 +82,8 @@ void SecureSaveGameManager::saveWillAuthGoogle(bool willAuth) {
     SaveHelper::WriteToDisc();
 }
 
+bool SecureSaveGameManager::getWillAuthGoogle() { return SaveHelper::LoadBool(WILL_AUTH_GOOGLE, true); }
+
 void SecureSaveGameManager::saveNextDailyDate() {
     saveDate(NEXT_DAILY_DATE, SaveDate::now().plusSeconds(kDailyIntervalSeconds));
 }

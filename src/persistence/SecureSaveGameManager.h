@@ -50,6 +50,8 @@ public:
     static float getTrafficDensity();
     /// The player's wish to be signed in to the games service automatically.
     static void saveWillAuthGoogle(bool willAuth);
+    /// The stored wish; true when nothing is stored (a fresh install signs in) or it was tampered with.
+    static bool getWillAuthGoogle();
     /// Stores now + 12 hours in the plain unit.
     static void saveNextDailyDate();
     /// Stores now in the plain unit.

@@ -23,8 +23,9 @@ using Step = Prefs::DiskStep;
 constexpr int kMaxAsideNames = 1000;
 
 std::function<int(Step)>& hook() {
-    static std::function<int(Step)> h;
-    return h;
+    // Never destroyed: a write still running while the program exits may ask it.
+    static auto* h = new std::function<int(Step)>();
+    return *h;
 }
 
 std::string errnoText() { return std::strerror(errno); }

@@ -1,9 +1,9 @@
 #include "state/InitAndGoToMenu.h"
 
-#include "menus/MenuServices.h"
 #include "persistence/SaveGameManager.h"
 #include "persistence/SecureSaveGameManager.h"
 #include "platform/Engine.h"
+#include "services/MyGameCenterManagerGlobal.h"
 #include "state/ControlSettings.h"
 #include "state/SceneNames.h"
 
@@ -24,8 +24,8 @@ Routine InitAndGoToMenu::initAndGo() {
         SecureSaveGameManager::saveFirstPlayedDate();
     // The options save the steering and acceleration they show: they must show the saved ones.
     loadControlSettings();
-    menuservices::authenticate();
-    menuservices::initAds();
+    // The sign-in, unless the player signed out last time. (This build has no ad network to start.)
+    MyGameCenterManagerGlobal::authenticateAtStart();
     co_await WaitSeconds{kDelay};
     engine().loadScene(scenes::kMenu);
 }

@@ -4,8 +4,8 @@
 namespace rl {
 
 /// The logo scene's component, kept across scene loads: sets the frame rate target, records the
-/// first start's date, loads the saved control settings, starts the games-service sign-in and
-/// the ads, and opens the main menu kDelay seconds after its first frame.
+/// first start's date, loads the saved control settings, starts the games-service sign-in, and
+/// opens the main menu kDelay seconds after its first frame.
 class InitAndGoToMenu : public Component {
   public:
     static constexpr double kDelay = 2.0;

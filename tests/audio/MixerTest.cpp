@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <string>
 #include <thread>
 
 #include "AudioTestClips.h"
@@ -187,3 +189,79 @@ TEST(MixerThreads, AudioThreadAndGameThreadShareVoicesSafely) {
     audio.join();
     EXPECT_EQ(m.activeVoiceCount(), 0);
 }
+
+namespace {
+
+struct SilentCase {
+    const char* name;
+    float pitch;
+    bool loop;
+    int clipRate;
+    int clipFrames;
+};
+
+class SilentAdvance : public ::testing::TestWithParam<SilentCase> {};
+
+// With nobody listening the mixer makes no samples, yet every voice must end in the same game
+// frame as it would when mixed: sounds that wait for another to finish rely on it.
+TEST_P(SilentAdvance, VoicesEndInTheSameFrameAsWhenMixed) {
+    const SilentCase& c = GetParam();
+    Mixer heard, silent;
+    heard.beginCapture(1.0);
+    auto made = std::make_shared<rl::AudioClip>(*t::sineClip(c.clipFrames, 7));
+    made->sampleRate = c.clipRate;
+    const rl::ClipPtr clip = made;
+    const double frame = 1.0 / 60.0;
+    rl::audio::VoiceHandle hv = 0, sv = 0, hShort = 0, sShort = 0;
+    int heardEnd = -1, silentEnd = -1;
+    for (int f = 0; f < 900; ++f) {
+        if (f == 3) {
+            hv = heard.play(clip, 0.8f, c.pitch, c.loop);
+            sv = silent.play(clip, 0.8f, c.pitch, c.loop);
+        }
+        // A second, short one-shot now and then, started on frames where the first one plays.
+        if (f % 37 == 5) {
+            hShort = heard.play(clip, 0.5f, 2.0f * c.pitch, false);
+            sShort = silent.play(clip, 0.5f, 2.0f * c.pitch, false);
+        }
+        // The pitch follows something like an engine's revs.
+        const float p = c.pitch * (1.0f + 0.3f * std::sin(0.05f * static_cast<float>(f)));
+        heard.setPitch(hv, p);
+        silent.setPitch(sv, p);
+        if (f == 200) {  // a looping sound let go: it plays to the end of its clip
+            heard.setLoop(hv, false);
+            silent.setLoop(sv, false);
+        }
+        if (f == 420) {
+            heard.setPaused(hv, true);
+            silent.setPaused(sv, true);
+        }
+        if (f == 440) {
+            heard.setPaused(hv, false);
+            silent.setPaused(sv, false);
+        }
+        heard.advance(frame);
+        silent.advance(frame);
+        ASSERT_EQ(heard.isActive(hv), silent.isActive(sv)) << "frame " << f;
+        ASSERT_EQ(heard.isActive(hShort), silent.isActive(sShort)) << "frame " << f;
+        ASSERT_EQ(heard.activeVoiceCount(), silent.activeVoiceCount()) << "frame " << f;
+        if (f > 3 && heardEnd < 0 && !heard.isActive(hv)) heardEnd = f;
+        if (f > 3 && silentEnd < 0 && !silent.isActive(sv)) silentEnd = f;
+    }
+    EXPECT_EQ(heardEnd, silentEnd);
+    EXPECT_GT(heardEnd, 3) << "the voice should have ended within the run";
+    EXPECT_FALSE(heard.endCapture().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PitchesAndLoops, SilentAdvance,
+                         ::testing::Values(SilentCase{"SlowOneShot", 0.05f, false, kRate, 3000},
+                                           SilentCase{"HalfSpeedOneShot", 0.5f, false, kRate, kRate},
+                                           SilentCase{"AsRecordedOneShot", 1.0f, false, kRate, kRate * 3},
+                                           SilentCase{"OddPitchLowRateClip", 1.37f, false, 22050, 30000},
+                                           SilentCase{"FastestOneShot", 4.0f, false, kRate, kRate * 9},
+                                           SilentCase{"ShortLoopManyWrapsPerBlock", 3.3f, true, kRate, 50},
+                                           SilentCase{"LoopAsRecorded", 1.0f, true, kRate, 10000},
+                                           SilentCase{"SlowLoopHighRateClip", 0.7f, true, 48000, 4100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

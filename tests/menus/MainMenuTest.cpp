@@ -1,6 +1,7 @@
 // The main menu and its options, played through the scripted player from the first scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "MenuFixture.h"
@@ -121,13 +122,33 @@ TEST_F(MainMenu, SlidersSetTheVolumeAtOnceAndBackOrEscapeSavesIt) {
     }
 }
 
-TEST_F(MainMenu, TheStoreAndGamesServiceButtonsAnswerWithoutLeavingTheMenu) {
+TEST_F(MainMenu, TheLinkButtonsOpenTheirAddressesAndTheMenuStays) {
     play(
-        "at 3 tap Button_Scores\nat 3.2 tap Button_Trophies\nat 3.4 tap Button_MoreApps\n"
-        "at 3.6 tap Button_Harvo\nat 3.8 tap Button_SignOut\nat 4 expect scene menu\nat 4 expect dialog "
+        "at 3 tap Button_MoreApps\nat 3.2 tap Button_Harvo\nat 3.4 expect scene menu\nat 3.4 expect dialog "
         "none\n",
-        4.1);
+        3.5);
     EXPECT_FALSE(player().failed()) << player().failure();
+    const std::string links = openedLinks();
+    EXPECT_EQ(std::count(links.begin(), links.end(), '\n'), 2) << links;
+    EXPECT_NE(links.find("https://"), std::string::npos) << links;
+}
+
+TEST_F(MainMenu, ScoresAndTrophiesKeepTheMenu) {
+    play("at 3 tap Button_Scores\nat 3.2 tap Button_Trophies\nat 3.4 expect scene menu\n", 3.5);
+    EXPECT_FALSE(player().failed()) << player().failure();
+}
+
+TEST_F(MainMenu, SignInAndSignOutShowForTheGamesServiceState) {
+    // Signed out (the service does not answer here): Sign in shows, Sign out does not.
+    play("at 3 expect scene menu\nat 3.1 tap Button_SignOut\n", 3.3);
+    ASSERT_TRUE(player().failed());
+    EXPECT_NE(player().failure().find("\"Button_SignOut\" is hidden"), std::string::npos)
+        << player().failure();
+    auto* menu = engine().findComponent<MManager>(MManager::kObjectName);
+    ASSERT_NE(menu, nullptr);
+    menu->updateGamesServiceUI(true);  // what the sign-in relay tells the menu
+    EXPECT_TRUE(menu->googleSignOutButton->activeInHierarchy());
+    EXPECT_FALSE(menu->googleSignInButton->activeInHierarchy());
 }
 
 /// The race options panel's sliders, as the race HUD lays them out.

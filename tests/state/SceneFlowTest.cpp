@@ -43,10 +43,7 @@ TEST_F(SceneFlow, TheFirstStartDateIsWrittenOnceAndKeptOnLaterStarts) {
     const SaveDate first = SecureSaveGameManager::getFirstPlayedDate();
     EXPECT_GE(first.year(), 2000);
     SaveDate::setNowForTests(first.plusSeconds(86400 * 3));
-    engine_ = std::make_unique<Engine>(2);
-    std::string error;
-    ASSERT_TRUE(content::registerAll(*engine_, error)) << error;
-    player_ = std::make_unique<ScriptPlayer>(*engine_, true);
+    newEngine();
     play("", 2.6);
     SaveDate::setNowForTests(std::nullopt);
     EXPECT_EQ(SecureSaveGameManager::getFirstPlayedDate(), first);

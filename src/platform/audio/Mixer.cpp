@@ -148,6 +148,13 @@ void Mixer::advance(double seconds) {
     pendingFrames_ -= static_cast<double>(frames);
     while (frames > 0) {
         const int n = static_cast<int>(std::min<long long>(frames, kScratchFrames));
+        if (!capturing_) {
+            // Nobody listens: the voices move on (and end) exactly as mixing would move them,
+            // without making a sample.
+            run(nullptr, n);
+            frames -= n;
+            continue;
+        }
         mix(scratch_.data(), n);
         if (capturing_)
             for (int i = 0; i < n * kChannels; ++i)
@@ -212,37 +219,49 @@ void Mixer::mixBlock(float* mono, int frames) {
         const bool loop = sh.loop.load(std::memory_order_relaxed);
 
         const AudioClip& clip = *m.clip;
-        const float* data = clip.samples.data();
         const std::size_t len = clip.samples.size();
+        const double end = static_cast<double>(len);
         const double rateRatio = static_cast<double>(clip.sampleRate) / kSampleRate;
-        const float dv = (v1 - v0) * invFrames;
-        const float dp = (p1 - p0) * invFrames;
-        double pos = m.pos;
-        bool finished = false;
-        for (int i = 0; i < frames; ++i) {
-            const auto idx = static_cast<std::size_t>(pos);
-            const float frac = static_cast<float>(pos - static_cast<double>(idx));
-            const float a = data[idx];
-            const float b = idx + 1 < len ? data[idx + 1] : (loop ? data[0] : 0.0f);
-            const float vol = v0 + dv * static_cast<float>(i);
-            mono[i] += (a + (b - a) * frac) * vol;
-            pos += static_cast<double>(p0 + dp * static_cast<float>(i)) * rateRatio;
-            if (pos >= static_cast<double>(len)) {
-                if (!loop) {
-                    finished = true;
-                    break;
+        // The pitch glides linearly from p0 to p1 over the block, so the read position i frames
+        // in is the sum of the steps before it, in closed form. Mixing and silent advancing use
+        // this one formula, so a voice ends in the same block either way.
+        const double base = m.pos;
+        const double pitch0 = p0;
+        const double pitchStep = static_cast<double>(p1 - p0) * invFrames;
+        auto offset = [&](int i) {
+            const double di = i;
+            return (pitch0 * di + pitchStep * (di * (di - 1.0) * 0.5)) * rateRatio;
+        };
+        if (mono) {
+            const float* data = clip.samples.data();
+            const float dv = (v1 - v0) * invFrames;
+            for (int i = 0; i < frames; ++i) {
+                double pos = base + offset(i);
+                if (pos >= end) {
+                    if (!loop) break;  // played to its end
+                    pos = std::fmod(pos, end);
                 }
-                pos = std::fmod(pos, static_cast<double>(len));
+                const auto idx = static_cast<std::size_t>(pos);
+                const float frac = static_cast<float>(pos - static_cast<double>(idx));
+                const float a = data[idx];
+                const float b = idx + 1 < len ? data[idx + 1] : (loop ? data[0] : 0.0f);
+                const float vol = v0 + dv * static_cast<float>(i);
+                mono[i] += (a + (b - a) * frac) * vol;
             }
         }
-        m.pos = pos;
+        double next = base + offset(frames);
+        const bool finished = next >= end && !loop;
+        if (next >= end) next = std::fmod(next, end);
+        m.pos = next;
         m.curVolume = v1;
         m.curPitch = p1;
         if (finished) endVoice(s);
     }
 }
 
-void Mixer::mix(float* out, int frames) {
+void Mixer::mix(float* out, int frames) { run(out, frames); }
+
+void Mixer::run(float* out, int frames) {
     assert(frames >= 0);
     float mono[kBlockFrames];
     const float masterStep = static_cast<float>(kBlockFrames) / (kVolumeRampSeconds * kSampleRate);
@@ -250,18 +269,18 @@ void Mixer::mix(float* out, int frames) {
     while (done < frames) {
         const int n = std::min(kBlockFrames, frames - done);
         const float target = masterPaused() ? 0.0f : masterVolume_.load(std::memory_order_relaxed);
-        float* dst = out + static_cast<std::ptrdiff_t>(done) * kChannels;
+        float* dst = out ? out + static_cast<std::ptrdiff_t>(done) * kChannels : nullptr;
         if (target <= 0.0f && curMaster_ <= 0.0f) {
-            std::fill(dst, dst + n * kChannels, 0.0f);  // paused: silence, and the voices stand still
+            if (dst) std::fill(dst, dst + n * kChannels, 0.0f);  // paused: silence, and the voices stand still
             done += n;
             continue;
         }
-        std::fill(mono, mono + n, 0.0f);
-        mixBlock(mono, n);
+        if (dst) std::fill(mono, mono + n, 0.0f);
+        mixBlock(dst ? mono : nullptr, n);
         const float m0 = curMaster_;
         const float m1 = m0 + std::clamp(target - m0, -masterStep, masterStep);
         const float dm = (m1 - m0) / static_cast<float>(n);
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; dst && i < n; ++i) {
             const float y = softLimit(mono[i] * kMasterHeadroom * (m0 + dm * static_cast<float>(i)));
             dst[2 * i] = y;
             dst[2 * i + 1] = y;

@@ -74,8 +74,9 @@ public:
     void setMasterVolume(float v);
 
     // Headless twin ----------------------------------------------------------------------
-    /// Mixes the frames that `seconds` of real time cover into memory (kept only while a capture
-    /// runs). Does nothing while an output device pulls the sound itself.
+    /// Plays the frames that `seconds` of real time cover: mixed into memory while a capture runs,
+    /// else only moved on (the voices end exactly when mixing would end them, at a fraction of
+    /// the cost). Does nothing while an output device pulls the sound itself.
     void advance(double seconds);
     /// Starts keeping what advance() mixes (16-bit stereo); `reserveSeconds` avoids regrowth.
     void beginCapture(double reserveSeconds = 120.0);
@@ -122,6 +123,10 @@ private:
     /// The slot of a live handle, or -1.
     int slotOf(VoiceHandle v) const;
     void reclaimEnded();
+    /// Mixes `frames` frames into `out`, or with out == nullptr moves every voice on as mixing
+    /// would without making samples.
+    void run(float* out, int frames);
+    /// One block of every voice; mono == nullptr: positions, ramps and ends only.
     void mixBlock(float* mono, int frames);
     void endVoice(int slot);
 
