@@ -11,6 +11,7 @@
 #include "app/PrefsTool.h"
 #include "app/RunOptions.h"
 #include "app/WindowRun.h"
+#include "vehicle/ScriptedDriver.h"
 #include "content/DesignerData.h"
 #include "menus/LocalizeAtlas.h"
 #include "platform/Log.h"
@@ -107,7 +108,7 @@ int parse(int argc, char** argv, RunOptions& o) {
             if (!value(o.mode)) return fail("--mode needs a mode");
             o.raceOption = true;
         } else if (a == "--drive") {
-            if (!value(o.drive) || (o.drive != "hold" && o.drive != "autopilot" && o.drive != "off"))
+            if (!value(o.drive) || !makeScriptedDriver(o.drive))
                 return fail("--drive takes hold, autopilot or off");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return fail("--screenshot needs a file name");

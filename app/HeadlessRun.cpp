@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/RaceSetup.h"
+#include "app/ScriptDriver.h"
 #include "app/StartFlow.h"
 #include "content/RaceScenes.h"
 #include "hud/HUDManager.h"
@@ -15,6 +16,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "state/GameStateManager.h"
 #include "vehicle/Autopilot.h"
+#include "vehicle/ScriptedDriver.h"
 #include "vehicle/CarMover.h"
 #include "world/CarCollisionDetector.h"
 #include "world/RandomCarSpawner.h"
@@ -26,19 +28,6 @@ namespace {
 /// Seconds a headless run goes on after the run has ended (the game-over routine runs meanwhile).
 constexpr double kAfterEnd = 1.0;
 
-/// Touch id of the finger a headless race holds on the gas.
-constexpr int kHeldGasTouchId = 1;
-
-/// Holds the gas the way a player does: a finger on the gas zone (bottom right of the screen).
-/// Other fingers (the scripted player's) stay as they are.
-void holdGas(Engine& e) {
-    Touch t;
-    t.id = kHeldGasTouchId;
-    t.position = CarMover::gasZonePoint(e.screen());
-    t.phase = e.time().frameCount() == 0 ? TouchPhase::Began : TouchPhase::Stationary;
-    std::erase_if(e.input().touches, [](const Touch& x) { return x.id == kHeldGasTouchId; });
-    e.input().touches.push_back(t);
-}
 
 }  // namespace
 
@@ -116,19 +105,28 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
         error = "cannot record audio to " + o.recordAudio;
         return nullptr;
     }
-    // A race run drives as --drive says; the menus are driven by the script alone.
-    const bool autopilot = !o.start && o.drive == "autopilot";
-    const bool hold = !o.start && o.drive == "hold";
-    if (autopilot) engine.createObject(Autopilot::kObjectName).addComponent<Autopilot>();
+    // A race run drives as --drive says; the start-up runs are driven by their script alone.
+    std::unique_ptr<ScriptedDriver> driver;
+    if (!o.start) {
+        driver = makeScriptedDriver(o.drive);
+        if (!driver) {
+            error = "unknown driver " + o.drive;
+            return nullptr;
+        }
+    }
+    const std::unique_ptr<ScriptedDriver> scriptDriver = script ? std::make_unique<ScriptDriver>(*script) : nullptr;
 
     const auto frames = static_cast<long long>(o.seconds / kHeadlessFrameTime + 0.5);
     double endedAt = -1.0;
     for (long long f = 0; f < frames && !engine.quitRequested(); ++f) {
-        if (script) {
-            script->beforeFrame();
-            if (script->failed()) break;
+        if (scriptDriver) {
+            scriptDriver->beforeFrame(engine);
+            if (scriptDriver->finished()) break;
         }
-        if (hold) holdGas(engine);
+        if (driver) {
+            if (driver->finished()) break;
+            driver->beforeFrame(engine);
+        }
         engine.frame(kHeadlessFrameTime);
         if (!o.start && GameStateManager::gameState == GameState::FINISHED) {
             if (endedAt < 0) endedAt = engine.time().gameTime();

@@ -8,24 +8,18 @@
 #include "platform/ScriptPlayer.h"
 #include "state/SceneNames.h"
 #include "vehicle/Autopilot.h"
-#include "vehicle/CarMover.h"
+#include "vehicle/ScriptedDriver.h"
 
 namespace rl::app {
 
 namespace {
 
-/// Touch id of the finger that "drive hold" keeps on the gas zone.
-constexpr int kHoldTouchId = 3001;
 constexpr const char* kDriveAction = "drive";
 
 bool inRace(Engine& e) {
     const std::string& scene = e.sceneName();
     return !scenes::isMenuScene(scene) && scene != scenes::kMenuLoader && scene != scenes::kFirstScene &&
            scene != scenes::kPrimes;
-}
-
-void releaseHold(Engine& e) {
-    std::erase_if(e.input().touches, [](const Touch& t) { return t.id == kHoldTouchId; });
 }
 
 void stopAutopilot(Engine& e) {
@@ -35,39 +29,31 @@ void stopAutopilot(Engine& e) {
 }  // namespace
 
 void addGameScriptVerbs(ScriptPlayer& player) {
-    player.addVerb("drive",
-                   {[](ScriptPlayer& p, const ScriptLine& l) -> std::string {
-                        Engine& e = p.engine();
-                        const std::string mode = l.args[0];
-                        if (mode != "autopilot" && mode != "hold" && mode != "off")
-                            return "drive takes autopilot, hold or off";
-                        p.removeEveryFrame(kDriveAction);
-                        releaseHold(e);
-                        stopAutopilot(e);
-                        if (mode == "off") return {};
-                        // Every frame: in a race, keep the driver there (a new race scene gets a new one).
-                        p.addEveryFrame(kDriveAction, [&e, mode] {
-                            if (!inRace(e)) {
-                                releaseHold(e);
-                                return true;
-                            }
-                            if (mode == "autopilot") {
-                                if (!e.find(Autopilot::kObjectName))
-                                    e.createObject(Autopilot::kObjectName).addComponent<Autopilot>();
-                                return true;
-                            }
-                            for (Touch& t : e.input().touches)
-                                if (t.id == kHoldTouchId) {
-                                    t.phase = TouchPhase::Stationary;
-                                    return true;
-                                }
-                            e.input().touches.push_back(
-                                {kHoldTouchId, CarMover::gasZonePoint(e.screen()), TouchPhase::Began});
-                            return true;
-                        });
-                        return {};
-                    },
-                    1, 1, false, "drive autopilot|hold|off"});
+    player.addVerb("drive", {[](ScriptPlayer& p, const ScriptLine& l) -> std::string {
+                                 Engine& e = p.engine();
+                                 const std::string mode = l.args[0];
+                                 if (mode != "autopilot" && mode != "hold" && mode != "off")
+                                     return "drive takes autopilot, hold or off";
+                                 p.removeEveryFrame(kDriveAction);
+                                 HoldGasDriver::release(e);
+                                 stopAutopilot(e);
+                                 if (mode == "off") return {};
+                                 // Every frame: in a race, keep the driver there (a new race scene gets a new
+                                 // one).
+                                 p.addEveryFrame(kDriveAction, [&e, mode] {
+                                     if (!inRace(e)) {
+                                         HoldGasDriver::release(e);
+                                         return true;
+                                     }
+                                     if (mode == "autopilot")
+                                         AutopilotDriver::engage(e);
+                                     else
+                                         HoldGasDriver::press(e);
+                                     return true;
+                                 });
+                                 return {};
+                             },
+                             1, 1, false, "drive autopilot|hold|off"});
     player.addVerb("cash", {[](ScriptPlayer&, const ScriptLine& l) -> std::string {
                                 int cash = 0;
                                 const std::string& s = l.args[0];

@@ -17,6 +17,7 @@
 #include "services/PlatformServices.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/ScriptedDriver.h"
 
 namespace rl::app {
 
@@ -24,9 +25,6 @@ namespace {
 
 /// Environment setting naming a TrueType font file for the UI (else fontconfig's sans-serif).
 constexpr const char* kFontSetting = "RUSHLANE_FONT";
-
-/// Touch id of the finger a rendering run holds on the gas (apart from SDL's fingers and the mouse).
-constexpr int kHeldGasTouchId = 2000;
 
 /// A window run goes straight into the race, past the garage that picks the paint. With no paint
 /// chosen the body would be tinted transparent black, so take the car's own catalogue colour.
@@ -73,10 +71,10 @@ int runWindow(const RunOptions& o) {
         return 2;
     }
     if (script)
-        loop.beforeFrame = [&] {
+        loop.setBeforeFrame([&] {
             script->beforeFrame();
             if (script->failed()) engine.quit();
-        };
+        });
     auto scriptCode = [&] {
         if (!script || !script->failed()) return 0;
         std::fprintf(stderr, "rushlane: %s\n", script->failure().c_str());
@@ -88,11 +86,18 @@ int runWindow(const RunOptions& o) {
     if (o.frames == 0) audio::openSdlAudioOutput(engine);
 
     if (o.frames > 0) {
-        // A rendering run plays itself like the headless run: a finger held on the gas zone.
-        if (race && o.drive == "hold")
-            engine.input().touches.push_back(
-                {kHeldGasTouchId, CarMover::gasZonePoint(engine.screen()), TouchPhase::Began});
+        // A rendering run plays itself like the headless run (by default a finger held on the gas).
+        const std::unique_ptr<ScriptedDriver> driver = race ? makeScriptedDriver(o.drive) : nullptr;
+        if (driver || script)
+            loop.setBeforeFrame([&] {
+                if (script) {
+                    script->beforeFrame();
+                    if (script->failed()) engine.quit();
+                }
+                if (driver) driver->beforeFrame(engine);
+            });
         loop.run(o.frames);
+        loop.setBeforeFrame({});
         const FrameTimings& t = loop.timings();
         std::printf("rushlane: %ld frames at %dx%d, %.1f fps; logic %.2f ms, drawing %.2f ms per frame\n", t.frames,
                     loop.width(), loop.height(), t.fps(), t.logicMs, t.drawMs);

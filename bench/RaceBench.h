@@ -8,7 +8,7 @@
 #include "content/Content.h"
 #include "platform/Engine.h"
 #include "state/GameStateManager.h"
-#include "vehicle/CarMover.h"
+#include "vehicle/ScriptedDriver.h"
 
 namespace rl::bench {
 
@@ -22,7 +22,7 @@ inline bool startRace(Engine& engine, benchmark::State& state) {
     }
     engine.frame(1.0f / 60.0f);
     GameStateManager::gameState = GameState::RUNNING;
-    engine.input().touches = {Touch{1, CarMover::gasZonePoint(engine.screen()), TouchPhase::Stationary}};
+    HoldGasDriver::press(engine);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "state/GameStateManager.h"
 #include "state/Globals.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/ScriptedDriver.h"
 #include "world/RandomCarSpawner.h"
 
 namespace rl::testing {
@@ -58,14 +59,12 @@ protected:
         return *c;
     }
 
-    /// Holds a finger on the gas zone (bottom right) for the coming frames.
+    /// Holds a finger on the gas zone for the coming frames (as the headless run does), or lifts it.
     void holdGas(bool on = true) {
-        engine_->input().touches.clear();
-        if (!on) return;
-        Touch t;
-        t.position = {static_cast<float>(engine_->screen().width) * 0.8f, 20.0f};
-        t.phase = TouchPhase::Stationary;
-        engine_->input().touches.push_back(t);
+        if (on)
+            HoldGasDriver::press(*engine_);
+        else
+            HoldGasDriver::release(*engine_);
     }
     void step(double seconds) {
         const auto frames = static_cast<long long>(seconds / kFrame + 0.5);

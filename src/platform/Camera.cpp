@@ -18,9 +18,9 @@ Mat4 Camera::viewProjection(float aspect) const {
     return proj * view;
 }
 
-bool Camera::sees(const Aabb& b, float aspect) const {
-    const Mat4 vp = viewProjection(aspect);
-    // Conservative test: the box is outside when all 8 corners lie beyond one clip plane.
+bool Camera::sees(const Aabb& b, float aspect) const { return boxInView(viewProjection(aspect), b); }
+
+bool boxInView(const Mat4& vp, const Aabb& b) {
     int outside[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i) {
         const glm::vec4 c = vp * glm::vec4((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,

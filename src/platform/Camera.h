@@ -17,9 +17,13 @@ public:
 
     /// View-projection matrix for an aspect ratio (width / height).
     Mat4 viewProjection(float aspect) const;
-    /// Whether a world box is at least partly inside the view.
+    /// Whether a world box is at least partly inside the view (boxInView).
     bool sees(const Aabb& box, float aspect) const;
 };
+
+/// The frustum test every backend uses: false when all eight corners of the world box lie beyond
+/// one clip plane of `viewProjection` (conservative: a box near a corner of the view may pass).
+bool boxInView(const Mat4& viewProjection, const Aabb& box);
 
 /// Tag of the camera that draws the race.
 inline constexpr const char* kMainCameraTag = "MainCamera";

@@ -1,5 +1,9 @@
 #include "platform/Renderer.h"
 
+#include <algorithm>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace rl {
@@ -12,6 +16,15 @@ Material* Renderer::instanceMaterial(std::size_t slot) {
         owned_[slot] = true;
     }
     return materials_[slot].get();
+}
+
+bool Renderer::isVisible() const {
+    if (!isActiveAndEnabled() || !mesh) return false;
+    Engine& e = engine();
+    const Camera* cam = e.mainCamera();
+    if (!cam || !cam->isActiveAndEnabled()) return false;
+    const Screen& s = e.screen();
+    return cam->sees(worldBounds(), static_cast<float>(s.width) / static_cast<float>(std::max(1, s.height)));
 }
 
 Aabb Renderer::worldBounds() const {

@@ -25,10 +25,10 @@ public:
     /// does not change other renderers sharing the loaded material. nullptr for an empty slot.
     Material* instanceMaterial(std::size_t slot = 0);
 
-    /// Whether the renderer was inside the camera's view at the last culling (drawing backend or
-    /// headless culling pass).
-    bool isVisible() const { return visible_ && enabled(); }
-    void setVisibleByCulling(bool v) { visible_ = v; }
+    /// Whether the main camera sees the renderer now: enabled and active, with a mesh whose world
+    /// bounds pass the camera's frustum test at the screen's aspect. The drawing backend culls
+    /// with the same test, so headless runs and the window agree. False without a main camera.
+    bool isVisible() const;
 
     /// World-space bounds of the mesh.
     Aabb worldBounds() const;
@@ -36,7 +36,6 @@ public:
 private:
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;
-    bool visible_ = true;
 };
 
 }  // namespace rl

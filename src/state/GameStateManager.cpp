@@ -124,6 +124,13 @@ void GameStateManager::awake() {
     if (gameMode == GameMode::POLICE) initAI();
 }
 
+void GameStateManager::onDestroy() {
+    // The suspects are objects of this race scene: forget them before they are freed.
+    aiCars = {};
+    activeAICar = nullptr;
+    activeAIMover = nullptr;
+}
+
 void GameStateManager::initCar() {
     Engine& e = engine();
     Resources& res = e.resources();

@@ -59,6 +59,8 @@ public:
     static inline int BRAKE_REMINDER_FREQUENCY = 2;
 
     // Police chase -----------------------------------------------------------------------------
+    /// The suspects' cars, the active one and its driving model: objects of the current race
+    /// scene, cleared when the race set-up goes with its scene (never pointing into a dead one).
     static inline std::array<GameObject*, 5> aiCars{};
     /// Suspects summoned so far in this race; suspect k uses aiCars[k % 5].
     static inline int curAINo = 0;
@@ -113,6 +115,7 @@ public:
 
 protected:
     void awake() override;
+    void onDestroy() override;
     void start() override;
 
 private:

@@ -17,6 +17,7 @@
 #include "state/GameStateManager.h"
 #include "state/Globals.h"
 #include "vehicle/Autopilot.h"
+#include "vehicle/ScriptedDriver.h"
 #include "vehicle/CarMover.h"
 
 namespace rl::testing {
@@ -80,7 +81,7 @@ float wowBonus(const ScoreWow& w) {
 TEST_F(RaceHud, ADrivenRunsScoreIsTheSumOfItsStepsAndOvertakes) {
     GameStateManager::difficultyMode = DifficultyMode::CIFT_YON;
     build();
-    engine_->createObject("Autopilot").addComponent<Autopilot>();
+    AutopilotDriver::engage(*engine_);
     std::vector<ScoreStep> trace;
     hud_->trace = &trace;
     // A spare life for every crash, so that the run lasts and crashes show in the trace.

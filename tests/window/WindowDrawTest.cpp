@@ -164,6 +164,27 @@ TEST_F(WindowDraw, RainAndSnowFallAsParticles) {
     }
 }
 
+TEST_F(WindowDraw, WhatIsDrawnIsWhatTheGameCallsVisible) {
+    rl::GameStateManager::gameMode = rl::GameMode::POLICE;
+    openRace(rl::Level::SUBURB);
+    frames(30);
+    int visible = 0;
+    for (const auto& o : engine_->objects())
+        for (const auto& c : o->components())
+            if (auto* r = dynamic_cast<rl::Renderer*>(c.get()); r && r->mesh && !r->mesh->indices.empty())
+                visible += r->isVisible();
+    EXPECT_EQ(loop_->sceneRenderer().stats().renderersDrawn, visible);
+    EXPECT_GT(visible, 10);
+    // The suspects not yet summoned wait far behind the camera: out of sight, in the window as headless.
+    for (std::size_t k = 1; k < rl::GameStateManager::aiCars.size(); ++k) {
+        rl::GameObject* car = rl::GameStateManager::aiCars[k];
+        ASSERT_NE(car, nullptr);
+        auto* mover = car->getComponentInChildren<rl::CarMover>();
+        ASSERT_NE(mover, nullptr);
+        EXPECT_FALSE(mover->isVisible()) << "suspect " << k;
+    }
+}
+
 }  // namespace
 
 #include "platform/ui/UiCanvas.h"

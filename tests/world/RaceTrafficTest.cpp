@@ -5,6 +5,7 @@
 
 #include "RaceFixture.h"
 #include "vehicle/Autopilot.h"
+#include "vehicle/ScriptedDriver.h"
 #include "platform/Renderer.h"
 #include "world/AmbulanceController.h"
 #include "world/RandomCarSpawner.h"
@@ -73,7 +74,7 @@ TEST_F(RaceTraffic, AnEndlessRunOfTenMinutesKeepsTrafficFlowing) {
     // The time trial: a crash costs a restore but never ends the run, so traffic flows throughout.
     GameStateManager::gameMode = GameMode::TIME_ATTACK;
     buildRace(true, 11);
-    engine().createObject("Autopilot").addComponent<Autopilot>();
+    AutopilotDriver::engage(engine());
     step(600.0);
     const TrafficCounters c = spawner().counters();
     std::printf("sprint 600 s: spawned %d, oncoming %d, maxActive %d, limit %d, laneChanges %d, parked %d\n", c.spawned,
@@ -92,7 +93,7 @@ TEST_F(RaceTraffic, TwoWayTrafficComesTowardsThePlayerOnTheLeftLanesOnly) {
     GameStateManager::difficultyMode = DifficultyMode::CIFT_YON;
     GameStateManager::gameMode = GameMode::TIME_ATTACK;
     buildRace(true, 5);
-    engine().createObject("Autopilot").addComponent<Autopilot>();
+    AutopilotDriver::engage(engine());
     for (int i = 0; i < 120; ++i) {
         step(1.0);
         for (const TrafficMover* tm : spawner().activeTrafficList()) {

@@ -18,33 +18,6 @@ namespace {
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-/// Conservative frustum test of a world box against a view-projection matrix.
-bool inView(const Mat4& vp, const Aabb& b) {
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec4 c = vp * glm::vec4((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
-                                           (i & 4) ? b.max.z : b.min.z, 1.0f);
-        outside[0] += c.x < -c.w;
-        outside[1] += c.x > c.w;
-        outside[2] += c.y < -c.w;
-        outside[3] += c.y > c.w;
-        outside[4] += c.z < -c.w;
-        outside[5] += c.z > c.w;
-    }
-    for (int n : outside)
-        if (n == 8) return false;
-    return true;
-}
-
-Aabb transformBounds(const Mat4& m, const Aabb& local) {
-    // Centre and half extents through the absolute matrix: exact for boxes, no corner loop.
-    const Vec3 c = (local.min + local.max) * 0.5f, e = (local.max - local.min) * 0.5f;
-    const Vec3 wc = Vec3(m * glm::vec4(c, 1.0f));
-    const glm::mat3 a{glm::abs(Vec3(m[0])), glm::abs(Vec3(m[1])), glm::abs(Vec3(m[2]))};
-    const Vec3 we = a * e;
-    return {wc - we, wc + we};
-}
-
 }  // namespace
 
 GlSceneRenderer::GlSceneRenderer(std::string dataDir) : textures_(std::move(dataDir)) {}
@@ -287,10 +260,9 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     for (Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
         const Mat4 model = r->gameObject().worldMatrix();
-        const Aabb box = transformBounds(model, r->mesh->bounds);
-        const bool visible = inView(viewProj, box);
-        r->setVisibleByCulling(visible);
-        if (!visible) {
+        const Aabb box = r->worldBounds();
+        // The test Renderer::isVisible makes, so that what the game asks and what is drawn agree.
+        if (!boxInView(viewProj, box)) {
             ++stats_.renderersCulled;
             continue;
         }

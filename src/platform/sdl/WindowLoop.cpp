@@ -99,7 +99,6 @@ void WindowLoop::frame(float fixedSeconds) {
     pollEvents();
     input_.endEvents(engine_.input(), accel_.read(screenTurn(window_.handle())), static_cast<float>(frameSeconds), width_,
                      height_);
-    if (beforeFrame) beforeFrame();
     if (engine_.screenSleepAllowed != screenSleepApplied_) {
         screenSleepApplied_ = engine_.screenSleepAllowed;
         if (screenSleepApplied_)
@@ -107,6 +106,7 @@ void WindowLoop::frame(float fixedSeconds) {
         else
             SDL_DisableScreenSaver();
     }
+    if (beforeFrame_) beforeFrame_();
     engine_.frame(static_cast<float>(frameSeconds));
     if (engine_.quitRequested()) closed_ = true;
     const double afterLogic = FramePacer::now();

@@ -43,9 +43,6 @@ public:
     };
 
     explicit WindowLoop(Engine& engine);
-    /// Called every frame after the devices' input is in and before the engine's frame (a
-    /// scripted player adds its touches and keys here); may be empty.
-    std::function<void()> beforeFrame;
     ~WindowLoop();
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
@@ -60,6 +57,10 @@ public:
     void run(long frames);
     /// Set when the window was closed or the game asked to quit.
     bool finished() const { return closed_; }
+
+    /// Called every frame after the devices were read and before Engine::frame: where a scripted
+    /// driver sets its input. Empty: none.
+    void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
 
     /// Whether frames draw (default). Without drawing a frame runs events, input and the game only:
     /// for runs that measure the game and not the picture (captures wait until drawing is back).
@@ -96,6 +97,7 @@ private:
     bool closed_ = false;
     bool minimized_ = false;
     bool drawing_ = true;
+    std::function<void()> beforeFrame_;
 };
 
 }  // namespace rl

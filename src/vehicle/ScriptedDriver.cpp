@@ -1,0 +1,45 @@
+#include "vehicle/ScriptedDriver.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/CarMover.h"
+
+namespace rl {
+
+void HoldGasDriver::press(Engine& engine) {
+    std::vector<Touch>& touches = engine.input().touches;
+    const Vec2 at = CarMover::gasZonePoint(engine.screen());
+    auto held = std::find_if(touches.begin(), touches.end(), [](const Touch& t) { return t.id == kTouchId; });
+    if (held == touches.end()) {
+        touches.push_back(Touch{kTouchId, at, TouchPhase::Began});
+    } else {
+        held->position = at;  // the screen may have turned
+        held->phase = TouchPhase::Stationary;
+    }
+}
+
+void HoldGasDriver::release(Engine& engine) {
+    std::erase_if(engine.input().touches, [](const Touch& t) { return t.id == kTouchId; });
+}
+
+void AutopilotDriver::beforeFrame(Engine& engine) {
+    if (engaged_) return;
+    engage(engine);
+    engaged_ = true;
+}
+
+Autopilot& AutopilotDriver::engage(Engine& engine) {
+    if (auto* existing = engine.findComponent<Autopilot>(Autopilot::kObjectName, Lookup::Optional)) return *existing;
+    return engine.createObject(Autopilot::kObjectName).addComponent<Autopilot>();
+}
+
+std::unique_ptr<ScriptedDriver> makeScriptedDriver(std::string_view name) {
+    if (name == "hold") return std::make_unique<HoldGasDriver>();
+    if (name == "autopilot") return std::make_unique<AutopilotDriver>();
+    if (name == "off") return std::make_unique<IdleDriver>();
+    return nullptr;
+}
+
+}  // namespace rl
