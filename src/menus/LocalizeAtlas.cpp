@@ -13,6 +13,7 @@
 #include "persistence/SaveGameManager.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/ui/UiLabel.h"
 #include "state/Globals.h"
 
 namespace rl {
@@ -122,6 +123,7 @@ int LocalizeAtlas::loadTable(const std::string& folder) {
     std::sort(files.begin(), files.end());
     for (const auto& f : files) readFile(f, t);
     ++t.revision;
+    setUiLabelResolver([](std::string_view key) { return LocalizeAtlas::textOrEmpty(key); });
     return static_cast<int>(files.size());
 }
 
@@ -190,6 +192,7 @@ bool LocalizeAtlas::setLanguage(std::string_view name) {
         t.languageIndex = *i;
         t.language = std::string(name);
         ++t.revision;
+        uiLanguageChanged();
     }
     return true;
 }
@@ -199,6 +202,11 @@ const std::string& LocalizeAtlas::currentLanguage() { return table().language; }
 std::uint64_t LocalizeAtlas::languageRevision() { return table().revision; }
 
 std::string LocalizeAtlas::text(std::string_view key) { return lookUp(key, table().languageIndex); }
+
+std::string LocalizeAtlas::textOrEmpty(std::string_view key) {
+    if (key.empty() || !table().texts.count(key)) return {};
+    return text(key);
+}
 
 std::string LocalizeAtlas::text(std::string_view key, std::string_view language) {
     const auto i = indexOf(language);
@@ -257,6 +265,7 @@ void LocalizeAtlas::reset() {
     t = Table{};
     t.revision = revision + 1;
     Globals::isArabic = false;
+    setUiLabelResolver(nullptr);
 }
 
 }  // namespace rl

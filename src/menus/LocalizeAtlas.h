@@ -63,7 +63,8 @@ public:
     LocalizeAtlas() = default;
 
     // The table ---------------------------------------------------------------
-    /// Replaces the table with every "*.json" file of `folder` (read in name order). A file that
+    /// Replaces the table with every "*.json" file of `folder` (read in name order), and makes it
+    /// the source of the UI labels that hold a key (setUiLabelResolver). A file that
     /// cannot be read or parsed is skipped with a warning, as are entries that are not texts or
     /// name an unknown language; a key already given by an earlier file keeps its first texts.
     /// Returns the number of files read.
@@ -88,7 +89,8 @@ public:
     /// chooseLanguage() unless it ran since the last reset().
     static void ensureLanguage();
     /// Makes `name` the current language; refuses (false, logged) a name that is not one of
-    /// the thirteen. Does not save it. Sets Globals::isArabic.
+    /// the thirteen. Does not save it. Sets Globals::isArabic; a change has every shown label
+    /// look its key up again (uiLanguageChanged).
     static bool setLanguage(std::string_view name);
     /// The current language's name ("English" until one is chosen).
     static const std::string& currentLanguage();
@@ -98,6 +100,9 @@ public:
     // Texts -------------------------------------------------------------------
     /// The text of `key` in the current language, else in English, else the key (logged once).
     static std::string text(std::string_view key);
+    /// The same, but an empty string for a key the table lacks: what the UI's labels ask
+    /// (they then show their own fallback text).
+    static std::string textOrEmpty(std::string_view key);
     /// The same in a given language.
     static std::string text(std::string_view key, std::string_view language);
 

@@ -103,6 +103,13 @@ Prefs::LoadOutcome Prefs::open(std::string path) {
     auto stopSaving = [&](std::string why) {
         if (s.notSaving.empty()) s.notSaving = std::move(why);
     };
+    auto notSaving = [&](const char* serving) {
+        log::warn("preferences: {}. This run will not save, so that the files are left exactly as they are and "
+                  "nothing in them is lost; put it right and start the game again. {}",
+                  s.notSaving, serving);
+        s.outcome = LoadOutcome::NotSaving;
+        return s.outcome;
+    };
     // A symbolic link is followed once, here, so that every write updates the file it points to.
     if (prefsdisk::kindAt(path) == prefsdisk::Kind::Symlink) {
         if (char* real = ::realpath(path.c_str(), nullptr)) {
@@ -114,7 +121,11 @@ Prefs::LoadOutcome Prefs::open(std::string path) {
         }
     }
     s.path = std::move(path);
-    ReadResult main = s.notSaving.empty() ? prefsdisk::readFile(s.path) : ReadResult{ReadResult::Unreadable, {}, {}};
+    ReadResult main;
+    if (s.notSaving.empty())
+        main = prefsdisk::readFile(s.path);
+    else
+        main.kind = ReadResult::Unreadable;  // a link that leads nowhere: said above
     if (main.kind == ReadResult::Good) {
         s.map = std::move(main.map);
         s.outcome = LoadOutcome::Loaded;
@@ -128,22 +139,16 @@ Prefs::LoadOutcome Prefs::open(std::string path) {
         else
             stopSaving(fmt::format("the damaged file {} could not be moved aside ({})", s.path, why));
     } else if (main.kind == ReadResult::Unreadable && s.notSaving.empty()) {
-        stopSaving(fmt::format("cannot read {}: {}", s.path, main.problem));
+        stopSaving(main.foreign ? fmt::format("{} is {}", s.path, main.problem)
+                                : fmt::format("cannot read {}: {}", s.path, main.problem));
     }
-    if (!s.notSaving.empty())
-        log::warn("preferences: {}. This run will not save, so that the file is left exactly as it is and nothing "
-                  "in it is lost; put it right and start the game again",
-                  s.notSaving);
-
     const std::string bakPath = backupPath(s.path);
     ReadResult bak = prefsdisk::readFile(bakPath);
     if (bak.kind == ReadResult::Good) {
-        if (main.kind != ReadResult::Missing) log::warn("preferences: using the last good copy {}", bakPath);
+        if (main.kind != ReadResult::Missing && s.notSaving.empty())
+            log::warn("preferences: using the last good copy {}", bakPath);
         s.map = std::move(bak.map);
-        if (!s.notSaving.empty()) {
-            s.outcome = LoadOutcome::NotSaving;
-            return s.outcome;
-        }
+        if (!s.notSaving.empty()) return notSaving("Meanwhile the last good copy is in use");
         s.outcome = LoadOutcome::FromBackup;
         markChanged(s);  // the next flush puts a sound file back in place
         return s.outcome;
@@ -155,14 +160,10 @@ Prefs::LoadOutcome Prefs::open(std::string path) {
         else
             stopSaving(fmt::format("the damaged file {} could not be moved aside ({})", bakPath, why));
     } else if (bak.kind == ReadResult::Unreadable) {
-        stopSaving(fmt::format("cannot read {}: {}", bakPath, bak.problem));
-        log::warn("preferences: cannot read the last good copy {}: {}", bakPath, bak.problem);
+        stopSaving(bak.foreign ? fmt::format("{} is {}", bakPath, bak.problem)
+                               : fmt::format("cannot read the last good copy {}: {}", bakPath, bak.problem));
     }
-    if (!s.notSaving.empty()) {
-        log::warn("preferences: starting from an empty store that is not saved");
-        s.outcome = LoadOutcome::NotSaving;
-        return s.outcome;
-    }
+    if (!s.notSaving.empty()) return notSaving("Meanwhile the game starts from an empty store");
     if (main.kind == ReadResult::Missing && bak.kind == ReadResult::Missing) {
         s.outcome = LoadOutcome::Fresh;
         return s.outcome;

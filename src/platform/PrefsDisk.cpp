@@ -132,7 +132,8 @@ ReadResult readFile(const std::string& path) {
     case Kind::Symlink:
     case Kind::Other:
         r.kind = ReadResult::Unreadable;
-        r.problem = "it is " + what + ", not a save file";
+        r.problem = what + ", not a save file";
+        r.foreign = true;
         return r;
     }
     // O_NONBLOCK and O_NOFOLLOW in case something else took the name since the look.
@@ -146,7 +147,8 @@ ReadResult readFile(const std::string& path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         r.kind = ReadResult::Unreadable;
-        r.problem = "it is not a regular file";
+        r.problem = "not a regular file";
+        r.foreign = true;
         ::close(fd);
         return r;
     }

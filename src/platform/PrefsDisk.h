@@ -24,6 +24,8 @@ struct ReadResult {
     Prefs::Map map;
     /// Why the file is unreadable or damaged, as a phrase for the log.
     std::string problem;
+    /// Unreadable because the path holds something other than a regular file (`problem` names it).
+    bool foreign = false;
 };
 
 /// Reads and decodes the regular file at `path`. Never blocks on a FIFO or opens a device:

@@ -9,6 +9,9 @@
 
 #include "persistence/SaveGameManager.h"
 #include "persistence/TempPrefs.h"
+#include "platform/Engine.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLabel.h"
 #include "state/Globals.h"
 
 namespace rl {
@@ -204,6 +207,24 @@ TEST_F(LocalizeAtlasTest, TheMailSubjectIsTheFixedEnglishTextExceptInTurkish) {
         else
             EXPECT_EQ(LocalizeAtlas::getMailSubjectLabel(), "Suggestion/Bug Report from user:") << language;
     }
+}
+
+TEST_F(LocalizeAtlasTest, LabelsHoldingAKeyFollowTheLanguage) {
+    LocalizeAtlas::setLanguage("English");
+    Engine e;
+    GameObject& root = e.createObject("UI Root");
+    root.addComponent<UiCanvas>();
+    auto& go = e.createObject("Label_Go", &root).addComponent<UiLabel>();
+    go.setKey("label_go");
+    auto& odd = e.createObject("Label_Odd", &root).addComponent<UiLabel>();
+    odd.setKey("label_not_in_the_table", "Designer text");
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(go.text(), "GO!");
+    EXPECT_EQ(odd.text(), "Designer text");
+    LocalizeAtlas::setLanguage("Arabic");
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(go.text(), "انطلق!");
+    EXPECT_EQ(odd.text(), "Designer text");
 }
 
 // Fallbacks and bad files ---------------------------------------------------------------------

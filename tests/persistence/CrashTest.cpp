@@ -124,7 +124,7 @@ TEST_F(CrashSafety, AKillAtAnyMomentLeavesTheLastSaveOrTheOneBefore) {
 /// Saves a round every frame through the writer thread and pauses every few rounds; acknowledges
 /// the rounds a pause put on disk.
 [[noreturn]] void childSavesInTheBackground(const std::string& path, int ackFd) {
-    constexpr int kRoundsPerPause = 8;
+    constexpr int kRoundsPerPause = 4;
     Persistence::start(path);
     int round = SGM::getTotalMoney();
     while (true) {

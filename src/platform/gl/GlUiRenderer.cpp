@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,35 +29,12 @@ Color tinted(const Color& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 }  // namespace
 
 GlUiRenderer::GlUiRenderer(GlTextures& textures, std::string fontPath)
-    : textures_(textures), fontPath_(std::move(fontPath)) {}
+    : textures_(textures), fonts_(std::move(fontPath)) {}
 
 GlUiRenderer::~GlUiRenderer() {
     for (auto& [l, t] : texts_) glDeleteTextures(1, &t.tex);
-    for (auto& [s, f] : fonts_) TTF_CloseFont(f);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (ttfReady_) TTF_Quit();
-}
-
-std::string GlUiRenderer::findSystemFont(const char* pattern) {
-    std::string out;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return out;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-    if (pat) {
-        FcConfigSubstitute(config, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pat, &result)) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-                out = reinterpret_cast<const char*>(file);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pat);
-    }
-    FcConfigDestroy(config);
-    return out;
 }
 
 bool GlUiRenderer::init(std::string& error) {
@@ -76,24 +52,7 @@ bool GlUiRenderer::init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
     glBindVertexArray(0);
-    if (TTF_Init() == 0) ttfReady_ = true;
-    else log::warn("SDL_ttf could not start ({}); labels are not drawn", TTF_GetError());
-    if (fontPath_.empty()) fontPath_ = findSystemFont("sans-serif:bold");
-    if (fontPath_.empty()) log::warn("No system font found through fontconfig; labels are not drawn");
     return true;
-}
-
-TTF_Font* GlUiRenderer::font(int px) {
-    if (!ttfReady_ || fontPath_.empty()) return nullptr;
-    auto it = fonts_.find(px);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
-    if (!f && !fontMissingLogged_) {
-        log::warn("Font \"{}\" could not be opened ({}); labels are not drawn", fontPath_, TTF_GetError());
-        fontMissingLogged_ = true;
-    }
-    fonts_.emplace(px, f);
-    return f;
 }
 
 void GlUiRenderer::refreshCanvases(Engine& engine) {
@@ -169,21 +128,23 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
                        t.overflow != static_cast<int>(l.overflow);
     if (stale) {
         const int basePx = px;
-        TTF_Font* f = font(px);
+        // Arabic is drawn with its own font, right to left (see TextFonts::prepared).
+        const std::string text = TextFonts::prepared(l.text());
+        TTF_Font* f = fonts_.fontFor(l.text(), px);
         if (!f) return;
         if (l.overflow == UiOverflow::Shrink) {
             // Smaller sizes until the line fits, down to half the asked size.
             int w = 0, h = 0;
-            while (TTF_SizeUTF8(f, l.text().c_str(), &w, &h) == 0 && w > boxPx && px > std::max(kMinFontPixels, basePx / 2)) {
+            while (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w > boxPx && px > std::max(kMinFontPixels, basePx / 2)) {
                 px = std::max(kMinFontPixels, std::max(basePx / 2, px * 9 / 10));
-                f = font(px);
+                f = fonts_.fontFor(l.text(), px);
                 if (!f) return;
             }
         }
         SDL_Surface* s = l.overflow == UiOverflow::Wrap
-                             ? TTF_RenderUTF8_Blended_Wrapped(f, l.text().c_str(), SDL_Color{255, 255, 255, 255},
+                             ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                               static_cast<Uint32>(boxPx))
-                             : TTF_RenderUTF8_Blended(f, l.text().c_str(), SDL_Color{255, 255, 255, 255});
+                             : TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) return;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(s);
@@ -207,9 +168,13 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
         t.overflow = static_cast<int>(l.overflow);
     }
     const float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
+    // Right-to-left text starts at the right: its labels are mirrored.
+    UiAlign align = l.align;
+    if (align != UiAlign::Center && TextFonts::isRightToLeft(l.text()))
+        align = align == UiAlign::Left ? UiAlign::Right : UiAlign::Left;
     float x0 = lo.x;
-    if (l.align == UiAlign::Center) x0 = (lo.x + hi.x - w) * 0.5f;
-    if (l.align == UiAlign::Right) x0 = hi.x - w;
+    if (align == UiAlign::Center) x0 = (lo.x + hi.x - w) * 0.5f;
+    if (align == UiAlign::Right) x0 = hi.x - w;
     const float y0 = std::round((lo.y + hi.y - h) * 0.5f);
     x0 = std::round(x0);
     // Surface rows run top-down: the first row is the top of the text.

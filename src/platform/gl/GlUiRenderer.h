@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gl/TextFonts.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/ui/UiRect.h"
 
@@ -41,11 +42,11 @@ public:
     bool init(std::string& error);
     void draw(Engine& engine, int width, int height);
     /// The font file in use (empty when none was found).
-    const std::string& fontPath() const { return fontPath_; }
+    const std::string& fontPath() const { return fonts_.mainPath(); }
     int drawCalls() const { return drawCalls_; }
 
     /// The font file fontconfig picks for a pattern such as "sans-serif:bold"; empty when none.
-    static std::string findSystemFont(const char* pattern);
+    static std::string findSystemFont(const char* pattern) { return TextFonts::findSystemFont(pattern); }
 
 private:
     struct TextTexture {
@@ -65,19 +66,15 @@ private:
     void scissor(const UiRect& clip, const UiCanvas& canvas);
     void drawWidget(UiWidget& w, const UiCanvas& canvas);
     void drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha);
-    TTF_Font* font(int pixelSize);
 
     GlTextures& textures_;
-    std::string fontPath_;
-    bool fontMissingLogged_ = false;
-    bool ttfReady_ = false;
+    TextFonts fonts_;
     GlProgram program_;
     GLint uScreen_ = -1, uTex_ = -1, uColor_ = -1;
     GLuint vao_ = 0, vbo_ = 0;
     GLuint boundTexture_ = 0;
     std::uint64_t seenRevision_ = ~std::uint64_t{0};
     std::vector<UiCanvas*> canvases_;
-    std::map<int, TTF_Font*> fonts_;
     std::unordered_map<const UiLabel*, TextTexture> texts_;
     int drawCalls_ = 0;
 };

@@ -1,0 +1,184 @@
+// Every label that shows a text of the labels table fits its widget in every language, measured
+// with the fonts the drawing uses: the layouts of data/ui/ and the games-service screens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "menus/LocalizeAtlas.h"
+#include "platform/Engine.h"
+#include "platform/gl/TextFonts.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiLayout.h"
+#include "services/GamesServiceManager.h"
+#include "services/GamesServiceOverlay.h"
+
+namespace {
+
+using rl::LocalizeAtlas;
+
+const std::string kData = RUSHLANE_DATA_DIR;
+
+/// The widths a label may use for its text, in UI units, and what it does with more.
+struct Fit {
+    bool ok = true;
+    int width = 0;
+};
+
+/// Whether `text` fits the label's rectangle: on one line (or, for a shrinking label, at half
+/// its size; for a wrapping one, in the lines its height holds).
+Fit fits(rl::gl::TextFonts& fonts, const rl::UiLabel& l, const std::string& text) {
+    const rl::UiRect r = l.rect();
+    const float boxW = r.max.x - r.min.x, boxH = r.max.y - r.min.y;
+    const int px = static_cast<int>(l.fontSize + 0.5f);
+    Fit f;
+    int w = 0, h = 0;
+    if (!fonts.measure(text, px, w, h)) return {false, -1};
+    f.width = w;
+    if (w <= boxW) return f;
+    if (l.overflow == rl::UiOverflow::Shrink) {
+        fonts.measure(text, std::max(1, px / 2), w, h);
+        f.width = w;
+        f.ok = w <= boxW;
+        return f;
+    }
+    if (l.overflow == rl::UiOverflow::Wrap) {
+        // Greedy breaking at spaces, as SDL_ttf wraps.
+        std::istringstream words(text);
+        std::string word, line;
+        int lines = 0;
+        bool wordTooWide = false;
+        while (words >> word) {
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            fonts.measure(candidate, px, w, h);
+            if (w <= boxW || line.empty()) {
+                line = candidate;
+                wordTooWide = wordTooWide || w > boxW;
+            } else {
+                ++lines;
+                line = word;
+            }
+        }
+        if (!line.empty()) ++lines;
+        f.ok = !wordTooWide && lines * h <= boxH + 1.0f;
+        return f;
+    }
+    f.ok = false;
+    return f;
+}
+
+/// Names of every "target" of a layout, so that stand-in objects let it build.
+void targets(const nlohmann::json& j, std::set<std::string>& out) {
+    if (j.is_object()) {
+        if (auto t = j.find("target"); t != j.end() && t->is_string()) out.insert(t->get<std::string>());
+        for (const auto& [k, v] : j.items()) targets(v, out);
+    } else if (j.is_array()) {
+        for (const auto& v : j) targets(v, out);
+    }
+}
+
+class LabelFit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LocalizeAtlas::reset();
+        ASSERT_GT(LocalizeAtlas::loadTable(kData + "/labels"), 0);
+        ASSERT_TRUE(fonts_.ready()) << "no UI font";
+        e_.screen() = {1280, 720, 0};
+    }
+    void TearDown() override { LocalizeAtlas::reset(); }
+
+    /// Every keyed (or listed) label under the engine, measured in every language.
+    void checkAll(const std::string& where, bool keyedOnly) {
+        std::vector<rl::UiLabel*> labels;
+        for (const auto& o : e_.objects())
+            if (auto* l = o->getComponent<rl::UiLabel>(); l && (!keyedOnly || !l->key().empty())) labels.push_back(l);
+        for (std::string_view language : LocalizeAtlas::kLanguages) {
+            LocalizeAtlas::setLanguage(language);
+            e_.frame(1.0f / 60.0f);
+            for (rl::UiLabel* l : labels) {
+                ++checked_;
+                const Fit f = fits(fonts_, *l, l->text());
+                const rl::UiRect r = l->rect();
+                EXPECT_TRUE(f.ok) << where << ": \"" << l->gameObject().name() << "\" in " << language << ": \""
+                                  << l->text() << "\" is " << f.width << " wide, the widget " << (r.max.x - r.min.x);
+            }
+        }
+    }
+
+    rl::gl::TextFonts fonts_;
+    rl::Engine e_;
+    int checked_ = 0;
+};
+
+TEST_F(LabelFit, EveryKeyedLabelOfEveryLayoutFitsInEveryLanguage) {
+    int layouts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kData + "/ui")) {
+        if (entry.path().extension() != ".json") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string error;
+        auto doc = rl::loadUiLayout(entry.path().string(), kData, error);
+        ASSERT_TRUE(doc) << error;
+        std::set<std::string> names;
+        targets(doc->json, names);
+        for (const std::string& n : names) e_.createObject(n);
+        rl::GameObject& host = e_.createObject("Host");
+        host.addComponent<rl::UiCanvas>();
+        rl::UiLayout built;
+        ASSERT_TRUE(rl::buildUiLayout(e_, *doc, &host, built, error)) << error;
+        // Dialogs start hidden: show everything, so that every label takes its text.
+        for (const auto& [name, o] : built.objects) o->setActive(true);
+        checkAll(entry.path().filename().string(), true);
+        ++layouts;
+        for (const auto& o : e_.objects()) e_.destroy(*o);
+        e_.frame(1.0f / 60.0f);
+    }
+    EXPECT_GT(layouts, 0);
+    EXPECT_GT(checked_, 0);
+}
+
+TEST_F(LabelFit, TheGamesServiceScreensFitInEveryLanguage) {
+    rl::GamesServiceRecord record;
+    record.playerId = "local-1";
+    record.playerName = "Alexandra Konstantinopoulou";
+    for (const std::string& id : rl::GamesServiceManager::scoreAchievementIds()) record.achievements[id] = "2026-12-23";
+    record.achievements.erase(rl::GamesServiceManager::scoreAchievementIds().back());
+    record.leaderboards[rl::GamesServiceManager::Instance().defaultLeaderBoardID] = {{"local-1", record.playerName, 1234567}};
+    e_.createObject("Screen").addComponent<rl::UiCanvas>();
+    for (auto screen : {rl::GamesServiceScreen::Leaderboard, rl::GamesServiceScreen::Achievements}) {
+        for (std::string_view language : LocalizeAtlas::kLanguages) {
+            LocalizeAtlas::setLanguage(language);
+            rl::GamesServiceOverlay::open(e_, screen, record);
+            e_.frame(1.0f / 60.0f);
+            rl::GamesServiceOverlay* overlay = rl::GamesServiceOverlay::current(e_);
+            ASSERT_NE(overlay, nullptr);
+            std::vector<rl::UiLabel*> labels;
+            overlay->gameObject().getComponentsInChildren(labels);
+            for (rl::UiLabel* l : labels) {
+                ++checked_;
+                const Fit f = fits(fonts_, *l, l->text());
+                EXPECT_TRUE(f.ok) << language << ": \"" << l->text() << "\" is " << f.width << " wide";
+            }
+        }
+    }
+    EXPECT_GT(checked_, 100);
+}
+
+TEST_F(LabelFit, ArabicIsShapedRightToLeftWithItsDigitsInOrder) {
+    EXPECT_TRUE(rl::gl::TextFonts::isRightToLeft("انطلق!"));
+    EXPECT_FALSE(rl::gl::TextFonts::isRightToLeft("GO! Привет"));
+    // The shaper lays Arabic out right to left and does no bidi: runs of digits and Latin
+    // letters go in reversed, so that they come out the right way round.
+    EXPECT_EQ(rl::gl::TextFonts::prepared("ربحت 500 من المال!"), "ربحت 005 من المال!");
+    EXPECT_EQ(rl::gl::TextFonts::prepared("كم/س km/h 12"), "كم/س 21 h/mk");
+    EXPECT_EQ(rl::gl::TextFonts::prepared("Score 500"), "Score 500");
+    EXPECT_NE(fonts_.arabicPath(), "");
+    int w = 0, h = 0;
+    EXPECT_TRUE(fonts_.measure("انطلق!", 32, w, h));
+    EXPECT_GT(w, 0);
+}
+
+}  // namespace
