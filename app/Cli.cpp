@@ -9,6 +9,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/PrefsTool.h"
+#include "app/RaceSetup.h"
 #include "app/RunOptions.h"
 #include "app/WindowRun.h"
 #include "vehicle/ScriptedDriver.h"
@@ -20,6 +21,7 @@
 #include "services/PlatformServices.h"
 #include "platform/Prefs.h"
 #include "platform/ScriptPlayer.h"
+#include "state/GameStateManager.h"
 
 namespace rl::app {
 
@@ -34,7 +36,7 @@ constexpr const char* kUsage =
     "  --level L               suburb | desert | snow | night | rain\n"
     "  --mode M                sprint | time | relax | daily | police\n"
     "  --two-way               two-way traffic\n"
-    "  --density N             traffic density of free ride\n"
+    "  --density N             traffic density of free ride, 0 to 17 (default: the saved one)\n"
     "  --car N                 car number 0..25\n"
     "  --seed N                random seed\n"
     "  --drive D               hold (hold the gas) | autopilot | off\n"
@@ -97,7 +99,9 @@ int parse(int argc, char** argv, RunOptions& o) {
             if (!number(o.car)) return fail("--car needs a car number");
             o.raceOption = true;
         } else if (a == "--density") {
-            if (!number(o.density) || o.density < 0) return fail("--density needs a whole number");
+            if (!number(o.density) || o.density < 0 || o.density > GameStateManager::kMaxTrafficDensity)
+                return fail("--density needs a whole number from 0 to " +
+                            std::to_string(GameStateManager::kMaxTrafficDensity));
             o.raceOption = true;
         } else if (a == "--seed") {
             if (!number(o.seed)) return fail("--seed needs a whole number");
@@ -180,6 +184,11 @@ bool saveOnQuit() {
 int run(int argc, char** argv) {
     RunOptions o;
     if (int code = parse(argc, argv, o); code >= 0) return code;
+    // Every option is checked before a file, a window or a sound device is opened.
+    if (std::string error; !o.dumpPrefs && !checkRaceOptions(o, error)) {
+        std::fprintf(stderr, "rushlane: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
     if (o.dumpPrefs) return dumpPrefs(o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath, stdout);
     // A headless run is a simulation: it keeps its saves in memory unless given a file.
     if (!o.prefsPath.empty())

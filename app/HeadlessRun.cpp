@@ -85,6 +85,7 @@ nlohmann::json raceSummary(Engine& e) {
                     {"topSpeedSeconds", fullHud->totalTimeAtTopSpeed},
                     {"oncomingSeconds", fullHud->totalTimeAtOpposite},
                     {"dailyCash", fullHud->dailyCash},
+                    {"clock", fullHud->curTime},
                     {"ended", fullEnd ? nlohmann::json(fullEnd) : nlohmann::json(nullptr)},
                     {"endedAt", at(r.endedAt)}};
         j["pause"] = {{"times", r.timesPaused}, {"gameSeconds", r.gameSecondsPaused}};

@@ -5,6 +5,7 @@
 
 #include "content/Content.h"
 #include "platform/Engine.h"
+#include "persistence/SecureSaveGameManager.h"
 #include "state/GameStateManager.h"
 
 namespace rl::app {
@@ -28,7 +29,7 @@ bool lookUp(const std::array<Named, N>& table, std::string_view key, int& out) {
 }
 }  // namespace
 
-bool applyRaceOptions(const RunOptions& o, std::string& error) {
+bool checkRaceOptions(const RunOptions& o, std::string& error) {
     int level = 0, mode = 0;
     if (!lookUp(kLevels, o.level, level)) {
         error = "unknown level \"" + o.level + "\" (suburb, desert, snow, night, rain)";
@@ -42,11 +43,29 @@ bool applyRaceOptions(const RunOptions& o, std::string& error) {
         error = "unknown car " + std::to_string(o.car) + " (0 to " + std::to_string(GameStateManager::POLICE_ID - 1) + ")";
         return false;
     }
+    if (o.density > GameStateManager::kMaxTrafficDensity) {
+        error = "traffic density " + std::to_string(o.density) + " is out of range (0 to " +
+                std::to_string(GameStateManager::kMaxTrafficDensity) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool applyRaceOptions(const RunOptions& o, std::string& error) {
+    if (!checkRaceOptions(o, error)) return false;
+    int level = 0, mode = 0;
+    lookUp(kLevels, o.level, level);
+    lookUp(kModes, o.mode, mode);
     GameStateManager::selectedLevel = static_cast<Level>(level);
     GameStateManager::gameMode = static_cast<GameMode>(mode);
     GameStateManager::difficultyMode = o.twoWay ? DifficultyMode::CIFT_YON : DifficultyMode::TEK_YON;
     GameStateManager::selectedCarNo = o.car;
-    if (o.density >= 0) GameStateManager::trafficDensity = o.density;
+    // The daily run drives its own car with its own figures, as the mode select chooses it.
+    if (GameStateManager::gameMode == GameMode::DAILY) GameStateManager::selectDailyCar();
+    // Free ride runs at the density the player last chose unless the command line gives one.
+    GameStateManager::trafficDensity = o.density >= 0
+                                           ? o.density
+                                           : GameStateManager::trafficDensityFromSlider(SecureSaveGameManager::getTrafficDensity());
     return true;
 }
 

@@ -9,6 +9,10 @@ class Engine;
 
 namespace rl::app {
 
+/// Checks the race options (location, mode, car, density) without touching anything; false with
+/// `error` saying what is wrong and what is allowed.
+bool checkRaceOptions(const RunOptions& options, std::string& error);
+
 /// Writes the race configuration of `options` into the shared game state (mode, direction,
 /// location, car, density). Returns false with `error` set for an unknown level or mode.
 bool applyRaceOptions(const RunOptions& options, std::string& error);

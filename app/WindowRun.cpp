@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/RaceSetup.h"
-#include "app/SpeedOverlay.h"
 #include "app/StartFlow.h"
 #include "content/DesignerData.h"
 #include "content/RaceScenes.h"
@@ -81,9 +80,11 @@ int runWindow(const RunOptions& o) {
         return ScriptPlayer::kFailureExitCode;
     };
     services::createPersistentObject(engine);
-    if (race) SpeedOverlay::create(engine);
     // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
     if (o.frames == 0) audio::openSdlAudioOutput(engine);
+
+    // The autopilot can play a window race too (to watch it, or to look at the HUD in play).
+    if (race && o.frames == 0 && o.drive == "autopilot") AutopilotDriver::engage(engine);
 
     if (o.frames > 0) {
         // A rendering run plays itself like the headless run (by default a finger held on the gas).

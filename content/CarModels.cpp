@@ -82,7 +82,8 @@ constexpr Color kGlass{0.12f, 0.16f, 0.22f, 1};
 constexpr Color kChrome{0.78f, 0.8f, 0.84f, 1};
 constexpr Color kTyre{0.06f, 0.06f, 0.06f, 1};
 
-/// The four material slots of a car body: paint, matte parts, glass, chrome.
+/// The four material slots of a car body: paint ("_body"), matte parts ("_mat"), glass ("_cam") and
+/// chrome ("_krom").
 std::vector<MaterialPtr> bodyMaterials(const std::string& prefix, Color paint) {
     return {makeMaterial(prefix + "_body", paint), makeMaterial(prefix + "_mat", kMatte),
             makeMaterial(prefix + "_cam", kGlass), makeMaterial(prefix + "_krom", kChrome)};

@@ -15,6 +15,7 @@
 #include "hud/HUDManagerNoUI.h"
 #include "hud/HudNames.h"
 #include "state/GameStateManager.h"
+#include "state/ApplicationState.h"
 #include "state/SceneNames.h"
 #include "vehicle/CameraShakerMover.h"
 
@@ -60,7 +61,11 @@ void buildRace(Engine& e, Level level) {
 
 }  // namespace
 
-void setRaceHud(RaceHud hud) { gRaceHud = hud; }
+void setRaceHud(RaceHud hud) {
+    gRaceHud = hud;
+    // A choice made is undone with the rest of the application's state.
+    addApplicationStateReset([] { gRaceHud = RaceHud::Reduced; });
+}
 RaceHud raceHud() { return gRaceHud; }
 
 void registerRaceScenes(Engine& engine) {

@@ -330,7 +330,7 @@ void SoundManager::fadeoutAndDestroy(float fadeTime, AudioSource* emitter) {
 // Tweened fades and groups -------------------------------------------------------------------------------
 
 void SoundManager::fadeOutCarEngine(float t, bool isAI) {
-    if (AudioSource* e = engineEmitter(isAI)) tweens_.start(*e, 0.0f, t, false, "pauseMotor", isAI);
+    if (AudioSource* e = engineEmitter(isAI)) tweens_.start(*e, 0.0f, t, false, kPauseMotorMessage, isAI);
 }
 
 void SoundManager::fadeInCarEngine(float t, bool isAI) {

@@ -48,6 +48,7 @@ public:
     static constexpr const char* kSetMusicVolumeMessage = "setMusicVolume";
 
     // Volume rule factors.
+    /// Katsayısı (also misspelt katyasısı): coefficient.
     static constexpr float AI_ENGINE_VOLUME_KATYASISI = 1.25f;
     static constexpr float ENGINE_VOLUME_KATYASISI = 0.4f;
     static constexpr float MUSIC_VOLUME_KATSAYISI = 1.0f;
@@ -59,6 +60,7 @@ public:
     static constexpr float TRAFFIC_HORNS_VOLUME = 0.9f;
     static constexpr float SKID_VOLUME = 0.9f;
     static constexpr float HITS_VOLUME = 0.7f;
+    /// Fuuyt: whoosh, the interface's swipe sound.
     static constexpr float GUI_FUUYT_VOLUME = 0.22f;
     static constexpr float BACKFIRE_VOLUME = 0.5f;
     /// Blow-off volume = sv × (BLOW_OFF_MUSIC_SHARE × mv + BLOW_OFF_BASE).

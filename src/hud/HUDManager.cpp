@@ -95,13 +95,13 @@ const MessageTable* HUDManager::messages() const {
                                           .on("steeringTypePressed", &HUDManager::steeringTypePressed)
                                           .on("accelerationTypePressed", &HUDManager::accelerationTypePressed)
                                           .on(kSetNewScore, &HUDManager::setNewScore)
-                                          .on("playGameOverScreen", &HUDManager::playGameOverScreen)
+                                          .on(hud::kPlayGameOverScreenMessage, &HUDManager::playGameOverScreen)
                                           .on("breakCombo", &HUDManager::breakCombo)
-                                          .on("leftPressed", &HUDManager::leftPressed)
-                                          .on("rightPressed", &HUDManager::rightPressed)
-                                          .on("gasPressed", &HUDManager::gasPressed)
-                                          .on("brakePressed", &HUDManager::brakePressed)
-                                          .on("selektorPressed", &HUDManager::selektorPressed)
+                                          .on(hud::kLeftPressedMessage, &HUDManager::leftPressed)
+                                          .on(hud::kRightPressedMessage, &HUDManager::rightPressed)
+                                          .on(hud::kGasPressedMessage, &HUDManager::gasPressed)
+                                          .on(hud::kBrakePressedMessage, &HUDManager::brakePressed)
+                                          .on(hud::kSelektorPressedMessage, &HUDManager::selektorPressed)
                                           .on("fadeBlackUpdate", &HUDManager::fadeBlackUpdate);
     return &table;
 }
@@ -121,6 +121,13 @@ int HUDManager::roundHalfToEven(double score) {
 void HUDManager::findObjects() {
     Engine& e = engine();
     hudPanel_ = e.find(kHudPanel);
+    scorePanel_ = e.find(kScorePanel);
+    distancePanel_ = e.find(kDistancePanel);
+    cashPanel_ = e.find(kCashPanel);
+    moneyBackground_ = e.find(kMoneyBackgroundPanel);
+    timeLeftPanel_ = e.find(kTimeLeftPanel);
+    timeLeftText_ = widgetNamed<UiLabel>(e, kTimeLeftValue);
+    dailyCashText_ = widgetNamed<UiLabel>(e, kDailyCashValue);
     hudLeft_ = e.find(kHudLeft);
     hudRight_ = e.find(kHudRight);
     buttonPause_ = e.find(kPauseButton);
@@ -190,7 +197,7 @@ void HUDManager::start() {
         carMover_ = body->getComponent<CarMover>();
         ambulanceController_ = body->getComponent<AmbulanceController>();
     }
-    if (GameObject* music = e.find(kMenuMusic); music && soundManager_)
+    if (GameObject* music = e.find(SoundManager::kMenuMusicObject); music && soundManager_)
         soundManager_->fadeoutAndDestroy(1.0f, music->getComponent<AudioSource>());
     showSelektorAndSiren();
 
@@ -214,6 +221,12 @@ void HUDManager::start() {
                             &wowCash_[2], &wowCash_[3], &wowDouble_, &wowCashDouble_})
         if (item->object) setLocalX(*item->object, kParkedX);
     if (wowDouble_.label) wowDouble_.label->setText("+2500");
+    if (GameStateManager::gameMode == GameMode::DAILY) {
+        for (const char* name : kWowCashTexts)
+            if (UiLabel* l = widgetNamed<UiLabel>(e, name)) l->setText("+" + std::to_string(DAILY_OVERTAKE_BONUS));
+        if (UiLabel* l = widgetNamed<UiLabel>(e, kWowCashDoubleText))
+            l->setText("+" + std::to_string(2 * DAILY_OVERTAKE_BONUS));
+    }
     if (buttonsPanel_) buttonsShownX_ = buttonsPanel_->localPosition().x;
     if (optionsPanel_) optionsShownX_ = optionsPanel_->localPosition().x;
     if (buttonsPanel_) setLocalX(*buttonsPanel_, buttonsShownX_ - menuDiff);
@@ -232,14 +245,14 @@ void HUDManager::start() {
     // An unknown saved steering text is taken as tilt, so the acceleration still applies.
     const std::string acc = SaveGameManager::getAccelerationMode();
     const AccelerationMode acceleration =
-        acc.empty() || acc == "MANUAL" ? AccelerationMode::MANUAL : AccelerationMode::AUTO;
+        acc.empty() || acc == SaveGameManager::ACCELERATION_MANUAL ? AccelerationMode::MANUAL : AccelerationMode::AUTO;
     const std::string steer = SaveGameManager::getSteeringMode();
     ControllerMode steering = ControllerMode::ANALOG;
-    if (steer == "TOUCH")
+    if (steer == SaveGameManager::STEERING_TOUCH)
         steering = ControllerMode::DIGITAL;
-    else if (steer == "WHEEL")
+    else if (steer == SaveGameManager::STEERING_WHEEL)
         steering = ControllerMode::WHEEL;
-    else if (!steer.empty() && steer != "TILT")
+    else if (!steer.empty() && steer != SaveGameManager::STEERING_TILT)
         log::warn("Unknown steering setting \"{}\"; steering by tilt", steer);
     SwitchSteeringPanelTo(steering, acceleration);
 
@@ -296,9 +309,25 @@ Routine HUDManager::CountDown() {
 }
 
 void HUDManager::setupHUDForGameMode() {
-    // Free ride and the daily run show no score; the other modes show all of the driving HUD.
-    const bool scored = GameStateManager::gameMode != GameMode::RELAX && GameStateManager::gameMode != GameMode::DAILY;
-    if (scoreText_) scoreText_->gameObject().setActive(scored);
+    setShown(scoreUp1_, false);
+    setShown(scoreUp2_, false);
+    // Which parts of the driving HUD each mode shows: clock, score, distance, cash, score plate.
+    struct Parts {
+        bool clock, score, distance, cash, plate;
+    };
+    Parts p{false, true, true, false, true};
+    switch (GameStateManager::gameMode) {
+        case GameMode::SPRINT: p = {false, true, true, false, true}; break;
+        case GameMode::TIME_ATTACK: p = {true, true, false, false, true}; break;
+        case GameMode::RELAX: p = {false, false, false, false, true}; break;
+        case GameMode::DAILY: p = {true, false, false, true, false}; break;
+        case GameMode::POLICE: p = {true, true, false, false, true}; break;
+    }
+    setShown(timeLeftPanel_, p.clock);
+    setShown(scorePanel_, p.score);
+    setShown(distancePanel_, p.distance);
+    setShown(cashPanel_, p.cash);
+    setShown(moneyBackground_, p.plate);
 }
 
 // The physics step ------------------------------------------------------------------------------------------
@@ -327,6 +356,10 @@ void HUDManager::fixedUpdate(float dt) {
         if (GameStateManager::gameMode == GameMode::SPRINT && GameStateManager::carState == CarState::CRASHED &&
             !GameStateManager::leftExtraLife)
             endRun(RunEnd::Crash);
+        if (timedMode()) {
+            curTime -= dt;
+            if (curTime < 0) endRun(RunEnd::Clock);
+        }
         if (scoringMode()) {
             scoringStep(dt);
             scored = true;
@@ -432,6 +465,8 @@ void HUDManager::scoringStep(float dt) {
 }
 
 void HUDManager::refreshLabels() {
+    if (timeLeftText_ && timedMode()) timeLeftText_->setText(fixed(std::max(curTime, 0.0f), 1));
+    if (dailyCashText_) dailyCashText_->setText(std::to_string(dailyCash));
     if (scoreText_) scoreText_->setText(fixed(curScore, 0));
     if (speedText_) speedText_->setText(wholeOrEmpty(speed));
     if (distanceText_) distanceText_->setText(fixed(curMiles, 2));
@@ -446,6 +481,48 @@ void HUDManager::dirtyLensStep(float dt) {
         lensChangeSpeed_ = random().range(0.004f, 0.008f);
     }
     a += (lensAlphaUp_ ? 1.0f : -1.0f) * lensChangeSpeed_ * dt;
+}
+
+// Thunder ---------------------------------------------------------------------------------------------------
+
+void HUDManager::animateThunder() {
+    if (whiteThunder_) startRoutine(thunderRoutine());
+}
+
+Routine HUDManager::thunderRoutine() {
+    UiWidget* flash = whiteThunder_->getComponent<UiWidget>();
+    whiteThunder_->setActive(true);
+    if (flash) flash->alpha = 0;
+    float ambient = 0.3f;
+    const float speed1 = random().range(6.0f, 9.0f), speed2 = random().range(6.0f, 9.0f);
+    const float strength1 = random().range(0.3f, 0.55f), strength2 = random().range(0.3f, 0.5f);
+    const bool twice = random().range(0, 1) == 0;
+    auto setAmbient = [this](float a) { engine().renderSettings().ambient = Color{a, a, a, 1}; };
+    const struct {
+        float rate, strength, end;
+    } flashes[2] = {{speed1, strength1, twice ? 0.05f : 0.01f}, {speed2, strength2, 0.01f}};
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
+        const auto& f = flashes[i];
+        float a = flash ? flash->alpha : 0.0f;
+        while (a <= f.strength) {
+            const float dt = time().deltaTime();
+            a += f.rate * dt;
+            ambient += f.rate * 1.33f * dt;
+            if (flash) flash->alpha = a;
+            setAmbient(ambient);
+            co_await NextFrame{};
+        }
+        while (a >= f.end) {
+            const float dt = time().deltaTime();
+            a -= f.rate * dt * 0.25f;
+            ambient -= f.rate * 1.33f * dt * 0.25f;
+            if (flash) flash->alpha = a;
+            setAmbient(ambient);
+            co_await NextFrame{};
+        }
+    }
+    whiteThunder_->setActive(false);
+    setAmbient(0.3f);
 }
 
 // Indicators ----------------------------------------------------------------------------------------------------
@@ -729,11 +806,12 @@ void HUDManager::moveOut() {
         SaveGameManager::saveSoundVolume(SoundManager::soundVolume);
         SaveGameManager::saveMusicVolume(SoundManager::musicVolume);
         const ControllerMode c = GameStateManager::controllerMode;
-        SaveGameManager::saveSteeringMode(c == ControllerMode::ANALOG    ? "TILT"
-                                          : c == ControllerMode::DIGITAL ? "TOUCH"
-                                                                         : "WHEEL");
-        SaveGameManager::saveAccelerationMode(GameStateManager::accelerationMode == AccelerationMode::AUTO ? "AUTO"
-                                                                                                          : "MANUAL");
+        SaveGameManager::saveSteeringMode(c == ControllerMode::ANALOG    ? SaveGameManager::STEERING_TILT
+                                          : c == ControllerMode::DIGITAL ? SaveGameManager::STEERING_TOUCH
+                                                                         : SaveGameManager::STEERING_WHEEL);
+        SaveGameManager::saveAccelerationMode(GameStateManager::accelerationMode == AccelerationMode::AUTO
+                                                  ? SaveGameManager::ACCELERATION_AUTO
+                                                  : SaveGameManager::ACCELERATION_MANUAL);
         showSelektorAndSiren();
         setupSleepTimeout();
     } else if (curMenu == 0) {

@@ -227,6 +227,8 @@ public:
     /// Shows and hides the HUD's parts for the mode.
     void setupHUDForGameMode();
     void setupSleepTimeout();
+    /// A thunderstorm's white flash (single or double) with the ambient light following it.
+    void animateThunder();
 
     // Controls and options ------------------------------------------------------------------------
     void SwitchSteeringPanelTo(ControllerMode steering, AccelerationMode acceleration);
@@ -303,6 +305,7 @@ private:
     /// Moves a panel's local x to `toX` in `seconds` (ease-in quadratic), real or game time.
     Routine slideTo(GameObject* panel, float toX, float seconds, bool realTime, std::function<void()> done);
     Routine slideToY(GameObject* panel, float toY, float seconds, std::function<void()> done);
+    Routine thunderRoutine();
     Routine fadeRoutine(float from, float to, float seconds, bool realTime, bool disableAtEnd);
     /// Waits until game time `t` (absolute), so that a chain of waits does not drift.
     static WaitSeconds untilGameTime(double now, double t) { return WaitSeconds{t > now ? t - now : 0.0}; }
@@ -312,6 +315,13 @@ private:
     SoundManager* soundManager_ = nullptr;
     Component* optionsSliderManager_ = nullptr;
 
+    GameObject* scorePanel_ = nullptr;
+    GameObject* distancePanel_ = nullptr;
+    GameObject* cashPanel_ = nullptr;
+    GameObject* moneyBackground_ = nullptr;
+    GameObject* timeLeftPanel_ = nullptr;
+    UiLabel* timeLeftText_ = nullptr;
+    UiLabel* dailyCashText_ = nullptr;
     GameObject* hudPanel_ = nullptr;
     GameObject* hudLeft_ = nullptr;
     GameObject* hudRight_ = nullptr;

@@ -21,7 +21,7 @@ constexpr Text kEnglish[] = {
     {"label_score", "SCORE"},     {"label_distance", "DISTANCE"}, {"label_opposite_lane", "ONCOMING"},
     {"label_top_speed", "TOP SPEED"}, {"label_combo", "COMBO"}, {"label_final_score", "FINAL SCORE"},
     {"label_speed_unit", "MPH"},        {"label_miles", "MI"},        {"label_gas", "GAS"},
-    {"label_brake", "BRAKE"},     {"label_lights", "LIGHTS"},   {"label_siren", "SIREN"},
+    {"label_brake", "BRAKE"},
 };
 }  // namespace
 

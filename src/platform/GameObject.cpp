@@ -1,6 +1,7 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -34,7 +35,15 @@ void GameObject::refreshActive(bool parentActive) {
 }
 
 void GameObject::setParent(GameObject* p, bool keepWorld) {
-    if (p == parent_ || p == this) return;
+    if (p == parent_) return;
+    // Our own mistake, never outside input: loud in debug builds, refused (and logged) otherwise.
+    for (const GameObject* a = p; a; a = a->parent_) {
+        if (a == this) {
+            assert(false && "setParent would make an object its own ancestor");
+            log::warn("\"{}\" cannot become a child of its own descendant \"{}\"; left where it is", name_, p->name_);
+            return;
+        }
+    }
     const Vec3 wp = position();
     const Quat wr = rotation();
     const Vec3 ws = lossyScale();

@@ -37,7 +37,8 @@ public:
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
-    /// Re-parents; with keepWorld the world position, rotation and scale stay as they were.
+    /// Re-parents; with keepWorld the world position, rotation and scale stay as they were. The
+    /// new parent must not be this object or one of its descendants (asserted; refused in release).
     void setParent(GameObject* newParent, bool keepWorld = true);
     /// Direct child by name, or nullptr.
     GameObject* findChild(std::string_view childName) const;

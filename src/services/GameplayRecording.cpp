@@ -1,5 +1,6 @@
 #include "services/GameplayRecording.h"
 
+#include "hud/HudNames.h"
 #include "platform/Engine.h"
 
 namespace rl {
@@ -7,7 +8,7 @@ namespace rl {
 void GameplayRecording::start() { engine().dontDestroyOnLoad(gameObject()); }
 
 void GameplayRecording::recordingEnded() {
-    if (GameObject* hud = engine().find("HUDManager")) hud->sendMessage("playWatchAndShare");
+    if (GameObject* hud = engine().find(hud::kObjectName)) hud->sendMessage("playWatchAndShare");
 }
 
 }  // namespace rl

@@ -1,9 +1,15 @@
 #include "state/ApplicationState.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "audio/SoundManager.h"
+#include "menus/LocalizeAtlas.h"
 #include "persistence/Persistence.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "services/GamesServiceIds.h"
+#include "services/GeneralUtils.h"
 #include "state/GameStateManager.h"
 #include "state/Globals.h"
 #include "state/GlobalMenuManager.h"
@@ -11,6 +17,13 @@
 #include "platform/ui/UiLabel.h"
 
 namespace rl {
+
+namespace {
+std::vector<void (*)()>& laterLayerResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+}  // namespace
 
 void resetApplicationState() {
     GameStateManager::resetStatics();
@@ -22,6 +35,15 @@ void resetApplicationState() {
     GlobalMenuManager::reset();
     MenuLoader::setReadinessCheck(nullptr);
     setUiLabelResolver(nullptr);
+    LocalizeAtlas::reset();
+    GamesServiceIds::reset();
+    GeneralUtils::reset();
+    for (void (*reset)() : laterLayerResets()) reset();
+}
+
+void addApplicationStateReset(void (*reset)()) {
+    auto& resets = laterLayerResets();
+    if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
 }
 
 }  // namespace rl

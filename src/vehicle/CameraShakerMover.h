@@ -39,6 +39,7 @@ public:
     static constexpr float kShakeBoxX = 0.25f, kShakeBoxY = 0.5f;
 
     /// An impact of strength siddet: the stronger and longer of this and a running shake wins.
+    /// Şiddet: severity.
     void shakeWithDurationAndAmount(float siddet);
     /// A wall hit at `carSpeed`.
     void shakeWithSpeed(float carSpeed);

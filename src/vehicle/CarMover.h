@@ -35,6 +35,7 @@ public:
     static constexpr const char* kSetBrakePressedMessage = "setBrakePressed";
     static constexpr const char* kSetLeftPressedMessage = "setLeftPressed";
     static constexpr const char* kSetRightPressedMessage = "setRightPressed";
+    /// Selektör: headlight flash.
     static constexpr const char* kTurnSelektorOnMessage = "turnSelektorOn";
     static constexpr const char* kSetSpeedMessage = "setSpeed";
 
@@ -44,7 +45,7 @@ public:
     float powerConstant = 1.0f;
     bool hasBlowOff = false;
     float extraCameraDistance = 0.0f;
-    /// Resting pitch of the body, degrees.
+    /// Resting pitch of the body, degrees (öne eğiklik: forward tilt).
     float defaultOneEgiklik = 0.0f;
     float engineVolume = 0.5f;
     std::shared_ptr<const AudioClip> engineSound;
@@ -55,9 +56,9 @@ public:
     float carWidth = 6.2f;
     /// From the car's origin to its front, world units.
     float frontLength = 17.2f;
-    /// Pitch change at full gas or brake, degrees.
+    /// Pitch change at full gas or brake, degrees (öne-arkaya yatma açısı: fore-and-aft lean angle).
     float oneArkayaYatmaAcisi = 3.15f;
-    /// Base roll at full steering, degrees.
+    /// Base roll at full steering, degrees (yana yatma katsayısı: roll coefficient).
     float yanaYatmaKatsayisi = 4.0f;
     GameObject* wheelFL = nullptr;
     GameObject* wheelFR = nullptr;
@@ -77,7 +78,7 @@ public:
     // Tuning ---------------------------------------------------------------------------------
     /// Tilt sensitivity: a sideways tilt of 1/sensH g gives full steering.
     float sensH = 6.0f;
-    /// Rate of the body's turn toward its target rotation, per second.
+    /// Rate of the body's turn toward its target rotation, per second (yana yatma: roll).
     float yanaYatmaSmooth = 10.0f;
     /// Lowest speed braking, coasting and wall hits leave; the speed at start and after a reset.
     float baseSpeed = 25.0f;
@@ -119,14 +120,18 @@ public:
         return gear <= 1 ? kGears[1].startSpeed : kGears[static_cast<std::size_t>(gear)].startSpeed * powerConstant;
     }
 
-    static constexpr float DONME_KATSAYISI = 3.0f;   ///< Base yaw at full steering, degrees.
-    static constexpr float DONME_SABITI = 0.035f;    ///< Extra yaw per speed unit at full steering.
+    /// Base yaw at full steering, degrees (dönme katsayısı: yaw coefficient).
+    static constexpr float DONME_KATSAYISI = 3.0f;
+    /// Extra yaw per speed unit at full steering (dönme sabiti: yaw constant).
+    static constexpr float DONME_SABITI = 0.035f;
     static constexpr float kCoastLoss = 1.5f;        ///< Speed lost per second when not braking.
     static constexpr float kWallHitLoss = 13.0f;     ///< Speed lost on a wall hit.
     static constexpr float kWallRearm = 1.5f;        ///< Distance inside the limit that re-arms the wall hit.
     static constexpr float kDigitalSteerRate = 6.0f; ///< Steering change per second with the buttons.
 
     // Current state ----------------------------------------------------------------------------
+    /// The body's angles, degrees: yanaYatmaAcisi roll (yana yatma açısı), donmeAcisi yaw (dönme açısı);
+    /// the tilts are pitch (öne-arkaya: fore and aft), roll (yana: sideways) and yaw (dönme).
     float yanaYatmaAcisi = 0, donmeAcisi = 0, oneArkayaTilt = 0, yanaTilt = 0, donmeTilt = 0;
     Quat targetRotation = identityQuat();
     float changeGearSpeed = 0;
@@ -144,6 +149,7 @@ public:
     bool changingGear = false;
     bool stopsOn = false;
     bool canPlayHit = false;
+    /// Yol kenarına mesafe: distance to the road edge; the car side stops there.
     float YOL_KENARINA_MESAFE = world::kRoadHalfWidth - 6.2f;
     float calibOffset = 0;
     float halfScreenWidth = 0, halfScreenHeightForBrake = 0, halfScreenHeightForGas = 0;

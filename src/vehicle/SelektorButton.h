@@ -4,7 +4,7 @@
 
 namespace rl {
 
-/// The high-beam and horn button.
+/// The high-beam and horn button (selektör: headlight flash).
 class SelektorButton : public ControlRelay {
 public:
     const char* hudOperation() const override { return hud::kSelektorPressedMessage; }

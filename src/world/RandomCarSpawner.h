@@ -95,7 +95,7 @@ public:
     /// `from` (behind the rear when negative, else beyond the front) to `to` beyond the front; nullptr if none.
     virtual TrafficMover* getTrafficAhead(int laneNo, float ourPosZ, float frontLength, float backLength, float from,
                                           float to) const;
-    /// The same for oncoming traffic (moving towards -z).
+    /// The same for oncoming traffic (moving towards -z) (karşı yön: oncoming direction).
     virtual TrafficMover* getTrafficAhead_Karsi_Yon(int laneNo, const TrafficMover* our, float from, float to) const;
     /// Speed of the car getTrafficAhead returns for the same arguments, or -1 when none.
     virtual float getTrafficSpeedAheadV2(int laneNo, float ourPosZ, float frontLength, float backLength, float from,

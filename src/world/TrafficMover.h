@@ -8,6 +8,7 @@
 namespace rl {
 
 class AmbulanceController;
+class AudioSource;
 class CarMover;
 class GameObject;
 class HUDManager;
@@ -147,7 +148,7 @@ public:
     virtual void slowlyDecreaseSpeed();
 
     // State for tests, statistics and the close-pass check -------------------------------------------
-    /// Largest braking power this car has had since the race began (never lowered).
+    /// Largest braking power this car has had since the race began (never lowered) (fren gücü: brake power).
     float maxBrakePower() const { return MAX_FREN_GUCU_; }
     bool stopsOn() const { return isStopsOn_; }
     bool isFadingOut() const { return blinkCarOn_; }
@@ -157,8 +158,9 @@ public:
     /// Own z minus the player's z at the last physics step.
     float distanceToCar() const { return distanceToCar_; }
     /// Close-pass flags of the current trip (cleared by reset()): tested, close, reported.
+    /// Geçti gitti: has gone past; yakın geçti: passed close.
     bool gectiGitti = false, yakinGecti = false, wowScored = false;
-    /// Lateral distance between the two cars' centres at the last close-pass test.
+    /// Lateral distance between the two cars' centres at the last close-pass test (x fark: x difference).
     float xFark = 0;
     /// Half the width of the player's car.
     float carHalfWidth = 0;
@@ -226,6 +228,8 @@ private:
     TrafficCrashedMover* trafficCrashedMover_ = nullptr;
     AmbulanceController* ambulanceController_ = nullptr;
     GameObject* siren_ = nullptr;
+    /// The siren's sound, on the "siren" child.
+    AudioSource* sirenAudio_ = nullptr;
     SignalBlinker* leftSignal_ = nullptr;
     SignalBlinker* rightSignal_ = nullptr;
     GameObject* shadowTransform_ = nullptr;

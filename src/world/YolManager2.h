@@ -17,6 +17,7 @@ class YolSet;
 /// of weather particle systems ahead of the camera, rolls thunder in the rain and, at night, shows
 /// one roadside car on each side. A set list that does not fit its repeat counts (or has an empty
 /// set) is rejected when the scene is built: the road then stands still and a warning says why.
+/// YolManager: road manager (yol: road).
 class YolManager2 : public Component {
 public:
     /// The object the road manager lives on.
@@ -40,11 +41,13 @@ public:
     // Designer values -------------------------------------------------------------------------------
     /// Passes through each set before the next one takes over (one entry per set, each >= 1).
     std::vector<int> yolRepeats;
-    /// The road sets in the order in which they follow each other (not owned).
+    /// The road sets in the order in which they follow each other (not owned) (yolSetleri: road sets).
     std::vector<YolSet*> yolSetleri;
     /// How far the camera must be beyond a piece (or weather system) before it counts as passed.
+    /// Yol fark: road distance.
     float yolFarkToPass = 300.0f;
     /// z distance from one piece to the next (the piece length); also the weather spacing.
+    /// Yollar arası fark: distance between roads.
     float yollarArasiFark = 200.0f;
     bool snowOn = false;
     /// Rain particles and thunder.
@@ -58,6 +61,7 @@ public:
     Vec3 rightCarPosition{0.0f};
 
     // Operations (run by the component itself) --------------------------------------------------------
+    /// Yol parçaları: road pieces.
     virtual void initalizeYolParcalari();
     virtual void setActive(const std::vector<GameObject*>& pieces);
     virtual void initYol(const std::vector<GameObject*>& pieces);
@@ -73,6 +77,7 @@ public:
     /// The set list was accepted when the scene was built.
     bool valid() const { return valid_; }
     int activeYol() const { return activeYol_; }
+    /// Son yol: last road piece.
     int sonYol() const { return sonYol_; }
     int activeYolSetNo() const { return activeYolSetNo_; }
     int nextActiveYolSetNo() const { return nextActiveYolSetNo_; }

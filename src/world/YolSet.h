@@ -11,7 +11,7 @@ class GameObject;
 /// moved by the road manager (YolManager2); they live as long as the scene.
 class YolSet : public Component {
 public:
-    /// The road pieces, in driving order (not owned).
+    /// The road pieces, in driving order (not owned) (yol parçaları: road pieces).
     std::vector<GameObject*> yolParcalari;
 
     const std::vector<GameObject*>& getYolParcalari() const { return yolParcalari; }

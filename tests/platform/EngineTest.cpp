@@ -303,6 +303,23 @@ TEST(Messages, ByNameReachTheComponentThatAnswers) {
     EXPECT_NE(logged.find("noSuchOperation"), std::string::npos);
 }
 
+TEST(EngineObjectsDeathTest, AnObjectNeverBecomesItsOwnAncestor) {
+    Engine e;
+    GameObject& a = e.createObject("a");
+    GameObject& b = e.createObject("b", &a);
+    GameObject& c = e.createObject("c", &b);
+    auto old = log::setSink([](log::Level, std::string_view) {});
+    // Debug builds stop at our own mistake; other builds refuse it and carry on.
+    EXPECT_DEBUG_DEATH(a.setParent(&c), "own ancestor");
+    EXPECT_DEBUG_DEATH(b.setParent(&b), "own ancestor");
+    log::setSink(std::move(old));
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(b.parent(), &a);
+    EXPECT_EQ(c.parent(), &b);
+    c.setParent(&a);  // moving a descendant up is fine
+    EXPECT_EQ(c.parent(), &a);
+}
+
 TEST(Lookups, FindComponentWarnsOnlyWhenARequiredObjectOrItsComponentIsMissing) {
     Engine e;
     e.registerScene("race", [](Engine& en) {

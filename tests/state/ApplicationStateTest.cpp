@@ -4,6 +4,7 @@
 
 #include "RaceFixture.h"
 #include "audio/SoundManager.h"
+#include "content/RaceScenes.h"
 #include "persistence/Persistence.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Prefs.h"
@@ -23,6 +24,7 @@ TEST(ApplicationState, OneCallBringsBackEveryStartUpValue) {
     SoundManager::soundVolume = 0.2f;
     SoundManager::musicVolume = 0.3f;
     SaveGameManager::saveLastSelectedCarNo(5);
+    content::setRaceHud(content::RaceHud::Full);  // content's state, reset through its hook
     bool captured = false;
     log::setSink([&](log::Level, std::string_view) { captured = true; });
 
@@ -37,6 +39,7 @@ TEST(ApplicationState, OneCallBringsBackEveryStartUpValue) {
     EXPECT_FLOAT_EQ(SoundManager::musicVolume, 1.0f);
     EXPECT_EQ(SaveGameManager::getLastSelectedCarNo(), 0);
     EXPECT_EQ(Prefs::lastLoad(), Prefs::LoadOutcome::Memory);
+    EXPECT_EQ(content::raceHud(), content::RaceHud::Reduced);
     ::testing::internal::CaptureStderr();
     log::info("to stderr again");
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("to stderr again"), std::string::npos);

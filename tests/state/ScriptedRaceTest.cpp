@@ -91,14 +91,13 @@ TEST_P(ScriptedRace, EveryControlAndKeyReachesItsReceiver) {
 }
 
 using content::RaceHud;
-INSTANTIATE_TEST_SUITE_P(
-    HudsModesAndControls, ScriptedRace,
-    ::testing::Values(RaceCase{RaceHud::Reduced, GameMode::SPRINT, "TILT", "MANUAL"},
-                      RaceCase{RaceHud::Reduced, GameMode::POLICE, "TOUCH", "AUTO"},
-                      RaceCase{RaceHud::Full, GameMode::SPRINT, "TILT", "MANUAL"},
-                      RaceCase{RaceHud::Full, GameMode::TIME_ATTACK, "TOUCH", "MANUAL"},
-                      RaceCase{RaceHud::Full, GameMode::POLICE, "WHEEL", "AUTO"},
-                      RaceCase{RaceHud::Full, GameMode::RELAX, "TOUCH", "AUTO"}));
+INSTANTIATE_TEST_SUITE_P(HudsModesAndControls, ScriptedRace,
+                         ::testing::Values(RaceCase{RaceHud::Reduced, GameMode::SPRINT, "TILT", "MANUAL"},
+                                           RaceCase{RaceHud::Reduced, GameMode::POLICE, "TOUCH", "AUTO"},
+                                           RaceCase{RaceHud::Full, GameMode::SPRINT, "TILT", "MANUAL"},
+                                           RaceCase{RaceHud::Full, GameMode::TIME_ATTACK, "TOUCH", "MANUAL"},
+                                           RaceCase{RaceHud::Full, GameMode::POLICE, "WHEEL", "AUTO"},
+                                           RaceCase{RaceHud::Full, GameMode::RELAX, "TOUCH", "AUTO"}));
 
 }  // namespace
 }  // namespace rl

@@ -104,6 +104,18 @@ bool makeHudTexture(std::string_view name, TextureImage& t) {
             a = coverage(r - 30.0f);
             lum = (r > 24.0f && r < 27.0f) ? 0.7f : 0.85f + 0.15f * v;
         });
+    } else if (name == "hud_headlight") {
+        constexpr int kS = 64;
+        paint(t, kS, kS, [](float u, float v, float& lum, float& a) {
+            const float px = u * kS, py = v * kS;
+            // The lamp: a half disc facing left, flat side right; three beams ahead of it.
+            const float dx = px - 44.0f, dy = py - 32.0f;
+            const float lamp = std::max(std::sqrt(dx * dx + dy * dy) - 16.0f, px - 48.0f);
+            float beams = 1e9f;
+            for (float y : {18.0f, 32.0f, 46.0f}) beams = std::min(beams, roundedBox(px - 15.0f, py - y, 11.0f, 2.5f, 2.0f));
+            a = coverage(std::min(lamp, beams));
+            lum = 1.0f;
+        });
     } else if (name == "hud_gradient") {
         paint(t, 4, 64, [](float, float v, float& lum, float& a) {
             lum = 1.0f;

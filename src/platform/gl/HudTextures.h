@@ -10,7 +10,8 @@ namespace rl::gl {
 ///  - "hud_panel": a rounded panel, lit from above (a vertical shade) with a light rim;
 ///  - "hud_round": a shaded disc (round buttons);
 ///  - "hud_arrow_up", "hud_arrow_left", "hud_arrow_right": solid arrows;
-///  - "hud_pause": two upright bars; "hud_coin": a coin with a rim;
+///  - "hud_pause": two upright bars; "hud_coin": a coin with a rim; "hud_headlight": a lamp with
+///    beams;
 ///  - "hud_gradient": white fading to transparent towards the top (shades behind numbers).
 /// Returns false for another name.
 bool makeHudTexture(std::string_view name, TextureImage& out);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-class EffectsTest : public ::testing::Test {
+class SignalAndShadow : public ::testing::Test {
 protected:
     void SetUp() override { GameStateManager::resetStatics(); }
     void TearDown() override { GameStateManager::resetStatics(); }
@@ -22,7 +22,7 @@ protected:
     Engine engine{5};
 };
 
-TEST_F(EffectsTest, ASignalBlinksEveryThreeTenthsAndStopsDark) {
+TEST_F(SignalAndShadow, ASignalBlinksEveryThreeTenthsAndStopsDark) {
     engine.beginBuild();
     GameObject& lamp = engine.createObject("signal_left");
     lamp.addComponent<Renderer>().setEnabled(false);
@@ -46,7 +46,7 @@ TEST_F(EffectsTest, ASignalBlinksEveryThreeTenthsAndStopsDark) {
     EXPECT_FALSE(s.isLampLit());
 }
 
-TEST_F(EffectsTest, AShadowFollowsItsPointAlongTheRoadButKeepsItsPitch) {
+TEST_F(SignalAndShadow, AShadowFollowsItsPointAlongTheRoadButKeepsItsPitch) {
     engine.beginBuild();
     GameObject& point = engine.createObject("shadow_dummy");
     GameObject& shadow = engine.createObject("shadow");
