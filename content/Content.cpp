@@ -1,9 +1,9 @@
 #include "content/Content.h"
 
 #include "content/CarModels.h"
-#include "content/CarSelectScene.h"
 #include "content/DesignerData.h"
 #include "content/MenuScenes.h"
+#include "content/GarageScene.h"
 #include "content/RaceScenes.h"
 #include "content/SoundContent.h"
 #include "content/TrafficContent.h"
@@ -21,8 +21,7 @@ bool registerAll(Engine& engine, std::string& error) {
     registerTraffic(engine);
     registerRaceScenes(engine);
     registerMenuScenes(engine);
-    registerCarSelectScene(engine);
-    return true;
+    return registerGarageScene(engine, error);
 }
 
 }  // namespace rl::content

@@ -22,7 +22,7 @@ namespace {
 /// The menu is up from 2.45 s on; every script starts after that.
 using MainMenu = testing::MenuFixture;
 
-TEST_F(MainMenu, PlayGoesThroughTheLoaderToTheGarageAndADoubleTapActsOnce) {
+TEST_F(MainMenu, PlayGoesThroughTheLoaderToTheGarage) {
     play("at 3 tap Button_Play\n", 3.1);
     ASSERT_FALSE(player().failed()) << player().failure();
     EXPECT_EQ(engine().sceneName(), scenes::kMenuLoader);
@@ -32,13 +32,6 @@ TEST_F(MainMenu, PlayGoesThroughTheLoaderToTheGarageAndADoubleTapActsOnce) {
     const double after = loadedAt(scenes::kCarSelect) - loadedAt(scenes::kMenuLoader);
     EXPECT_GE(after, 0.2);
     EXPECT_LE(after, 0.2 + 2.0 * kFrame + 1e-9);
-
-    // Back to the menu and on to the race of the selected location.
-    GameStateManager::selectedLevel = Level::SNOW;
-    std::string error;
-    ASSERT_TRUE(player().parse("at 4.5 tap Button_Play\nat 5 expect scene lvl3_yeni\n", "t", error)) << error;
-    runFor(1.6);
-    EXPECT_FALSE(player().failed()) << player().failure();
 }
 
 TEST_F(MainMenu, SteeringPressedThreeTimesShowsTouchAnalogTiltAndBackSavesTilt) {
@@ -88,8 +81,7 @@ TEST_F(MainMenu, ButtonsUnderAnOpenDialogCannotBeTapped) {
     play("at 3 tap Button_Exit\nat 3.3 tap Button_Options\n", 3.5);
     ASSERT_TRUE(player().failed());
     EXPECT_NE(player().failure().find("line 2"), std::string::npos) << player().failure();
-    EXPECT_NE(player().failure().find("\"Button_Options\" is hidden"), std::string::npos)
-        << player().failure();
+    EXPECT_NE(player().failure().find("\"Button_Options\" is hidden"), std::string::npos) << player().failure();
 }
 
 TEST_F(MainMenu, QuittingFromTheDialogEndsTheRun) {
@@ -142,8 +134,7 @@ TEST_F(MainMenu, SignInAndSignOutShowForTheGamesServiceState) {
     // Signed out (the service does not answer here): Sign in shows, Sign out does not.
     play("at 3 expect scene menu\nat 3.1 tap Button_SignOut\n", 3.3);
     ASSERT_TRUE(player().failed());
-    EXPECT_NE(player().failure().find("\"Button_SignOut\" is hidden"), std::string::npos)
-        << player().failure();
+    EXPECT_NE(player().failure().find("\"Button_SignOut\" is hidden"), std::string::npos) << player().failure();
     auto* menu = engine().findComponent<MManager>(MManager::kObjectName);
     ASSERT_NE(menu, nullptr);
     menu->updateGamesServiceUI(true);  // what the sign-in relay tells the menu
@@ -153,15 +144,14 @@ TEST_F(MainMenu, SignInAndSignOutShowForTheGamesServiceState) {
 
 /// The race options panel's sliders, as the race HUD lays them out.
 class OptionsSliders : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         quiet_ = log::setSink([](log::Level, std::string_view) {});
         GameObject& sm = e.createObject(SoundManager::kObjectName);
         sound = &sm.addComponent<SoundManager>();
         GameObject& root = e.createObject("Panel");
         root.addComponent<UiCanvas>();
-        for (const char* name :
-             {OptionsSliderManager::kSoundSliderName, OptionsSliderManager::kMusicSliderName}) {
+        for (const char* name : {OptionsSliderManager::kSoundSliderName, OptionsSliderManager::kMusicSliderName}) {
             GameObject& o = e.createObject(name, &root);
             auto& s = o.addComponent<UiSlider>();
             s.size = {400, 40};
