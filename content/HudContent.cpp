@@ -33,7 +33,7 @@ constexpr float kHalfHeight = UiCanvas::kHeight * 0.5f;
 constexpr int kControlsDepth = 40;
 constexpr int kHudDepth = 60;
 constexpr int kWowDepth = 80;
-constexpr int kCountdownDepth = 120;
+constexpr int kCountdownDepth = 210;  // over the fader, under the pause pages
 constexpr int kFaderDepth = 200;
 constexpr int kMenuDepth = 220;
 
@@ -356,7 +356,7 @@ void addRaceHud(Engine& e) {
     buildDrivingHud(b, canvas, halfWidth);
     buildControls(b, canvas, halfWidth);
     buildBonusItems(b, canvas);
-    b.label(kCountdown, canvas, {0, 90}, {600, 180}, 170, kAccent, kCountdownDepth, "");
+    b.label(kCountdown, canvas, {0, 200}, {600, 180}, 170, kAccent, kCountdownDepth, "");
 
     GameObject& thunder = b.node(kWhiteThunder, canvas, {0, 0});
     UiSprite& t = thunder.addComponent<UiSprite>();
