@@ -3,7 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "content/CarCatalogue.h"
 #include "content/Content.h"
+#include "menus/CarProperties.h"
+#include "menus/CarSelectOSDManager.h"
 #include "platform/Engine.h"
 #include "persistence/SecureSaveGameManager.h"
 #include "state/GameStateManager.h"
@@ -69,8 +72,26 @@ bool applyRaceOptions(const RunOptions& o, std::string& error) {
     return true;
 }
 
+bool applyCatalogueCar(int car, std::string& error) {
+    content::CarCatalogue catalogue;
+    if (!content::loadCarCatalogue(catalogue, error)) return false;
+    const CarRecord* record = content::findCar(catalogue, car);
+    if (!record) {
+        error = "car " + std::to_string(car) + " is not in the catalogue";
+        return false;
+    }
+    // The car as the garage would send it: its figures with the saved levels, paint and wheels.
+    CarProperties properties(*record);
+    properties.load();
+    CarSelectOSDManager::writeCarToGameState(properties, properties.getCurColorNo(), properties.getCurWheelNo(),
+                                             catalogue.paintColors);
+    return true;
+}
+
 bool startRace(Engine& engine, const RunOptions& options, std::string& error) {
     if (!applyRaceOptions(options, error)) return false;
+    // The daily run keeps its own car (applyRaceOptions chose it).
+    if (GameStateManager::gameMode != GameMode::DAILY && !applyCatalogueCar(options.car, error)) return false;
     if (!content::registerAll(engine, error)) return false;
     if (!engine.loadSceneNow(GameStateManager::getSelectedLevelName())) {
         error = "the race scene " + GameStateManager::getSelectedLevelName() + " is missing";
