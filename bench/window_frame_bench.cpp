@@ -10,7 +10,6 @@
 #include "platform/Engine.h"
 #include "platform/Light.h"
 #include "platform/Log.h"
-#include "platform/gl/GlSceneRenderer.h"
 #include "platform/sdl/WindowLoop.h"
 #include "state/GameStateManager.h"
 
@@ -75,13 +74,12 @@ void BM_WindowRaceFrame(benchmark::State& state) {
     state.counters["logic_ms"] = logicMs;
     state.counters["draw_ms"] = drawMs;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    // The counts are the same every frame of a fixed-step run: the last frame's stand for all.
-    const rl::gl::GlSceneRenderer::Stats& st = loop.sceneRenderer().stats();
+    // Means over the drawn frames, as the renderers counted them.
     state.counters["draw_calls"] = t.drawCalls;
-    state.counters["scene_calls"] = st.drawCalls;
-    state.counters["triangles"] = st.triangles;
-    state.counters["drawn"] = st.renderersDrawn;
-    state.counters["culled"] = st.renderersCulled;
+    state.counters["scene_calls"] = t.sceneDrawCalls;
+    state.counters["triangles"] = t.triangles;
+    state.counters["drawn"] = t.renderersDrawn;
+    state.counters["culled"] = t.renderersCulled;
     state.counters["scene_ms"] = t.sceneMs;
     // The same window cleared and shown with nothing drawn, timed over as many frames.
     const auto t0 = std::chrono::steady_clock::now();

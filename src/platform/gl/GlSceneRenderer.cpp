@@ -135,19 +135,17 @@ void GlSceneRenderer::addToBatches(const Renderer& r, const Mat4& model) {
         }
         // Each submesh takes its own copies of the vertices it uses, tinted with its material.
         const glm::vec4 tint(m->color.r, m->color.g, m->color.b, m->getFloat(kEmissionFactor, 0.0f));
-        const auto base = static_cast<std::uint32_t>(batchVertices_.size());
-        std::uint32_t lo = ~0u, hi = 0;
+        remap_.assign(mesh.vertices.size(), ~0u);
         for (std::uint32_t k = 0; k < sm.indexCount; ++k) {
             const std::uint32_t v = mesh.indices[sm.firstIndex + k];
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
+            if (remap_[v] == ~0u) {
+                remap_[v] = static_cast<std::uint32_t>(batchVertices_.size());
+                const Vertex& src = mesh.vertices[v];
+                batchVertices_.push_back(
+                    {Vec3(model * glm::vec4(src.position, 1.0f)), normalMat * src.normal, src.uv, tint});
+            }
+            b->indices.push_back(remap_[v]);
         }
-        for (std::uint32_t v = lo; v <= hi; ++v) {
-            const Vertex& src = mesh.vertices[v];
-            batchVertices_.push_back({Vec3(model * glm::vec4(src.position, 1.0f)), normalMat * src.normal, src.uv, tint});
-        }
-        for (std::uint32_t k = 0; k < sm.indexCount; ++k)
-            b->indices.push_back(base + mesh.indices[sm.firstIndex + k] - lo);
     }
 }
 

@@ -119,6 +119,7 @@ private:
     std::size_t batchCount_ = 0;
     std::vector<BatchVertex> batchVertices_;
     std::vector<std::uint32_t> batchIndices_;
+    std::vector<std::uint32_t> remap_;  // mesh vertex -> batch vertex, while one submesh is added
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     GLuint boundTexture_ = 0;
     const Mat4* lastModel_ = nullptr;  // matrices last sent (an entry of models_)
