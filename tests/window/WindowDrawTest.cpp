@@ -249,4 +249,29 @@ TEST_F(WindowDraw, TheUiDrawsSpritesLabelsAlphaAndClippingOverTheRace) {
     EXPECT_GT(bright, 100);
 }
 
+TEST_F(WindowDraw, TheDailyRunDrawsItsOwnCarWhicheverCarIsSelected) {
+    for (const rl::Level level : {rl::Level::SUBURB, rl::Level::CITY_NIGHT}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        rl::GameStateManager::gameMode = rl::GameMode::DAILY;
+        rl::GameStateManager::selectedCarNo = rl::GameStateManager::POLICE_ID - 1;
+        openRace(level);
+        frames(30);
+        rl::Renderer* body = engine_->findWithTag(rl::kPlayerBodyTag)->getComponent<rl::Renderer>();
+        ASSERT_NE(body, nullptr);
+        const rl::Vec2 carAt = onScreen(bodyCentre());
+        const Picture with = capture("daily_car.png");
+        body->setEnabled(false);
+        const Picture without = capture("daily_car_hidden.png");
+        // The body covers the middle of the car's box: hiding it changes most of those pixels.
+        int changed = 0, n = 0;
+        for (int y = static_cast<int>(carAt.y) - 10; y <= static_cast<int>(carAt.y) + 10; ++y)
+            for (int x = static_cast<int>(carAt.x) - 30; x <= static_cast<int>(carAt.x) + 30; ++x, ++n)
+                changed += glm::length(with.at(x, y) - without.at(x, y)) > 0.05f;
+        EXPECT_GT(changed, n / 2) << "car centre at " << carAt.x << "," << carAt.y;
+        loop_.reset();
+        engine_.reset();
+        rl::GameStateManager::resetStatics();
+    }
+}
+
 }  // namespace

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "audio/SoundManager.h"
+#include "platform/Light.h"
+#include "platform/audio/AudioSource.h"
 #include "window/WindowFixture.h"
 
 namespace {
@@ -179,6 +182,66 @@ TEST_F(WindowInput, TheScreenSaverFollowsTheGamesSetting) {
     engine_->screenSleepAllowed = false;
     frames(1);
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+}
+
+TEST_F(WindowInput, AfterAResizeTheGasKeyStillAcceleratesAndTheBrakeKeyBrakes) {
+    openRace(rl::Level::SUBURB);
+    skipDrawing();
+    frames(10);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{640, 360}, Size{1920, 1080}, Size{720, 1280}}) {
+        const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SDL_SetWindowSize(window, size.width, size.height);
+        for (int i = 0; i < 120 && engine_->screen().width != size.width; ++i) frames(1);
+        ASSERT_EQ(engine_->screen().width, size.width) << what << ": the display never resized the window";
+        ASSERT_EQ(engine_->screen().height, size.height) << what;
+
+        const float before = car().getSpeed();
+        pushKey(SDL_SCANCODE_UP, true);
+        frames(60);
+        pushKey(SDL_SCANCODE_UP, false);
+        frames(1);
+        const float fast = car().getSpeed();
+        EXPECT_GT(fast, before + 5.0f) << what << ": the gas key did not accelerate";
+        pushKey(SDL_SCANCODE_DOWN, true);
+        frames(30);
+        pushKey(SDL_SCANCODE_DOWN, false);
+        frames(1);
+        EXPECT_LT(car().getSpeed(), fast - 5.0f) << what << ": the brake key did not brake";
+    }
+}
+
+TEST_F(WindowInput, TheHeadlightKeyBrightensTheBeamAndSoundsTheHorn) {
+    openRace(rl::Level::CITY_NIGHT);
+    frames(30);
+    rl::GameObject* body = engine_->findWithTag(rl::kPlayerBodyTag);
+    rl::Light* spot = body->findDescendant("Spotlight")->getComponent<rl::Light>();
+    rl::AudioSource* horn = engine_->findComponent<rl::SoundManager>(rl::SoundManager::kObjectName)->audioCarHorn;
+    ASSERT_NE(horn, nullptr);
+    // The road just ahead of the car, where the beam falls.
+    const rl::Vec3 ahead = bodyCentre() + rl::Vec3(0.0f, 0.0f, 25.0f);
+    const rl::Vec2 at = onScreen(ahead);
+    const auto around = [&](const rltest::Picture& p) {
+        return rltest::luminance(p.mean((at.x - 60) / 1280, (at.y - 20) / 720, (at.x + 60) / 1280, (at.y + 20) / 720));
+    };
+    const float dim = around(capture("headlight_off.png"));
+    EXPECT_FALSE(horn->isPlaying());
+
+    pushKey(SDL_SCANCODE_H, true);
+    frames(3);
+    const float lit = around(capture("headlight_on.png"));
+    EXPECT_GT(spot->intensity, 0.0f);
+    EXPECT_GT(lit, dim * 1.3f + 0.01f) << "the beam ahead of the car at " << at.x << "," << at.y;
+    EXPECT_TRUE(horn->isPlaying());
+
+    pushKey(SDL_SCANCODE_H, false);
+    frames(3);
+    EXPECT_FALSE(horn->isPlaying());
+    EXPECT_NEAR(around(capture("headlight_again.png")), dim, 0.02f);
 }
 
 /// Runs the game binary with arguments and an environment prefix; returns its exit code and output.
