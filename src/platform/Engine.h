@@ -141,11 +141,29 @@ public:
     /// Replaces the current scene now (between frames only: tests, start-up).
     bool loadSceneNow(std::string_view name);
     const std::string& sceneName() const { return sceneName_; }
+    /// One scene load: the scene and the real time (seconds since the engine started) and
+    /// frame at which it replaced the one before.
+    struct SceneLoad {
+        std::string name;
+        double at = 0.0;
+        std::uint64_t frame = 0;
+    };
+    /// Every scene loaded so far, in order.
+    const std::vector<SceneLoad>& sceneHistory() const { return sceneHistory_; }
 
     // Application -----------------------------------------------------------
     /// Tells every component that the application went to the background (true) or came back;
     /// the sound output is silenced while in the background.
     void sendApplicationPause(bool paused);
+    /// Asks to move, at the end of this frame (after every update and routine), every root object
+    /// whose world z lies within `radius` of `centreZ` by `by` (through its position setter), and
+    /// then to tell every active component (onWorldShift). Objects parked far away stay where they
+    /// are. Long runs use it to keep positions where a float is fine-grained.
+    void requestWorldShift(Vec3 by, float centreZ, float radius) {
+        pendingShift_ = PendingShift{by, centreZ, radius, true};
+    }
+    /// World shifts applied so far.
+    int worldShifts() const { return worldShifts_; }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     /// Target frame rate asked by the game (0 = backend default).
@@ -172,6 +190,7 @@ private:
     void updateLiveState(Component& c);
     void objectActiveChanged(GameObject& o);
     void runPendingStarts();
+    void applyWorldShift();
     void flushDestroyed();
     void destroyNow(GameObject& o);
     void reportMissing(std::string_view what, std::string_view key, std::string_view component, bool found) const;
@@ -202,11 +221,19 @@ private:
     };
     std::unordered_map<std::string, SceneBuilder, Hash, std::equal_to<>> scenes_;
     std::string sceneName_;
+    std::vector<SceneLoad> sceneHistory_;
     std::string pendingScene_;
     Camera* mainCamera_ = nullptr;
     bool quitRequested_ = false;
     std::uint64_t structureRevision_ = 0;
     std::string pendingCapture_;
+    struct PendingShift {
+        Vec3 by{0.0f};
+        float centreZ = 0.0f, radius = 0.0f;
+        bool pending = false;
+    };
+    PendingShift pendingShift_;
+    int worldShifts_ = 0;
 };
 
 }  // namespace rl
