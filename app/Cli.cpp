@@ -9,6 +9,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/PrefsTool.h"
+#include "app/RaceSetup.h"
 #include "app/RunOptions.h"
 #include "app/WindowRun.h"
 #include "vehicle/ScriptedDriver.h"
@@ -19,6 +20,7 @@
 #include "services/GeneralUtils.h"
 #include "services/PlatformServices.h"
 #include "platform/Prefs.h"
+#include "state/GameStateManager.h"
 
 namespace rl::app {
 
@@ -31,7 +33,7 @@ constexpr const char* kUsage =
     "  --level L               suburb | desert | snow | night | rain\n"
     "  --mode M                sprint | time | relax | daily | police\n"
     "  --two-way               two-way traffic\n"
-    "  --density N             traffic density of free ride\n"
+    "  --density N             traffic density of free ride, 0 to 17 (default: the saved one)\n"
     "  --car N                 car number 0..25\n"
     "  --seed N                random seed\n"
     "  --drive D               hold (hold the gas) | autopilot | off\n"
@@ -43,6 +45,7 @@ constexpr const char* kUsage =
     "  --prefs PATH            preferences file to use\n"
     "  --dump-prefs            print the preferences file as JSON and exit\n"
     "  --record-audio FILE.wav headless: write what the mixer played\n"
+    "  --frame-times FILE      headless: write each frame's wall time in microseconds\n"
     "  --url-log FILE          write the addresses the game would open to FILE instead\n"
     "  --games-service A       the games service answers sign-ins: succeed | fail | never\n";
 
@@ -88,7 +91,9 @@ int parse(int argc, char** argv, RunOptions& o) {
         } else if (a == "--car") {
             if (!number(o.car)) return fail("--car needs a car number");
         } else if (a == "--density") {
-            if (!number(o.density) || o.density < 0) return fail("--density needs a whole number");
+            if (!number(o.density) || o.density < 0 || o.density > GameStateManager::kMaxTrafficDensity)
+                return fail("--density needs a whole number from 0 to " +
+                            std::to_string(GameStateManager::kMaxTrafficDensity));
         } else if (a == "--seed") {
             if (!number(o.seed)) return fail("--seed needs a whole number");
         } else if (a == "--level") {
@@ -102,6 +107,8 @@ int parse(int argc, char** argv, RunOptions& o) {
             if (!value(o.screenshot)) return fail("--screenshot needs a file name");
         } else if (a == "--prefs") {
             if (!value(o.prefsPath)) return fail("--prefs needs a path");
+        } else if (a == "--frame-times") {
+            if (!value(o.frameTimes)) return fail("--frame-times needs a file name");
         } else if (a == "--record-audio") {
             if (!value(o.recordAudio)) return fail("--record-audio needs a file name");
         } else if (a == "--url-log") {
@@ -161,6 +168,11 @@ bool saveOnQuit() {
 int run(int argc, char** argv) {
     RunOptions o;
     if (int code = parse(argc, argv, o); code >= 0) return code;
+    // Every option is checked before a file, a window or a sound device is opened.
+    if (std::string error; !o.dumpPrefs && !checkRaceOptions(o, error)) {
+        std::fprintf(stderr, "rushlane: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
     if (o.dumpPrefs) return dumpPrefs(o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath, stdout);
     // A headless run is a simulation: it keeps its saves in memory unless given a file.
     if (!o.prefsPath.empty())

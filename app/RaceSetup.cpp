@@ -3,8 +3,12 @@
 #include <array>
 #include <string_view>
 
+#include "content/CarCatalogue.h"
 #include "content/Content.h"
+#include "menus/CarProperties.h"
+#include "menus/CarSelectOSDManager.h"
 #include "platform/Engine.h"
+#include "persistence/SecureSaveGameManager.h"
 #include "state/GameStateManager.h"
 
 namespace rl::app {
@@ -28,7 +32,7 @@ bool lookUp(const std::array<Named, N>& table, std::string_view key, int& out) {
 }
 }  // namespace
 
-bool applyRaceOptions(const RunOptions& o, std::string& error) {
+bool checkRaceOptions(const RunOptions& o, std::string& error) {
     int level = 0, mode = 0;
     if (!lookUp(kLevels, o.level, level)) {
         error = "unknown level \"" + o.level + "\" (suburb, desert, snow, night, rain)";
@@ -42,16 +46,52 @@ bool applyRaceOptions(const RunOptions& o, std::string& error) {
         error = "unknown car " + std::to_string(o.car) + " (0 to " + std::to_string(GameStateManager::POLICE_ID - 1) + ")";
         return false;
     }
+    if (o.density > GameStateManager::kMaxTrafficDensity) {
+        error = "traffic density " + std::to_string(o.density) + " is out of range (0 to " +
+                std::to_string(GameStateManager::kMaxTrafficDensity) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool applyRaceOptions(const RunOptions& o, std::string& error) {
+    if (!checkRaceOptions(o, error)) return false;
+    int level = 0, mode = 0;
+    lookUp(kLevels, o.level, level);
+    lookUp(kModes, o.mode, mode);
     GameStateManager::selectedLevel = static_cast<Level>(level);
     GameStateManager::gameMode = static_cast<GameMode>(mode);
     GameStateManager::difficultyMode = o.twoWay ? DifficultyMode::CIFT_YON : DifficultyMode::TEK_YON;
     GameStateManager::selectedCarNo = o.car;
-    if (o.density >= 0) GameStateManager::trafficDensity = o.density;
+    // The daily run drives its own car with its own figures, as the mode select chooses it.
+    if (GameStateManager::gameMode == GameMode::DAILY) GameStateManager::selectDailyCar();
+    // Free ride runs at the density the player last chose unless the command line gives one.
+    GameStateManager::trafficDensity = o.density >= 0
+                                           ? o.density
+                                           : GameStateManager::trafficDensityFromSlider(SecureSaveGameManager::getTrafficDensity());
+    return true;
+}
+
+bool applyCatalogueCar(int car, std::string& error) {
+    content::CarCatalogue catalogue;
+    if (!content::loadCarCatalogue(catalogue, error)) return false;
+    const CarRecord* record = content::findCar(catalogue, car);
+    if (!record) {
+        error = "car " + std::to_string(car) + " is not in the catalogue";
+        return false;
+    }
+    // The car as the garage would send it: its figures with the saved levels, paint and wheels.
+    CarProperties properties(*record);
+    properties.load();
+    CarSelectOSDManager::writeCarToGameState(properties, properties.getCurColorNo(), properties.getCurWheelNo(),
+                                             catalogue.paintColors);
     return true;
 }
 
 bool startRace(Engine& engine, const RunOptions& options, std::string& error) {
     if (!applyRaceOptions(options, error)) return false;
+    // The daily run keeps its own car (applyRaceOptions chose it).
+    if (GameStateManager::gameMode != GameMode::DAILY && !applyCatalogueCar(options.car, error)) return false;
     if (!content::registerAll(engine, error)) return false;
     if (!engine.loadSceneNow(GameStateManager::getSelectedLevelName())) {
         error = "the race scene " + GameStateManager::getSelectedLevelName() + " is missing";

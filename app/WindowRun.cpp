@@ -22,22 +22,6 @@ namespace {
 
 /// Environment setting naming a TrueType font file for the UI (else fontconfig's sans-serif).
 constexpr const char* kFontSetting = "RUSHLANE_FONT";
-
-/// A window run goes straight into the race, past the garage that picks the paint. With no paint
-/// chosen the body would be tinted transparent black, so take the car's own catalogue colour.
-void choosePaintIfUnset(int car) {
-    if (GameStateManager::carColor.a > 0.0f) return;
-    std::string error;
-    const nlohmann::json data = content::loadDataFile("cars.json", error);
-    if (!data.is_object() || !data.contains("cars") || !data["cars"].is_array()) return;
-    for (const auto& c : data["cars"])
-        if (c.value("id", -1) == car && c.contains("color") && c["color"].is_array() && c["color"].size() >= 3) {
-            const auto& k = c["color"];
-            GameStateManager::carColor = Color{k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), 1.0f};
-            return;
-        }
-}
-
 }  // namespace
 
 int runWindow(const RunOptions& o) {
@@ -53,7 +37,6 @@ int runWindow(const RunOptions& o) {
                      error.c_str());
         return 1;
     }
-    choosePaintIfUnset(o.car);
     // A player in the window gets the whole race HUD.
     content::setRaceHud(content::RaceHud::Full);
     if (!startRace(engine, o, error)) {

@@ -12,6 +12,7 @@
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
 #include "vehicle/CarParts.h"
+#include "menus/CarSelectOSDManager.h"
 #include "vehicle/CarSnowManager.h"
 #include "vehicle/ShadowMover.h"
 #include "vehicle/SkidManager.h"
@@ -380,6 +381,54 @@ void registerEffects(Engine& e, const std::shared_ptr<Parts>& parts) {
     });
 }
 
+/// A car as the garage shows it: the body (tagged "body", with its four material slots), its
+/// wheels with their own hub material (the wheel sets recolour it), brake lamps, and for cars
+/// with pop-up headlights the two lamps that swing open, each holding its lens flare.
+void buildShowCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_ptr<Parts>& parts,
+                  const std::string& materialPrefix, bool popUpHeadlights) {
+    GameObject& body = child(e, root, carparts::kPlayerBody, {0, 0, 0});
+    body.setTag(kPlayerBodyTag);
+    addRenderer(body, bodyMesh(s), bodyMaterials(materialPrefix, s.color));
+    const float lampY = 1.4f + s.height * 0.45f * 0.75f;
+    for (auto [name, x] : {std::pair{carparts::kStopLeft, -s.halfWidth + 1.8f}, std::pair{carparts::kStopRight, s.halfWidth - 1.8f}}) {
+        GameObject& lamp = child(e, body, name, {x, lampY, -s.back - 0.05f});
+        addRenderer(lamp, parts->lamp, {parts->stop});
+    }
+    const float wx = s.halfWidth - 0.75f, wf = s.front * 0.62f, wr = -s.back * 0.62f;
+    const std::pair<const char*, Vec3> wheels[] = {{carparts::kWheelFL, {-wx, 2.6f, wf}},
+                                                   {carparts::kWheelFR, {wx, 2.6f, wf}},
+                                                   {carparts::kWheelRL, {-wx, 2.6f, wr}},
+                                                   {carparts::kWheelRR, {wx, 2.6f, wr}}};
+    for (const auto& [name, pos] : wheels) {
+        GameObject& wheel = child(e, body, name, pos);
+        addRenderer(wheel, parts->wheel, {parts->tyre, makeMaterial("hub_krom", kChrome)});
+    }
+    if (!popUpHeadlights) return;
+    // Pop-up lamps lie flat in the bonnet, hinged at their rear edge.
+    const float lowerH = s.height * (s.shape == "sport" ? 0.5f : 0.45f);
+    static const MeshPtr lid = [] {
+        MeshBuilder b("popup_lamp");
+        b.slot(0).box({0, 0.25f, 1.4f}, {3.0f, 0.5f, 2.8f});
+        b.slot(1).quadXY({0, 0.25f, 2.81f}, 2.4f, 0.4f);
+        return b.build();
+    }();
+    struct Lamp {
+        const char* name;
+        const char* lens;
+        float x;
+    };
+    for (const Lamp& l : {Lamp{CarSelectOSDManager::kLeftFarName, CarSelectOSDManager::kLeftFarLensName, -s.halfWidth + 2.2f},
+                          Lamp{CarSelectOSDManager::kRightFarName, CarSelectOSDManager::kRightFarLensName, s.halfWidth - 2.2f}}) {
+        const char* name = l.name;
+        const float x = l.x;
+        GameObject& lamp = child(e, body, name, {x, 1.4f + lowerH - 0.2f, s.front - 4.2f});
+        addRenderer(lamp, lid, {makeMaterial(materialPrefix + "_lid", s.color), parts->beam});
+        GameObject& lens = child(e, lamp, l.lens, {0, 0.25f, 3.2f});
+        addRenderer(lens, parts->lamp, {parts->beam});
+        lens.setActive(false);
+    }
+}
+
 }  // namespace
 
 bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
@@ -403,6 +452,16 @@ bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
     try {
         for (std::size_t i = 0; i < data["cars"].size(); ++i) registerPlayerCar(specOf(data["cars"][i], std::to_string(i)));
         if (data.contains("daily")) registerPlayerCar(specOf(data["daily"], carparts::kDailyCarId));
+        // The garage's models: the same cars without their driving parts.
+        for (std::size_t i = 0; i < data["cars"].size(); ++i) {
+            const CarSpec model = specOf(data["cars"][i], std::to_string(i));
+            const bool popUp = data["cars"][i].contains("garage") && data["cars"][i]["garage"].value("popUpHeadlights", false);
+            const std::string name = "car" + model.id;
+            res.addPrefab(std::string(kGarageCarPrefix) + model.id, [&e, model, parts, name, popUp](GameObject& root) {
+                root.setName("garage_" + name);
+                buildShowCar(e, root, model, parts, name, popUp);
+            });
+        }
 
         // The police car is dressed by paint number, by day and by night.
         const auto& police = data["cars"][GameStateManager::POLICE_ID - 1];

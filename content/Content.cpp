@@ -2,6 +2,7 @@
 
 #include "content/CarModels.h"
 #include "content/DesignerData.h"
+#include "content/GarageScene.h"
 #include "content/RaceScenes.h"
 #include "content/SoundContent.h"
 #include "content/TrafficContent.h"
@@ -18,7 +19,7 @@ bool registerAll(Engine& engine, std::string& error) {
     if (!registerCars(engine, cars, error)) return false;
     registerTraffic(engine);
     registerRaceScenes(engine);
-    return true;
+    return registerGarageScene(engine, error);
 }
 
 }  // namespace rl::content

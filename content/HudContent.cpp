@@ -132,15 +132,33 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     GameObject& right = b.panel(kHudRight, hud, {halfWidth, 0});
 
     // Score and distance, top left.
-    b.sprite("Score_Plate", left, {190, 318}, {340, 118}, "hud_panel", kPanelTint, kHudDepth);
-    b.label("Score_Caption", left, {110, 356}, {180, 24}, 20, kCaption, kHudDepth + 3, hudLabel("label_score"),
+    GameObject& money = b.panel(kMoneyBackgroundPanel, left, {0, 0});
+    b.sprite("Score_Plate", money, {190, 318}, {340, 118}, "hud_panel", kPanelTint, kHudDepth);
+    GameObject& score = b.panel(kScorePanel, left, {0, 0});
+    b.label("Score_Caption", score, {110, 356}, {180, 24}, 20, kCaption, kHudDepth + 3, hudLabel("label_score"),
             UiAlign::Left);
-    b.label(kScoreValue, left, {150, 318}, {260, 56}, 52, kAccent, kHudDepth + 3, "0", UiAlign::Left);
-    b.sprite(kScoreUp1, left, {322, 330}, {26, 26}, "hud_arrow_up", Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3);
-    b.sprite(kScoreUp2, left, {322, 302}, {26, 26}, "hud_arrow_up", Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3);
-    b.label(kDistanceValue, left, {110, 276}, {180, 28}, 26, Color{1, 1, 1, 1}, kHudDepth + 3, "0.00", UiAlign::Left);
-    b.label("Distance_Unit", left, {250, 276}, {80, 24}, 20, kCaption, kHudDepth + 3, hudLabel("label_miles"),
+    b.label(kScoreValue, score, {150, 318}, {260, 56}, 52, kAccent, kHudDepth + 3, "0", UiAlign::Left);
+    b.sprite(kScoreUp1, score, {322, 330}, {26, 26}, "hud_arrow_up", Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3);
+    b.sprite(kScoreUp2, score, {322, 302}, {26, 26}, "hud_arrow_up", Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3);
+    GameObject& distance = b.panel(kDistancePanel, left, {0, 0});
+    b.label(kDistanceValue, distance, {110, 276}, {180, 28}, 26, Color{1, 1, 1, 1}, kHudDepth + 3, "0.00",
             UiAlign::Left);
+    b.label("Distance_Unit", distance, {250, 276}, {80, 24}, 20, kCaption, kHudDepth + 3, hudLabel("label_miles"),
+            UiAlign::Left);
+    // The daily run's cash in place of the score.
+    GameObject& cash = b.panel(kCashPanel, left, {0, 0});
+    b.sprite("Cash_Plate", cash, {150, 318}, {260, 90}, "hud_panel", kPanelTint, kHudDepth);
+    b.sprite("Cash_Coin", cash, {60, 318}, {54, 54}, "hud_coin", Color{1.0f, 0.82f, 0.2f, 1}, kHudDepth + 2);
+    b.label(kDailyCashValue, cash, {180, 318}, {180, 56}, 48, kAccent, kHudDepth + 3, "0", UiAlign::Left);
+
+    // The clock of the timed modes, top centre.
+    GameObject& clock = b.panel(kTimeLeftPanel, hud, {0, 0});
+    b.sprite("TimeLeft_Plate", clock, {0, 330}, {220, 96}, "hud_panel", kPanelTint, kHudDepth);
+    b.label("TimeLeft_Caption", clock, {0, 360}, {200, 24}, 20, kCaption, kHudDepth + 3, hudLabel("label_time_left"));
+    b.label(kTimeLeftValue, clock, {0, 322}, {200, 56}, 52, Color{1, 1, 1, 1}, kHudDepth + 3, "100.0");
+    b.label(kTimeLeftPlus, clock, {0, 250}, {200, 50}, 44, Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3, "+15")
+        .gameObject()
+        .setActive(false);
 
     // The oncoming-lane and combo indicators slide in from the left edge.
     GameObject& oppAnchor = b.node("Anchor_Opposite", left, {120, 190});
@@ -236,13 +254,16 @@ void buildBonusItems(Builder& b, GameObject& canvas) {
     GameObject& layer = b.panel("Panel_Wow", canvas, {0, 0});
     for (int i = 0; i < 4; ++i) {
         b.label(kWowTexts[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {300, 50}, 46, kAccent, kWowDepth, "+100");
-        b.sprite(kWowCash[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {56, 56}, "hud_coin",
-                 Color{1.0f, 0.82f, 0.2f, 1}, kWowDepth);
+        UiSprite& coin = b.sprite(kWowCash[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {56, 56}, "hud_coin",
+                                  Color{1.0f, 0.82f, 0.2f, 1}, kWowDepth);
+        b.label(kWowCashTexts[i], coin.gameObject(), {80, 0}, {120, 46}, 40, kAccent, kWowDepth + 2, "+100");
     }
     b.label(kWowDouble, layer, {HUDManager::kParkedX, HUDManager::kWowDoubleY}, {340, 60}, 56,
             Color{0.33f, 0.72f, 0.17f, 1}, kWowDepth, "+2500");
-    b.sprite(kWowCashDouble, layer, {HUDManager::kParkedX, HUDManager::kWowDoubleY}, {72, 72}, "hud_coin",
-             Color{0.5f, 0.9f, 0.3f, 1}, kWowDepth);
+    UiSprite& doubleCoin = b.sprite(kWowCashDouble, layer, {HUDManager::kParkedX, HUDManager::kWowDoubleY}, {72, 72},
+                                    "hud_coin", Color{0.5f, 0.9f, 0.3f, 1}, kWowDepth);
+    b.label(kWowCashDoubleText, doubleCoin.gameObject(), {96, 0}, {140, 56}, 50, Color{0.33f, 0.72f, 0.17f, 1},
+            kWowDepth + 2, "+200");
 }
 
 void buildPauseMenu(Builder& b, GameObject& canvas) {

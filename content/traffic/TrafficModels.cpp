@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "content/audio/ClipRecipes.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "platform/TriggerVolume.h"
+#include "platform/audio/AudioSource.h"
 #include "vehicle/SignalBlinker.h"
 #include "world/AmbulanceController.h"
 #include "world/RandomCarSpawner.h"
@@ -235,6 +237,7 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
     MeshPtr sirenMesh = boxMesh("traffic_siren_lamp", Vec3(2.4f, 1.0f, 1.6f));
     MeshPtr sirenPool = quadMesh("traffic_siren_pool", 16.0f, 24.0f);
     const float lampY = t.kind == "truck" || t.kind == "bus" ? 3.6f : 3.4f;
+    Resources* const sounds = &resources;  // the sounds may be registered after the traffic
 
     resources.addPrefab(trafficTemplatePath(t.name), [=](GameObject& root) {
         Renderer& r = root.addComponent<Renderer>();
@@ -320,7 +323,11 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
             l2.type = LightType::Point;
             l2.color = s.sirenRed->color;
             l2.range = 30.0f;
-            child(root, TrafficMover::kSiren, Vec3(0.0f, roofY, f - 10.0f)).setActive(false);
+            GameObject& siren = child(root, TrafficMover::kSiren, Vec3(0.0f, roofY, f - 10.0f));
+            AudioSource& sirenSound = siren.addComponent<AudioSource>();
+            sirenSound.setLoop(true);
+            sirenSound.setClip(sounds->clip(clips::kAmbulanceSiren));
+            siren.setActive(false);
             for (GameObject* o : {&ls, &rs, &lg, &rg}) o->setActive(false);
             ac.leftSiren = &ls;
             ac.rightSiren = &rs;

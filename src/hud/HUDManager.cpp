@@ -121,6 +121,13 @@ int HUDManager::roundHalfToEven(double score) {
 void HUDManager::findObjects() {
     Engine& e = engine();
     hudPanel_ = e.find(kHudPanel);
+    scorePanel_ = e.find(kScorePanel);
+    distancePanel_ = e.find(kDistancePanel);
+    cashPanel_ = e.find(kCashPanel);
+    moneyBackground_ = e.find(kMoneyBackgroundPanel);
+    timeLeftPanel_ = e.find(kTimeLeftPanel);
+    timeLeftText_ = widgetNamed<UiLabel>(e, kTimeLeftValue);
+    dailyCashText_ = widgetNamed<UiLabel>(e, kDailyCashValue);
     hudLeft_ = e.find(kHudLeft);
     hudRight_ = e.find(kHudRight);
     buttonPause_ = e.find(kPauseButton);
@@ -214,6 +221,12 @@ void HUDManager::start() {
                             &wowCash_[2], &wowCash_[3], &wowDouble_, &wowCashDouble_})
         if (item->object) setLocalX(*item->object, kParkedX);
     if (wowDouble_.label) wowDouble_.label->setText("+2500");
+    if (GameStateManager::gameMode == GameMode::DAILY) {
+        for (const char* name : kWowCashTexts)
+            if (UiLabel* l = widgetNamed<UiLabel>(e, name)) l->setText("+" + std::to_string(DAILY_OVERTAKE_BONUS));
+        if (UiLabel* l = widgetNamed<UiLabel>(e, kWowCashDoubleText))
+            l->setText("+" + std::to_string(2 * DAILY_OVERTAKE_BONUS));
+    }
     if (buttonsPanel_) buttonsShownX_ = buttonsPanel_->localPosition().x;
     if (optionsPanel_) optionsShownX_ = optionsPanel_->localPosition().x;
     if (buttonsPanel_) setLocalX(*buttonsPanel_, buttonsShownX_ - menuDiff);
@@ -296,9 +309,25 @@ Routine HUDManager::CountDown() {
 }
 
 void HUDManager::setupHUDForGameMode() {
-    // Free ride and the daily run show no score; the other modes show all of the driving HUD.
-    const bool scored = GameStateManager::gameMode != GameMode::RELAX && GameStateManager::gameMode != GameMode::DAILY;
-    if (scoreText_) scoreText_->gameObject().setActive(scored);
+    setShown(scoreUp1_, false);
+    setShown(scoreUp2_, false);
+    // Which parts of the driving HUD each mode shows: clock, score, distance, cash, score plate.
+    struct Parts {
+        bool clock, score, distance, cash, plate;
+    };
+    Parts p{false, true, true, false, true};
+    switch (GameStateManager::gameMode) {
+        case GameMode::SPRINT: p = {false, true, true, false, true}; break;
+        case GameMode::TIME_ATTACK: p = {true, true, false, false, true}; break;
+        case GameMode::RELAX: p = {false, false, false, false, true}; break;
+        case GameMode::DAILY: p = {true, false, false, true, false}; break;
+        case GameMode::POLICE: p = {true, true, false, false, true}; break;
+    }
+    setShown(timeLeftPanel_, p.clock);
+    setShown(scorePanel_, p.score);
+    setShown(distancePanel_, p.distance);
+    setShown(cashPanel_, p.cash);
+    setShown(moneyBackground_, p.plate);
 }
 
 // The physics step ------------------------------------------------------------------------------------------
@@ -327,6 +356,10 @@ void HUDManager::fixedUpdate(float dt) {
         if (GameStateManager::gameMode == GameMode::SPRINT && GameStateManager::carState == CarState::CRASHED &&
             !GameStateManager::leftExtraLife)
             endRun(RunEnd::Crash);
+        if (timedMode()) {
+            curTime -= dt;
+            if (curTime < 0) endRun(RunEnd::Clock);
+        }
         if (scoringMode()) {
             scoringStep(dt);
             scored = true;
@@ -432,6 +465,8 @@ void HUDManager::scoringStep(float dt) {
 }
 
 void HUDManager::refreshLabels() {
+    if (timeLeftText_ && timedMode()) timeLeftText_->setText(fixed(std::max(curTime, 0.0f), 1));
+    if (dailyCashText_) dailyCashText_->setText(std::to_string(dailyCash));
     if (scoreText_) scoreText_->setText(fixed(curScore, 0));
     if (speedText_) speedText_->setText(wholeOrEmpty(speed));
     if (distanceText_) distanceText_->setText(fixed(curMiles, 2));

@@ -315,6 +315,13 @@ private:
     SoundManager* soundManager_ = nullptr;
     Component* optionsSliderManager_ = nullptr;
 
+    GameObject* scorePanel_ = nullptr;
+    GameObject* distancePanel_ = nullptr;
+    GameObject* cashPanel_ = nullptr;
+    GameObject* moneyBackground_ = nullptr;
+    GameObject* timeLeftPanel_ = nullptr;
+    UiLabel* timeLeftText_ = nullptr;
+    UiLabel* dailyCashText_ = nullptr;
     GameObject* hudPanel_ = nullptr;
     GameObject* hudLeft_ = nullptr;
     GameObject* hudRight_ = nullptr;

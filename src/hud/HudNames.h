@@ -45,6 +45,14 @@ inline constexpr const char* kComboPanel = "Panel_Combo";
 inline constexpr const char* kComboValue = "Value_Combo";
 inline constexpr const char* kComboBackground = "Sprite_Combo_Background";
 inline constexpr const char* kCountdown = "Countdown";
+inline constexpr const char* kScorePanel = "Panel_Score";
+inline constexpr const char* kDistancePanel = "Panel_Distance";
+inline constexpr const char* kCashPanel = "Panel_Cash";
+inline constexpr const char* kDailyCashValue = "Value_Daily_Cash";
+inline constexpr const char* kMoneyBackgroundPanel = "Panel_Money_Background";
+inline constexpr const char* kTimeLeftPanel = "Panel_Time_Left";
+inline constexpr const char* kTimeLeftValue = "Value_TimeLeft";
+inline constexpr const char* kTimeLeftPlus = "Value_TimeLeftPlus";
 inline constexpr const char* kBlackFader = "Sprite_Black_Fader";
 inline constexpr const char* kDirtyLens = "Texture_Dirty_Lens";
 inline constexpr const char* kWhiteThunder = "Sprite_White_Thunder";
@@ -55,6 +63,9 @@ inline constexpr const char* kWowTexts[4] = {"WowText_1", "WowText_2", "WowText_
 inline constexpr const char* kWowDouble = "WowText_Double";
 inline constexpr const char* kWowCash[4] = {"Wow_Cash1", "Wow_Cash2", "Wow_Cash3", "Wow_Cash4"};
 inline constexpr const char* kWowCashDouble = "Wow_Cash_Double";
+/// The texts of the daily run's cash items ("+100", "+200").
+inline constexpr const char* kWowCashTexts[4] = {"WowText_Cash1", "WowText_Cash2", "WowText_Cash3", "WowText_Cash4"};
+inline constexpr const char* kWowCashDoubleText = "WowText_Cash_Double";
 
 // Pause menu, options page, game over --------------------------------------------------------------
 inline constexpr const char* kButtonsPanel = "Panel_Buttons";

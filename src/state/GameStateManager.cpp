@@ -148,7 +148,7 @@ void GameStateManager::initCar() {
         const bool tint = gameMode != GameMode::DAILY;
         if (isNightLevel()) {
             const float emission = selectedLevel == Level::RAINY ? kNightEmissionRain : kNightEmissionCity;
-            if (isPoliceCar()) {
+            if (racesPoliceCar()) {
                 const std::string n = "_" + std::to_string(carMaterialNo);
                 const char* suffixes[] = {"_body_n", "_mat_n", "_cam_n", "_krom_n"};
                 if (mats.size() < 4) mats.resize(4);
@@ -162,7 +162,7 @@ void GameStateManager::initCar() {
                 });
             }
             renderer->setMaterials(mats);
-        } else if (isPoliceCar()) {
+        } else if (racesPoliceCar()) {
             const std::string n = std::to_string(carMaterialNo);
             const char* suffixes[] = {"_body_d_", "_mat_d_", "_cam_d_", "_krom_d_"};
             if (mats.size() < 4) mats.resize(4);
@@ -175,7 +175,7 @@ void GameStateManager::initCar() {
     lightGroundObj_ = e.find(carparts::kLightGround);
     farLightsObj_ = e.find(carparts::kFarLights);
     spotLight_ = e.findComponent<Light>(carparts::kSpotlight);
-    if (isPoliceCar() && carBody_)
+    if (racesPoliceCar() && carBody_)
         if (AmbulanceController* sirens = carBody_->getComponent<AmbulanceController>())
             sirens->loadSirenMaterials(carMaterialNo);
 }

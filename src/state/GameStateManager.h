@@ -100,6 +100,26 @@ public:
     /// Rain-level light flares and extra light clones are shown.
     static bool canShowFlares() { return selectedLevel == Level::RAINY && gfxQuality != GfxQuality::LOW; }
     static bool isPoliceCar() { return selectedCarNo + 1 == POLICE_ID; }
+    /// Whether the race drives the police car: the daily run always drives its own car.
+    static bool racesPoliceCar() { return isPoliceCar() && gameMode != GameMode::DAILY; }
+    /// Free-ride traffic densities run from 0 (an empty road) to this.
+    static constexpr int kMaxTrafficDensity = 17;
+    /// The density of a density slider's value (0..1), as the mode select turns it.
+    static int trafficDensityFromSlider(float value) {
+        const float v = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
+        return static_cast<int>(v * static_cast<float>(kMaxTrafficDensity));
+    }
+    /// Figures of the fixed car of the daily run.
+    static constexpr float kDailyCarSpeed = 74.0f;
+    static constexpr float kDailyCarHandling = 70.0f;
+    static constexpr float kDailyCarBraking = 45.0f;
+    /// Chooses the daily run's own car and its figures, as the mode select does.
+    static void selectDailyCar() {
+        carSpeed = kDailyCarSpeed;
+        carHandling = kDailyCarHandling;
+        carBraking = kDailyCarBraking;
+        selectedCarNo = -1;
+    }
 
     /// Every static back to its start-up default (tests; the application starts with them).
     static void resetStatics();

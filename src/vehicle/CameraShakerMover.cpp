@@ -36,7 +36,9 @@ void CameraShakerMover::lateUpdate(float dt) {
     curCarSpeed = carMover_->getSpeed();
     p.z += curCarSpeed * dt * speed;
 
-    if (GameStateManager::carState != CarState::CRASHED) {
+    // While the wreck waits for its restore the camera glides on at the car's speed; once the run
+    // is over there is no restore, and the camera keeps the finished car in the picture.
+    if (GameStateManager::carState != CarState::CRASHED || GameStateManager::gameState == GameState::FINISHED) {
         carCameraDistance = carMover_->getPosZ() - p.z;
         carCameraDistanceToBe =
             clampf(minCameraDistance + (curCarSpeed - 50.0f) * kDistancePerSpeed, minCameraDistance, maxCameraDistance);

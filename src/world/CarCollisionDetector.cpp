@@ -224,7 +224,16 @@ void CarCollisionDetector::resetGame() { startRoutine(resetGameRoutine()); }
 
 Routine CarCollisionDetector::resetGameRoutine() {
     co_await WaitSeconds{kRestoreSeconds};
-    if (GameStateManager::gameState == GameState::FINISHED) co_return;
+    if (GameStateManager::gameState == GameState::FINISHED) {
+        // The run is over: no restore. The wreck rolls on at the speed it was carried at and
+        // coasts down toward the base speed under the driving model, so it stays in the picture.
+        if (carCrashedMover_) {
+            carMover_->setSpeed(std::max(carMover_->baseSpeed, carCrashedMover_->crashedTrafficSpeed));
+            carCrashedMover_->setEnabled(false);
+        }
+        carMover_->setEnabled(true);
+        co_return;
+    }
     if (carCrashedMover_) carCrashedMover_->setEnabled(false);
     carMover_->setEnabled(true);
     carMover_->resetCar();

@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
 #include "platform/TriggerVolume.h"
+#include "platform/audio/AudioSource.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
 #include "vehicle/SignalBlinker.h"
@@ -65,6 +66,8 @@ void TrafficMover::awake() {
     if (isAmbulance) {
         ambulanceController_ = self.getComponentInChildren<AmbulanceController>();
         siren_ = self.findDescendant(kSiren);
+        if (siren_) sirenAudio_ = siren_->getComponent<AudioSource>();
+        if (sirenAudio_ && soundManager_) soundManager_->setAudioAmbulanceSiren(sirenAudio_);
     }
 }
 
@@ -144,8 +147,10 @@ void TrafficMover::setSiren(bool turnOn) {
     if (ambulanceController_) ambulanceController_->setSirenOn(turnOn);
     if (turnOn) {
         showObject(siren_, true);
+        if (sirenAudio_) sirenAudio_->play();
         if (ambulanceController_) ambulanceController_->runSiren();
     } else {
+        if (sirenAudio_) sirenAudio_->stop();
         showObject(siren_, false);
     }
 }
@@ -354,6 +359,13 @@ void TrafficMover::fixedUpdate(float dt) {
 // Parking ---------------------------------------------------------------------------------------------------
 
 void TrafficMover::reset() {
+    // The trip's own routines (slowing down, speeding up, changing lanes) end with it: the next
+    // trip starts from its own speed and lane.
+    stopAllRoutines();
+    slowingDown_ = false;
+    laneSwitched_ = false;
+    if (leftSignal_) leftSignal_->setSignalOn(false);
+    if (rightSignal_) rightSignal_->setSignalOn(false);
     for (Renderer* r : fullBodyComponents_) r->setEnabled(true);
     if (GameStateManager::selectedLevel != Level::CITY_NIGHT && trLightGround_) trLightGround_->setEnabled(false);
     isStopsOn_ = false;

@@ -8,6 +8,7 @@
 namespace rl {
 
 class AmbulanceController;
+class AudioSource;
 class CarMover;
 class GameObject;
 class HUDManager;
@@ -227,6 +228,8 @@ private:
     TrafficCrashedMover* trafficCrashedMover_ = nullptr;
     AmbulanceController* ambulanceController_ = nullptr;
     GameObject* siren_ = nullptr;
+    /// The siren's sound, on the "siren" child.
+    AudioSource* sirenAudio_ = nullptr;
     SignalBlinker* leftSignal_ = nullptr;
     SignalBlinker* rightSignal_ = nullptr;
     GameObject* shadowTransform_ = nullptr;

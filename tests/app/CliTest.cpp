@@ -54,9 +54,69 @@ TEST(HeadlessRun, SameSeedSameRunApartFromWallTime) {
         EXPECT_EQ(r.code, 0);
         auto j = nlohmann::json::parse(r.out);
         j.erase("wallSeconds");
+        EXPECT_GT(j.value("startupSeconds", 0.0), 0.0);
+        j.erase("startupSeconds");
         return j.dump();
     };
     EXPECT_EQ(run(), run());
+}
+
+TEST(HeadlessRun, FrameTimesGetOneLinePerFrame) {
+    const std::string file = testing::TempDir() + "rushlane_frame_times.txt";
+    const Result r = runGame("--headless --seconds 1 --mode relax --json --frame-times " + file);
+    ASSERT_EQ(r.code, 0);
+    std::ifstream in(file);
+    int lines = 0;
+    for (double us; in >> us; ++lines) EXPECT_GT(us, 0.0);
+    EXPECT_EQ(lines, nlohmann::json::parse(r.out)["frames"].get<int>());
+    EXPECT_EQ(runGame("--headless --seconds 1 --frame-times /nonexistent-folder/t.txt").code, 2);
+}
+
+TEST(HeadlessRun, FreeRideRunsAtTheSavedDensityAndTheDailyRunDrivesTheDailyCar) {
+    struct Case {
+        const char* args;
+        int limit;
+        double maxSpeed;
+    };
+    // A fresh save holds the density 0.3 of the slider: 5 cars. The daily car's speed 74 gives 134.8.
+    for (const Case c : {Case{"--mode relax", 5, 102.5}, Case{"--mode relax --density 2", 2, 102.5},
+                         Case{"--mode daily", 5, 134.8}, Case{"--mode daily --car 25", 5, 134.8}}) {
+        const Result r = runGame(std::string("--headless --seconds 20 --json ") + c.args);
+        ASSERT_EQ(r.code, 0) << c.args;
+        const auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["traffic"]["limit"], c.limit) << c.args;
+        EXPECT_GT(j["traffic"]["spawned"], 0) << c.args;
+        EXPECT_NEAR(j["car"]["maxSpeed"].get<double>(), c.maxSpeed, 1e-3) << c.args;
+    }
+}
+
+/// Runs the game without a display, keeping what it says on stderr.
+Result runWithoutDisplay(const std::string& args) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + std::string(RUSHLANE_BINARY) +
+                            " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    Result r{-1, {}};
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(HeadlessRun, EveryOptionIsCheckedBeforeAnythingOpensAndTheErrorSaysWhatIsAllowed) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    for (const Case c : {Case{"--level moon", "unknown level \"moon\" (suburb, desert, snow, night, rain)"},
+                         Case{"--mode race", "unknown mode \"race\""}, Case{"--car 26", "unknown car 26 (0 to 25)"},
+                         Case{"--density -3", "from 0 to 17"}, Case{"--density 18", "from 0 to 17"}}) {
+        const Result r = runWithoutDisplay(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << ": " << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
+        EXPECT_EQ(r.out.find("display"), std::string::npos) << c.args << ": " << r.out;
+    }
 }
 
 TEST(HeadlessRun, BadOptionsGetAClearErrorAndExitCodeTwo) {

@@ -231,3 +231,29 @@ TEST_F(RaceFlow, TheSavedControlSettingsApplyAndAnUnknownSteeringIsTilt) {
 
 }  // namespace
 }  // namespace rl::testing
+
+namespace rl::testing {
+namespace {
+
+TEST_F(HudFixture, TheTimedModesEndWhenTheClockRunsOutAndTheOthersHaveNoClock) {
+    const struct {
+        GameMode mode;
+        RunEnd ended;
+    } cases[] = {{GameMode::TIME_ATTACK, RunEnd::Clock}, {GameMode::DAILY, RunEnd::Clock},
+                 {GameMode::POLICE, RunEnd::Clock},      {GameMode::SPRINT, RunEnd::None},
+                 {GameMode::RELAX, RunEnd::None}};
+    for (const auto& c : cases) {
+        GameStateManager::gameMode = c.mode;
+        build();
+        drive(90.0f);
+        const double from = hud_->record().runningAt;
+        step(99.0);
+        EXPECT_EQ(hud_->record().ended, RunEnd::None);
+        step(2.0);
+        EXPECT_EQ(hud_->record().ended, c.ended) << static_cast<int>(c.mode);
+        if (c.ended == RunEnd::Clock) EXPECT_NEAR(hud_->record().endedAt - from, 100.0, 2.0 / 60.0);
+    }
+}
+
+}  // namespace
+}  // namespace rl::testing

@@ -282,6 +282,7 @@ TEST_F(ChaseCamera, ShakeStaysInsideItsBoxAndEnds) {
 TEST_F(ChaseCamera, WhileCrashedTheCameraKeepsTheCarsSpeedWithoutClosingTheGap) {
     car().setSpeed(80);
     frames(30);
+    GameStateManager::leftExtraLife = true;  // the run goes on: the wreck waits for its restore
     GameStateManager::carState = CarState::CRASHED;
     const float gap = car().getPosZ() - cam->getPosZ();
     const float speed = car().getSpeed();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "RaceFixture.h"
+#include "platform/Camera.h"
 #include "platform/TriggerVolume.h"
+#include "vehicle/CameraShakerMover.h"
 #include "world/CarCollisionDetector.h"
 #include "world/RandomCarSpawner.h"
 #include "world/TrafficCrashedMover.h"
@@ -109,6 +111,28 @@ TEST_F(Contacts, TheExtraLifeCoversOneCrashInTheEndlessMode) {
     EXPECT_EQ(GameStateManager::gameState, GameState::FINISHED);
     step(2.0);
     EXPECT_EQ(GameStateManager::carState, CarState::CRASHED);  // no restore once the run is over
+}
+
+TEST_F(Contacts, AfterTheRunEndsTheWreckCoastsDownAndTheCameraKeepsItInThePicture) {
+    rearContact(100.0f, 30.0f);
+    frames(1);
+    ASSERT_EQ(GameStateManager::gameState, GameState::FINISHED);
+    other->reset();
+    const CameraShakerMover& cam = *engine().findComponentWithTag<CameraShakerMover>(kMainCameraTag);
+    float lastSpeed = 1000.0f;
+    for (int second = 0; second < 20; ++second) {
+        step(1.0);
+        const float gap = car().getPosZ() - cam.getPosZ();
+        EXPECT_GT(gap, 40.0f) << "second " << second;
+        EXPECT_LT(gap, 120.0f) << "second " << second;
+        if (second >= 2) {
+            EXPECT_TRUE(car().enabled());
+            EXPECT_LE(car().getSpeed(), lastSpeed);
+            EXPECT_GE(car().getSpeed(), car().baseSpeed - 0.1f);
+            lastSpeed = car().getSpeed();
+        }
+    }
+    EXPECT_EQ(GameStateManager::carState, CarState::CRASHED) << "no restore once the run is over";
 }
 
 TEST_F(Contacts, CrashOutsideTheEndlessModeIsRestoredAfterOnePointEightSeconds) {

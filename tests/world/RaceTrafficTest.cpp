@@ -5,8 +5,10 @@
 
 #include "RaceFixture.h"
 #include "vehicle/Autopilot.h"
+#include "audio/SoundManager.h"
 #include "vehicle/ScriptedDriver.h"
 #include "platform/Renderer.h"
+#include "platform/audio/AudioSource.h"
 #include "world/AmbulanceController.h"
 #include "world/RandomCarSpawner.h"
 #include "world/TrafficMover.h"
@@ -68,6 +70,37 @@ TEST_F(RaceTraffic, TrafficSpeedsFollowTheTopSpeedOfThePlayersCar) {
         EXPECT_NEAR(spawner().trafficMaxSpeed(), c.high, 0.01f) << "car speed " << c.carSpeed;
         EXPECT_GT(spawner().counters().spawned, 0);
     }
+}
+
+TEST_F(RaceTraffic, AnAmbulanceSoundsItsSirenWhileItsLampsFlash) {
+    Globals::trafficWarmedUp = true;
+    buildRace();
+    frames(2);
+    TrafficMover* ambulance = nullptr;
+    for (TrafficMover* tm : spawner().pool())
+        if (tm->isAmbulance) ambulance = tm;
+    ASSERT_NE(ambulance, nullptr);
+    GameObject* siren = ambulance->gameObject().findDescendant(TrafficMover::kSiren);
+    ASSERT_NE(siren, nullptr);
+    AudioSource* sound = siren->getComponent<AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->clip(), nullptr);
+    EXPECT_TRUE(sound->loop());
+    SoundManager* sm = engine().findComponent<SoundManager>(SoundManager::kObjectName);
+    EXPECT_NE(sm->audioAmbulanceSiren, nullptr) << "the emitter is handed to the sound controller";
+
+    spawner().spawnInterval = 1.0e9f;
+    spawner().SpawnCar(*ambulance, 2, 50.0f, 300.0f);
+    ambulance->setSiren(true);
+    step(1.2);
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_TRUE(ambulance->ambulanceController()->isRunning());
+    ambulance->setSiren(false);
+    EXPECT_FALSE(sound->isPlaying());
+    ambulance->setSiren(true);
+    ambulance->reset();  // parking ends it too
+    EXPECT_FALSE(sound->isPlaying());
+    EXPECT_FALSE(ambulance->ambulanceController()->isSirenOn());
 }
 
 TEST_F(RaceTraffic, AnEndlessRunOfTenMinutesKeepsTrafficFlowing) {
@@ -136,6 +169,23 @@ namespace rl::testing {
 namespace {
 
 class PoliceCarSirens : public RaceFixture {};
+
+TEST_F(PoliceCarSirens, TheDailyRunDressesItsOwnCarWhateverCarIsSelected) {
+    for (const Level level : {Level::SUBURB, Level::CITY_NIGHT}) {
+        GameStateManager::resetStatics();
+        GameStateManager::gameMode = GameMode::DAILY;
+        GameStateManager::selectedCarNo = GameStateManager::POLICE_ID - 1;
+        GameStateManager::selectedLevel = level;
+        buildRace();
+        frames(2);
+        const Renderer* r = body()->getComponent<Renderer>();
+        ASSERT_NE(r, nullptr);
+        ASSERT_FALSE(r->materials().empty());
+        for (std::size_t i = 0; i < r->materials().size(); ++i)
+            EXPECT_NE(r->material(i), nullptr) << "slot " << i << ", location " << static_cast<int>(level);
+        EXPECT_EQ(body()->getComponent<AmbulanceController>(), nullptr) << "the daily car has no siren lamps";
+    }
+}
 
 TEST_F(PoliceCarSirens, ThePlayersPoliceCarFlashesItsLampsInItsPaint) {
     GameStateManager::selectedCarNo = GameStateManager::POLICE_ID - 1;

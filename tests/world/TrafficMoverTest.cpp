@@ -53,6 +53,25 @@ TEST_F(TrafficMoverTest, FollowingSlowsDownWithoutEverSpeedingUpAndNudgesTheCarA
     EXPECT_FLOAT_EQ(follower.maxBrakePower(), 0.6f * 80.0f);
 }
 
+TEST_F(TrafficMoverTest, AParkedCarsNextTripKeepsNothingOfTheLastOnesRoutines) {
+    buildWithGameCars();
+    spawner->spawnInterval = 1.0e9f;
+    TrafficMover& car = spawn(0, 1, 60.0f, 300.0f);
+    car.setCanSwitchLane(5);
+    car.slowlyDecreaseSpeed();  // toward 55
+    car.switchLane(2);
+    run(0.1);
+    ASSERT_LT(car.getSpeed(), 60.0f);
+    car.reset();
+    // Put straight back on the road, before the old routines would next have looked.
+    spawn(0, 0, 60.0f, 300.0f).setCanSwitchLane(5);
+    run(2.0);
+    EXPECT_FLOAT_EQ(car.getSpeed(), 60.0f) << "braking toward the old trip's target";
+    EXPECT_FLOAT_EQ(car.getCurPosX(), spawner->getLanes()[0]) << "sliding toward the old trip's lane";
+    EXPECT_EQ(car.getLaneNo(), 0);
+    EXPECT_FALSE(car.getLaneSwitched());
+}
+
 TEST_F(TrafficMoverTest, BrakeLightsGoOnBehindASlowerCar) {
     buildWithGameCars();
     TrafficMover& ahead = spawn(1, 2, 30.0f, 300.0f);

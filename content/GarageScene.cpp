@@ -1,0 +1,466 @@
+#include "content/GarageScene.h"
+
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "content/CarCatalogue.h"
+#include "content/CarModels.h"
+#include "menus/CarProperties.h"
+#include "menus/CarSelectOSDManager.h"
+#include "menus/CarSelectUnlockManager.h"
+#include "menus/GarageOrbitCamera.h"
+#include "menus/GarageRelays.h"
+#include "menus/ShopManager.h"
+#include "menus/Turntable.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Light.h"
+#include "platform/Mesh.h"
+#include "platform/Renderer.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
+#include "platform/ui/UiSprite.h"
+#include "state/GameStateManager.h"
+#include "state/SceneNames.h"
+#include "vehicle/CarParts.h"
+
+namespace rl::content {
+
+namespace {
+
+constexpr float kHalfHeight = UiCanvas::kHeight * 0.5f;
+/// Drawing depths: the screen, the dimming background's levels sit between, dialogs on top.
+constexpr int kScreenDepth = 10;
+constexpr int kDialogDepth = 300;
+/// Where the tab panels' clip area and their anchor stand.
+constexpr Vec3 kTabsCentre{-150.0f, -300.0f, 0};
+constexpr Vec2 kTabsSize{760.0f, 150.0f};
+constexpr float kPaintButtonSize = 70.0f;
+
+const Color kPanelColor{0.07f, 0.08f, 0.1f, 0.86f};
+const Color kAccent{0.96f, 0.62f, 0.1f, 1};
+const Color kButtonColor{0.2f, 0.24f, 0.3f, 1};
+const Color kLockColor{0.12f, 0.12f, 0.14f, 0.94f};
+
+struct Builder {
+    Engine& e;
+    GameObject* garage = nullptr;
+    float halfWidth = 640.0f;
+
+    GameObject& node(const std::string& name, GameObject& parent, Vec3 pos) {
+        GameObject& o = e.createObject(name, &parent);
+        o.setLocalPosition(pos);
+        return o;
+    }
+
+    UiLabel& label(const std::string& name, GameObject& parent, Vec3 pos, const std::string& text, float fontSize,
+                   Vec2 size, int depth, UiAlign align = UiAlign::Center, Color color = Color{1, 1, 1, 1}) {
+        UiLabel& l = node(name, parent, pos).addComponent<UiLabel>();
+        l.setText(text);
+        l.fontSize = fontSize;
+        l.size = size;
+        l.depth = depth;
+        l.align = align;
+        l.color = color;
+        return l;
+    }
+
+    UiSprite& sprite(const std::string& name, GameObject& parent, Vec3 pos, Vec2 size, Color color, int depth,
+                     const std::string& picture = {}) {
+        UiSprite& s = node(name, parent, pos).addComponent<UiSprite>();
+        s.size = size;
+        s.color = color;
+        s.depth = depth;
+        s.sprite = picture;
+        return s;
+    }
+
+    /// A button wired through its relay class (object name and operation from the relay table).
+    UiButton& button(const std::string& name, GameObject& parent, Vec3 pos, Vec2 size, Color color,
+                     const std::string& text, std::string_view relayClass, int depth, float fontSize = 28.0f) {
+        UiButton& b = node(name, parent, pos).addComponent<UiButton>();
+        b.size = size;
+        b.color = color;
+        b.depth = depth;
+        if (const ButtonRelay* relay = findGarageRelay(relayClass)) {
+            b.target = e.find(relay->objectName);
+            b.onClick = std::string(relay->operation);
+        }
+        if (!text.empty()) label(name + "_label", b.gameObject(), {0, 0, 0}, text, fontSize, size, depth + 1);
+        return b;
+    }
+
+    /// A button calling `operation` on the garage directly.
+    UiButton& garageButton(const std::string& name, GameObject& parent, Vec3 pos, Vec2 size, Color color,
+                           const std::string& text, const char* operation, int depth) {
+        UiButton& b = button(name, parent, pos, size, color, text, {}, depth);
+        b.target = garage;
+        b.onClick = operation;
+        return b;
+    }
+};
+
+/// A confirmation dialog below the screen (its closed place), with a text and Yes / No.
+GameObject& dialog(Builder& b, GameObject& ui, const std::string& name, std::string_view yesRelay,
+                   std::string_view noRelay, UiLabel*& text, const char* yesText = "YES", const char* noText = "NO") {
+    GameObject& panel = b.node(name, ui, {0, -SlidingDialog::kTravel, 0});
+    b.sprite(name + "_bg", panel, {0, 0, 0}, {640, 280}, kPanelColor, kDialogDepth);
+    b.sprite(name + "_edge", panel, {0, 136, 0}, {640, 8}, kAccent, kDialogDepth + 1);
+    text = &b.label(name + "_text", panel, {0, 50, 0}, "", 34, {600, 60}, kDialogDepth + 2);
+    if (noRelay.empty()) {
+        b.button(name + "_ok", panel, {0, -70, 0}, {200, 70}, kAccent, yesText, yesRelay, kDialogDepth + 2);
+    } else {
+        b.button(name + "_yes", panel, {-130, -70, 0}, {200, 70}, kAccent, yesText, yesRelay, kDialogDepth + 2);
+        b.button(name + "_no", panel, {130, -70, 0}, {200, 70}, kButtonColor, noText, noRelay, kDialogDepth + 2);
+    }
+    panel.setActive(false);
+    return panel;
+}
+
+MeshPtr platformMesh() {
+    MeshBuilder mb("garage_platform");
+    // A low octagonal drum: a cylinder along x turned upright by its object.
+    mb.slot(0).cylinderX({0, 0, 0}, 34.0f, 2.4f, 24);
+    mb.slot(1).cylinderX({0, 0, 0}, 35.5f, 1.2f, 24);
+    return mb.build();
+}
+
+MaterialPtr material(const std::string& name, Color c, Shading shading = Shading::Lit, std::string texture = {}) {
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    m->color = c;
+    m->shading = shading;
+    m->texture = std::move(texture);
+    return m;
+}
+
+void buildRoom(Engine& e) {
+    RenderSettings& look = e.renderSettings();
+    look.skyTop = Color{0.05f, 0.06f, 0.08f, 1};
+    look.skyHorizon = Color{0.16f, 0.17f, 0.2f, 1};
+    look.ambient = Color{0.34f, 0.35f, 0.4f, 1};
+    look.sunColor = Color{1.0f, 0.97f, 0.92f, 1};
+    look.sunDirection = Vec3{0.35f, -1.0f, 0.25f};
+    look.fogColor = look.skyHorizon;
+    look.fogStart = 250.0f;
+    look.fogEnd = 900.0f;
+
+    GameObject& sun = e.createObject("Directional Light");
+    Light& light = sun.addComponent<Light>();
+    light.type = LightType::Directional;
+    light.color = look.sunColor;
+    light.intensity = 0.8f;
+
+    // Two spots over the platform and a floor that catches them.
+    for (auto [name, pos] : {std::pair{"garage_spot_front", Vec3{30, 70, 40}}, std::pair{"garage_spot_back", Vec3{-35, 70, -30}}}) {
+        GameObject& spot = e.createObject(name);
+        spot.setLocalPosition(pos);
+        spot.setLocalEulerAngles({90.0f, 0, 0});
+        Light& l = spot.addComponent<Light>();
+        l.type = LightType::Spot;
+        l.intensity = 1.4f;
+        l.range = 160.0f;
+        l.spotAngle = 70.0f;
+        l.color = Color{1.0f, 0.95f, 0.88f, 1};
+    }
+    MeshBuilder floorMesh("garage_floor");
+    floorMesh.quadXZ({0, 0, 0}, 900.0f, 900.0f, {30.0f, 30.0f});
+    GameObject& floor = e.createObject("garage_floor");
+    floor.setLocalPosition({0, -1.3f, 0});
+    Renderer& fr = floor.addComponent<Renderer>();
+    fr.mesh = floorMesh.build();
+    fr.setMaterials({material("garage_floor", Color{0.42f, 0.43f, 0.46f, 1}, Shading::Lit, "concrete")});
+    MeshBuilder glowMesh("garage_glow");
+    glowMesh.quadXZ({0, 0, 0}, 110.0f, 110.0f);
+    GameObject& glow = e.createObject("garage_glow");
+    glow.setLocalPosition({0, -1.2f, 0});
+    Renderer& gr = glow.addComponent<Renderer>();
+    gr.mesh = glowMesh.build();
+    gr.setMaterials({material("garage_glow", Color{1.0f, 0.75f, 0.35f, 0.55f}, Shading::Additive, "glow")});
+}
+
+void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue) {
+    buildRoom(e);
+    Builder b{e};
+    b.halfWidth = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
+
+    // The managers exist first so that the buttons can bind to them.
+    GameObject& garageObject = e.createObject(kCarSelectOSDManagerName);
+    b.garage = &garageObject;
+    GameObject& shopObject = e.createObject(kShopManagerName);
+    GameObject& colorObject = e.createObject(kCarSelectUnlockColorManagerName);
+    GameObject& wheelObject = e.createObject(kCarSelectUnlockWheelManagerName);
+
+    // Camera -------------------------------------------------------------------------------------
+    GameObject& cam = e.createObject("Main Camera");
+    cam.setTag(kMainCameraTag);
+    Camera& camera = cam.addComponent<Camera>();
+    camera.fieldOfView = 42.0f;
+    camera.farClip = 1500.0f;
+    camera.background = e.renderSettings().skyHorizon;
+    GarageOrbitCamera& orbit = cam.addComponent<GarageOrbitCamera>();
+
+    // Interface ----------------------------------------------------------------------------------
+    GameObject& ui = e.createObject("GarageUI");
+    UiCanvas& canvas = ui.addComponent<UiCanvas>();
+    orbit.canvas = &canvas;
+    const float hw = b.halfWidth;
+
+    b.button("button_back", ui, {-hw + 95, kHalfHeight - 50, 0}, {160, 64}, kButtonColor, "BACK", "BackButton",
+             kScreenDepth);
+    UiLabel& carName = b.label("label_car_name", ui, {0, kHalfHeight - 50, 0}, "", 44, {600, 60}, kScreenDepth);
+    GameObject& cashPanel = b.node("panel_top_right", ui, {hw - 150, kHalfHeight - 50, 0});
+    b.sprite("cash_bg", cashPanel, {0, 0, 0}, {260, 60}, kPanelColor, kScreenDepth);
+    b.sprite("cash_coin", cashPanel, {-100, 0, 0}, {36, 36}, kAccent, kScreenDepth + 1, "glow");
+    UiLabel& cashLabel = b.label("totalMoneyLabel", cashPanel, {20, 0, 0}, "0", 36, {200, 60}, kScreenDepth + 1,
+                                 UiAlign::Right);
+    GameObject& extraLife = b.node("sprite_extra_life", ui, {hw - 150, kHalfHeight - 120, 0});
+    b.sprite("extra_life_bg", extraLife, {0, 0, 0}, {220, 44}, Color{0.75f, 0.12f, 0.16f, 0.9f}, kScreenDepth);
+    b.label("extra_life_text", extraLife, {0, 0, 0}, "+1 EXTRA LIFE", 26, {220, 44}, kScreenDepth + 1);
+
+    UiButton& prev = b.button("button_prev_car", ui, {-hw + 60, 40, 0}, {80, 130}, kPanelColor, "<", "PrevCarButton",
+                              kScreenDepth, 60);
+    UiButton& next = b.button("button_next_car", ui, {hw - 60, 40, 0}, {80, 130}, kPanelColor, ">", "NextCarButton",
+                              kScreenDepth, 60);
+
+    // Figures: always on show at the right, with the fully-upgraded marker on each bar.
+    GameObject& stats = b.node("panel_stats", ui, {hw - 240, 160, 0});
+    b.sprite("stats_bg", stats, {0, -50, 0}, {420, 170}, kPanelColor, kScreenDepth);
+    std::array<FigureWidgets, 3> figures{};
+    const char* figureNames[3] = {"SPEED", "HANDLING", "BRAKING"};
+    const char* figureKeys[3] = {"speed", "handling", "braking"};
+    for (int f = 0; f < 3; ++f) {
+        const float y = -50.0f * static_cast<float>(f);
+        const std::string k = figureKeys[f];
+        b.label("label_" + k, stats, {-150, y, 0}, figureNames[f], 22, {120, 40}, kScreenDepth + 1, UiAlign::Left);
+        b.sprite(k + "Slider_bg", stats, {35, y, 0}, {250, 16}, Color{1, 1, 1, 0.15f}, kScreenDepth + 1);
+        UiSprite& bar = b.sprite(k + "Slider", stats, {35, y, 0}, {250, 16}, kAccent, kScreenDepth + 2);
+        GameObject& barOrigin = b.node(k + "_bar_origin", stats, {35 - 125, y, 0});
+        GameObject& marker = b.node("sprite_max_" + k + "_indicator", barOrigin, {0, 0, 0});
+        b.sprite(k + "_marker", marker, {0, 0, 0}, {4, 26}, Color{1, 1, 1, 0.9f}, kScreenDepth + 3);
+        UiLabel& value = b.label("value_cur" + k, stats, {185, y, 0}, "", 24, {70, 40}, kScreenDepth + 1,
+                                 UiAlign::Right);
+        figures[static_cast<std::size_t>(f)].bar = &bar;
+        figures[static_cast<std::size_t>(f)].value = &value;
+        figures[static_cast<std::size_t>(f)].maxIndicator = &marker;
+    }
+
+    // Price block of a car not yet owned, and Play.
+    GameObject& moneyPanel = b.node("carMoneyPanel", ui, {hw - 190, -300, 0});
+    b.sprite("car_money_bg", moneyPanel, {0, 0, 0}, {340, 130}, kPanelColor, kScreenDepth);
+    GameObject& normalMoney = b.node("panel_normal_money", moneyPanel, {0, 30, 0});
+    UiLabel& price = b.label("carMoneyLabel", normalMoney, {20, 0, 0}, "", 38, {260, 50}, kScreenDepth + 1);
+    b.sprite("price_coin", normalMoney, {-110, 0, 0}, {30, 30}, kAccent, kScreenDepth + 1, "glow");
+    b.button("button_buy", moneyPanel, {0, -30, 0}, {300, 56}, kAccent, "BUY", "BuyButton", kScreenDepth + 1);
+    UiButton& play = b.button("button_play", ui, {hw - 150, -300, 0}, {240, 100}, Color{0.15f, 0.65f, 0.28f, 1}, "PLAY",
+                              "PlayButton", kScreenDepth, 44);
+
+    // Tabs and their panels, which slide inside a clipped band.
+    UiButton& paintTab = b.button("button_paint", ui, {kTabsCentre.x - 250, -195, 0}, {170, 50}, kButtonColor, "PAINT",
+                                  "PaintButton", kScreenDepth, 24);
+    UiButton& wheelsTab = b.button("button_wheels", ui, {kTabsCentre.x - 70, -195, 0}, {170, 50}, kButtonColor,
+                                   "WHEELS", "WheelsButton", kScreenDepth, 24);
+    UiButton& upgradeTab = b.button("button_upgrade", ui, {kTabsCentre.x + 110, -195, 0}, {170, 50}, kButtonColor,
+                                    "UPGRADE", "UpgradeButton", kScreenDepth, 24);
+    GameObject& band = b.node("tabs_band", ui, kTabsCentre);
+    UiPanel& clip = band.addComponent<UiPanel>();
+    clip.size = kTabsSize;
+    clip.color = kPanelColor;
+    clip.depth = kScreenDepth;
+    GameObject& anchor = b.node("tabs_anchor", band, {0, -CarSelectOSDManager::PANEL_FINAL_POS_Y, 0});
+    auto tabPanel = [&](const char* name, bool open) -> GameObject& {
+        return b.node(name, anchor,
+                      {0, open ? CarSelectOSDManager::PANEL_FINAL_POS_Y : CarSelectOSDManager::PANEL_HIDE_POS_Y, 0});
+    };
+    GameObject& paintPanel = tabPanel("paintPanel", true);
+    GameObject& wheelsPanel = tabPanel("wheelsPanel", false);
+    GameObject& upgradePanel = tabPanel("upgradePanel", false);
+    wheelsPanel.setActive(false);
+    upgradePanel.setActive(false);
+
+    GameObject& selector = b.node("selector", anchor, {0, CarSelectOSDManager::PANEL_FINAL_POS_Y, 0});
+    b.sprite("selector_ring", selector, {0, 0, 0}, {kPaintButtonSize + 16, kPaintButtonSize + 16}, Color{1, 1, 1, 0.95f},
+             kScreenDepth + 1);
+
+    const char* paintOps[7] = {"orangePressed", "bluePressed", "redPressed", "greenPressed",
+                               "purplePressed", "blackPressed", "grayPressed"};
+    std::array<GameObject*, 7> colorButtons{};
+    auto& colorManager = colorObject.addComponent<CarSelectUnlockColorManager>();
+    for (int c = 0; c < 7; ++c) {
+        const float x = -270.0f + CarSelectOSDManager::COLOR_SELECTOR_POS_DIFFERENCE * static_cast<float>(c);
+        UiButton& pb = b.garageButton(fmt::format("paint_{}", c), paintPanel, {x, 0, 0}, {kPaintButtonSize, kPaintButtonSize},
+                                      catalogue->paintColors[static_cast<std::size_t>(c)], "", paintOps[c], kScreenDepth + 2);
+        colorButtons[static_cast<std::size_t>(c)] = &pb.gameObject();
+        if (c >= 3) {
+            UiButton& lock = b.button(fmt::format("lock_paint_{}", c), paintPanel, {x, 0, 0},
+                                      {kPaintButtonSize, kPaintButtonSize}, kLockColor, "", fmt::format("UnlockColor{}Pressed", c),
+                                      kScreenDepth + 4);
+            b.sprite(fmt::format("lock_paint_{}_swatch", c), lock.gameObject(), {0, 14, 0}, {30, 16},
+                     catalogue->paintColors[static_cast<std::size_t>(c)], kScreenDepth + 5);
+            b.label(fmt::format("lock_paint_{}_price", c), lock.gameObject(), {0, -16, 0},
+                    std::to_string(colorManager.costOf(c)), 20, {kPaintButtonSize, 24}, kScreenDepth + 5);
+            colorManager.itemButtons[static_cast<std::size_t>(c - 3)] = &pb.gameObject();
+            colorManager.lockButtons[static_cast<std::size_t>(c - 3)] = &lock.gameObject();
+        }
+    }
+    std::array<GameObject*, 8> wheelButtons{};
+    auto& wheelManager = wheelObject.addComponent<CarSelectUnlockWheelManager>();
+    for (int w = 0; w < 8; ++w) {
+        const float x = -315.0f + CarSelectOSDManager::WHEEL_SELECTOR_POS_DIFFERENCE * static_cast<float>(w);
+        UiButton& wb = b.button(fmt::format("wheel_{}", w), wheelsPanel, {x, 0, 0}, {kPaintButtonSize, kPaintButtonSize},
+                                Color{0.1f, 0.1f, 0.11f, 1}, "", fmt::format("Wheel{}Pressed", w + 1), kScreenDepth + 2);
+        b.sprite(fmt::format("wheel_{}_hub", w), wb.gameObject(), {0, 0, 0}, {38, 38},
+                 catalogue->wheelColors[static_cast<std::size_t>(w)], kScreenDepth + 3, "glow");
+        wheelButtons[static_cast<std::size_t>(w)] = &wb.gameObject();
+        if (w >= 4) {
+            UiButton& lock = b.button(fmt::format("lock_wheel_{}", w), wheelsPanel, {x, 0, 0},
+                                      {kPaintButtonSize, kPaintButtonSize}, kLockColor, "",
+                                      fmt::format("UnlockWheel{}Pressed", w), kScreenDepth + 4);
+            b.label(fmt::format("lock_wheel_{}_price", w), lock.gameObject(), {0, 0, 0},
+                    std::to_string(wheelManager.costOf(w)), 20, {kPaintButtonSize, 24}, kScreenDepth + 5);
+            wheelManager.itemButtons[static_cast<std::size_t>(w - 4)] = &wb.gameObject();
+            wheelManager.lockButtons[static_cast<std::size_t>(w - 4)] = &lock.gameObject();
+        }
+    }
+    const char* upgradeRelays[3] = {"UpgradeSpeedButton", "UpgradeHandlingButton", "UpgradeBrakingButton"};
+    for (int f = 0; f < 3; ++f) {
+        const float x = -250.0f + 250.0f * static_cast<float>(f);
+        const std::string k = figureKeys[f];
+        b.label("upgrade_title_" + k, upgradePanel, {x, 42, 0}, figureNames[f], 22, {220, 30}, kScreenDepth + 2);
+        GameObject& offer = b.node("panel_upgrade_" + k, upgradePanel, {x, -12, 0});
+        UiButton& up = b.button("button_upgrade_" + k, offer, {0, 0, 0}, {220, 64}, kAccent, "", upgradeRelays[f],
+                                kScreenDepth + 2);
+        b.label("upgrade_word_" + k, up.gameObject(), {0, 14, 0}, "UPGRADE", 20, {220, 26}, kScreenDepth + 3);
+        UiLabel& cost = b.label("value_" + k + "_upgrade_cost", up.gameObject(), {0, -12, 0}, "", 28, {220, 30},
+                                kScreenDepth + 3);
+        GameObject& maxed = b.node("panel_" + k + "_maxed_out", upgradePanel, {x, -12, 0});
+        b.sprite("maxed_bg_" + k, maxed, {0, 0, 0}, {220, 64}, Color{0.2f, 0.5f, 0.3f, 1}, kScreenDepth + 2);
+        b.label("maxed_text_" + k, maxed, {0, 0, 0}, "MAXED OUT", 26, {220, 64}, kScreenDepth + 3);
+        figures[static_cast<std::size_t>(f)].offer = &offer;
+        figures[static_cast<std::size_t>(f)].maxedOut = &maxed;
+        figures[static_cast<std::size_t>(f)].cost = &cost;
+    }
+
+    // The dimming background and the dialogs over it.
+    UiSprite& modal = b.sprite("sprite_modal_background", ui, {0, 0, 0}, {4000, 2000}, Color{0, 0, 0, 0.62f},
+                               static_cast<int>(ShopManager::MODAL_LEVEL_s1));
+    modal.blocksTouches = true;
+    modal.gameObject().setActive(false);
+    UiLabel* buyText = nullptr;
+    UiLabel* upgradeText = nullptr;
+    UiLabel* paintText = nullptr;
+    UiLabel* wheelText = nullptr;
+    UiLabel* needCashText = nullptr;
+    GameObject& buyDialog = dialog(b, ui, "panel_are_you_sure_to_buy", "PopupAreYouSureToBuyOkButton",
+                                   "PopupAreYouSureToBuyNoButton", buyText);
+    GameObject& upgradeDialog = dialog(b, ui, "panel_are_you_sure_to_upgrade", "PopupAreYouSureToUpgOkButton",
+                                       "PopupAreYouSureToUpgNoButton", upgradeText);
+    GameObject& paintDialog = dialog(b, ui, "panel_are_you_sure_to_buy_color", "PopupAreYouSureToBuyColorOkButton",
+                                     "PopupAreYouSureToBuyColorNoButton", paintText);
+    GameObject& wheelDialog = dialog(b, ui, "panel_are_you_sure_to_buy_wheel", "PopupAreYouSureToBuyWheelOkButton",
+                                     "PopupAreYouSureToBuyWheelNoButton", wheelText);
+    GameObject& needCash = dialog(b, ui, "panel_popup", "PopupNoButton", {}, needCashText, "OK");
+
+    // Cars on their platforms ------------------------------------------------------------------------
+    auto& garage = garageObject.addComponent<CarSelectOSDManager>();
+    const MeshPtr drum = platformMesh();
+    const MaterialPtr drumTop = material("garage_platform_top", Color{0.22f, 0.23f, 0.26f, 1});
+    const MaterialPtr drumRing = [] {
+        auto m = material("garage_platform_ring", Color{1.0f, 0.62f, 0.15f, 1}, Shading::Unlit);
+        m->setFloat(kEmissionFactor, 1.0f);
+        return m;
+    }();
+    for (std::size_t i = 0; i < catalogue->cars.size(); ++i) {
+        const CarRecord& record = catalogue->cars[i];
+        GameObject& platform = e.createObject(fmt::format("platform_{}", i));
+        GameObject& disc = b.node("platform_drum", platform, {0, -1.2f, 0});
+        disc.setLocalEulerAngles({0, 0, 90.0f});
+        Renderer& r = disc.addComponent<Renderer>();
+        r.mesh = drum;
+        r.setMaterials({drumTop, drumRing});
+        GameObject& turn = b.node("platform_turn", platform, {0, 0, 0});
+        turn.addComponent<Turntable>();
+        GameObject* model = e.instantiate(std::string(kGarageCarPrefix) + std::to_string(i), Vec3(0.0f), identityQuat(), &turn);
+        GameObject* body = model ? model->findDescendant(carparts::kPlayerBody) : nullptr;
+        CarProperties& props = turn.addComponent<CarProperties>(record);
+        props.carTransform = body;
+        if (body) {
+            props.leftFarLens = body->findDescendant(CarSelectOSDManager::kLeftFarLensName);
+            props.rightFarLens = body->findDescendant(CarSelectOSDManager::kRightFarLensName);
+        }
+        if (record.paintMaterials) {
+            // Material sets by paint number; the car has none for paint 0.
+            Resources& res = e.resources();
+            const std::string path = fmt::format("carMat/car{}/car{}", i, i);
+            props.colorMaterials.assign(CarProperties::kPaintCount, nullptr);
+            props.matMaterials.assign(CarProperties::kPaintCount, nullptr);
+            props.camMaterials.assign(CarProperties::kPaintCount, nullptr);
+            props.kromMaterials.assign(CarProperties::kPaintCount, nullptr);
+            for (int p = 1; p < CarProperties::kPaintCount; ++p) {
+                const auto k = static_cast<std::size_t>(p);
+                props.colorMaterials[k] = res.material(path + "_body_d_" + std::to_string(p));
+                props.matMaterials[k] = res.material(path + "_mat_d_" + std::to_string(p));
+                props.camMaterials[k] = res.material(path + "_cam_d_" + std::to_string(p));
+                props.kromMaterials[k] = res.material(path + "_krom_d_" + std::to_string(p));
+            }
+        }
+        platform.setActive(false);
+        garage.platforms.push_back(&platform);
+        garage.cars.push_back(body);
+        garage.copyCars.push_back(nullptr);
+        garage.carProperties.push_back(&props);
+    }
+
+    // Wiring -------------------------------------------------------------------------------------------
+    garage.carMoneyPanel = &moneyPanel;
+    garage.panel_normal_money = &normalMoney;
+    garage.carMoneyLabel = &price;
+    garage.prevCarButton = &prev;
+    garage.nextCarButton = &next;
+    garage.playButton = &play;
+    garage.paintButton = &paintTab;
+    garage.wheelsButton = &wheelsTab;
+    garage.upgradeButton = &upgradeTab;
+    garage.paintPanel = &paintPanel;
+    garage.wheelsPanel = &wheelsPanel;
+    garage.upgradePanel = &upgradePanel;
+    garage.selector = &selector;
+    garage.colorButtons = colorButtons;
+    garage.wheelButtons = wheelButtons;
+    garage.colors = catalogue->paintColors;
+    garage.wheelColors = catalogue->wheelColors;
+    garage.figures = figures;
+    garage.sprite_extra_life = &extraLife;
+    garage.panel_are_you_sure_to_buy = &buyDialog;
+    garage.label_are_you_sure_to_buy = buyText;
+    garage.panel_are_you_sure_to_upgrade = &upgradeDialog;
+    garage.label_are_you_sure_to_upgrade = upgradeText;
+    garage.carNameLabel = &carName;
+
+    colorManager.panel_are_you_sure_to_buy = &paintDialog;
+    colorManager.label_are_you_sure_to_buy = paintText;
+    wheelManager.panel_are_you_sure_to_buy = &wheelDialog;
+    wheelManager.label_are_you_sure_to_buy = wheelText;
+
+    auto& shop = shopObject.addComponent<ShopManager>();
+    shop.sprite_modal_background = &modal;
+    shop.totalMoneyLabel = &cashLabel;
+    shop.panel_popup = &needCash;
+    shop.label_need_cash = needCashText;
+    shop.rtsCam = &orbit;
+}
+
+}  // namespace
+
+bool registerGarageScene(Engine& engine, std::string& error) {
+    auto catalogue = std::make_shared<CarCatalogue>();
+    if (!loadCarCatalogue(*catalogue, error)) return false;
+    engine.registerScene(scenes::kCarSelect, [catalogue](Engine& e) { buildGarage(e, catalogue); });
+    return true;
+}
+
+}  // namespace rl::content
