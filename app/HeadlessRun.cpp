@@ -10,6 +10,7 @@
 #include "content/SoundContent.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDManagerNoUI.h"
+#include "world/WorldRecentre.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
 #include "services/PlatformServices.h"
@@ -58,9 +59,14 @@ nlohmann::json raceSummary(Engine& e) {
     if (car) {
         j["car"] = {{"x", car->getPosX()},   {"z", car->getPosZ()}, {"speed", car->getSpeed()},
                     {"gear", car->getGear()}, {"rpm", car->getRpm()}, {"maxSpeed", car->getMaxSpeed()}};
+        // Positions are kept near the start line on long runs; the distance counts every metre driven.
+        const auto* recentre = e.findComponent<WorldRecentre>(WorldRecentre::kObjectName, Lookup::Optional);
+        j["car"]["distance"] = recentre ? recentre->carDistance() : static_cast<double>(car->getPosZ());
+        j["recentred"] = recentre ? recentre->shifts() : 0;
         j["wallHits"] = car->wallHits();
     } else {
         j["car"] = nullptr;
+        j["recentred"] = 0;
         j["wallHits"] = 0;
     }
     const CarCollisionDetector* detector = body ? body->getComponent<CarCollisionDetector>() : nullptr;
