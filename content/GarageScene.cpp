@@ -7,11 +7,11 @@
 
 #include "content/CarCatalogue.h"
 #include "content/CarModels.h"
+#include "menus/ButtonRelay.h"
 #include "menus/CarProperties.h"
 #include "menus/CarSelectOSDManager.h"
 #include "menus/CarSelectUnlockManager.h"
 #include "menus/GarageOrbitCamera.h"
-#include "menus/GarageRelays.h"
 #include "menus/ShopManager.h"
 #include "menus/Turntable.h"
 #include "platform/Camera.h"
@@ -86,7 +86,7 @@ struct Builder {
         b.size = size;
         b.color = color;
         b.depth = depth;
-        if (const ButtonRelay* relay = findGarageRelay(relayClass)) {
+        if (const RelayBinding* relay = ButtonRelay::binding(relayClass)) {
             b.target = e.find(relay->objectName);
             b.onClick = std::string(relay->operation);
         }
