@@ -7,11 +7,13 @@
 
 #include "content/CarCatalogue.h"
 #include "content/CarModels.h"
+#include "content/DesignerData.h"
 #include "menus/CarProperties.h"
 #include "menus/CarSelectOSDManager.h"
 #include "menus/CarSelectUnlockManager.h"
 #include "menus/GarageOrbitCamera.h"
 #include "menus/GarageRelays.h"
+#include "menus/LocalizeAtlas.h"
 #include "menus/ShopManager.h"
 #include "menus/Turntable.h"
 #include "platform/Camera.h"
@@ -46,6 +48,14 @@ const Color kAccent{0.96f, 0.62f, 0.1f, 1};
 const Color kButtonColor{0.2f, 0.24f, 0.3f, 1};
 const Color kLockColor{0.12f, 0.12f, 0.14f, 0.94f};
 
+/// Label keys of the garage's fixed texts, by their English text.
+constexpr std::pair<std::string_view, std::string_view> kLabelKeys[] = {
+    {"BACK", "label_back"},        {"PLAY", "label_play"},          {"BUY", "label_buy"},
+    {"PAINT", "label_paint"},      {"WHEELS", "label_wheels"},      {"UPGRADE", "label_upgrade"},
+    {"YES", "label_yes"},          {"NO", "label_no"},              {"OK", "label_ok"},
+    {"SPEED", "label_upg_speed"},  {"HANDLING", "label_upg_handling"}, {"BRAKING", "label_upg_braking"},
+    {"MAX", "label_max"},          {"EXTRA LIFE", "label_extra_life"}};
+
 struct Builder {
     Engine& e;
     GameObject* garage = nullptr;
@@ -61,6 +71,8 @@ struct Builder {
                    Vec2 size, int depth, UiAlign align = UiAlign::Center, Color color = Color{1, 1, 1, 1}) {
         UiLabel& l = node(name, parent, pos).addComponent<UiLabel>();
         l.setText(text);
+        for (const auto& [english, key] : kLabelKeys)
+            if (english == text) l.setKey(std::string(key), text);
         l.fontSize = fontSize;
         l.size = size;
         l.depth = depth;
@@ -220,7 +232,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
                                  UiAlign::Right);
     GameObject& extraLife = b.node("sprite_extra_life", ui, {hw - 150, kHalfHeight - 120, 0});
     b.sprite("extra_life_bg", extraLife, {0, 0, 0}, {220, 44}, Color{0.75f, 0.12f, 0.16f, 0.9f}, kScreenDepth);
-    b.label("extra_life_text", extraLife, {0, 0, 0}, "+1 EXTRA LIFE", 26, {220, 44}, kScreenDepth + 1);
+    b.label("extra_life_text", extraLife, {0, 0, 0}, "EXTRA LIFE", 26, {220, 44}, kScreenDepth + 1);
 
     UiButton& prev = b.button("button_prev_car", ui, {-hw + 60, 40, 0}, {80, 130}, kPanelColor, "<", "PrevCarButton",
                               kScreenDepth, 60);
@@ -339,7 +351,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
                                 kScreenDepth + 3);
         GameObject& maxed = b.node("panel_" + k + "_maxed_out", upgradePanel, {x, -12, 0});
         b.sprite("maxed_bg_" + k, maxed, {0, 0, 0}, {220, 64}, Color{0.2f, 0.5f, 0.3f, 1}, kScreenDepth + 2);
-        b.label("maxed_text_" + k, maxed, {0, 0, 0}, "MAXED OUT", 26, {220, 64}, kScreenDepth + 3);
+        b.label("maxed_text_" + k, maxed, {0, 0, 0}, "MAX", 26, {220, 64}, kScreenDepth + 3);
         figures[static_cast<std::size_t>(f)].offer = &offer;
         figures[static_cast<std::size_t>(f)].maxedOut = &maxed;
         figures[static_cast<std::size_t>(f)].cost = &cost;
@@ -457,6 +469,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
 }  // namespace
 
 bool registerGarageScene(Engine& engine, std::string& error) {
+    LocalizeAtlas::ensureTable(dataDir());
     auto catalogue = std::make_shared<CarCatalogue>();
     if (!loadCarCatalogue(*catalogue, error)) return false;
     engine.registerScene(scenes::kCarSelect, [catalogue](Engine& e) { buildGarage(e, catalogue); });

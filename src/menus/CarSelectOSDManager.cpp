@@ -7,6 +7,7 @@
 
 #include "menus/CarProperties.h"
 #include "menus/CarSelectUnlockManager.h"
+#include "menus/LocalizeAtlas.h"
 #include "menus/MenuPressGuard.h"
 #include "menus/ShopManager.h"
 #include "persistence/SaveGameManager.h"
@@ -31,8 +32,7 @@ void show(GameObject* o, bool on) {
 
 void setButton(UiButton* b, bool on) {
     if (!b) return;
-    b->setEnabled(on);
-    b->alpha = on ? 1.0f : 0.35f;
+    b->interactable = on;
 }
 
 template <class T>
@@ -46,8 +46,9 @@ std::string figureText(float v) { return fmt::format("{}", v); }
 
 constexpr const char* kWheelNames[4] = {carparts::kWheelFL, carparts::kWheelFR, carparts::kWheelRL, carparts::kWheelRR};
 
-constexpr const char* kUpgradeModes[3] = {CarSelectOSDManager::kSpeed, CarSelectOSDManager::kHandling,
-                                          CarSelectOSDManager::kBraking};
+/// The upgrade kinds by figure (speed, handling, braking).
+constexpr std::string_view kUpgradeModes[3] = {LocalizeAtlas::UPGRADE_SPEED, LocalizeAtlas::UPGRADE_HANDLING,
+                                               LocalizeAtlas::UPGRADE_BRAKING};
 
 float curFigure(const CarProperties& car, int f) {
     return f == 0 ? car.getCurSpeed() : f == 1 ? car.getCurHandling() : car.getCurBraking();
@@ -363,7 +364,7 @@ void CarSelectOSDManager::buyPressed() {
     const int price = static_cast<int>(car->getCost());
     if (shop_->getTotalMoney() >= price) {
         buyingPrice_ = price;
-        openConfirmation(buyDialog_, label_are_you_sure_to_buy, fmt::format("Buy this car for {}?", price));
+        openConfirmation(buyDialog_, label_are_you_sure_to_buy, LocalizeAtlas::getAreYouSureBuyCarLabel(price));
     } else {
         shop_->prepareNeedCashPanel(price - shop_->getTotalMoney());
     }
@@ -398,7 +399,7 @@ void CarSelectOSDManager::upgradePressedFor(int f) {
     if (activeDialog_) return;
     curUpgradeMode_ = f;
     openConfirmation(upgradeDialog_, label_are_you_sure_to_upgrade,
-                     fmt::format("Upgrade {} for {}?", kUpgradeModes[f], cost));
+                     LocalizeAtlas::getAreYouSureUpgradeCarLabel(kUpgradeModes[f], cost));
 }
 
 void CarSelectOSDManager::popupAreYouSureToUpgOkPressed() {

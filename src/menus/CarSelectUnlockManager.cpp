@@ -1,8 +1,7 @@
 #include "menus/CarSelectUnlockManager.h"
 
-#include <fmt/format.h>
-
 #include "menus/CarSelectOSDManager.h"
+#include "menus/LocalizeAtlas.h"
 #include "menus/MenuPressGuard.h"
 #include "menus/ShopManager.h"
 #include "persistence/SaveGameManager.h"
@@ -156,7 +155,7 @@ bool CarSelectUnlockColorManager::storedOwned(int carID, int index) const {
 }
 
 std::string CarSelectUnlockColorManager::confirmationText(int amount) const {
-    return fmt::format("Buy this paint for {}?", amount);
+    return LocalizeAtlas::getAreYouSureBuyColorLabel(amount);
 }
 
 void CarSelectUnlockColorManager::applyBought(CarSelectOSDManager& garage, int index) const {
@@ -186,7 +185,7 @@ bool CarSelectUnlockWheelManager::storedOwned(int carID, int index) const {
 }
 
 std::string CarSelectUnlockWheelManager::confirmationText(int amount) const {
-    return fmt::format("Buy these wheels for {}?", amount);
+    return LocalizeAtlas::getAreYouSureBuyWheelLabel(amount);
 }
 
 void CarSelectUnlockWheelManager::applyBought(CarSelectOSDManager& garage, int index) const {

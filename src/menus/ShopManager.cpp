@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include <fmt/format.h>
-
 #include "menus/CarSelectOSDManager.h"
+#include "menus/LocalizeAtlas.h"
 #include "menus/MenuPressGuard.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
@@ -92,7 +91,7 @@ void ShopManager::setModalLevel(float to) {
 
 int ShopManager::modalLevel() const { return sprite_modal_background ? sprite_modal_background->depth : 0; }
 
-std::string ShopManager::needMoreCashText(int amount) { return fmt::format("You need {} more cash", amount); }
+std::string ShopManager::needMoreCashText(int amount) { return LocalizeAtlas::getNeedMoreCashLabel(amount); }
 
 void ShopManager::prepareNeedCashPanel(int amount) {
     needCashText_ = needMoreCashText(amount);

@@ -285,7 +285,7 @@ TEST_F(Garage, ModalLevelsFollowTheScene) {
 
 TEST_F(Garage, BrowsingStopsAtTheEndsAndRemembersThePlace) {
     openOn(0, 0);
-    EXPECT_FALSE(engine().find("button_prev_car")->getComponent<UiButton>()->enabled());
+    EXPECT_FALSE(engine().find("button_prev_car")->getComponent<UiButton>()->interactable);
     garagePress("leftPressed");
     EXPECT_EQ(garage().curCar(), 0);
     tap("button_next_car");
