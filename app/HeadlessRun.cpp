@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/RaceSetup.h"
+#include "content/CarCatalogue.h"
 #include "content/RaceScenes.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDManagerNoUI.h"
@@ -128,6 +129,9 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     j["scene"] = engine.sceneName();
     j["language"] = LocalizeAtlas::currentLanguage();
     j["services"] = services::summary();
+    content::CarCatalogue catalogue;
+    std::string catalogueError;
+    j["garage"] = content::loadCarCatalogue(catalogue, catalogueError) ? content::garageSummary(catalogue) : nullptr;
     return j;
 }
 
