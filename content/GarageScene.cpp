@@ -78,6 +78,7 @@ struct Builder {
         l.depth = depth;
         l.align = align;
         l.color = color;
+        l.overflow = UiOverflow::Shrink;
         return l;
     }
 
@@ -136,8 +137,8 @@ GameObject& dialog(Builder& b, GameObject& ui, const std::string& name, std::str
 MeshPtr platformMesh() {
     MeshBuilder mb("garage_platform");
     // A low octagonal drum: a cylinder along x turned upright by its object.
-    mb.slot(0).cylinderX({0, 0, 0}, 34.0f, 2.4f, 24);
-    mb.slot(1).cylinderX({0, 0, 0}, 35.5f, 1.2f, 24);
+    mb.slot(0).cylinderX({0, 0, 0}, 28.0f, 2.4f, 24);
+    mb.slot(1).cylinderX({0, 0, 0}, 29.5f, 1.2f, 24);
     return mb.build();
 }
 
@@ -230,7 +231,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     b.sprite("cash_coin", cashPanel, {-100, 0, 0}, {36, 36}, kAccent, kScreenDepth + 1, "glow");
     UiLabel& cashLabel = b.label("totalMoneyLabel", cashPanel, {20, 0, 0}, "0", 36, {200, 60}, kScreenDepth + 1,
                                  UiAlign::Right);
-    GameObject& extraLife = b.node("sprite_extra_life", ui, {hw - 150, kHalfHeight - 120, 0});
+    GameObject& extraLife = b.node("sprite_extra_life", ui, {0, kHalfHeight - 105, 0});
     b.sprite("extra_life_bg", extraLife, {0, 0, 0}, {220, 44}, Color{0.75f, 0.12f, 0.16f, 0.9f}, kScreenDepth);
     b.label("extra_life_text", extraLife, {0, 0, 0}, "EXTRA LIFE", 26, {220, 44}, kScreenDepth + 1);
 
@@ -240,21 +241,22 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
                               kScreenDepth, 60);
 
     // Figures: always on show at the right, with the fully-upgraded marker on each bar.
-    GameObject& stats = b.node("panel_stats", ui, {hw - 240, 160, 0});
-    b.sprite("stats_bg", stats, {0, -50, 0}, {420, 170}, kPanelColor, kScreenDepth);
+    GameObject& stats = b.node("panel_stats", ui, {hw - 240, 255, 0});
+    b.sprite("stats_bg", stats, {0, -50, 0}, {470, 170}, kPanelColor, kScreenDepth);
     std::array<FigureWidgets, 3> figures{};
     const char* figureNames[3] = {"SPEED", "HANDLING", "BRAKING"};
     const char* figureKeys[3] = {"speed", "handling", "braking"};
     for (int f = 0; f < 3; ++f) {
         const float y = -50.0f * static_cast<float>(f);
         const std::string k = figureKeys[f];
-        b.label("label_" + k, stats, {-150, y, 0}, figureNames[f], 22, {120, 40}, kScreenDepth + 1, UiAlign::Left);
-        b.sprite(k + "Slider_bg", stats, {35, y, 0}, {250, 16}, Color{1, 1, 1, 0.15f}, kScreenDepth + 1);
-        UiSprite& bar = b.sprite(k + "Slider", stats, {35, y, 0}, {250, 16}, kAccent, kScreenDepth + 2);
-        GameObject& barOrigin = b.node(k + "_bar_origin", stats, {35 - 125, y, 0});
+        b.label("label_" + k, stats, {-170, y, 0}, figureNames[f], 22, {110, 40}, kScreenDepth + 1, UiAlign::Left)
+            .overflow = UiOverflow::Shrink;
+        b.sprite(k + "Slider_bg", stats, {10, y, 0}, {250, 16}, Color{1, 1, 1, 0.15f}, kScreenDepth + 1);
+        UiSprite& bar = b.sprite(k + "Slider", stats, {10, y, 0}, {250, 16}, kAccent, kScreenDepth + 2);
+        GameObject& barOrigin = b.node(k + "_bar_origin", stats, {10 - 125, y, 0});
         GameObject& marker = b.node("sprite_max_" + k + "_indicator", barOrigin, {0, 0, 0});
         b.sprite(k + "_marker", marker, {0, 0, 0}, {4, 26}, Color{1, 1, 1, 0.9f}, kScreenDepth + 3);
-        UiLabel& value = b.label("value_cur" + k, stats, {185, y, 0}, "", 24, {70, 40}, kScreenDepth + 1,
+        UiLabel& value = b.label("value_cur" + k, stats, {195, y, 0}, "", 24, {60, 40}, kScreenDepth + 1,
                                  UiAlign::Right);
         figures[static_cast<std::size_t>(f)].bar = &bar;
         figures[static_cast<std::size_t>(f)].value = &value;

@@ -171,8 +171,17 @@ void CarSelectOSDManager::showOrHideButtons() {
 void CarSelectOSDManager::refreshLocks() {
     CarProperties* car = shownCar();
     if (!car) return;
-    // The paint buttons follow the car: a car shows only the paints it offers.
-    for (int c = 0; c < CarProperties::kPaintCount; ++c) show(colorButtons[static_cast<std::size_t>(c)], car->offersPaint(c));
+    // The paint buttons follow the car: a car shows only the paints it offers, in its colours.
+    for (int c = 0; c < CarProperties::kPaintCount; ++c) {
+        GameObject* button = colorButtons[static_cast<std::size_t>(c)];
+        show(button, car->offersPaint(c));
+        UiSprite* swatch = button ? button->getComponent<UiSprite>() : nullptr;
+        if (!swatch) continue;
+        if (const MaterialPtr m = car->getCarMaterial(c))
+            swatch->color = m->color;
+        else if (c < static_cast<int>(colors.size()))
+            swatch->color = colors[static_cast<std::size_t>(c)];
+    }
     if (colorManager_) {
         colorManager_->updateLocks(car->getCarID());
         // Items the car does not offer show neither button nor lock.
@@ -308,6 +317,7 @@ void CarSelectOSDManager::updateCarMoneyPanel() {
     if (!owned && carMoneyLabel) carMoneyLabel->setText(fmt::format("{}", static_cast<long long>(car->getCost())));
     playEnabled_ = owned;
     setButton(playButton, owned);
+    if (playButton) playButton->gameObject().setActive(owned);  // the price block stands there
 }
 
 void CarSelectOSDManager::updateFigure(int f) {
@@ -334,7 +344,7 @@ void CarSelectOSDManager::updateFigure(int f) {
     if (w.value) w.value->setText(figureText(value));
     if (w.maxIndicator) {
         Vec3 at = w.maxIndicator->localPosition();
-        at.x = kMaxIndicatorUnitsPerFigure * maxFigure(*car, f);
+        at.x = kMaxIndicatorUnitsPerFigure * std::min(maxFigure(*car, f), kBarFullFigure);
         w.maxIndicator->setLocalPosition(at);
     }
 }
