@@ -45,6 +45,7 @@ constexpr const char* kUsage =
     "  --prefs PATH            preferences file to use\n"
     "  --dump-prefs            print the preferences file as JSON and exit\n"
     "  --record-audio FILE.wav headless: write what the mixer played\n"
+    "  --frame-times FILE      headless: write each frame's wall time in microseconds\n"
     "  --url-log FILE          write the addresses the game would open to FILE instead\n"
     "  --games-service A       the games service answers sign-ins: succeed | fail | never\n";
 
@@ -106,6 +107,8 @@ int parse(int argc, char** argv, RunOptions& o) {
             if (!value(o.screenshot)) return fail("--screenshot needs a file name");
         } else if (a == "--prefs") {
             if (!value(o.prefsPath)) return fail("--prefs needs a path");
+        } else if (a == "--frame-times") {
+            if (!value(o.frameTimes)) return fail("--frame-times needs a file name");
         } else if (a == "--record-audio") {
             if (!value(o.recordAudio)) return fail("--record-audio needs a file name");
         } else if (a == "--url-log") {

@@ -1,12 +1,17 @@
 #include "app/HeadlessRun.h"
 
 #include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/RaceSetup.h"
 #include "content/CarCatalogue.h"
 #include "content/RaceScenes.h"
+#include "content/SoundContent.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDManagerNoUI.h"
+#include "world/WorldRecentre.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
 #include "services/PlatformServices.h"
@@ -27,6 +32,22 @@ namespace {
 constexpr double kAfterEnd = 1.0;
 
 
+/// Taken while the program's statics are set up, before main: the start of the process as near
+/// as the program can tell.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
+double secondsSinceProcessStart(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(t - kProcessStart).count();
+}
+
+bool writeFrameTimes(const std::string& path, const std::vector<float>& micros) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    bool ok = true;
+    for (float us : micros) ok = std::fprintf(f, "%.2f\n", static_cast<double>(us)) > 0 && ok;
+    return std::fclose(f) == 0 && ok;
+}
+
 }  // namespace
 
 nlohmann::json raceSummary(Engine& e) {
@@ -39,9 +60,14 @@ nlohmann::json raceSummary(Engine& e) {
     if (car) {
         j["car"] = {{"x", car->getPosX()},   {"z", car->getPosZ()}, {"speed", car->getSpeed()},
                     {"gear", car->getGear()}, {"rpm", car->getRpm()}, {"maxSpeed", car->getMaxSpeed()}};
+        // Positions are kept near the start line on long runs; the distance counts every metre driven.
+        const auto* recentre = e.findComponent<WorldRecentre>(WorldRecentre::kObjectName, Lookup::Optional);
+        j["car"]["distance"] = recentre ? recentre->carDistance() : static_cast<double>(car->getPosZ());
+        j["recentred"] = recentre ? recentre->shifts() : 0;
         j["wallHits"] = car->wallHits();
     } else {
         j["car"] = nullptr;
+        j["recentred"] = 0;
         j["wallHits"] = 0;
     }
     const CarCollisionDetector* detector = body ? body->getComponent<CarCollisionDetector>() : nullptr;
@@ -93,10 +119,15 @@ nlohmann::json raceSummary(Engine& e) {
 
 nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     const auto wallStart = std::chrono::steady_clock::now();
+    double startupSeconds = -1.0;
+    std::vector<float> frameMicros;
+    if (!o.frameTimes.empty()) frameMicros.reserve(static_cast<std::size_t>(o.seconds / kHeadlessFrameTime + 1.5));
     Engine engine(o.seed);
     content::setRaceHud(o.hud ? content::RaceHud::Full : content::RaceHud::Reduced);
     if (!startRace(engine, o, error)) return nullptr;
     services::createPersistentObject(engine);
+    // A recording must not depend on how fast the music was made: wait for every sound.
+    if (!o.recordAudio.empty()) content::waitForSounds();
     if (!o.recordAudio.empty() && !audio::startRecording(engine, o.recordAudio)) {
         error = "cannot record audio to " + o.recordAudio;
         return nullptr;
@@ -111,7 +142,12 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     double endedAt = -1.0;
     for (long long f = 0; f < frames && !engine.quitRequested() && !driver->finished(); ++f) {
         driver->beforeFrame(engine);
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.frame(kHeadlessFrameTime);
+        const auto frameEnd = std::chrono::steady_clock::now();
+        if (startupSeconds < 0) startupSeconds = secondsSinceProcessStart(frameEnd);
+        if (!o.frameTimes.empty())
+            frameMicros.push_back(std::chrono::duration<float, std::micro>(frameEnd - frameStart).count());
         if (GameStateManager::gameState == GameState::FINISHED) {
             if (endedAt < 0) endedAt = engine.time().gameTime();
             if (engine.time().gameTime() - endedAt >= kAfterEnd) break;
@@ -122,7 +158,13 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
         error = "cannot write the audio recording " + o.recordAudio;
         return nullptr;
     }
+    if (!o.frameTimes.empty() && !writeFrameTimes(o.frameTimes, frameMicros)) {
+        error = "cannot write the frame times to " + o.frameTimes;
+        return nullptr;
+    }
     j["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    // From the start of the process to the end of the first frame (null when no frame ran).
+    j["startupSeconds"] = startupSeconds < 0 ? nlohmann::json(nullptr) : nlohmann::json(startupSeconds);
     j["seed"] = o.seed;
     j["level"] = o.level;
     j["mode"] = o.mode;

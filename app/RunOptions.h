@@ -28,6 +28,8 @@ struct RunOptions {
     std::string prefsPath;
     bool dumpPrefs = false;
     std::string recordAudio;
+    /// Headless: file that gets the wall time of every frame in microseconds, one a line.
+    std::string frameTimes;
     /// Write every address the game would open to this file instead of opening it.
     std::string urlLog;
     /// How the games service answers a sign-in: "succeed", "fail" or "never".

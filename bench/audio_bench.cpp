@@ -10,8 +10,9 @@ namespace {
 
 rl::ClipPtr benchClip() {
     auto c = std::make_shared<rl::AudioClip>();
-    c->samples.resize(44100);
-    for (std::size_t i = 0; i < c->samples.size(); ++i) c->samples[i] = 0.3f * std::sin(0.05f * static_cast<float>(i));
+    std::vector<float> levels(44100);
+    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = 0.3f * std::sin(0.05f * static_cast<float>(i));
+    c->setLevels(levels);
     return c;
 }
 

@@ -13,6 +13,7 @@
 #include "state/GameEnums.h"
 #include "audio/SoundManager.h"
 #include "hud/HUDManagerNoUI.h"
+#include "world/WorldRecentre.h"
 #include "hud/HudNames.h"
 #include "state/GameStateManager.h"
 #include "state/ApplicationState.h"
@@ -45,6 +46,7 @@ void buildRace(Engine& e, Level level) {
 
     addRaceRoad(e);
     addRaceTraffic(e);
+    e.createObject(WorldRecentre::kObjectName).addComponent<WorldRecentre>();
     GameObject& sound = e.createObject(SoundManager::kObjectName);
     addRaceSoundManager(e, sound);
 

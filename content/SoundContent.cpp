@@ -1,17 +1,20 @@
 #include "content/SoundContent.h"
 
-#include <map>
-#include <mutex>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include <string>
-
+#include "content/audio/SoundBank.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
 
 namespace rl::content {
 namespace {
+
+/// Paths of the music tracks start with this.
+constexpr std::string_view kMusicFolder = "music/";
 
 AudioSource* emitter(Engine& engine, GameObject& host, const char* name, bool loop, ClipPtr clip = nullptr) {
     GameObject& child = engine.createObject(name, &host);
@@ -36,18 +39,26 @@ void addInterfaceEmitters(Engine& engine, GameObject& host, SoundManager& sm) {
 }  // namespace
 
 void registerSounds(Engine& engine) {
-    engine.resources().setClipProvider([](std::string_view path) -> ClipPtr {
-        // Clips never change once made, so every engine of the process shares them: a race that
-        // is restarted (or a test that builds many) synthesises each clip once.
-        static std::mutex mutex;
-        static std::map<std::string, ClipPtr, std::less<>> made;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (auto it = made.find(path); it != made.end()) return it->second;
-        ClipPtr clip = synthesizeClip(path);
-        if (!clip) log::warn("No sound is made for \"{}\"", path);
-        made.emplace(std::string(path), clip);
-        return clip;
-    });
+    // Clips never change once made, so every engine of the process shares them: a race that is
+    // restarted (or a test that builds many) makes each clip once. Every effect is started in
+    // the background at once; music is made when it is first asked for.
+    SoundBank& bank = SoundBank::shared();
+    std::vector<std::string> effects;
+    for (std::string& p : allClipPaths())
+        if (!p.starts_with(kMusicFolder)) effects.push_back(std::move(p));
+    bank.prefetch(effects);
+    engine.resources().setClipProvider([&bank](std::string_view path) { return bank.get(path); });
+    engine.resources().setClipReadyQuery([&bank](std::string_view path) { return bank.request(path); });
+}
+
+bool soundsReady() { return SoundBank::shared().idle(); }
+
+void waitForSounds() {
+    SoundBank& bank = SoundBank::shared();
+    std::vector<std::string> known = allClipPaths();
+    for (const std::string& p : known)
+        if (!bank.request(p) && !p.starts_with(kMusicFolder)) (void)bank.get(p);
+    while (!bank.idle()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 void addRaceSoundManager(Engine& engine, GameObject& host) {

@@ -9,9 +9,18 @@ class GameObject;
 
 namespace rl::content {
 
-/// Makes the engine's resources synthesise every game sound on its first load (see
-/// content/audio/ClipRecipes.h for the paths); later loads get the cached clip.
+/// Makes the engine's resources get their sounds from the process's sound bank (see
+/// content/audio/ClipRecipes.h for the paths) and starts making every effect in the background;
+/// a clip loaded before it is made is made (or waited for) on the spot. Music is made in the
+/// background when first asked for through Resources::clipReady.
 void registerSounds(Engine& engine);
+
+/// Whether every sound asked for so far is made: the hook a loading screen waits on.
+bool soundsReady();
+
+/// Blocks until every sound the game knows, music included, is made (tools, recordings that
+/// must not depend on timing).
+void waitForSounds();
 
 /// Adds the race's sound controller to `host` (the object "SoundManager"): one child emitter
 /// per effect, the race music and the rain, and every clip family.

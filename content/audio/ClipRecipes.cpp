@@ -219,7 +219,7 @@ ClipPtr synthesizeClip(std::string_view path) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = r->path;
     clip->sampleRate = synth::kRate;
-    clip->samples = r->make();
+    clip->setLevels(r->make());
     return clip;
 }
 

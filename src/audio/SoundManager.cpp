@@ -69,19 +69,39 @@ void SoundManager::setUpMenuMusic() {
     if (GameObject* existing = engine().find(kMenuMusicObject)) {
         // It has played on from the previous menu scene.
         audioSourceMainMenuMusic = existing->getComponent<AudioSource>();
+        // Still without its clip when the previous scene left before the music was made.
+        waitingMenuMusic_ = audioSourceMainMenuMusic && !audioSourceMainMenuMusic->clip();
         return;
     }
     GameObject& host = engine().createObject(kMenuMusicObject);
     engine().dontDestroyOnLoad(host);
     AudioSource& music = host.addComponent<AudioSource>();
-    music.setClip(engine().resources().clip(kMenuMusicClip));
     music.setLoop(true);
     audioSourceMainMenuMusic = &music;
     setMusicVolume(musicVolume);
-    startMenuMusic();
+    waitingMenuMusic_ = true;
+    startWaitingMusic();
 }
 
-void SoundManager::update(float dt) { tweens_.update(dt, time().unscaledDeltaTime(), gameObject()); }
+void SoundManager::startWaitingMusic() {
+    Resources& res = engine().resources();
+    if (waitingMenuMusic_ && audioSourceMainMenuMusic && res.clipReady(kMenuMusicClip)) {
+        audioSourceMainMenuMusic->setClip(res.clip(kMenuMusicClip));
+        waitingMenuMusic_ = false;
+        startMenuMusic();
+    }
+    if (!waitingRaceMusic_.empty() && !waitingMusicHeld_ && audioSourceInGameMusic &&
+        res.clipReady(waitingRaceMusic_)) {
+        audioSourceInGameMusic->setClip(res.clip(waitingRaceMusic_));
+        waitingRaceMusic_.clear();
+        fadein(musicVolume * MUSIC_VOLUME_KATSAYISI, kRaceMusicFadeIn, audioSourceInGameMusic);
+    }
+}
+
+void SoundManager::update(float dt) {
+    if (waitingMenuMusic_ || !waitingRaceMusic_.empty()) startWaitingMusic();
+    tweens_.update(dt, time().unscaledDeltaTime(), gameObject());
+}
 
 // Settings and set-up -------------------------------------------------------------------------
 
@@ -259,18 +279,24 @@ void SoundManager::startInGameMusic() {
     int& last = GameStateManager::lastPlayedMusicNo;
     int track = random().range(1, kRaceTrackCount + 1);
     while (track == last) track = random().range(1, kRaceTrackCount + 1);
-    audioSourceInGameMusic->setClip(engine().resources().clip(std::string(kRaceMusicPrefix) + std::to_string(track)));
     last = track;
-    fadein(musicVolume * MUSIC_VOLUME_KATSAYISI, kRaceMusicFadeIn, audioSourceInGameMusic);
+    // The race does not wait for its music: it fades in once it is made.
+    waitingRaceMusic_ = std::string(kRaceMusicPrefix) + std::to_string(track);
+    waitingMusicHeld_ = false;
+    startWaitingMusic();
 }
 
 void SoundManager::pauseMusic() {
+    waitingMusicHeld_ = true;
     if (audioSourceInGameMusic) audioSourceInGameMusic->pause();
 }
 void SoundManager::stopMusic() {
+    waitingRaceMusic_.clear();
     if (audioSourceInGameMusic) audioSourceInGameMusic->stop();
 }
 void SoundManager::resumeMusic() {
+    waitingMusicHeld_ = false;
+    if (!waitingRaceMusic_.empty()) return;  // starts with its fade once made
     if (audioSourceInGameMusic) audioSourceInGameMusic->play();
 }
 

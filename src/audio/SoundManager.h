@@ -1,6 +1,7 @@
 #pragma once
 // The sound controller of a scene, on the object "SoundManager".
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -228,10 +229,17 @@ private:
     /// The police chase: the suspect's engine belongs to the car-sound groups.
     static bool policeChase();
     void setUpMenuMusic();
+    /// Starts the music that waits for its clip once the clip is made (the race starts without it).
+    void startWaitingMusic();
     Routine fadeInRoutine(float to, float fadeTime, AudioSource* e);
     Routine fadeOutRoutine(float fadeTime, AudioSource* e, bool destroyAfter);
 
     VolumeTweens tweens_;
+    /// Music tracks chosen before their clips were made: started (fading in) once they are.
+    std::string waitingRaceMusic_;
+    bool waitingMenuMusic_ = false;
+    /// The game paused the race music while it was still being made.
+    bool waitingMusicHeld_ = false;
 };
 
 }  // namespace rl

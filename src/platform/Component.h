@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/Math.h"
 #include "platform/Messages.h"
 #include "platform/Routine.h"
 
@@ -29,6 +30,8 @@ enum Tick : std::uint8_t { kNoTicks = 0, kFrameTick = 1, kFixedTick = 2, kLateTi
 ///  - onTrigger*(): contacts of trigger volumes on this object (see TriggerVolume). As in most
 ///    engines these also reach disabled components, so that a component can re-enable itself.
 ///  - onApplicationPause(paused): the application went to the background or came back.
+///  - onWorldShift(by): the world near the player was moved by `by` at the end of a frame
+///    (Engine::requestWorldShift); a component keeping world positions of its own moves them too.
 ///  - onDestroy(): before the component is deleted.
 class Component {
 public:
@@ -70,6 +73,7 @@ protected:
     virtual void onTriggerStay(TriggerVolume& /*other*/) {}
     virtual void onTriggerExit(TriggerVolume& /*other*/) {}
     virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onWorldShift(Vec3 /*by*/) {}
     virtual void onDestroy() {}
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -172,6 +173,7 @@ void Engine::frame(float frameSeconds) {
         }
     }
 
+    if (pendingShift_.pending) applyWorldShift();
     flushDestroyed();
     audio_->advance(frameSeconds);  // the headless twin plays this frame's real time
     input_.endFrame();
@@ -351,6 +353,38 @@ bool Engine::loadSceneNow(std::string_view name) {
     builder(*this);
     endBuild();
     return true;
+}
+
+void Engine::applyWorldShift() {
+    const PendingShift shift = pendingShift_;
+    pendingShift_ = PendingShift{};
+    // The topmost object of each branch that lies within the radius moves, and its subtree with
+    // it: a car's root may stay at the origin while its body drives on.
+    std::vector<GameObject*> open;
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && !o->parent()) open.push_back(o.get());
+    while (!open.empty()) {
+        GameObject& o = *open.back();
+        open.pop_back();
+        const Vec3 p = o.position();
+        if (std::fabs(p.z - shift.centreZ) <= shift.radius) {
+            o.setPosition(p + shift.by);
+            continue;
+        }
+        for (GameObject* child : o.children())
+            if (!child->destroyed_) open.push_back(child);
+    }
+    // Index loop: a notice may create objects; those are already where they belong.
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (o.destroyed_ || !o.activeInHierarchy_) continue;
+        for (std::size_t j = 0; j < o.components_.size(); ++j) {
+            Component& c = *o.components_[j];
+            if (c.liveEnabled_) c.onWorldShift(shift.by);
+        }
+    }
+    ++worldShifts_;
 }
 
 void Engine::sendApplicationPause(bool paused) {

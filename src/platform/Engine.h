@@ -146,6 +146,15 @@ public:
     /// Tells every component that the application went to the background (true) or came back;
     /// the sound output is silenced while in the background.
     void sendApplicationPause(bool paused);
+    /// Asks to move, at the end of this frame (after every update and routine), every root object
+    /// whose world z lies within `radius` of `centreZ` by `by` (through its position setter), and
+    /// then to tell every active component (onWorldShift). Objects parked far away stay where they
+    /// are. Long runs use it to keep positions where a float is fine-grained.
+    void requestWorldShift(Vec3 by, float centreZ, float radius) {
+        pendingShift_ = PendingShift{by, centreZ, radius, true};
+    }
+    /// World shifts applied so far.
+    int worldShifts() const { return worldShifts_; }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     /// Target frame rate asked by the game (0 = backend default).
@@ -172,6 +181,7 @@ private:
     void updateLiveState(Component& c);
     void objectActiveChanged(GameObject& o);
     void runPendingStarts();
+    void applyWorldShift();
     void flushDestroyed();
     void destroyNow(GameObject& o);
     void reportMissing(std::string_view what, std::string_view key, std::string_view component, bool found) const;
@@ -207,6 +217,13 @@ private:
     bool quitRequested_ = false;
     std::uint64_t structureRevision_ = 0;
     std::string pendingCapture_;
+    struct PendingShift {
+        Vec3 by{0.0f};
+        float centreZ = 0.0f, radius = 0.0f;
+        bool pending = false;
+    };
+    PendingShift pendingShift_;
+    int worldShifts_ = 0;
 };
 
 }  // namespace rl

@@ -42,6 +42,11 @@ std::shared_ptr<const AudioClip> Resources::clip(std::string_view path) {
     return made;
 }
 
+bool Resources::clipReady(std::string_view path) {
+    if (clips_.find(path) != clips_.end()) return true;
+    return !clipReadyQuery_ || clipReadyQuery_(path);
+}
+
 void Resources::clear() {
     prefabs_.clear();
     materials_.clear();

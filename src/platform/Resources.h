@@ -42,6 +42,11 @@ public:
     void setClipProvider(std::function<std::shared_ptr<const AudioClip>(std::string_view)> provider) {
         clipProvider_ = std::move(provider);
     }
+    /// Whether clip(path) would answer at once. Without a readiness query every clip counts as
+    /// ready (the provider makes it on the spot).
+    bool clipReady(std::string_view path);
+    /// Says whether the provider has a clip ready, never waiting; may start making it.
+    void setClipReadyQuery(std::function<bool(std::string_view)> query) { clipReadyQuery_ = std::move(query); }
 
     bool hasPrefab(std::string_view path) const { return prefab(path) != nullptr; }
     void clear();
@@ -60,6 +65,7 @@ private:
     Map<std::shared_ptr<const AudioClip>> clips_;
     Map<std::shared_ptr<const UiLayoutDoc>> layouts_;
     std::function<std::shared_ptr<const AudioClip>(std::string_view)> clipProvider_;
+    std::function<bool(std::string_view)> clipReadyQuery_;
 };
 
 }  // namespace rl

@@ -54,9 +54,22 @@ TEST(HeadlessRun, SameSeedSameRunApartFromWallTime) {
         EXPECT_EQ(r.code, 0);
         auto j = nlohmann::json::parse(r.out);
         j.erase("wallSeconds");
+        EXPECT_GT(j.value("startupSeconds", 0.0), 0.0);
+        j.erase("startupSeconds");
         return j.dump();
     };
     EXPECT_EQ(run(), run());
+}
+
+TEST(HeadlessRun, FrameTimesGetOneLinePerFrame) {
+    const std::string file = testing::TempDir() + "rushlane_frame_times.txt";
+    const Result r = runGame("--headless --seconds 1 --mode relax --json --frame-times " + file);
+    ASSERT_EQ(r.code, 0);
+    std::ifstream in(file);
+    int lines = 0;
+    for (double us; in >> us; ++lines) EXPECT_GT(us, 0.0);
+    EXPECT_EQ(lines, nlohmann::json::parse(r.out)["frames"].get<int>());
+    EXPECT_EQ(runGame("--headless --seconds 1 --frame-times /nonexistent-folder/t.txt").code, 2);
 }
 
 TEST(HeadlessRun, FreeRideRunsAtTheSavedDensityAndTheDailyRunDrivesTheDailyCar) {

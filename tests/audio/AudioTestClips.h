@@ -17,9 +17,10 @@ constexpr float kPi = 3.14159265358979f;
 inline ClipPtr sineClip(int frames, int cycles, float amplitude = 0.5f, std::string name = "sine") {
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(name);
-    c->samples.resize(static_cast<std::size_t>(frames));
+    std::vector<float> levels(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i)
-        c->samples[static_cast<std::size_t>(i)] = amplitude * std::sin(2.0f * kPi * static_cast<float>(cycles) * static_cast<float>(i) / static_cast<float>(frames));
+        levels[static_cast<std::size_t>(i)] = amplitude * std::sin(2.0f * kPi * static_cast<float>(cycles) * static_cast<float>(i) / static_cast<float>(frames));
+    c->setLevels(levels);
     return c;
 }
 
@@ -27,7 +28,7 @@ inline ClipPtr sineClip(int frames, int cycles, float amplitude = 0.5f, std::str
 inline ClipPtr dcClip(int frames, float level, std::string name = "dc") {
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(name);
-    c->samples.assign(static_cast<std::size_t>(frames), level);
+    c->setLevels(std::vector<float>(static_cast<std::size_t>(frames), level));
     return c;
 }
 

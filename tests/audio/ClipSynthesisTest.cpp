@@ -22,22 +22,23 @@ TEST_P(EveryClip, IsMadeWithinFullScaleAndTheSameEveryTime) {
     ASSERT_NE(a, nullptr);
     ASSERT_GT(a->seconds(), 0.1);
     EXPECT_EQ(a->name, path);
+    const std::vector<float> levels = a->levels();
     float peak = 0.0f;
     double energy = 0.0;
-    for (float x : a->samples) {
+    for (float x : levels) {
         ASSERT_TRUE(std::isfinite(x));
         peak = std::max(peak, std::fabs(x));
         energy += static_cast<double>(x) * x;
     }
     EXPECT_LT(peak, 1.0f);
-    EXPECT_GT(std::sqrt(energy / static_cast<double>(a->samples.size())), 0.01);  // not silent
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(levels.size())), 0.01);  // not silent
     if (rl::content::isLoopClip(path)) {
         // The jump from the last sample to the first is no bigger than the clip's own steps.
-        EXPECT_LE(std::fabs(a->samples.front() - a->samples.back()), largestStep(a->samples)) << path;
+        EXPECT_LE(std::fabs(levels.front() - levels.back()), largestStep(levels)) << path;
     } else {
         // A one-shot starts and ends at silence.
-        EXPECT_LT(std::fabs(a->samples.front()), 0.01f);
-        EXPECT_LT(std::fabs(a->samples.back()), 0.01f);
+        EXPECT_LT(std::fabs(levels.front()), 0.01f);
+        EXPECT_LT(std::fabs(levels.back()), 0.01f);
     }
     rl::ClipPtr b = rl::content::synthesizeClip(path);
     EXPECT_EQ(a->samples, b->samples);

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <set>
 
 #include "persistence/SaveGameManager.h"
@@ -81,11 +80,12 @@ TEST_F(LocalizeAtlasTest, EveryKeyHasATextInEveryLanguage) {
 }
 
 TEST_F(LocalizeAtlasTest, EveryTranslationKeepsThePlaceholdersOfTheEnglishText) {
-    const std::regex placeholder("%[0-9]");
-    auto placeholders = [&](const std::string& s) {
+    // Every "%<digit>" of a text, as a multiset.
+    auto placeholders = [](const std::string& s) {
         std::multiset<std::string> out;
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), placeholder); it != std::sregex_iterator(); ++it)
-            out.insert(it->str());
+        for (std::size_t i = 0; i + 1 < s.size(); ++i)
+            if (s[i] == '%' && s[i + 1] >= '0' && s[i + 1] <= '9')
+                out.insert(s.substr(i, 2));
         return out;
     };
     for (const std::string& key : LocalizeAtlas::keys()) {

@@ -12,7 +12,12 @@
 #include "world/AmbulanceController.h"
 #include "world/RandomCarSpawner.h"
 #include "world/TrafficMover.h"
+#include "world/WorldRecentre.h"
 #include "world/YolManager2.h"
+#include "world/YolSet.h"
+#include "vehicle/CameraShakerMover.h"
+#include "platform/Camera.h"
+#include <cmath>
 
 namespace rl::testing {
 namespace {
@@ -120,6 +125,56 @@ TEST_F(RaceTraffic, AnEndlessRunOfTenMinutesKeepsTrafficFlowing) {
     EXPECT_GE(c.parked, c.spawned - c.maxActive);
     EXPECT_EQ(static_cast<int>(spawner().activeTrafficList().size()) + static_cast<int>(spawner().passiveTrafficList().size()),
               static_cast<int>(spawner().pool().size()));
+}
+
+TEST_F(RaceTraffic, ALongRunIsRecentredAndEveryRuleSeesTheSameRelativePositions) {
+    // Ten minutes of free ride cross the re-centring threshold several times; the 24-hour drive
+    // is scripts/long_drive.sh.
+    GameStateManager::gameMode = GameMode::RELAX;
+    GameStateManager::trafficDensity = 6;
+    buildRace(true, 11);
+    engine().createObject("Autopilot").addComponent<Autopilot>();
+    const WorldRecentre& recentre = *engine().findComponent<WorldRecentre>(WorldRecentre::kObjectName);
+    const CameraShakerMover& cam = *engine().findComponentWithTag<CameraShakerMover>(kMainCameraTag);
+    const YolManager2& road = *engine().findComponent<YolManager2>("YolManager");
+    const float longestStep = car().getMaxSpeed() * TrafficMover::kSpeedFactor / 60.0f + 0.01f;
+    double last = recentre.carDistance();
+    bool wasGoing = true;
+    int checked = 0;
+    for (int frame = 0; frame < 600 * 60; ++frame) {
+        frames(1);
+        const double distance = recentre.carDistance();
+        const bool going = GameStateManager::carState == CarState::GOING;
+        const float z = car().getPosZ();
+        ASSERT_LT(z, WorldRecentre::kThreshold + 10.0f) << "frame " << frame;
+        if (going && wasGoing) {
+            ++checked;
+            ASSERT_GE(distance - last, 0.0) << "frame " << frame;
+            ASSERT_LE(distance - last, longestStep) << "frame " << frame;
+            const float gap = z - cam.getPosZ();
+            ASSERT_GT(gap, 70.0f) << "frame " << frame;
+            ASSERT_LT(gap, 100.0f) << "frame " << frame;
+            for (const TrafficMover* tm : spawner().activeTrafficList()) {
+                ASSERT_GT(tm->getPosZ(), z - 400.0f) << "frame " << frame;  // parked once 140 behind
+                ASSERT_LT(tm->getPosZ(), z + TrafficMover::kMaxAhead + 10.0f) << "frame " << frame;
+            }
+        }
+        if (frame % 60 == 0) {  // road under the car
+            bool under = false;
+            for (const YolSet* set : road.yolSetleri)
+                for (const GameObject* piece : set->getYolParcalari())
+                    under = under || std::fabs(piece->position().z - z) < road.yollarArasiFark;
+            ASSERT_TRUE(under) << "no road under the car at frame " << frame;
+        }
+        last = distance;
+        wasGoing = going;
+    }
+    std::printf("recentred %d times, distance %.1f, car z %.1f\n", recentre.shifts(), recentre.carDistance(),
+                car().getPosZ());
+    EXPECT_GE(recentre.shifts(), 3);
+    EXPECT_GT(checked, 30000);
+    EXPECT_GT(spawner().counters().spawned, 300);
+    EXPECT_NEAR(recentre.carDistance(), recentre.shiftedDistance() + car().getPosZ(), 1e-6);
 }
 
 TEST_F(RaceTraffic, TwoWayTrafficComesTowardsThePlayerOnTheLeftLanesOnly) {

@@ -233,7 +233,8 @@ void Mixer::mixBlock(float* mono, int frames) {
             return (pitch0 * di + pitchStep * (di * (di - 1.0) * 0.5)) * rateRatio;
         };
         if (mono) {
-            const float* data = clip.samples.data();
+            const std::int16_t* data = clip.samples.data();
+            constexpr float kToLevel = 1.0f / AudioClip::kFullScale;
             const float dv = (v1 - v0) * invFrames;
             for (int i = 0; i < frames; ++i) {
                 double pos = base + offset(i);
@@ -243,9 +244,9 @@ void Mixer::mixBlock(float* mono, int frames) {
                 }
                 const auto idx = static_cast<std::size_t>(pos);
                 const float frac = static_cast<float>(pos - static_cast<double>(idx));
-                const float a = data[idx];
-                const float b = idx + 1 < len ? data[idx + 1] : (loop ? data[0] : 0.0f);
-                const float vol = v0 + dv * static_cast<float>(i);
+                const float a = static_cast<float>(data[idx]);
+                const float b = static_cast<float>(idx + 1 < len ? data[idx + 1] : (loop ? data[0] : 0));
+                const float vol = (v0 + dv * static_cast<float>(i)) * kToLevel;
                 mono[i] += (a + (b - a) * frac) * vol;
             }
         }
