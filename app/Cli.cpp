@@ -20,6 +20,7 @@
 #include "services/GeneralUtils.h"
 #include "services/PlatformServices.h"
 #include "platform/Prefs.h"
+#include "platform/ScriptPlayer.h"
 #include "state/GameStateManager.h"
 
 namespace rl::app {
@@ -29,6 +30,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: rushlane [options]\n"
     "  --headless              run without a window and print a summary\n"
+    "  --start                 headless: start-up scenes and menus instead of a race\n"
+    "  --script FILE           play the timed actions of FILE through the game's input\n"
     "  --seconds S             simulated seconds of a headless run (default 60)\n"
     "  --level L               suburb | desert | snow | night | rain\n"
     "  --mode M                sprint | time | relax | daily | police\n"
@@ -78,6 +81,11 @@ int parse(int argc, char** argv, RunOptions& o) {
             o.json = true;
         } else if (a == "--two-way") {
             o.twoWay = true;
+            o.raceOption = true;
+        } else if (a == "--start") {
+            o.start = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return fail("--script needs a file name");
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--hud") {
@@ -90,16 +98,20 @@ int parse(int argc, char** argv, RunOptions& o) {
             if (!number(o.frames) || o.frames < 0) return fail("--frames needs a whole number");
         } else if (a == "--car") {
             if (!number(o.car)) return fail("--car needs a car number");
+            o.raceOption = true;
         } else if (a == "--density") {
             if (!number(o.density) || o.density < 0 || o.density > GameStateManager::kMaxTrafficDensity)
                 return fail("--density needs a whole number from 0 to " +
                             std::to_string(GameStateManager::kMaxTrafficDensity));
+            o.raceOption = true;
         } else if (a == "--seed") {
             if (!number(o.seed)) return fail("--seed needs a whole number");
         } else if (a == "--level") {
             if (!value(o.level)) return fail("--level needs a location");
+            o.raceOption = true;
         } else if (a == "--mode") {
             if (!value(o.mode)) return fail("--mode needs a mode");
+            o.raceOption = true;
         } else if (a == "--drive") {
             if (!value(o.drive) || !makeScriptedDriver(o.drive))
                 return fail("--drive takes hold, autopilot or off");
@@ -120,10 +132,18 @@ int parse(int argc, char** argv, RunOptions& o) {
             return fail("unknown option " + std::string(a));
         }
     }
+    if (o.start && !o.headless) return fail("--start is for headless runs (a window run starts there anyway)");
+    if (o.start && o.raceOption) return fail("--start runs the menus; a race option goes straight into a race");
     return -1;
 }
 
 void printSummary(const nlohmann::json& j) {
+    if (const auto s = j.find("scenes"); s != j.end() && s->size() > 1) {
+        std::printf("scenes:");
+        for (const auto& scene : *s)
+            std::printf(" %s (%.2f s)", scene.value("name", "").c_str(), scene.value("at", 0.0));
+        std::printf("\n");
+    }
     const auto& car = j["car"];
     std::printf("Rushlane headless race: %s, %.1f s simulated in %.2f s (%llu frames, %llu physics steps)\n",
                 j.value("scene", "").c_str(), j.value("simulatedSeconds", 0.0), j.value("wallSeconds", 0.0),
@@ -133,7 +153,7 @@ void printSummary(const nlohmann::json& j) {
         std::printf("car: speed %.2f of %.2f, gear %d, rpm %.0f, at x %.2f z %.1f\n", car.value("speed", 0.0),
                     car.value("maxSpeed", 0.0), car.value("gear", 0), car.value("rpm", 0.0), car.value("x", 0.0),
                     car.value("z", 0.0));
-    if (const auto t = j.find("traffic"); t != j.end())
+    if (const auto t = j.find("traffic"); t != j.end() && t->is_object())
         std::printf("traffic: %d spawned (%d oncoming), at most %d on the road, limit %d, %d lane changes, %d parked\n",
                     t->value("spawned", 0), t->value("oncoming", 0), t->value("maxActive", 0), t->value("limit", 0),
                     t->value("laneChanges", 0), t->value("parked", 0));
@@ -197,7 +217,12 @@ int run(int argc, char** argv) {
         std::printf("%s\n", summary.dump().c_str());
     else
         printSummary(summary);
-    return saveOnQuit() ? 0 : 1;
+    const bool saved = saveOnQuit();
+    if (const auto f = summary.find("scriptFailure"); f != summary.end()) {
+        std::fprintf(stderr, "rushlane: %s\n", f->get<std::string>().c_str());
+        return ScriptPlayer::kFailureExitCode;
+    }
+    return saved ? 0 : 1;
 }
 
 }  // namespace rl::app

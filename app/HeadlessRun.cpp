@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/RaceSetup.h"
+#include "app/ScriptDriver.h"
+#include "app/StartFlow.h"
 #include "content/CarCatalogue.h"
 #include "content/RaceScenes.h"
 #include "content/SoundContent.h"
@@ -16,6 +18,7 @@
 #include "menus/LocalizeAtlas.h"
 #include "services/PlatformServices.h"
 #include "platform/Engine.h"
+#include "platform/ScriptPlayer.h"
 #include "platform/audio/AudioOutput.h"
 #include "state/GameStateManager.h"
 #include "vehicle/Autopilot.h"
@@ -123,8 +126,11 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     std::vector<float> frameMicros;
     if (!o.frameTimes.empty()) frameMicros.reserve(static_cast<std::size_t>(o.seconds / kHeadlessFrameTime + 1.5));
     Engine engine(o.seed);
-    content::setRaceHud(o.hud ? content::RaceHud::Full : content::RaceHud::Reduced);
-    if (!startRace(engine, o, error)) return nullptr;
+    // The menus lead into the real game: races reached from them have the whole HUD.
+    content::setRaceHud(o.hud || o.start ? content::RaceHud::Full : content::RaceHud::Reduced);
+    if (o.start ? !startFlow(engine, error) : !startRace(engine, o, error)) return nullptr;
+    const std::unique_ptr<ScriptPlayer> script = makeScriptPlayer(engine, o, error);
+    if (!o.script.empty() && !script) return nullptr;
     services::createPersistentObject(engine);
     // A recording must not depend on how fast the music was made: wait for every sound.
     if (!o.recordAudio.empty()) content::waitForSounds();
@@ -132,28 +138,42 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
         error = "cannot record audio to " + o.recordAudio;
         return nullptr;
     }
-    const std::unique_ptr<ScriptedDriver> driver = makeScriptedDriver(o.drive);
-    if (!driver) {
-        error = "unknown driver " + o.drive;
-        return nullptr;
+    // A race run drives as --drive says; the start-up runs are driven by their script alone.
+    std::unique_ptr<ScriptedDriver> driver;
+    if (!o.start) {
+        driver = makeScriptedDriver(o.drive);
+        if (!driver) {
+            error = "unknown driver " + o.drive;
+            return nullptr;
+        }
     }
+    const std::unique_ptr<ScriptedDriver> scriptDriver = script ? std::make_unique<ScriptDriver>(*script) : nullptr;
 
     const auto frames = static_cast<long long>(o.seconds / kHeadlessFrameTime + 0.5);
     double endedAt = -1.0;
-    for (long long f = 0; f < frames && !engine.quitRequested() && !driver->finished(); ++f) {
-        driver->beforeFrame(engine);
+    for (long long f = 0; f < frames && !engine.quitRequested(); ++f) {
+        if (scriptDriver) {
+            scriptDriver->beforeFrame(engine);
+            if (scriptDriver->finished()) break;
+        }
+        if (driver) {
+            if (driver->finished()) break;
+            driver->beforeFrame(engine);
+        }
         const auto frameStart = std::chrono::steady_clock::now();
         engine.frame(kHeadlessFrameTime);
         const auto frameEnd = std::chrono::steady_clock::now();
         if (startupSeconds < 0) startupSeconds = secondsSinceProcessStart(frameEnd);
         if (!o.frameTimes.empty())
             frameMicros.push_back(std::chrono::duration<float, std::micro>(frameEnd - frameStart).count());
-        if (GameStateManager::gameState == GameState::FINISHED) {
+        if (!o.start && GameStateManager::gameState == GameState::FINISHED) {
             if (endedAt < 0) endedAt = engine.time().gameTime();
             if (engine.time().gameTime() - endedAt >= kAfterEnd) break;
         }
     }
     nlohmann::json j = raceSummary(engine);
+    j.update(flowSummary(engine));
+    if (script && script->failed()) j["scriptFailure"] = script->failure();
     if (!o.recordAudio.empty() && !audio::finishRecording(engine)) {
         error = "cannot write the audio recording " + o.recordAudio;
         return nullptr;

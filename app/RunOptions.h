@@ -28,6 +28,13 @@ struct RunOptions {
     std::string prefsPath;
     bool dumpPrefs = false;
     std::string recordAudio;
+    /// A race option (--level, --mode, --car, --two-way, --density) was given: go straight into
+    /// the race instead of the start-up scenes.
+    bool raceOption = false;
+    /// Headless: run the start-up scenes and the menus (--start) instead of a race.
+    bool start = false;
+    /// Scripted player file (--script).
+    std::string script;
     /// Headless: file that gets the wall time of every frame in microseconds, one a line.
     std::string frameTimes;
     /// Write every address the game would open to this file instead of opening it.

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "app/RaceSetup.h"
+#include "app/StartFlow.h"
 #include "content/DesignerData.h"
 #include "content/RaceScenes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ScriptPlayer.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
 #include "services/PlatformServices.h"
@@ -37,23 +39,47 @@ int runWindow(const RunOptions& o) {
                      error.c_str());
         return 1;
     }
+    // Without a race option the game starts from its first scene: start-up, then the menus.
+    const bool race = o.raceOption;
     // A player in the window gets the whole race HUD.
     content::setRaceHud(content::RaceHud::Full);
-    if (!startRace(engine, o, error)) {
+    if (race ? !startRace(engine, o, error) : !startFlow(engine, error)) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;
     }
+    const std::unique_ptr<ScriptPlayer> script = makeScriptPlayer(engine, o, error);
+    if (!o.script.empty() && !script) {
+        std::fprintf(stderr, "rushlane: %s\n", error.c_str());
+        return 2;
+    }
+    if (script)
+        loop.setBeforeFrame([&] {
+            script->beforeFrame();
+            if (script->failed()) engine.quit();
+        });
+    auto scriptCode = [&] {
+        if (!script || !script->failed()) return 0;
+        std::fprintf(stderr, "rushlane: %s\n", script->failure().c_str());
+        return ScriptPlayer::kFailureExitCode;
+    };
     services::createPersistentObject(engine);
     // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
     if (o.frames == 0) audio::openSdlAudioOutput(engine);
 
     // The autopilot can play a window race too (to watch it, or to look at the HUD in play).
-    if (o.frames == 0 && o.drive == "autopilot") AutopilotDriver::engage(engine);
+    if (race && o.frames == 0 && o.drive == "autopilot") AutopilotDriver::engage(engine);
 
     if (o.frames > 0) {
         // A rendering run plays itself like the headless run (by default a finger held on the gas).
-        const std::unique_ptr<ScriptedDriver> driver = makeScriptedDriver(o.drive);
-        if (driver) loop.setBeforeFrame([&] { driver->beforeFrame(engine); });
+        const std::unique_ptr<ScriptedDriver> driver = race ? makeScriptedDriver(o.drive) : nullptr;
+        if (driver || script)
+            loop.setBeforeFrame([&] {
+                if (script) {
+                    script->beforeFrame();
+                    if (script->failed()) engine.quit();
+                }
+                if (driver) driver->beforeFrame(engine);
+            });
         loop.run(o.frames);
         loop.setBeforeFrame({});
         const FrameTimings& t = loop.timings();
@@ -63,10 +89,10 @@ int runWindow(const RunOptions& o) {
             if (!loop.saveScreenshot(o.screenshot)) return 1;
             std::printf("rushlane: screenshot saved to %s\n", o.screenshot.c_str());
         }
-        return 0;
+        return scriptCode();
     }
     loop.run(0);
-    return 0;
+    return scriptCode();
 }
 
 }  // namespace rl::app

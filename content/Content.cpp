@@ -2,6 +2,7 @@
 
 #include "content/CarModels.h"
 #include "content/DesignerData.h"
+#include "content/MenuScenes.h"
 #include "content/GarageScene.h"
 #include "content/RaceScenes.h"
 #include "content/SoundContent.h"
@@ -19,6 +20,7 @@ bool registerAll(Engine& engine, std::string& error) {
     if (!registerCars(engine, cars, error)) return false;
     registerTraffic(engine);
     registerRaceScenes(engine);
+    registerMenuScenes(engine);
     return registerGarageScene(engine, error);
 }
 

@@ -11,6 +11,7 @@
 #include "menus/CarProperties.h"
 #include "menus/CarSelectOSDManager.h"
 #include "menus/CarSelectUnlockManager.h"
+#include "menus/GameModeOSDManager.h"
 #include "menus/GarageOrbitCamera.h"
 #include "menus/GarageRelays.h"
 #include "menus/LocalizeAtlas.h"
@@ -23,6 +24,7 @@
 #include "platform/Renderer.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiInspect.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiSprite.h"
@@ -121,6 +123,7 @@ struct Builder {
 GameObject& dialog(Builder& b, GameObject& ui, const std::string& name, std::string_view yesRelay,
                    std::string_view noRelay, UiLabel*& text, const char* yesText = "YES", const char* noText = "NO") {
     GameObject& panel = b.node(name, ui, {0, -SlidingDialog::kTravel, 0});
+    panel.setTag(kUiDialogTag);
     b.sprite(name + "_bg", panel, {0, 0, 0}, {640, 280}, kPanelColor, kDialogDepth);
     b.sprite(name + "_edge", panel, {0, 136, 0}, {640, 8}, kAccent, kDialogDepth + 1);
     text = &b.label(name + "_text", panel, {0, 50, 0}, "", 34, {600, 60}, kDialogDepth + 2);
@@ -468,6 +471,42 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     shop.rtsCam = &orbit;
 }
 
+/// The mode select: a button per mode over the garage's room.
+void buildModeSelect(Engine& e) {
+    buildRoom(e);
+    Builder b{e};
+    GameObject& managerObject = e.createObject(kGameModeOSDManagerName);
+    b.garage = &managerObject;
+    managerObject.addComponent<GameModeOSDManager>();
+    GameObject& cam = e.createObject("Main Camera");
+    cam.setTag(kMainCameraTag);
+    cam.setLocalPosition({0, 30, -90});
+    cam.setLocalEulerAngles({12, 0, 0});
+    Camera& camera = cam.addComponent<Camera>();
+    camera.background = e.renderSettings().skyHorizon;
+    GameObject& ui = e.createObject("GameModeUI");
+    ui.addComponent<UiCanvas>();
+    const float hw = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
+    b.garageButton("button_back", ui, {-hw + 95, kHalfHeight - 50, 0}, {160, 64}, kButtonColor, "BACK", "backPressed",
+                   kScreenDepth);
+    b.label("label_mode_title", ui, {0, kHalfHeight - 50, 0}, "GAME MODE", 44, {600, 60}, kScreenDepth);
+    struct ModeButton {
+        const char* name;
+        const char* text;
+        const char* operation;
+    };
+    const ModeButton modes[] = {{"button_one_way", "ONE WAY", "oneWayPressed"},
+                                {"button_two_way", "TWO WAY", "twoWayPressed"},
+                                {"button_time_attack", "TIME ATTACK", "timeAttackPressed"},
+                                {"button_free_ride", "FREE RIDE", "relaxPressed"},
+                                {"button_police_chase", "POLICE CHASE", "policeChasePressed"}};
+    for (int i = 0; i < 5; ++i) {
+        UiButton& button = b.garageButton(modes[i].name, ui, {0, 170.0f - 85.0f * static_cast<float>(i), 0}, {420, 70},
+                                          i == 4 ? kButtonColor : kAccent, modes[i].text, modes[i].operation, kScreenDepth);
+        if (i == 4) button.interactable = GameStateManager::isPoliceCar();
+    }
+}
+
 }  // namespace
 
 bool registerGarageScene(Engine& engine, std::string& error) {
@@ -475,6 +514,7 @@ bool registerGarageScene(Engine& engine, std::string& error) {
     auto catalogue = std::make_shared<CarCatalogue>();
     if (!loadCarCatalogue(*catalogue, error)) return false;
     engine.registerScene(scenes::kCarSelect, [catalogue](Engine& e) { buildGarage(e, catalogue); });
+    engine.registerScene(scenes::kGameMode, buildModeSelect);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "menus/CarProperties.h"
 #include "menus/CarSelectUnlockManager.h"
 #include "menus/LocalizeAtlas.h"
-#include "menus/MenuPressGuard.h"
+#include "state/GlobalMenuManager.h"
 #include "menus/ShopManager.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
@@ -381,7 +381,7 @@ void CarSelectOSDManager::buyPressed() {
 }
 
 void CarSelectOSDManager::popupAreYouSureToBuyOkPressed() {
-    if (!buyDialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!buyDialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     hideAreYouSureToBuyPanel();
     CarProperties* car = shownCar();
     if (!car || !shop_ || car->isAvailable()) return;
@@ -393,7 +393,7 @@ void CarSelectOSDManager::popupAreYouSureToBuyOkPressed() {
 }
 
 void CarSelectOSDManager::popupAreYouSureToBuyNoPressed() {
-    if (!buyDialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!buyDialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     hideAreYouSureToBuyPanel();
 }
 
@@ -413,7 +413,7 @@ void CarSelectOSDManager::upgradePressedFor(int f) {
 }
 
 void CarSelectOSDManager::popupAreYouSureToUpgOkPressed() {
-    if (!upgradeDialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!upgradeDialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     hideAreYouSureToUpgradePanel();
     CarProperties* car = shownCar();
     const int f = std::exchange(curUpgradeMode_, -1);
@@ -429,7 +429,7 @@ void CarSelectOSDManager::popupAreYouSureToUpgOkPressed() {
 }
 
 void CarSelectOSDManager::popupAreYouSureToUpgNoPressed() {
-    if (!upgradeDialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!upgradeDialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     curUpgradeMode_ = -1;
     hideAreYouSureToUpgradePanel();
 }
@@ -514,12 +514,12 @@ void CarSelectOSDManager::playPressed() {
     // police mode of an earlier race must not carry over.
     GameStateManager::gameMode = GameMode::SPRINT;
     GameStateManager::menuToLoad = scenes::kGameMode;
-    engine().loadScene(kLoaderScene);
+    engine().loadScene(scenes::kMenuLoader);
 }
 
 void CarSelectOSDManager::backPressed() {
     GameStateManager::menuToLoad = scenes::kMenu;
-    engine().loadScene(kLoaderScene);
+    engine().loadScene(scenes::kMenuLoader);
 }
 
 void CarSelectOSDManager::update(float) {

@@ -2,7 +2,7 @@
 
 #include "menus/CarSelectOSDManager.h"
 #include "menus/LocalizeAtlas.h"
-#include "menus/MenuPressGuard.h"
+#include "state/GlobalMenuManager.h"
 #include "menus/ShopManager.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
@@ -93,7 +93,7 @@ void CarSelectUnlockManager::unlockPressed(int carID, int index) {
 }
 
 void CarSelectUnlockManager::popupAreYouSureToBuyOkPressed() {
-    if (!dialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!dialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     dialog_.close([this] { disableAreYouSureToBuyPanel(); });
     CarSelectOSDManager::closeDialogCallback.clear();
     const int index = std::exchange(curBuying_, -1);
@@ -109,7 +109,7 @@ void CarSelectUnlockManager::popupAreYouSureToBuyOkPressed() {
 }
 
 void CarSelectUnlockManager::popupAreYouSureToBuyNoPressed() {
-    if (!dialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!dialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     dialog_.close([this] { disableAreYouSureToBuyPanel(); });
     curBuying_ = -1;
     CarSelectOSDManager::closeDialogCallback.clear();

@@ -5,7 +5,7 @@
 
 #include "menus/CarSelectOSDManager.h"
 #include "menus/LocalizeAtlas.h"
-#include "menus/MenuPressGuard.h"
+#include "state/GlobalMenuManager.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -53,6 +53,15 @@ void ShopManager::start() {
 
 void ShopManager::showLabel() {
     if (totalMoneyLabel) totalMoneyLabel->setText(std::to_string(totalMoney_));
+}
+
+int ShopManager::getTotalMoney() {
+    const int saved = SaveGameManager::getTotalMoney();
+    if (saved != totalMoney_) {
+        totalMoney_ = saved;
+        showLabel();
+    }
+    return totalMoney_;
 }
 
 void ShopManager::addMoney(int amount) {
@@ -104,7 +113,7 @@ void ShopManager::prepareNeedCashPanel(int amount) {
 void ShopManager::clearCallbacks() { CarSelectOSDManager::closeDialogCallback.clear(); }
 
 void ShopManager::popupNoPressed() {
-    if (!MenuPressGuard::tryPress(time())) return;
+    if (!GlobalMenuManager::tryPress(time().realTime())) return;
     if (!needCash_.close([this] { disableNeedCashPopUp(); })) return;
     clearCallbacks();
 }

@@ -348,6 +348,7 @@ bool Engine::loadSceneNow(std::string_view name) {
     mainCamera_ = nullptr;
     renderSettings_ = RenderSettings{};
     sceneName_ = it->first;
+    sceneHistory_.push_back({sceneName_, time_.realTime_, time_.frameCount_});
     SceneBuilder builder = it->second;
     beginBuild();
     builder(*this);

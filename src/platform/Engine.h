@@ -141,6 +141,15 @@ public:
     /// Replaces the current scene now (between frames only: tests, start-up).
     bool loadSceneNow(std::string_view name);
     const std::string& sceneName() const { return sceneName_; }
+    /// One scene load: the scene and the real time (seconds since the engine started) and
+    /// frame at which it replaced the one before.
+    struct SceneLoad {
+        std::string name;
+        double at = 0.0;
+        std::uint64_t frame = 0;
+    };
+    /// Every scene loaded so far, in order.
+    const std::vector<SceneLoad>& sceneHistory() const { return sceneHistory_; }
 
     // Application -----------------------------------------------------------
     /// Tells every component that the application went to the background (true) or came back;
@@ -212,6 +221,7 @@ private:
     };
     std::unordered_map<std::string, SceneBuilder, Hash, std::equal_to<>> scenes_;
     std::string sceneName_;
+    std::vector<SceneLoad> sceneHistory_;
     std::string pendingScene_;
     Camera* mainCamera_ = nullptr;
     bool quitRequested_ = false;

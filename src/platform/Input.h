@@ -15,8 +15,10 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-/// Keys the game asks about. Back is the device's back key (Esc on a keyboard).
-enum class Key { Back, Screenshot, Left, Right, Up, Down, Headlights, Count };
+/// Keys the game asks about. Back is the device's back key (Esc on a keyboard, B on a game
+/// controller); Confirm presses the focused button of a menu (Enter, A); Pause is a controller's
+/// Start.
+enum class Key { Back, Screenshot, Left, Right, Up, Down, Headlights, Confirm, Pause, Count };
 
 /// The input model of one frame. Backends (headless script, SDL devices) fill it before the frame.
 class Input {

@@ -12,6 +12,9 @@
 #include "services/GeneralUtils.h"
 #include "state/GameStateManager.h"
 #include "state/Globals.h"
+#include "state/GlobalMenuManager.h"
+#include "state/MenuLoader.h"
+#include "platform/ui/UiLabel.h"
 
 namespace rl {
 
@@ -29,6 +32,9 @@ void resetApplicationState() {
     Persistence::reset();
     log::setSink(nullptr);
     device::setSystemLocaleSource(nullptr);
+    GlobalMenuManager::reset();
+    MenuLoader::setReadinessCheck(nullptr);
+    setUiLabelResolver(nullptr);
     LocalizeAtlas::reset();
     GamesServiceIds::reset();
     GeneralUtils::reset();

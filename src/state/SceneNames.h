@@ -6,6 +6,13 @@
 
 namespace rl::scenes {
 
+/// The start-up scenes: the first scene of the application, then the maker's logo ("primes"),
+/// which goes on to the main menu.
+inline constexpr const char* kFirstScene = "start";
+inline constexpr const char* kPrimes = "primes";
+/// The loader every later change of screen passes through (GameStateManager::menuToLoad).
+inline constexpr const char* kMenuLoader = "menu_loader";
+
 /// The menu scenes (the menu music plays in these; any other scene is a race).
 inline constexpr const char* kMenu = "menu";
 inline constexpr const char* kCarSelect = "carselect_new";

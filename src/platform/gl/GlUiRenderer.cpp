@@ -228,13 +228,20 @@ void GlUiRenderer::drawWidget(UiWidget& w, const UiCanvas& canvas) {
         }
         case UiKind::Slider: {
             auto& s = static_cast<UiSlider&>(w);
-            const float midY = (lo.y + hi.y) * 0.5f, track = std::max(2.0f, (hi.y - lo.y) * 0.25f);
-            const GLuint white = textures_.white();
-            quad(lo.x, midY - track * 0.5f, hi.x, midY + track * 0.5f, 0, 0, 1, 1, white, tinted(s.color, alpha * 0.5f));
+            const float a = s.interactable ? alpha : alpha * 0.5f;
+            const float midY = (lo.y + hi.y) * 0.5f, track = std::max(4.0f, (hi.y - lo.y) * 0.3f);
+            const GLuint round = textures_.get("ui_panel");
             const float x = lo.x + (hi.x - lo.x) * s.value();
-            quad(lo.x, midY - track * 0.5f, x, midY + track * 0.5f, 0, 0, 1, 1, white, tinted(s.fillColor, alpha));
+            // A rounded track, its filled part, and a round knob with a soft shadow.
+            nineSlice(lo.x, midY - track * 0.5f, hi.x, midY + track * 0.5f, track * 0.5f, 0.25f, round,
+                      tinted(Color{0.0f, 0.0f, 0.0f, 1.0f}, a * 0.35f));
+            if (x > lo.x + 1.0f)
+                nineSlice(lo.x, midY - track * 0.5f, std::max(x, lo.x + track), midY + track * 0.5f, track * 0.5f, 0.25f,
+                          round, tinted(s.fillColor, a));
             const float knob = (hi.y - lo.y) * 0.5f;
-            quad(x - knob, midY - knob, x + knob, midY + knob, 0, 0, 1, 1, textures_.get("glow"), tinted(s.color, alpha));
+            quad(x - knob * 1.15f, midY - knob * 1.3f, x + knob * 1.15f, midY + knob, 0, 0, 1, 1, textures_.get("ui_shadow"),
+                 tinted(Color{1, 1, 1, 1}, a * 0.8f));
+            quad(x - knob, midY - knob, x + knob, midY + knob, 0, 0, 1, 1, textures_.get("ui_round"), tinted(s.color, a));
             break;
         }
         case UiKind::Panel:

@@ -88,8 +88,89 @@ float box(float x, float y, float cx, float cy, float hx, float hy) {
 
 }  // namespace
 
+/// The menus' backdrop: a dusk sky over a city skyline and a road running to the horizon.
+void backdrop(TextureImage& t) {
+    const int w = 512, h = 288;
+    t.width = w;
+    t.height = h;
+    t.repeat = false;
+    t.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
+    const float horizon = 0.42f;  // of the height, from the bottom
+    auto mix = [](float a, float b, float k) { return a + (b - a) * k; };
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(w);  // 0..1
+            const float y = (static_cast<float>(j) + 0.5f) / static_cast<float>(h);  // 0..1, up
+            float r, g, b;
+            if (y >= horizon) {
+                // Sky: orange at the horizon, magenta, then deep blue at the top.
+                const float k = (y - horizon) / (1.0f - horizon);
+                if (k < 0.25f) {
+                    const float q = k / 0.25f;
+                    r = mix(1.0f, 0.78f, q), g = mix(0.62f, 0.28f, q), b = mix(0.3f, 0.42f, q);
+                } else {
+                    const float q = (k - 0.25f) / 0.75f;
+                    r = mix(0.78f, 0.06f, q), g = mix(0.28f, 0.07f, q), b = mix(0.42f, 0.2f, q);
+                }
+                // The sun, low over the road.
+                const float dx = (x - 0.5f) * 1.78f, dy = y - horizon - 0.08f;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float sun = std::clamp((0.12f - d) / 0.01f, 0.0f, 1.0f);
+                const float halo = std::clamp(1.0f - d / 0.45f, 0.0f, 1.0f);
+                r = mix(r, 1.0f, sun) + 0.25f * halo * halo;
+                g = mix(g, 0.9f, sun) + 0.12f * halo * halo;
+                b = mix(b, 0.55f, sun);
+                // Skyline: blocks of varying height along the horizon, darker than the sky.
+                const int block = static_cast<int>(x * 46.0f);
+                const float tall =
+                    0.03f + 0.11f * std::abs(std::sin(static_cast<float>(block) * 12.9898f) * 0.5f +
+                                             0.5f * std::sin(static_cast<float>(block) * 4.1f));
+                if (y - horizon < tall && std::abs(x - 0.5f) > 0.07f) {
+                    r = 0.1f, g = 0.07f, b = 0.16f;
+                    // Lit windows.
+                    const int wx = static_cast<int>(x * 46.0f * 4.0f),
+                              wy = static_cast<int>((y - horizon) * 150.0f);
+                    if ((wx % 2 == 0) && (wy % 2 == 0) &&
+                        std::sin(static_cast<float>(wx * 7 + wy * 13)) > 0.3f)
+                        r = 0.95f, g = 0.75f, b = 0.35f;
+                }
+            } else {
+                // Ground and a road narrowing to the horizon.
+                const float depth = (horizon - y) / horizon;  // 0 at the horizon, 1 at the bottom
+                const float half = 0.03f + 0.62f * depth;     // half width of the road
+                const float off = std::abs(x - 0.5f);
+                const float z = 1.0f / std::max(0.02f, depth);  // distance along the road
+                if (off < half) {
+                    const float across = off / half;
+                    r = g = 0.16f + 0.05f * depth, b = 0.2f + 0.05f * depth;
+                    if (across > 0.92f && across < 0.97f) r = g = b = 0.9f;  // edge lines
+                    const bool dash = std::fmod(z * 0.9f, 1.0f) < 0.5f;
+                    if (dash && (std::abs(across - 0.33f) < 0.02f || std::abs(across - 0.66f) < 0.02f))
+                        r = g = b = 0.85f;
+                    if (across < 0.015f + 0.005f * depth) r = 1.0f, g = 0.8f, b = 0.2f;  // centre line
+                } else {
+                    r = 0.08f + 0.06f * depth, g = 0.1f + 0.08f * depth, b = 0.14f + 0.04f * depth;
+                }
+                // Haze towards the horizon.
+                const float haze = std::clamp(1.0f - depth * 4.0f, 0.0f, 1.0f);
+                r = mix(r, 0.85f, haze * 0.5f), g = mix(g, 0.45f, haze * 0.5f), b = mix(b, 0.4f, haze * 0.5f);
+            }
+            const std::size_t k =
+                (static_cast<std::size_t>(j) * static_cast<std::size_t>(w) + static_cast<std::size_t>(i)) * 4;
+            auto byte = [](float v) {
+                return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
+            t.rgba[k] = byte(r);
+            t.rgba[k + 1] = byte(g);
+            t.rgba[k + 2] = byte(b);
+            t.rgba[k + 3] = 255;
+        }
+}
+
 bool makeUiTexture(std::string_view name, TextureImage& t) {
-    if (name == "ui_round") {
+    if (name == "ui_backdrop") {
+        backdrop(t);
+    } else if (name == "ui_round") {
         Canvas c{t, 64};
         c.begin();
         const float p = c.px();
@@ -169,10 +250,20 @@ bool makeUiTexture(std::string_view name, TextureImage& t) {
         });
     } else if (name == "icon_star") {
         icon(t, [](float x, float y) {
-            const float ang = std::atan2(y, x) - 1.5708f, r = std::sqrt(x * x + y * y);
-            const float k = std::cos(std::fmod(std::abs(ang) + 0.6283f, 1.2566f) - 0.6283f);
-            const float edge = 0.33f / std::max(0.2f, k * 1.05f - 0.3f * (1.0f - k) * 8.0f);
-            return r - std::clamp(edge, 0.32f, 0.75f);
+            // Five points: the outline runs between an outer radius at the points and an inner one
+            // between them, straight from one to the next.
+            const float kPi = 3.14159265f, sector = 2.0f * kPi / 5.0f;
+            const float outer = 0.95f, inner = 0.42f;
+            float ang = std::atan2(x, y);  // 0 straight up
+            ang = std::fmod(ang + 2.0f * kPi + sector * 0.5f, sector) - sector * 0.5f;
+            const float r = std::sqrt(x * x + y * y);
+            const float px = r * std::sin(std::abs(ang)), py = r * std::cos(ang);
+            // The edge from the point (0, outer) to the inner corner at half a sector.
+            const float cx = inner * std::sin(sector * 0.5f), cy = inner * std::cos(sector * 0.5f);
+            const float ex = cx, ey = cy - outer;
+            const float cross = ex * (py - outer) - ey * px;  // > 0 outside
+            const float len = std::sqrt(ex * ex + ey * ey);
+            return cross / len * (ey < 0 ? 1.0f : -1.0f);
         });
     } else if (name == "icon_speaker") {
         icon(t, [](float x, float y) {

@@ -11,6 +11,7 @@ namespace rl::gl {
 ///    panels (draw it nine-sliced, border 24 units of a 128 texture).
 ///  - "ui_button": a rounded rectangle with a glossy upper half and a darker lower lip.
 ///  - "ui_shadow": a soft dark rounded rectangle to lay under panels and buttons.
+///  - "ui_backdrop": the menus' picture in colour, a dusk sky over a skyline and a road.
 ///  - icons, white on clear, drawn inside a square: "icon_play", "icon_gear", "icon_trophy",
 ///    "icon_podium", "icon_power", "icon_back", "icon_star", "icon_speaker", "icon_music",
 ///    "icon_wheel", "icon_link", "icon_check", "icon_cross", "icon_car", "icon_user".

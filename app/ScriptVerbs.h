@@ -1,0 +1,15 @@
+#pragma once
+
+namespace rl {
+class ScriptPlayer;
+}
+
+namespace rl::app {
+
+/// Adds the game's own verbs to the scripted player: "drive autopilot|hold|off" (the autopilot
+/// plays the race, a finger holds the gas, or neither) and, in headless runs, "cash N" (sets the
+/// saved cash), and the garage's set-up verbs (menus/GarageScriptVerbs.h). Each subsystem that
+/// brings verbs of its own adds them here.
+void addGameScriptVerbs(ScriptPlayer& player);
+
+}  // namespace rl::app

@@ -1,0 +1,24 @@
+#include "state/StartAndGoToLogo.h"
+
+#include "persistence/SaveGameManager.h"
+#include "platform/Engine.h"
+#include "state/SceneNames.h"
+
+namespace rl {
+
+void StartAndGoToLogo::awake() {
+    engine().qualityLevel = 0;
+}
+
+void StartAndGoToLogo::start() {
+    startRoutine(goToLogo());
+}
+
+Routine StartAndGoToLogo::goToLogo() {
+    SaveGameManager::getPlayedOnce();  // the store is read (and a damaged file set aside) before the logo
+                                       // shows
+    co_await WaitSeconds{kDelay};
+    engine().loadScene(scenes::kPrimes);
+}
+
+}  // namespace rl
