@@ -23,9 +23,9 @@ startup() {  # BUILD CACHE_DIR
     local j
     j=$(XDG_CACHE_HOME=$2 run_json "$1" --seconds 0.0167 --two-way --mode time)
     if echo "$j" | jq -e 'has("startupSeconds")' >/dev/null; then
-        echo "$j" | jq '.startupSeconds'
+        echo "$j" | jq '.startupSeconds * 1000 | round / 1000'
     else
-        echo "$j" | jq '.wallSeconds'
+        echo "$j" | jq '.wallSeconds * 1000 | round / 1000'
     fi
 }
 
@@ -35,8 +35,8 @@ for b in "${builds[@]}"; do
     if [ -x "$b/rushlane_bench" ]; then
         "$b/rushlane_bench" --benchmark_filter='BM_RaceRunning/cars:(0|20)/mixing:0' \
             --benchmark_min_time=2 --benchmark_format=json 2>/dev/null >"$tmp/bench.json"
-        fig[$b,frame]=$(jq -r '.benchmarks[] | select(.name | test("cars:20/")) | .usPerFrame' "$tmp/bench.json")
-        fig[$b,car]=$(jq -r '.benchmarks[] | select(.name | test("cars:20/")) | .usPerCar' "$tmp/bench.json")
+        fig[$b,frame]=$(jq -r '.benchmarks[] | select(.name | test("cars:20/")) | .usPerFrame * 100 | round / 100' "$tmp/bench.json")
+        fig[$b,car]=$(jq -r '.benchmarks[] | select(.name | test("cars:20/")) | .usPerCar * 1000 | round / 1000' "$tmp/bench.json")
     else
         fig[$b,frame]=n/a
         fig[$b,car]=n/a
@@ -63,9 +63,14 @@ for b in "${builds[@]}"; do
     [ "$start" = 0 ] && start=${fig[$b,warm]}
     fig[$b,rt]=$(echo "$hour" | jq --argjson s "$start" '.simulatedSeconds / (.wallSeconds - $s) | floor')
 
-    /usr/bin/time -f %M -o "$tmp/mem" "$b/rushlane" --headless --seconds 600 --two-way --drive autopilot \
-        --mode time --json >/dev/null 2>&1
-    fig[$b,mem]=$(awk '{printf "%.1f", $1 / 1024}' "$tmp/mem")
+    # Peak memory with the sound cache filled (the usual start) and with an empty one.
+    for kind in warm cold; do
+        memcache=$cache
+        [ $kind = cold ] && memcache="$tmp/memcache-$RANDOM"
+        XDG_CACHE_HOME=$memcache /usr/bin/time -f %M -o "$tmp/mem" "$b/rushlane" --headless --seconds 600 \
+            --two-way --drive autopilot --mode time --json >/dev/null 2>&1
+        fig[$b,mem$kind]=$(awk '{printf "%.1f", $1 / 1024}' "$tmp/mem")
+    done
 done
 
 row() {  # LABEL KEY UNIT
@@ -81,5 +86,6 @@ row "cost per car (us per frame)" car ""
 row "headless real-time factor, 3600 s run" rt "x"
 row "start-up to first frame, cold (s)" cold ""
 row "start-up to first frame, warm (s)" warm ""
-row "peak memory, 10-minute headless race (MB)" mem ""
+row "peak memory, 10-minute headless race (MB)" memwarm ""
+row "  the same with an empty sound cache (MB)" memcold ""
 row "slowest frame of 3600 s over the median" spike ""

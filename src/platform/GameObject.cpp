@@ -91,13 +91,17 @@ void GameObject::markSubtreeDirty() {
 
 void GameObject::refreshWorld() const {
     // Rotation and scale columns, then the position: the product translate * rotate * scale
-    // written out.
-    const glm::mat3 r = glm::mat3_cast(localRotation_);
-    Mat4 local;
-    local[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
-    local[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
-    local[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
-    local[3] = glm::vec4(localPosition_, 1.0f);
+    // written out. Kept while the local values stay: a child that only follows its parent
+    // (most parts of a moving car) costs one product.
+    if (localDirty_) {
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        local_[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+        local_[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+        local_[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+        local_[3] = glm::vec4(localPosition_, 1.0f);
+        localDirty_ = false;
+    }
+    const Mat4& local = local_;
     if (parent_) {
         const Mat4& pw = parent_->worldMatrix();
         world_ = pw * local;

@@ -54,16 +54,19 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
+        localDirty_ = true;
         markDirty();
     }
     const Quat& localRotation() const { return localRotation_; }
     void setLocalRotation(Quat r) {
         localRotation_ = r;
+        localDirty_ = true;
         markDirty();
     }
     const Vec3& localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
+        localDirty_ = true;
         markDirty();
     }
 
@@ -143,11 +146,13 @@ private:
     Vec3 localScale_{1.0f};
     // Cached world values. A stale object's descendants are all stale too, so marking stops at
     // an object that already is.
+    mutable Mat4 local_{1.0f};  // from the local values, while !localDirty_
     mutable Mat4 world_{1.0f};
     mutable Mat4 worldInverse_{1.0f};
     mutable Quat worldRotation_ = identityQuat();
     mutable Vec3 worldScale_{1.0f};
     mutable bool dirty_ = true;
+    mutable bool localDirty_ = true;
     mutable bool inverseDirty_ = true;
 
     Engine* engine_;

@@ -70,7 +70,16 @@ void TriggerWorld::remove(TriggerVolume& v) {
 void TriggerWorld::step() {
     scratch_.clear();
     for (TriggerVolume* v : volumes_) scratch_.push_back({v, v->worldBounds()});
-    std::sort(scratch_.begin(), scratch_.end(), [](const Item& a, const Item& b) { return a.box.min.z < b.box.min.z; });
+    // The volumes are kept in the order of the last step, and the cars move little in one: an
+    // insertion sort of the nearly sorted list is linear. Which of
+    // two equal starts comes first does not change the pairs found.
+    for (std::size_t i = 1; i < scratch_.size(); ++i) {
+        const Item item = scratch_[i];
+        std::size_t j = i;
+        for (; j > 0 && item.box.min.z < scratch_[j - 1].box.min.z; --j) scratch_[j] = scratch_[j - 1];
+        scratch_[j] = item;
+    }
+    for (std::size_t i = 0; i < scratch_.size(); ++i) volumes_[i] = scratch_[i].volume;  // the next step starts sorted
     current_.clear();
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
         for (std::size_t j = i + 1; j < scratch_.size() && scratch_[j].box.min.z <= scratch_[i].box.max.z; ++j) {

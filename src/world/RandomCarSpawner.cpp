@@ -23,6 +23,7 @@ constexpr float kFallbackMaxSpeed = 120.0f;
 
 void RandomCarSpawner::awake() {
     activeTrafficList_.clear();
+    lanesDirty_ = true;
     passiveTrafficList_.clear();
     nextSpawnTime_ = time().gameTime() + spawnInterval;
     switch (GameStateManager::gameMode) {
@@ -151,6 +152,7 @@ void RandomCarSpawner::SpawnCar(TrafficMover& traffic, int laneNo, float speed, 
     traffic.setEnabled(true);
 
     activeTrafficList_.push_back(&traffic);
+    lanesDirty_ = true;
     passiveTrafficList_.erase(std::remove(passiveTrafficList_.begin(), passiveTrafficList_.end(), &traffic),
                               passiveTrafficList_.end());
 
@@ -173,10 +175,27 @@ void RandomCarSpawner::SpawnCar(TrafficMover& traffic, int laneNo, float speed, 
     counters_.maxActive = std::max(counters_.maxActive, static_cast<int>(activeTrafficList_.size()));
 }
 
+const std::vector<TrafficMover*>& RandomCarSpawner::carsInLane(int laneNo) const {
+    static const std::vector<TrafficMover*> none;
+    if (lanesDirty_) {
+        for (auto& l : byLane_) l.clear();
+        for (TrafficMover* tm : activeTrafficList_) {
+            const int lane = tm->getLaneNo();
+            if (lane < 0) continue;
+            if (static_cast<std::size_t>(lane) >= byLane_.size()) byLane_.resize(static_cast<std::size_t>(lane) + 1);
+            byLane_[static_cast<std::size_t>(lane)].push_back(tm);
+        }
+        lanesDirty_ = false;
+    }
+    if (laneNo < 0) return activeTrafficList_;  // no such lane is kept: every car is checked
+    if (static_cast<std::size_t>(laneNo) >= byLane_.size()) return none;
+    return byLane_[static_cast<std::size_t>(laneNo)];
+}
+
 bool RandomCarSpawner::isAreaEmpty(int laneNo, float checkPosZ, const TrafficMover& our) const {
     const float F = our.getFrontLength();
     const float B = our.getBackLength();
-    for (const TrafficMover* tm : activeTrafficList_) {
+    for (const TrafficMover* tm : carsInLane(laneNo)) {
         if (tm->getLaneNo() != laneNo) continue;
         const float z = tm->getPosZ();
         const bool clear = checkPosZ - B > z + tm->getFrontLength() + kAreaMargin ||
@@ -192,7 +211,7 @@ TrafficMover* RandomCarSpawner::getTrafficAhead(int laneNo, float ourPosZ, float
     const float end = ourPosZ + frontLength + to;
     TrafficMover* best = nullptr;
     float bestRear = std::numeric_limits<float>::max();
-    for (TrafficMover* tm : activeTrafficList_) {
+    for (TrafficMover* tm : carsInLane(laneNo)) {
         if (tm->getLaneNo() != laneNo) continue;
         const float z = tm->getPosZ();
         const float rear = z - tm->getBackLength();
@@ -215,7 +234,7 @@ TrafficMover* RandomCarSpawner::getTrafficAhead_Karsi_Yon(int laneNo, const Traf
     const float high = (from < 0.0f ? Z + B : Z - F) - from;
     TrafficMover* best = nullptr;
     float bestValue = std::numeric_limits<float>::lowest();
-    for (TrafficMover* tm : activeTrafficList_) {
+    for (TrafficMover* tm : carsInLane(laneNo)) {
         if (tm->getLaneNo() != laneNo) continue;
         const float z = tm->getPosZ();
         const float value = z + tm->getBackLength();
@@ -238,6 +257,7 @@ void RandomCarSpawner::disableTraffic(TrafficMover* tm) {
     auto it = std::find(activeTrafficList_.begin(), activeTrafficList_.end(), tm);
     if (it == activeTrafficList_.end()) return;  // not on the road: nothing to move
     activeTrafficList_.erase(it);
+    lanesDirty_ = true;
     passiveTrafficList_.push_back(tm);
     ++counters_.parked;
 }

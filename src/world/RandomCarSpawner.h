@@ -103,6 +103,8 @@ public:
     const std::vector<float>& getLanes() const { return lanes; }
     /// Moves `tm` from the active list to the end of the passive list (called by TrafficMover::reset()).
     virtual void disableTraffic(TrafficMover* tm);
+    /// The cars on the road changed lanes (called by TrafficMover::setLaneNo()).
+    void noteLanesChanged() { lanesDirty_ = true; }
     /// Counts a lane change (called by TrafficMover::switchLane()).
     void noteLaneChange() { ++counters_.laneChanges; }
     /// Counts a close pass (called by TrafficMover when it reports one).
@@ -141,6 +143,12 @@ private:
     std::vector<TrafficMover*> activeTrafficList_;
     std::vector<TrafficMover*> passiveTrafficList_;
     std::vector<TrafficMover*> pool_;
+    /// The active cars of each lane, in the order of activeTrafficList_ (so that every query
+    /// picks the car a scan of the whole list would); made again after a spawn, a parking or a
+    /// lane change.
+    const std::vector<TrafficMover*>& carsInLane(int laneNo) const;
+    mutable std::vector<std::vector<TrafficMover*>> byLane_;
+    mutable bool lanesDirty_ = true;
     float carMaxSpeed_ = 0.0f;
     float trafficMinSpeed_ = 0.0f;
     float trafficMaxSpeed_ = 0.0f;

@@ -126,6 +126,11 @@ void TrafficMover::setDirection(int dir) {
     initRot_ = self.rotation();
 }
 
+void TrafficMover::setLaneNo(int lane) {
+    laneNo_ = lane;
+    if (randomCarSpawner_) randomCarSpawner_->noteLanesChanged();
+}
+
 void TrafficMover::setShadowPosOneWay() {
     if (shadowTransform_) shadowTransform_->setLocalPosition(orjShadowPos_);
 }
@@ -280,7 +285,7 @@ Routine TrafficMover::switchLaneRoutine(int t) {
         const float step = curSpeed_ * switchLaneSpeed_ * time().deltaTime();
         const float nx = left ? x - step : x + step;
         setPosX(nx);
-        if (left ? nx < c - kLaneCrossing : nx > c + kLaneCrossing) laneNo_ = t;
+        if ((left ? nx < c - kLaneCrossing : nx > c + kLaneCrossing) && laneNo_ != t) setLaneNo(t);
         co_await NextFrame{};
     }
     if (signal) signal->setSignalOn(false);

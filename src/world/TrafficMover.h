@@ -117,7 +117,8 @@ public:
     virtual void setPosZ(float z);
     float getPosZ() const;
     virtual void setPosX(float x);
-    virtual void setLaneNo(int lane) { laneNo_ = lane; }
+    /// Tells the spawner too, which keeps the cars of each lane.
+    virtual void setLaneNo(int lane);
     int getLaneNo() const { return laneNo_; }
     float getFrontLength() const { return frontLength; }
     float getBackLength() const { return backLength; }
