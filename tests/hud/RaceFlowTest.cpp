@@ -251,7 +251,9 @@ TEST_F(HudFixture, TheTimedModesEndWhenTheClockRunsOutAndTheOthersHaveNoClock) {
         EXPECT_EQ(hud_->record().ended, RunEnd::None);
         step(2.0);
         EXPECT_EQ(hud_->record().ended, c.ended) << static_cast<int>(c.mode);
-        if (c.ended == RunEnd::Clock) EXPECT_NEAR(hud_->record().endedAt - from, 100.0, 2.0 / 60.0);
+        if (c.ended == RunEnd::Clock) {
+            EXPECT_NEAR(hud_->record().endedAt - from, 100.0, 2.0 / 60.0);
+        }
     }
 }
 
