@@ -31,6 +31,8 @@ int runWindow(const RunOptions& o) {
     WindowLoop loop(engine);
     WindowLoop::Options wo;
     wo.window.fullscreen = o.fullscreen;
+    wo.window.width = o.windowWidth;
+    wo.window.height = o.windowHeight;
     wo.dataDir = content::dataDir();
     if (const char* font = std::getenv(kFontSetting)) wo.fontPath = font;
     std::string error;

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiSlider.h"
 #include "platform/ui/UiSprite.h"
 #include "state/GameStateManager.h"
 #include "state/SceneNames.h"
@@ -102,7 +103,9 @@ const MessageTable* HUDManager::messages() const {
                                           .on(hud::kGasPressedMessage, &HUDManager::gasPressed)
                                           .on(hud::kBrakePressedMessage, &HUDManager::brakePressed)
                                           .on(hud::kSelektorPressedMessage, &HUDManager::selektorPressed)
-                                          .on("fadeBlackUpdate", &HUDManager::fadeBlackUpdate);
+                                          .on("fadeBlackUpdate", &HUDManager::fadeBlackUpdate)
+                                          .on(kSoundSliderChanged, &HUDManager::soundSliderChanged)
+                                          .on(kMusicSliderChanged, &HUDManager::musicSliderChanged);
     return &table;
 }
 
@@ -128,6 +131,8 @@ void HUDManager::findObjects() {
     timeLeftPanel_ = e.find(kTimeLeftPanel);
     timeLeftText_ = widgetNamed<UiLabel>(e, kTimeLeftValue);
     dailyCashText_ = widgetNamed<UiLabel>(e, kDailyCashValue);
+    soundSlider_ = widgetNamed<UiSlider>(e, kSoundSlider);
+    musicSlider_ = widgetNamed<UiSlider>(e, kMusicSlider);
     hudLeft_ = e.find(kHudLeft);
     hudRight_ = e.find(kHudRight);
     buttonPause_ = e.find(kPauseButton);
@@ -262,6 +267,7 @@ void HUDManager::start() {
     setShown(buttonsPanel_, false);
     setShown(hudLeft_, false);
     setShown(hudRight_, false);
+    setupHUDForGameMode();
     if (countDownText_) countDownText_->setText("");
 
     if (GameStateManager::gameMode == GameMode::DAILY) SecureSaveGameManager::saveNextDailyDate();
@@ -1084,7 +1090,12 @@ void HUDManager::optionsPressed() {
     if (curMenu != 0 || menuBusy()) return;
     curMenu = 1;
     setShown(optionsPanel_, true);
-    if (optionsSliderManager_) optionsSliderManager_->gameObject().sendMessage("initSliders");
+    if (optionsSliderManager_) {
+        optionsSliderManager_->gameObject().sendMessage("initSliders");
+    } else {
+        if (soundSlider_) soundSlider_->setValue(SoundManager::soundVolume);
+        if (musicSlider_) musicSlider_->setValue(SoundManager::musicVolume);
+    }
     if (optionsPanel_) startRoutine(slideTo(optionsPanel_, optionsShownX_, kPageSlide, true, nullptr));
     menuSlide_ = startRoutine(slideTo(buttonsPanel_, buttonsShownX_ - menuDiff, kPageSlide, true, nullptr));
 }
@@ -1107,6 +1118,12 @@ void HUDManager::gasPressed(bool pressed) {
 void HUDManager::brakePressed(bool pressed) {
     if (carMover_) carMover_->setBrakePressed(pressed);
     if (pressed && GameStateManager::gameState == GameState::RUNNING) ++GameStateManager::timesBrakePressed;
+}
+void HUDManager::soundSliderChanged(float volume) {
+    if (soundManager_) soundManager_->setSoundVolume(volume);
+}
+void HUDManager::musicSliderChanged(float volume) {
+    if (soundManager_) soundManager_->setMusicVolume(volume);
 }
 void HUDManager::selektorPressed(bool pressed) {
     if (carMover_) carMover_->turnSelektorOn(pressed);

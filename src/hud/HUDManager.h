@@ -15,6 +15,7 @@ class CarMover;
 class GameObject;
 class SoundManager;
 class UiLabel;
+class UiSlider;
 class UiSprite;
 class UiWidget;
 
@@ -241,6 +242,9 @@ public:
     void gasPressed(bool pressed);
     void brakePressed(bool pressed);
     void selektorPressed(bool pressed);
+    /// The options page's volume sliders (0..1).
+    void soundSliderChanged(float volume);
+    void musicSliderChanged(float volume);
 
     const MessageTable* messages() const override;
 
@@ -314,6 +318,8 @@ private:
     AmbulanceController* ambulanceController_ = nullptr;
     SoundManager* soundManager_ = nullptr;
     Component* optionsSliderManager_ = nullptr;
+    UiSlider* soundSlider_ = nullptr;
+    UiSlider* musicSlider_ = nullptr;
 
     GameObject* scorePanel_ = nullptr;
     GameObject* distancePanel_ = nullptr;

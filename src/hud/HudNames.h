@@ -109,6 +109,8 @@ inline constexpr const char* kLoaderScene = "menu_loader";
 
 // Messages the HUD answers (buttons and tweens call them by name) -------------------------------------
 inline constexpr const char* kSetNewScore = "setNewScore";
+inline constexpr const char* kSoundSliderChanged = "soundSliderChanged";
+inline constexpr const char* kMusicSliderChanged = "musicSliderChanged";
 
 // Label keys ------------------------------------------------------------------------------------------
 inline constexpr const char* kLabelGo = "label_go";
