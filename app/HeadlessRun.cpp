@@ -115,7 +115,9 @@ nlohmann::json raceSummary(Engine& e) {
                     {"clock", fullHud->curTime},
                     {"ended", fullEnd ? nlohmann::json(fullEnd) : nlohmann::json(nullptr)},
                     {"endedAt", at(r.endedAt)}};
-        j["pause"] = {{"times", r.timesPaused}, {"gameSeconds", r.gameSecondsPaused}};
+        j["pause"] = {{"times", r.timesPaused},
+                      {"gameSeconds", r.gameSecondsPaused},
+                      {"resumedAt", at(r.resumedAtReal)}};
     }
     return j;
 }
