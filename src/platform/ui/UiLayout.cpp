@@ -132,7 +132,10 @@ struct Checker {
         const std::string type = typeIt->get<std::string>();
         if (std::find(std::begin(kTypes), std::end(kTypes), type) == std::end(kTypes))
             return fail(name, "unknown type \"" + type + "\"");
-        for (const auto& [field, value] : w.items()) {
+        for (const auto& item : w.items()) {
+            // Named references, not a structured binding: the lambda below captures them (Clang 14).
+            const std::string& field = item.key();
+            const nlohmann::json& value = item.value();
             if (!fieldAllowed(type, field))
                 return fail(name, "unknown field \"" + field + "\" for a " + type);
             const bool ok = [&] {
