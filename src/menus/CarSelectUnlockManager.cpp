@@ -1,9 +1,8 @@
 #include "menus/CarSelectUnlockManager.h"
 
-#include <fmt/format.h>
-
 #include "menus/CarSelectOSDManager.h"
-#include "menus/MenuPressGuard.h"
+#include "menus/LocalizeAtlas.h"
+#include "state/GlobalMenuManager.h"
 #include "menus/ShopManager.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
@@ -88,7 +87,7 @@ void CarSelectUnlockManager::unlockPressed(int carID, int index) {
 }
 
 void CarSelectUnlockManager::popupAreYouSureToBuyOkPressed() {
-    if (!dialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!dialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     dialog_.close([this] { disableAreYouSureToBuyPanel(); });
     CarSelectOSDManager::closeDialogCallback.clear();
     const int index = std::exchange(curBuying_, -1);
@@ -104,7 +103,7 @@ void CarSelectUnlockManager::popupAreYouSureToBuyOkPressed() {
 }
 
 void CarSelectUnlockManager::popupAreYouSureToBuyNoPressed() {
-    if (!dialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!dialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     dialog_.close([this] { disableAreYouSureToBuyPanel(); });
     curBuying_ = -1;
     CarSelectOSDManager::closeDialogCallback.clear();
@@ -150,7 +149,7 @@ bool CarSelectUnlockColorManager::storedOwned(int carID, int index) const {
 }
 
 std::string CarSelectUnlockColorManager::confirmationText(int amount) const {
-    return fmt::format("Buy this paint for {}?", amount);
+    return LocalizeAtlas::getAreYouSureBuyColorLabel(amount);
 }
 
 void CarSelectUnlockColorManager::applyBought(CarSelectOSDManager& garage, int index) const {
@@ -180,7 +179,7 @@ bool CarSelectUnlockWheelManager::storedOwned(int carID, int index) const {
 }
 
 std::string CarSelectUnlockWheelManager::confirmationText(int amount) const {
-    return fmt::format("Buy these wheels for {}?", amount);
+    return LocalizeAtlas::getAreYouSureBuyWheelLabel(amount);
 }
 
 void CarSelectUnlockWheelManager::applyBought(CarSelectOSDManager& garage, int index) const {
