@@ -8,12 +8,12 @@
 #include "content/CarCatalogue.h"
 #include "content/CarModels.h"
 #include "content/DesignerData.h"
+#include "menus/ButtonRelay.h"
 #include "menus/CarProperties.h"
 #include "menus/CarSelectOSDManager.h"
 #include "menus/CarSelectUnlockManager.h"
 #include "menus/GameModeOSDManager.h"
 #include "menus/GarageOrbitCamera.h"
-#include "menus/GarageRelays.h"
 #include "menus/LocalizeAtlas.h"
 #include "menus/ShopManager.h"
 #include "menus/Turntable.h"
@@ -101,7 +101,7 @@ struct Builder {
         b.size = size;
         b.color = color;
         b.depth = depth;
-        if (const ButtonRelay* relay = findGarageRelay(relayClass)) {
+        if (const RelayBinding* relay = ButtonRelay::binding(relayClass)) {
             b.target = e.find(relay->objectName);
             b.onClick = std::string(relay->operation);
         }

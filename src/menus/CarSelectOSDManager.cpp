@@ -35,12 +35,6 @@ void setButton(UiButton* b, bool on) {
     b->interactable = on;
 }
 
-template <class T>
-T* findComponent(Engine& e, const char* name) {
-    GameObject* o = e.find(name);
-    return o ? o->getComponent<T>() : nullptr;
-}
-
 /// The shortest decimal form of a figure (75, 72.5).
 std::string figureText(float v) { return fmt::format("{}", v); }
 
@@ -79,9 +73,11 @@ void CarSelectOSDManager::awake() {
 }
 
 void CarSelectOSDManager::start() {
-    shop_ = findComponent<ShopManager>(engine(), kShopManagerName);
-    colorManager_ = findComponent<CarSelectUnlockColorManager>(engine(), kCarSelectUnlockColorManagerName);
-    wheelManager_ = findComponent<CarSelectUnlockWheelManager>(engine(), kCarSelectUnlockWheelManagerName);
+    shop_ = engine().findComponent<ShopManager>(kShopManagerName, Lookup::Optional);
+    colorManager_ =
+        engine().findComponent<CarSelectUnlockColorManager>(kCarSelectUnlockColorManagerName, Lookup::Optional);
+    wheelManager_ =
+        engine().findComponent<CarSelectUnlockWheelManager>(kCarSelectUnlockWheelManagerName, Lookup::Optional);
     const std::size_t n = carProperties.size();
     curColor_.assign(n, 0);
     curWheel_.assign(n, 0);

@@ -18,19 +18,13 @@ void show(GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
 
-template <class T>
-T* findComponent(Engine& e, const char* name) {
-    GameObject* o = e.find(name);
-    return o ? o->getComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 void CarSelectUnlockManager::awake() { whatsNewShownOnce_ = SaveGameManager::getWhatsNewShownOnce(); }
 
 void CarSelectUnlockManager::start() {
-    garage_ = findComponent<CarSelectOSDManager>(engine(), kCarSelectOSDManagerName);
-    shop_ = findComponent<ShopManager>(engine(), kShopManagerName);
+    garage_ = engine().findComponent<CarSelectOSDManager>(kCarSelectOSDManagerName, Lookup::Optional);
+    shop_ = engine().findComponent<ShopManager>(kShopManagerName, Lookup::Optional);
     dialog_.bind(panel_are_you_sure_to_buy);
     show(panel_are_you_sure_to_buy, false);
 }
