@@ -412,17 +412,19 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
         if (record.paintMaterials) {
             // Material sets by paint number; the car has none for paint 0.
             Resources& res = e.resources();
-            const std::string path = fmt::format("carMat/car{}/car{}", i, i);
+            const std::string path = carparts::carMaterialPath(std::to_string(i));
             props.colorMaterials.assign(CarProperties::kPaintCount, nullptr);
             props.matMaterials.assign(CarProperties::kPaintCount, nullptr);
             props.camMaterials.assign(CarProperties::kPaintCount, nullptr);
             props.kromMaterials.assign(CarProperties::kPaintCount, nullptr);
             for (int p = 1; p < CarProperties::kPaintCount; ++p) {
                 const auto k = static_cast<std::size_t>(p);
-                props.colorMaterials[k] = res.material(path + "_body_d_" + std::to_string(p));
-                props.matMaterials[k] = res.material(path + "_mat_d_" + std::to_string(p));
-                props.camMaterials[k] = res.material(path + "_cam_d_" + std::to_string(p));
-                props.kromMaterials[k] = res.material(path + "_krom_d_" + std::to_string(p));
+                const std::string paint = carparts::kPaintSuffix + std::to_string(p);
+                const auto& slots = carparts::kMaterialSlots;
+                props.colorMaterials[k] = res.material(path + slots[0] + paint);
+                props.matMaterials[k] = res.material(path + slots[1] + paint);
+                props.camMaterials[k] = res.material(path + slots[2] + paint);
+                props.kromMaterials[k] = res.material(path + slots[3] + paint);
             }
         }
         platform.setActive(false);
