@@ -119,10 +119,12 @@ void SdlInput::keyTouch(Input& input, int id, bool held, Vec2 pos) {
     if (!held && t) t->phase = TouchPhase::Ended;
 }
 
-void SdlInput::endEvents(Input& input, Vec3 sensor, float dt, int width, int height) {
+void SdlInput::endEvents(Input& input, Vec3 sensor, float dt, int width, int height, bool sensorPresent) {
     tilt_.step(input.keyHeld(Key::Left), input.keyHeld(Key::Right), dt);
-    input.acceleration = sensor;
-    if (tilt_.active()) input.acceleration.x = tilt_.value();
+    const bool tilting = tilt_.active();
+    if (sensorPresent || tilting || wasTilting_) input.acceleration = sensor;
+    if (tilting) input.acceleration.x = tilt_.value();
+    wasTilting_ = tilting;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     keyTouch(input, kGasKeyTouchId, keyTouchZones && input.keyHeld(Key::Up), {w * kGasKeyTouchX, h * kKeyTouchY});
     keyTouch(input, kBrakeKeyTouchId, keyTouchZones && input.keyHeld(Key::Down), {w * kBrakeKeyTouchX, h * kKeyTouchY});
@@ -131,6 +133,7 @@ void SdlInput::endEvents(Input& input, Vec3 sensor, float dt, int width, int hei
 void SdlInput::releaseAll(Input& input) {
     input.releaseAll();
     tilt_.reset();
+    wasTilting_ = true;  // level on the next frame
     for (bool* b : {leftHeld_, rightHeld_, upHeld_, downHeld_}) b[0] = b[1] = false;
     fingers_.clear();
     mouseDown_ = false;

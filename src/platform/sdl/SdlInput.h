@@ -41,8 +41,10 @@ public:
     void handle(const SDL_Event& e, Input& input, int width, int height);
     /// Ends the frame's events: moves the keyboard tilt by `dt` real seconds, writes the
     /// acceleration (keyboard tilt while it steers, else `sensor`) and the key-held touches for a
-    /// screen of `width` x `height` pixels.
-    void endEvents(Input& input, Vec3 sensor, float dt, int width, int height);
+    /// screen of `width` x `height` pixels. Without a `sensorPresent`, the acceleration is written
+    /// only while the keyboard tilts and once when it is level again: in between it is whatever the
+    /// game's own drivers (the autopilot) set, as in a headless run.
+    void endEvents(Input& input, Vec3 sensor, float dt, int width, int height, bool sensorPresent = true);
     /// Lets go of every key and touch and levels the tilt (the window lost focus).
     void releaseAll(Input& input);
 
@@ -62,6 +64,8 @@ private:
     void keyTouch(Input& input, int id, bool held, Vec2 pos);
 
     KeyboardTilt tilt_;
+    /// The keyboard tilted in the last frame (or no frame has ended yet).
+    bool wasTilting_ = true;
     bool leftHeld_[2] = {false, false};   // arrow, letter
     bool rightHeld_[2] = {false, false};
     bool upHeld_[2] = {false, false};
