@@ -8,6 +8,7 @@
 #include "app/RaceSetup.h"
 #include "app/ScriptDriver.h"
 #include "app/StartFlow.h"
+#include "content/CarCatalogue.h"
 #include "content/RaceScenes.h"
 #include "content/SoundContent.h"
 #include "hud/HUDManager.h"
@@ -193,6 +194,9 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     j["scene"] = engine.sceneName();
     j["language"] = LocalizeAtlas::currentLanguage();
     j["services"] = services::summary();
+    content::CarCatalogue catalogue;
+    std::string catalogueError;
+    j["garage"] = content::loadCarCatalogue(catalogue, catalogueError) ? content::garageSummary(catalogue) : nullptr;
     return j;
 }
 

@@ -6,7 +6,7 @@
 
 #include "hud/HUDManager.h"
 #include "hud/HudNames.h"
-
+#include "menus/GarageScriptVerbs.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/ScriptPlayer.h"
@@ -94,6 +94,7 @@ void addGameScriptVerbs(ScriptPlayer& player) {
     auto away = std::make_shared<bool>(false);
     player.addVerb("pause", pauseVerb(true, away));
     player.addVerb("resume", pauseVerb(false, away));
+    addGarageScriptVerbs(player);
 }
 
 }  // namespace rl::app
