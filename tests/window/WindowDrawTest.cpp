@@ -79,6 +79,26 @@ TEST_F(WindowDraw, EveryLocationShowsTheRoadAndThePaintedCarInItsOwnLight) {
         }
 }
 
+TEST_F(WindowDraw, ARaceFrameWithAFullPoolOfCarsTakesFewerThanSixtyDrawCalls) {
+    for (const LocationCase& loc : kLocations) {
+        SCOPED_TRACE(loc.name);
+        rl::GameStateManager::resetStatics();
+        openRace(loc.level);
+        // Every car model on the road ahead, spread over the lanes, lit as the location lights cars.
+        const float lanes[] = {-37.5f, -12.5f, 12.5f, 37.5f};
+        for (int i = 0; i < 30; ++i)
+            ASSERT_NE(engine_->instantiate("cars/car" + std::to_string(i % 25),
+                                           {lanes[i % 4], 0.0f, 60.0f + 30.0f * static_cast<float>(i)}),
+                      nullptr);
+        frames(10);
+        const rl::FrameTimings& t = loop_->timings();
+        EXPECT_LT(t.drawCalls, 60.0) << t.sceneDrawCalls << " of them for the scene";
+        EXPECT_GT(loop_->sceneRenderer().stats().renderersDrawn, 100) << "the cars are in view";
+        loop_.reset();
+        engine_.reset();
+    }
+}
+
 TEST_F(WindowDraw, MaterialParametersChangeWhatIsDrawn) {
     // The demo scene at night: a red box car on a road, the camera behind it.
     engine_ = std::make_unique<rl::Engine>(1);
