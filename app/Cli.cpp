@@ -180,6 +180,7 @@ void startServices(const RunOptions& o) {
     services::registerOperations();
     GamesServiceManager::Settings gs;
     gs.answer = parseSignInAnswer(o.gamesService).value_or(SignInAnswer::Succeed);
+    gs.waitWhenDue = o.headless;  // a seeded headless run comes out the same every time
     // Beside the save; a headless run without a save file keeps the service in memory too.
     if (const std::string& prefs = Prefs::path(); !prefs.empty())
         gs.file = std::filesystem::path(prefs).parent_path() / services::kGamesServiceFile;

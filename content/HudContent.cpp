@@ -172,7 +172,7 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     b.sprite("Speed_Plate", right, {-200, 318}, {220, 118}, "hud_panel", kPanelTint, kHudDepth);
     b.label(kSpeedValue, right, {-210, 326}, {180, 64}, 62, Color{1, 1, 1, 1}, kHudDepth + 3, "", UiAlign::Center);
     b.label("Speed_Unit", right, {-210, 278}, {120, 24}, 22, kCaption, kHudDepth + 3, hudLabel("label_speed_unit"));
-    b.button(kPauseButton, right, {-50, 330}, {72, 72}, kPanelTint, "pausePressed", {}, kHudDepth + 4, "hud_round");
+    b.button(kPauseButton, right, {-50, 330}, {72, 72}, kPanelTint, kPausePressed, {}, kHudDepth + 4, "hud_round");
     b.sprite("Pause_Icon", *b.e_.find(kPauseButton), {0, 0}, {40, 40}, "hud_pause", Color{1, 1, 1, 1}, kHudDepth + 6);
     GameObject& topAnchor = b.node("Anchor_TopSpeed", right, {-120, 190});
     indicator(b, topAnchor, kTopSpeedPanel, HUDManager::kPanelHideX, "label_top_speed", kTopSpeedValue, nullptr,
@@ -275,10 +275,10 @@ void buildPauseMenu(Builder& b, GameObject& canvas) {
         const char* op;
         const char* label;
         Color tint;
-    } rows[] = {{kResumeButton, "pausePressed", "label_resume", kGreenTint},
-                {kRestartButton, "restartPressed", "label_restart", kButtonTint},
-                {kOptionsButton, "optionsPressed", "label_options", kButtonTint},
-                {kMainMenuButton, "mainMenuPressed", "label_main_menu", kRedTint}};
+    } rows[] = {{kResumeButton, kPausePressed, "label_resume", kGreenTint},
+                {kRestartButton, kRestartPressed, "label_restart", kButtonTint},
+                {kOptionsButton, kOptionsPressed, "label_options", kButtonTint},
+                {kMainMenuButton, kMainMenuPressed, "label_main_menu", kRedTint}};
     float y = 120;
     for (const auto& r : rows) {
         b.button(r.name, menu, {0, y}, {400, 80}, r.tint, r.op, hudLabel(r.label), kMenuDepth + 4);
@@ -291,13 +291,13 @@ void buildOptionsPage(Builder& b, GameObject& canvas) {
     b.sprite("Options_Plate", page, {0, 0}, {640, 600}, "hud_panel", kPanelTint, kMenuDepth);
     b.label("Options_Title", page, {0, 240}, {600, 70}, 56, kAccent, kMenuDepth + 3, hudLabel("label_options"));
     b.label("Steering_Caption", page, {-150, 150}, {260, 40}, 30, kCaption, kMenuDepth + 3, hudLabel("label_steering"));
-    UiButton& steer = b.button(kSteeringButton, page, {150, 150}, {260, 72}, kButtonTint, "steeringTypePressed", {},
+    UiButton& steer = b.button(kSteeringButton, page, {150, 150}, {260, 72}, kButtonTint, kSteeringTypePressed, {},
                                kMenuDepth + 4);
     b.label(kSteeringCaption, steer.gameObject(), {0, 0}, {260, 60}, 32, Color{1, 1, 1, 1}, kMenuDepth + 6,
             hudLabel("label_tilt"));
     b.label("Acceleration_Caption", page, {-150, 60}, {260, 40}, 30, kCaption, kMenuDepth + 3,
             hudLabel("label_acceleration"));
-    UiButton& acc = b.button(kAccelerationButton, page, {150, 60}, {260, 72}, kButtonTint, "accelerationTypePressed",
+    UiButton& acc = b.button(kAccelerationButton, page, {150, 60}, {260, 72}, kButtonTint, kAccelerationTypePressed,
                              {}, kMenuDepth + 4);
     b.label(kAccelerationCaption, acc.gameObject(), {0, 0}, {260, 60}, 32, Color{1, 1, 1, 1}, kMenuDepth + 6,
             hudLabel("label_manual"));
@@ -320,7 +320,7 @@ void buildOptionsPage(Builder& b, GameObject& canvas) {
         sl.target = &b.hud_;
         sl.onChange = s.onChange;
     }
-    b.button(kOptionsOkButton, page, {0, -230}, {300, 80}, kGreenTint, "optionsOKPressed", hudLabel("label_ok"),
+    b.button(kOptionsOkButton, page, {0, -230}, {300, 80}, kGreenTint, kOptionsOkPressed, hudLabel("label_ok"),
              kMenuDepth + 4);
 }
 
@@ -332,11 +332,11 @@ void buildGameOver(Builder& b, GameObject& canvas) {
     b.label("FinalScore_Caption", over, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3,
             hudLabel("label_final_score"));
     b.label(kFinalScore, over, {0, 40}, {600, 90}, 84, kAccent, kMenuDepth + 3, "0");
-    b.button(kGameOverRestart, over, {0, -70}, {420, 80}, kGreenTint, "restartPressed", hudLabel("label_restart"),
+    b.button(kGameOverRestart, over, {0, -70}, {420, 80}, kGreenTint, kRestartPressed, hudLabel("label_restart"),
              kMenuDepth + 4);
-    b.button(kGameOverMainMenu, over, {-110, -170}, {200, 72}, kButtonTint, "mainMenuPressed",
+    b.button(kGameOverMainMenu, over, {-110, -170}, {200, 72}, kButtonTint, kMainMenuPressed,
              hudLabel("label_main_menu"), kMenuDepth + 4);
-    b.button(kGameOverGarage, over, {110, -170}, {200, 72}, kButtonTint, "garagePressed", hudLabel("label_garage"),
+    b.button(kGameOverGarage, over, {110, -170}, {200, 72}, kButtonTint, kGaragePressed, hudLabel("label_garage"),
              kMenuDepth + 4);
     b.button(kWatchAndShare, over, {0, -250}, {200, 50}, kButtonTint, nullptr, {}, kMenuDepth + 4);
 }

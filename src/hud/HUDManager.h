@@ -13,6 +13,7 @@ namespace rl {
 class AmbulanceController;
 class CarMover;
 class GameObject;
+class OptionsSliderManager;
 class SoundManager;
 class UiLabel;
 class UiSlider;
@@ -317,7 +318,7 @@ private:
     CarMover* carMover_ = nullptr;
     AmbulanceController* ambulanceController_ = nullptr;
     SoundManager* soundManager_ = nullptr;
-    Component* optionsSliderManager_ = nullptr;
+    OptionsSliderManager* optionsSliderManager_ = nullptr;
     UiSlider* soundSlider_ = nullptr;
     UiSlider* musicSlider_ = nullptr;
 
