@@ -223,6 +223,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     // Interface ----------------------------------------------------------------------------------
     GameObject& ui = e.createObject("GarageUI");
     UiCanvas& canvas = ui.addComponent<UiCanvas>();
+    canvas.keyboardNavigation = true;
     orbit.canvas = &canvas;
     const float hw = b.halfWidth;
 
@@ -275,6 +276,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     b.button("button_buy", moneyPanel, {0, -30, 0}, {300, 56}, kAccent, "BUY", "BuyButton", kScreenDepth + 1);
     UiButton& play = b.button("button_play", ui, {hw - 150, -300, 0}, {240, 100}, Color{0.15f, 0.65f, 0.28f, 1}, "PLAY",
                               "PlayButton", kScreenDepth, 44);
+    play.focusFirst = true;
 
     // Tabs and their panels, which slide inside a clipped band.
     UiButton& paintTab = b.button("button_paint", ui, {kTabsCentre.x - 250, -195, 0}, {170, 50}, kButtonColor, "PAINT",
@@ -412,17 +414,19 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
         if (record.paintMaterials) {
             // Material sets by paint number; the car has none for paint 0.
             Resources& res = e.resources();
-            const std::string path = fmt::format("carMat/car{}/car{}", i, i);
+            const std::string path = carparts::carMaterialPath(std::to_string(i));
             props.colorMaterials.assign(CarProperties::kPaintCount, nullptr);
             props.matMaterials.assign(CarProperties::kPaintCount, nullptr);
             props.camMaterials.assign(CarProperties::kPaintCount, nullptr);
             props.kromMaterials.assign(CarProperties::kPaintCount, nullptr);
             for (int p = 1; p < CarProperties::kPaintCount; ++p) {
                 const auto k = static_cast<std::size_t>(p);
-                props.colorMaterials[k] = res.material(path + "_body_d_" + std::to_string(p));
-                props.matMaterials[k] = res.material(path + "_mat_d_" + std::to_string(p));
-                props.camMaterials[k] = res.material(path + "_cam_d_" + std::to_string(p));
-                props.kromMaterials[k] = res.material(path + "_krom_d_" + std::to_string(p));
+                const std::string paint = carparts::kPaintSuffix + std::to_string(p);
+                const auto& slots = carparts::kMaterialSlots;
+                props.colorMaterials[k] = res.material(path + slots[0] + paint);
+                props.matMaterials[k] = res.material(path + slots[1] + paint);
+                props.camMaterials[k] = res.material(path + slots[2] + paint);
+                props.kromMaterials[k] = res.material(path + slots[3] + paint);
             }
         }
         platform.setActive(false);
@@ -485,7 +489,7 @@ void buildModeSelect(Engine& e) {
     Camera& camera = cam.addComponent<Camera>();
     camera.background = e.renderSettings().skyHorizon;
     GameObject& ui = e.createObject("GameModeUI");
-    ui.addComponent<UiCanvas>();
+    ui.addComponent<UiCanvas>().keyboardNavigation = true;
     const float hw = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
     b.garageButton("button_back", ui, {-hw + 95, kHalfHeight - 50, 0}, {160, 64}, kButtonColor, "BACK",
                    GameModeOSDManager::kBackPressed, kScreenDepth);
@@ -503,6 +507,7 @@ void buildModeSelect(Engine& e) {
     for (int i = 0; i < 5; ++i) {
         UiButton& button = b.garageButton(modes[i].name, ui, {0, 170.0f - 85.0f * static_cast<float>(i), 0}, {420, 70},
                                           i == 4 ? kButtonColor : kAccent, modes[i].text, modes[i].operation, kScreenDepth);
+        button.focusFirst = i == 0;
         if (i == 4) button.interactable = GameStateManager::isPoliceCar();
     }
 }
