@@ -8,6 +8,7 @@
 #include "app/RaceSetup.h"
 #include "app/ScriptDriver.h"
 #include "app/StartFlow.h"
+#include "content/CarCatalogue.h"
 #include "content/RaceScenes.h"
 #include "content/SoundContent.h"
 #include "hud/HUDManager.h"
@@ -114,7 +115,9 @@ nlohmann::json raceSummary(Engine& e) {
                     {"clock", fullHud->curTime},
                     {"ended", fullEnd ? nlohmann::json(fullEnd) : nlohmann::json(nullptr)},
                     {"endedAt", at(r.endedAt)}};
-        j["pause"] = {{"times", r.timesPaused}, {"gameSeconds", r.gameSecondsPaused}};
+        j["pause"] = {{"times", r.timesPaused},
+                      {"gameSeconds", r.gameSecondsPaused},
+                      {"resumedAt", at(r.resumedAtReal)}};
     }
     return j;
 }
@@ -190,6 +193,9 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     j["scene"] = engine.sceneName();
     j["language"] = LocalizeAtlas::currentLanguage();
     j["services"] = services::summary();
+    content::CarCatalogue catalogue;
+    std::string catalogueError;
+    j["garage"] = content::loadCarCatalogue(catalogue, catalogueError) ? content::garageSummary(catalogue) : nullptr;
     return j;
 }
 

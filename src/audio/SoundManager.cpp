@@ -125,6 +125,14 @@ void SoundManager::setSoundVolume(float volume) {
 
 void SoundManager::setMusicVolume(float volume) {
     musicVolume = volume;
+    // The slider has the last word: a fade-in of the music under way ends where the slider is.
+    if (musicFadeIn_) {
+        stopRoutine(musicFadeIn_);
+        musicFadeIn_ = 0;
+        fadingIn = false;
+    }
+    for (AudioSource* music : {audioSourceMainMenuMusic, audioSourceInGameMusic})
+        if (music && tweens_.running(*music) && !music->isPaused()) tweens_.cancel(*music);
     setVol(audioSourceMainMenuMusic, MENU_MUSIC_VOLUME_KATSAYISI * musicVolume);
     setVol(audioSourceInGameMusic, MUSIC_VOLUME_KATSAYISI * musicVolume);
 }
@@ -297,7 +305,8 @@ void SoundManager::stopMusic() {
 void SoundManager::resumeMusic() {
     waitingMusicHeld_ = false;
     if (!waitingRaceMusic_.empty()) return;  // starts with its fade once made
-    if (audioSourceInGameMusic) audioSourceInGameMusic->play();
+    // Resumes where it was paused; music already playing goes on without restarting.
+    if (audioSourceInGameMusic && !audioSourceInGameMusic->isPlaying()) audioSourceInGameMusic->play();
 }
 
 // Per-frame fades ------------------------------------------------------------------------------------
@@ -313,6 +322,7 @@ Routine SoundManager::fadeInRoutine(float to, float fadeTime, AudioSource* e) {
         co_await NextFrame{};
     }
     fadingIn = false;
+    if (e == audioSourceInGameMusic || e == audioSourceMainMenuMusic) musicFadeIn_ = 0;
 }
 
 Routine SoundManager::fadeOutRoutine(float fadeTime, AudioSource* e, bool destroyAfter) {
@@ -340,7 +350,8 @@ void SoundManager::fadein(float fadeToVolume, float fadeTime, AudioSource* emitt
         emitter->play();
         return;
     }
-    startRoutine(fadeInRoutine(fadeToVolume, fadeTime, emitter));
+    const RoutineId id = startRoutine(fadeInRoutine(fadeToVolume, fadeTime, emitter));
+    if (emitter == audioSourceInGameMusic || emitter == audioSourceMainMenuMusic) musicFadeIn_ = id;
 }
 
 void SoundManager::fadeout(float fadeTime, AudioSource* emitter) {
@@ -367,7 +378,7 @@ void SoundManager::fadeInCarEngine(float t, bool isAI) {
 }
 
 void SoundManager::fadeOutHorn(float t) {
-    if (audioCarHorn) tweens_.start(*audioCarHorn, 0.0f, t, false, "stopCarHorn");
+    if (audioCarHorn) tweens_.start(*audioCarHorn, 0.0f, t, false, kStopCarHornMessage);
 }
 
 void SoundManager::fadeInCarHorn(float t) {
@@ -376,7 +387,7 @@ void SoundManager::fadeInCarHorn(float t) {
 
 void SoundManager::fadeOutAmbulanceSiren(float t) {
     if (audioAmbulanceSiren && audioAmbulanceSiren->isActiveAndEnabled())
-        tweens_.start(*audioAmbulanceSiren, 0.0f, t, false, "pauseAmbulanceSiren");
+        tweens_.start(*audioAmbulanceSiren, 0.0f, t, false, kPauseAmbulanceSirenMessage);
 }
 
 void SoundManager::fadeInAmbulanceSiren(float t) {
@@ -395,7 +406,7 @@ void SoundManager::fadeInOurAmbulanceSiren(float /*time*/) {
 }
 
 void SoundManager::fadeOutRain(float t) {
-    if (audioRain) tweens_.start(*audioRain, 0.0f, t, false, "stopRain");
+    if (audioRain) tweens_.start(*audioRain, 0.0f, t, false, kStopRainMessage);
 }
 
 void SoundManager::fadeInRain(float t) {
@@ -405,12 +416,17 @@ void SoundManager::fadeInRain(float t) {
 }
 
 void SoundManager::fadeOutMusic(float t) {
-    if (audioSourceInGameMusic) tweens_.start(*audioSourceInGameMusic, 0.0f, t, true, "pauseMusic");
+    if (audioSourceInGameMusic) tweens_.start(*audioSourceInGameMusic, 0.0f, t, true, kPauseMusicMessage);
 }
 
 void SoundManager::fadeInMusic(float t) {
-    if (audioSourceInGameMusic)
-        tweens_.start(*audioSourceInGameMusic, MUSIC_VOLUME_KATSAYISI * musicVolume, t, true, "resumeMusic");
+    if (!audioSourceInGameMusic) return;
+    // Heard from the start of the fade: music paused by a fade-out resumes at once, silent, and rises.
+    if (audioSourceInGameMusic->isPaused()) {
+        audioSourceInGameMusic->setVolume(0.0f);
+        resumeMusic();
+    }
+    tweens_.start(*audioSourceInGameMusic, MUSIC_VOLUME_KATSAYISI * musicVolume, t, true, kResumeMusicMessage);
 }
 
 void SoundManager::fadeOutMenuMusic() {

@@ -13,8 +13,10 @@ namespace rl {
 class AmbulanceController;
 class CarMover;
 class GameObject;
+class OptionsSliderManager;
 class SoundManager;
 class UiLabel;
+class UiSlider;
 class UiSprite;
 class UiWidget;
 
@@ -241,6 +243,9 @@ public:
     void gasPressed(bool pressed);
     void brakePressed(bool pressed);
     void selektorPressed(bool pressed);
+    /// The options page's volume sliders (0..1).
+    void soundSliderChanged(float volume);
+    void musicSliderChanged(float volume);
 
     const MessageTable* messages() const override;
 
@@ -313,7 +318,9 @@ private:
     CarMover* carMover_ = nullptr;
     AmbulanceController* ambulanceController_ = nullptr;
     SoundManager* soundManager_ = nullptr;
-    Component* optionsSliderManager_ = nullptr;
+    OptionsSliderManager* optionsSliderManager_ = nullptr;
+    UiSlider* soundSlider_ = nullptr;
+    UiSlider* musicSlider_ = nullptr;
 
     GameObject* scorePanel_ = nullptr;
     GameObject* distancePanel_ = nullptr;
