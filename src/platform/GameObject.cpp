@@ -103,7 +103,7 @@ void GameObject::refreshWorld() const {
         localDirty_ = false;
     }
     if (parent_)
-        world_ = parent_->worldMatrix() * local_;
+        world_ = mul(parent_->worldMatrix(), local_);
     else
         world_ = local_;
     dirty_ = false;
@@ -129,7 +129,7 @@ const Mat4& GameObject::worldMatrix() const {
 Vec3 GameObject::positionUnderParent() const {
     // The parent's matrix times the point: the world matrix's translation adds the same terms in
     // another order and may differ in the last bit.
-    return Vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f));
+    return transformPoint(parent_->worldMatrix(), localPosition_);
 }
 
 void GameObject::setPosition(Vec3 w) {
@@ -142,7 +142,7 @@ void GameObject::setPosition(Vec3 w) {
         p.worldInverse_ = glm::inverse(p.worldMatrix());
         p.inverseDirty_ = false;
     }
-    setLocalPosition(Vec3(p.worldInverse_ * glm::vec4(w, 1.0f)));
+    setLocalPosition(transformPoint(p.worldInverse_, w));
 }
 
 Quat GameObject::rotation() const {

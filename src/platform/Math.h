@@ -60,7 +60,27 @@ inline F4 load(const glm::vec4& v) {
 inline F4 splat(float x) { return F4{x, x, x, x}; }
 /// Lanes of `yes` where mask is set, else of `no`.
 inline F4 pick(I4 mask, F4 yes, F4 no) { return (F4)((mask & (I4)yes) | (~mask & (I4)no)); }
+inline void store(glm::vec4& v, F4 r) { __builtin_memcpy(&v, &r, sizeof r); }
 }  // namespace simd
+
+/// a * b, bit for bit glm's product (the same sums in the same order, four rows at a time).
+inline Mat4 mul(const Mat4& a, const Mat4& b) {
+    using namespace simd;
+    const F4 a0 = load(a[0]), a1 = load(a[1]), a2 = load(a[2]), a3 = load(a[3]);
+    Mat4 out;
+    for (int j = 0; j < 4; ++j) {
+        const glm::vec4& c = b[j];
+        store(out[j], a0 * splat(c.x) + a1 * splat(c.y) + a2 * splat(c.z) + a3 * splat(c.w));
+    }
+    return out;
+}
+
+/// The point p under m, bit for bit Vec3(m * vec4(p, 1)).
+inline Vec3 transformPoint(const Mat4& m, Vec3 p) {
+    using namespace simd;
+    const F4 r = (load(m[0]) * splat(p.x) + load(m[1]) * splat(p.y)) + (load(m[2]) * splat(p.z) + load(m[3]));
+    return Vec3(r[0], r[1], r[2]);
+}
 
 /// World bounds of the box with corners `lo` and `hi` (local space) under the affine matrix m.
 /// Each bound is the corner that the signs of m's row favour, transformed: rounding is monotone,
