@@ -71,7 +71,7 @@ int runWindow(const RunOptions& o) {
     if (o.frames == 0) audio::openSdlAudioOutput(engine);
 
     // The autopilot can play a window race too (to watch it, or to look at the HUD in play).
-    if (race && o.frames == 0 && o.drive == "autopilot") AutopilotDriver::engage(engine);
+    if (race && o.frames == 0 && o.drive == AutopilotDriver::kName) AutopilotDriver::engage(engine);
 
     if (o.frames > 0) {
         // A rendering run plays itself like the headless run (by default a finger held on the gas).

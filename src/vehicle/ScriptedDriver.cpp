@@ -36,9 +36,9 @@ Autopilot& AutopilotDriver::engage(Engine& engine) {
 }
 
 std::unique_ptr<ScriptedDriver> makeScriptedDriver(std::string_view name) {
-    if (name == "hold") return std::make_unique<HoldGasDriver>();
-    if (name == "autopilot") return std::make_unique<AutopilotDriver>();
-    if (name == "off") return std::make_unique<IdleDriver>();
+    if (name == HoldGasDriver::kName) return std::make_unique<HoldGasDriver>();
+    if (name == AutopilotDriver::kName) return std::make_unique<AutopilotDriver>();
+    if (name == IdleDriver::kName) return std::make_unique<IdleDriver>();
     return nullptr;
 }
 
