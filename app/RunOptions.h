@@ -46,6 +46,9 @@ struct RunOptions {
     std::string urlLog;
     /// How the games service answers a sign-in: "succeed", "fail" or "never".
     std::string gamesService = "succeed";
+    /// How the local ad network serves rewarded videos: "fill", "nofill", "fail-show",
+    /// "close-early" or "reward-twice".
+    std::string ads = "fill";
     /// A headless race with the full race HUD (countdown, score, pause, game over).
     bool hud = false;
 };
