@@ -350,7 +350,11 @@ void addRaceHud(Engine& e) {
     GameObject& hudObject = e.createObject(hud::kObjectName);
     hudObject.addComponent<HUDManager>();
     GameObject& canvas = e.createObject(kCanvas, &hudObject);
-    canvas.addComponent<UiCanvas>();
+    // The arrow keys and the d-pad drive the car; they move a focus only over the pause pages
+    // and the game-over panel.
+    UiCanvas& ui = canvas.addComponent<UiCanvas>();
+    ui.keyboardNavigation = true;
+    ui.navigationWhen = [hud = hudObject.getComponent<HUDManager>()] { return hud->curMenu >= 0 || hud->gameOverShown(); };
     Builder b(e, hudObject);
 
     buildDrivingHud(b, canvas, halfWidth);
