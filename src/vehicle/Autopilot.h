@@ -16,6 +16,9 @@ class Autopilot : public Component {
 public:
     /// The object a headless run puts the autopilot on.
     static constexpr const char* kObjectName = "Autopilot";
+    /// Touch ids of the autopilot's fingers on the gas and the brake zone.
+    static constexpr int kGasTouchId = 1;
+    static constexpr int kBrakeTouchId = 2;
     Autopilot() : Component(kFrameTick) {}
 
     /// Chance per second of a lapse of attention, and how long one lasts.
@@ -30,6 +33,8 @@ public:
 protected:
     void start() override;
     void update(float dt) override;
+    /// Lets go of the controls: the tilt is level and its fingers are lifted.
+    void onDestroy() override;
 
 private:
     struct LaneView {
@@ -41,7 +46,9 @@ private:
         float passHalfWidth;  ///< its half width
         bool oncoming;        ///< an oncoming car is in the lane ahead
     };
-    LaneView look(int lane, float x, float z, float speed) const;
+    /// Looks at every lane from (x, z) at `speed`, in one pass over the traffic, into views_.
+    void lookAll(float x, float z, float speed);
+    const LaneView& look(int lane) const { return views_[static_cast<std::size_t>(lane)]; }
     void press(bool gas, bool brake);
     /// Whether oncoming traffic uses this lane (two-way traffic).
     bool oncomingLane(int lane) const;
@@ -55,6 +62,7 @@ private:
     float sinceFlash_ = 0;
     int flashes_ = 0;
     bool trapped_ = false;
+    std::vector<LaneView> views_;  // by lane, as this frame's lookAll saw them
 };
 
 }  // namespace rl
