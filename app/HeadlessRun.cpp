@@ -12,9 +12,12 @@
 #include "content/SoundContent.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDManagerNoUI.h"
+#include "hud/PoliceChase.h"
+#include "hud/ResultsScreen.h"
 #include "world/WorldRecentre.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
+#include "persistence/SaveGameManager.h"
 #include "services/PlatformServices.h"
 #include "platform/Engine.h"
 #include "platform/ScriptPlayer.h"
@@ -30,8 +33,14 @@ namespace rl::app {
 
 namespace {
 
-/// Seconds a headless run goes on after the run has ended (the game-over routine runs meanwhile).
+/// Seconds a headless run goes on after the run has ended (after its results, with the full HUD).
 constexpr double kAfterEnd = 1.0;
+
+/// Whether the full HUD's results screen is still to come or still counting.
+bool resultsPending(Engine& e) {
+    const auto* hud = e.findComponent<HUDManager>(hud::kObjectName, Lookup::Optional);
+    return hud && hud->results() && !hud->results()->record().finished;
+}
 
 
 /// Taken while the program's statics are set up, before main: the start of the process as near
@@ -114,6 +123,33 @@ nlohmann::json raceSummary(Engine& e) {
                     {"clock", fullHud->curTime},
                     {"ended", fullEnd ? nlohmann::json(fullEnd) : nlohmann::json(nullptr)},
                     {"endedAt", at(r.endedAt)}};
+        const PoliceChase* police = fullHud->police();
+        j["run"]["suspectsStopped"] = police ? police->curNumNeutralizedSuspects : 0;
+        j["run"]["suspectCash"] = police ? police->totalMoneyFromSuspects : 0;
+        j["run"]["closeChaseSeconds"] = police ? police->totalCloseChaseTime : 0.0f;
+        j["run"]["suspectHits"] = police ? nlohmann::json(police->hitPoints) : nlohmann::json::array();
+        j["run"]["suspectsSummoned"] = GameStateManager::curAINo;
+        const ResultsScreen* results = fullHud->results();
+        if (results && results->record().started) {
+            const ResultsRecord& rr = results->record();
+            nlohmann::json lines = nlohmann::json::array();
+            for (const ResultLine& l : rr.lines)
+                lines.push_back({{"name", l.name}, {"figure", l.figure}, {"shown", l.figureText}, {"cash", l.cash}});
+            j["results"] = {{"lines", lines},
+                            {"total", rr.total},
+                            {"paid", rr.paid},
+                            {"cashBefore", rr.cashBefore},
+                            {"cashAfter", rr.cashAfter},
+                            {"bestKey", rr.bestKey},
+                            {"bestBefore", rr.bestBefore},
+                            {"bestAfter", rr.bestAfter},
+                            {"newBest", rr.newBest},
+                            {"videoOffered", rr.videoOffered},
+                            {"videoRewards", rr.videoRewards},
+                            {"finished", rr.finished}};
+        } else {
+            j["results"] = nullptr;
+        }
         j["pause"] = {{"times", r.timesPaused}, {"gameSeconds", r.gameSecondsPaused}};
     }
     return j;
@@ -165,9 +201,10 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
         if (startupSeconds < 0) startupSeconds = secondsSinceProcessStart(frameEnd);
         if (!o.frameTimes.empty())
             frameMicros.push_back(std::chrono::duration<float, std::micro>(frameEnd - frameStart).count());
-        if (!o.start && GameStateManager::gameState == GameState::FINISHED) {
-            if (endedAt < 0) endedAt = engine.time().gameTime();
-            if (engine.time().gameTime() - endedAt >= kAfterEnd) break;
+        if (!o.start && GameStateManager::gameState == GameState::FINISHED && !resultsPending(engine)) {
+            // Real time: the results screen pauses the game behind it.
+            if (endedAt < 0) endedAt = engine.time().realTime();
+            if (engine.time().realTime() - endedAt >= kAfterEnd) break;
         }
     }
     nlohmann::json j = raceSummary(engine);
@@ -185,6 +222,8 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     // From the start of the process to the end of the first frame (null when no frame ran).
     j["startupSeconds"] = startupSeconds < 0 ? nlohmann::json(nullptr) : nlohmann::json(startupSeconds);
     j["seed"] = o.seed;
+    // The saved cash as the run leaves it.
+    j["cash"] = SaveGameManager::getTotalMoney();
     j["level"] = o.level;
     j["mode"] = o.mode;
     j["scene"] = engine.sceneName();
