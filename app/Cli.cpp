@@ -45,6 +45,7 @@ constexpr const char* kUsage =
     "  --frames N              window: render N frames, then exit\n"
     "  --screenshot FILE.png   window: save the last frame\n"
     "  --fullscreen            window: full screen\n"
+    "  --size WxH              window: its size in pixels (default 1280x720)\n"
     "  --prefs PATH            preferences file to use\n"
     "  --dump-prefs            print the preferences file as JSON and exit\n"
     "  --record-audio FILE.wav headless: write what the mixer played\n"
@@ -88,6 +89,17 @@ int parse(int argc, char** argv, RunOptions& o) {
             if (!value(o.script)) return fail("--script needs a file name");
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--size") {
+            std::string v;
+            const auto x = value(v) ? v.find('x') : std::string::npos;
+            int w = 0, h = 0;
+            if (x == std::string::npos ||
+                std::from_chars(v.data(), v.data() + x, w).ptr != v.data() + x ||
+                std::from_chars(v.data() + x + 1, v.data() + v.size(), h).ptr != v.data() + v.size() || w < 320 ||
+                h < 240 || w > 7680 || h > 4320)
+                return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 800x480");
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--hud") {
             o.hud = true;
         } else if (a == "--dump-prefs") {
@@ -168,6 +180,7 @@ void startServices(const RunOptions& o) {
     services::registerOperations();
     GamesServiceManager::Settings gs;
     gs.answer = parseSignInAnswer(o.gamesService).value_or(SignInAnswer::Succeed);
+    gs.waitWhenDue = o.headless;  // a seeded headless run comes out the same every time
     // Beside the save; a headless run without a save file keeps the service in memory too.
     if (const std::string& prefs = Prefs::path(); !prefs.empty())
         gs.file = std::filesystem::path(prefs).parent_path() / services::kGamesServiceFile;

@@ -8,6 +8,7 @@
 #include "app/RaceSetup.h"
 #include "app/ScriptDriver.h"
 #include "app/StartFlow.h"
+#include "content/CarCatalogue.h"
 #include "content/RaceScenes.h"
 #include "content/SoundContent.h"
 #include "hud/HUDManager.h"
@@ -17,7 +18,6 @@
 #include "world/WorldRecentre.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
-#include "persistence/SaveGameManager.h"
 #include "services/PlatformServices.h"
 #include "platform/Engine.h"
 #include "platform/ScriptPlayer.h"
@@ -150,7 +150,9 @@ nlohmann::json raceSummary(Engine& e) {
         } else {
             j["results"] = nullptr;
         }
-        j["pause"] = {{"times", r.timesPaused}, {"gameSeconds", r.gameSecondsPaused}};
+        j["pause"] = {{"times", r.timesPaused},
+                      {"gameSeconds", r.gameSecondsPaused},
+                      {"resumedAt", at(r.resumedAtReal)}};
     }
     return j;
 }
@@ -222,13 +224,14 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     // From the start of the process to the end of the first frame (null when no frame ran).
     j["startupSeconds"] = startupSeconds < 0 ? nlohmann::json(nullptr) : nlohmann::json(startupSeconds);
     j["seed"] = o.seed;
-    // The saved cash as the run leaves it.
-    j["cash"] = SaveGameManager::getTotalMoney();
     j["level"] = o.level;
     j["mode"] = o.mode;
     j["scene"] = engine.sceneName();
     j["language"] = LocalizeAtlas::currentLanguage();
     j["services"] = services::summary();
+    content::CarCatalogue catalogue;
+    std::string catalogueError;
+    j["garage"] = content::loadCarCatalogue(catalogue, catalogueError) ? content::garageSummary(catalogue) : nullptr;
     return j;
 }
 

@@ -23,6 +23,9 @@ struct RunOptions {
     std::uint64_t seed = 1;
     bool json = false;
     bool fullscreen = false;
+    /// Window size in pixels (--size WxH).
+    int windowWidth = 1280;
+    int windowHeight = 720;
     /// "hold" (hold the gas), "autopilot" or "off" (nobody drives).
     std::string drive = "hold";
     std::string prefsPath;

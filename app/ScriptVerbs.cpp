@@ -1,8 +1,12 @@
 #include "app/ScriptVerbs.h"
 
 #include <charconv>
+#include <memory>
 #include <string>
 
+#include "hud/HUDManager.h"
+#include "hud/HudNames.h"
+#include "menus/GarageScriptVerbs.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/ScriptPlayer.h"
@@ -24,6 +28,29 @@ bool inRace(Engine& e) {
 
 void stopAutopilot(Engine& e) {
     if (GameObject* a = e.find(Autopilot::kObjectName)) e.destroy(*a);
+}
+
+/// "pause" and "resume": through the back key (the default) or the application losing and
+/// getting back the focus. The pause menu stays open when the focus comes back, so "resume focus"
+/// comes back and then presses the back key, as a player would.
+ScriptPlayer::Verb pauseVerb(bool pause, std::shared_ptr<bool> away) {
+    return {[pause, away](ScriptPlayer& p, const ScriptLine& l) -> std::string {
+                const std::string how = l.args.empty() ? "back" : l.args[0];
+                if (how != "back" && how != "focus") return l.verb + " takes back or focus, not \"" + how + "\"";
+                Engine& e = p.engine();
+                if (!e.findComponent<HUDManager>(hud::kObjectName, Lookup::Optional))
+                    return l.verb + " needs a race with the full HUD";
+                if (how == "focus") {
+                    if (*away == pause)
+                        return pause ? "the game is already in the background" : "the game is not in the background";
+                    *away = pause;
+                    e.sendApplicationPause(pause);
+                    if (pause) return {};
+                }
+                p.pressKey(Key::Back);
+                return {};
+            },
+            0, 1, false, pause ? "pause [back|focus]" : "resume [back|focus]"};
 }
 
 }  // namespace
@@ -64,6 +91,10 @@ void addGameScriptVerbs(ScriptPlayer& player) {
                                 return {};
                             },
                             1, 1, true, "cash N"});
+    auto away = std::make_shared<bool>(false);
+    player.addVerb("pause", pauseVerb(true, away));
+    player.addVerb("resume", pauseVerb(false, away));
+    addGarageScriptVerbs(player);
 }
 
 }  // namespace rl::app

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/RaceSetup.h"
 #include "app/StartFlow.h"
 #include "content/DesignerData.h"
@@ -31,6 +33,8 @@ int runWindow(const RunOptions& o) {
     WindowLoop loop(engine);
     WindowLoop::Options wo;
     wo.window.fullscreen = o.fullscreen;
+    wo.window.width = o.windowWidth;
+    wo.window.height = o.windowHeight;
     wo.dataDir = content::dataDir();
     if (const char* font = std::getenv(kFontSetting)) wo.fontPath = font;
     std::string error;
@@ -83,8 +87,29 @@ int runWindow(const RunOptions& o) {
         loop.run(o.frames);
         loop.setBeforeFrame({});
         const FrameTimings& t = loop.timings();
-        std::printf("rushlane: %ld frames at %dx%d, %.1f fps; logic %.2f ms, drawing %.2f ms per frame\n", t.frames,
-                    loop.width(), loop.height(), t.fps(), t.logicMs, t.drawMs);
+        if (o.json) {
+            const nlohmann::json j = {{"frames", t.frames},
+                                      {"width", loop.width()},
+                                      {"height", loop.height()},
+                                      {"fps", t.fps()},
+                                      {"logicMs", t.logicMs},
+                                      {"drawMs", t.drawMs},
+                                      {"sceneMs", t.sceneMs},
+                                      {"uiMs", t.uiMs},
+                                      {"drawCalls", t.drawCalls},
+                                      {"sceneDrawCalls", t.sceneDrawCalls},
+                                      {"triangles", t.triangles},
+                                      {"renderersDrawn", t.renderersDrawn},
+                                      {"renderersCulled", t.renderersCulled}};
+            std::printf("%s\n", j.dump().c_str());
+        } else {
+            std::printf("rushlane: %ld frames at %dx%d, %.1f fps; logic %.2f ms, drawing %.2f ms per frame\n", t.frames,
+                        loop.width(), loop.height(), t.fps(), t.logicMs, t.drawMs);
+            std::printf("rushlane: per frame %.0f draw calls (%.0f scene), %.0f triangles, %.0f renderers drawn, %.0f "
+                        "culled; scene %.2f ms, UI %.2f ms, swap %.2f ms\n",
+                        t.drawCalls, t.sceneDrawCalls, t.triangles, t.renderersDrawn, t.renderersCulled, t.sceneMs,
+                        t.uiMs, t.drawMs - t.sceneMs - t.uiMs);
+        }
         if (!o.screenshot.empty()) {
             if (!loop.saveScreenshot(o.screenshot)) return 1;
             std::printf("rushlane: screenshot saved to %s\n", o.screenshot.c_str());

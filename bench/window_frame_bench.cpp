@@ -2,6 +2,7 @@
 // into game logic and drawing. Needs a display: run it through scripts/bench_window.sh (Xvfb).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -68,9 +69,27 @@ void BM_WindowRaceFrame(benchmark::State& state) {
     for (auto _ : state) loop.frame(1.0f / 60.0f);
     const rl::FrameTimings& t = loop.timings();
     const double n = static_cast<double>(t.frames - before);
-    state.counters["logic_ms"] = (t.logicMs * static_cast<double>(t.frames) - logic0) / n;
-    state.counters["draw_ms"] = (t.drawMs * static_cast<double>(t.frames) - draw0) / n;
+    const double logicMs = (t.logicMs * static_cast<double>(t.frames) - logic0) / n;
+    const double drawMs = (t.drawMs * static_cast<double>(t.frames) - draw0) / n;
+    state.counters["logic_ms"] = logicMs;
+    state.counters["draw_ms"] = drawMs;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // Means over the drawn frames, as the renderers counted them.
+    state.counters["draw_calls"] = t.drawCalls;
+    state.counters["scene_calls"] = t.sceneDrawCalls;
+    state.counters["triangles"] = t.triangles;
+    state.counters["drawn"] = t.renderersDrawn;
+    state.counters["culled"] = t.renderersCulled;
+    state.counters["scene_ms"] = t.sceneMs;
+    // The same window cleared and shown with nothing drawn, timed over as many frames.
+    const auto t0 = std::chrono::steady_clock::now();
+    for (long i = 0; i < static_cast<long>(state.iterations()); ++i) loop.emptyFrame();
+    const double emptyMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
+        static_cast<double>(state.iterations());
+    state.counters["empty_ms"] = emptyMs;
+    state.counters["full_over_empty"] = emptyMs > 0 ? (logicMs + drawMs) / emptyMs : 0.0;
+    state.SetLabel(rl::GameStateManager::getSelectedLevelName());
     rl::log::setSink(std::move(quiet));
 }
 

@@ -1,6 +1,7 @@
 #include "content/CarCatalogue.h"
 
 #include "content/DesignerData.h"
+#include "persistence/SaveGameManager.h"
 #include "state/GameStateManager.h"
 
 namespace rl::content {
@@ -81,6 +82,33 @@ bool loadCarCatalogue(CarCatalogue& out, std::string& error) {
     const nlohmann::json data = loadDataFile("cars.json", error);
     if (data.is_null()) return false;
     return parseCarCatalogue(data, out, error);
+}
+
+nlohmann::json garageSummary(const CarCatalogue& catalogue) {
+    using SGM = SaveGameManager;
+    nlohmann::json owned = nlohmann::json::array(), levels = nlohmann::json::object(),
+                   paints = nlohmann::json::object(), wheels = nlohmann::json::object();
+    for (const CarRecord& r : catalogue.cars) {
+        CarProperties car(r);
+        car.load();
+        const std::string id = std::to_string(r.carID);
+        if (car.isAvailable()) owned.push_back(r.carID);
+        if (car.getSpeedLevel() + car.getHandlingLevel() + car.getBrakingLevel() > 0)
+            levels[id] = {car.getSpeedLevel(), car.getHandlingLevel(), car.getBrakingLevel()};
+        nlohmann::json p = nlohmann::json::array(), w = nlohmann::json::array();
+        const bool paintOwned[] = {SGM::getColor3AvailableForCar(r.carID), SGM::getColor4AvailableForCar(r.carID),
+                                   SGM::getColor5AvailableForCar(r.carID), SGM::getColor6AvailableForCar(r.carID)};
+        const bool wheelOwned[] = {SGM::getWheel4AvailableForCar(r.carID), SGM::getWheel5AvailableForCar(r.carID),
+                                   SGM::getWheel6AvailableForCar(r.carID), SGM::getWheel7AvailableForCar(r.carID)};
+        for (int k = 0; k < 4; ++k) {
+            if (paintOwned[k]) p.push_back(3 + k);
+            if (wheelOwned[k]) w.push_back(4 + k);
+        }
+        if (!p.empty()) paints[id] = p;
+        if (!w.empty()) wheels[id] = w;
+    }
+    return {{"cash", SGM::getTotalMoney()}, {"owned", owned},   {"levels", levels},
+            {"paints", paints},           {"wheels", wheels}, {"lastSelected", SGM::getLastSelectedCarNo()}};
 }
 
 const CarRecord* findCar(const CarCatalogue& catalogue, int carNo) {

@@ -26,6 +26,11 @@ bool parseCarCatalogue(const nlohmann::json& data, CarCatalogue& out, std::strin
 /// Reads data/cars.json and parses it.
 bool loadCarCatalogue(CarCatalogue& out, std::string& error);
 
+/// The player's garage as saved, for the headless run's JSON: "cash", "owned" (car ids),
+/// "levels" (by car id, [speed, handling, braking], only for cars with one above 0), "paints"
+/// and "wheels" (by car id, the bought paint and wheel-set indices), "lastSelected".
+nlohmann::json garageSummary(const CarCatalogue& catalogue);
+
 /// The record of catalogue car `carNo` (0-based, = carID - 1) or nullptr.
 const CarRecord* findCar(const CarCatalogue& catalogue, int carNo);
 

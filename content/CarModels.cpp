@@ -452,6 +452,12 @@ bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
     try {
         for (std::size_t i = 0; i < data["cars"].size(); ++i) registerPlayerCar(specOf(data["cars"][i], std::to_string(i)));
         if (data.contains("daily")) registerPlayerCar(specOf(data["daily"], carparts::kDailyCarId));
+        // The hub of each wheel set the garage sells.
+        const auto& hubs = data.contains("garage") ? data["garage"].value("wheelColors", nlohmann::json::array())
+                                                   : nlohmann::json::array();
+        for (std::size_t n = 0; n < hubs.size(); ++n)
+            res.addMaterial(carparts::kWheelHubMaterialPrefix + std::to_string(n),
+                            makeMaterial("hub_krom_" + std::to_string(n), colorOf(hubs[n], kChrome)));
         // The garage's models: the same cars without their driving parts.
         for (std::size_t i = 0; i < data["cars"].size(); ++i) {
             const CarSpec model = specOf(data["cars"][i], std::to_string(i));

@@ -7,11 +7,14 @@
 
 #include "content/CarCatalogue.h"
 #include "content/CarModels.h"
+#include "content/DesignerData.h"
+#include "menus/ButtonRelay.h"
 #include "menus/CarProperties.h"
 #include "menus/CarSelectOSDManager.h"
 #include "menus/CarSelectUnlockManager.h"
+#include "menus/GameModeOSDManager.h"
 #include "menus/GarageOrbitCamera.h"
-#include "menus/GarageRelays.h"
+#include "menus/LocalizeAtlas.h"
 #include "menus/ShopManager.h"
 #include "menus/Turntable.h"
 #include "platform/Camera.h"
@@ -21,6 +24,7 @@
 #include "platform/Renderer.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiInspect.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiSprite.h"
@@ -46,6 +50,14 @@ const Color kAccent{0.96f, 0.62f, 0.1f, 1};
 const Color kButtonColor{0.2f, 0.24f, 0.3f, 1};
 const Color kLockColor{0.12f, 0.12f, 0.14f, 0.94f};
 
+/// Label keys of the garage's fixed texts, by their English text.
+constexpr std::pair<std::string_view, std::string_view> kLabelKeys[] = {
+    {"BACK", "label_back"},        {"PLAY", "label_play"},          {"BUY", "label_buy"},
+    {"PAINT", "label_paint"},      {"WHEELS", "label_wheels"},      {"UPGRADE", "label_upgrade"},
+    {"YES", "label_yes"},          {"NO", "label_no"},              {"OK", "label_ok"},
+    {"SPEED", "label_upg_speed"},  {"HANDLING", "label_upg_handling"}, {"BRAKING", "label_upg_braking"},
+    {"MAX", "label_max"},          {"EXTRA LIFE", "label_extra_life"}};
+
 struct Builder {
     Engine& e;
     GameObject* garage = nullptr;
@@ -61,11 +73,14 @@ struct Builder {
                    Vec2 size, int depth, UiAlign align = UiAlign::Center, Color color = Color{1, 1, 1, 1}) {
         UiLabel& l = node(name, parent, pos).addComponent<UiLabel>();
         l.setText(text);
+        for (const auto& [english, key] : kLabelKeys)
+            if (english == text) l.setKey(std::string(key), text);
         l.fontSize = fontSize;
         l.size = size;
         l.depth = depth;
         l.align = align;
         l.color = color;
+        l.overflow = UiOverflow::Shrink;
         return l;
     }
 
@@ -86,7 +101,7 @@ struct Builder {
         b.size = size;
         b.color = color;
         b.depth = depth;
-        if (const ButtonRelay* relay = findGarageRelay(relayClass)) {
+        if (const RelayBinding* relay = ButtonRelay::binding(relayClass)) {
             b.target = e.find(relay->objectName);
             b.onClick = std::string(relay->operation);
         }
@@ -108,6 +123,7 @@ struct Builder {
 GameObject& dialog(Builder& b, GameObject& ui, const std::string& name, std::string_view yesRelay,
                    std::string_view noRelay, UiLabel*& text, const char* yesText = "YES", const char* noText = "NO") {
     GameObject& panel = b.node(name, ui, {0, -SlidingDialog::kTravel, 0});
+    panel.setTag(kUiDialogTag);
     b.sprite(name + "_bg", panel, {0, 0, 0}, {640, 280}, kPanelColor, kDialogDepth);
     b.sprite(name + "_edge", panel, {0, 136, 0}, {640, 8}, kAccent, kDialogDepth + 1);
     text = &b.label(name + "_text", panel, {0, 50, 0}, "", 34, {600, 60}, kDialogDepth + 2);
@@ -124,8 +140,8 @@ GameObject& dialog(Builder& b, GameObject& ui, const std::string& name, std::str
 MeshPtr platformMesh() {
     MeshBuilder mb("garage_platform");
     // A low octagonal drum: a cylinder along x turned upright by its object.
-    mb.slot(0).cylinderX({0, 0, 0}, 34.0f, 2.4f, 24);
-    mb.slot(1).cylinderX({0, 0, 0}, 35.5f, 1.2f, 24);
+    mb.slot(0).cylinderX({0, 0, 0}, 28.0f, 2.4f, 24);
+    mb.slot(1).cylinderX({0, 0, 0}, 29.5f, 1.2f, 24);
     return mb.build();
 }
 
@@ -218,9 +234,9 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     b.sprite("cash_coin", cashPanel, {-100, 0, 0}, {36, 36}, kAccent, kScreenDepth + 1, "glow");
     UiLabel& cashLabel = b.label("totalMoneyLabel", cashPanel, {20, 0, 0}, "0", 36, {200, 60}, kScreenDepth + 1,
                                  UiAlign::Right);
-    GameObject& extraLife = b.node("sprite_extra_life", ui, {hw - 150, kHalfHeight - 120, 0});
+    GameObject& extraLife = b.node("sprite_extra_life", ui, {0, kHalfHeight - 105, 0});
     b.sprite("extra_life_bg", extraLife, {0, 0, 0}, {220, 44}, Color{0.75f, 0.12f, 0.16f, 0.9f}, kScreenDepth);
-    b.label("extra_life_text", extraLife, {0, 0, 0}, "+1 EXTRA LIFE", 26, {220, 44}, kScreenDepth + 1);
+    b.label("extra_life_text", extraLife, {0, 0, 0}, "EXTRA LIFE", 26, {220, 44}, kScreenDepth + 1);
 
     UiButton& prev = b.button("button_prev_car", ui, {-hw + 60, 40, 0}, {80, 130}, kPanelColor, "<", "PrevCarButton",
                               kScreenDepth, 60);
@@ -228,21 +244,22 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
                               kScreenDepth, 60);
 
     // Figures: always on show at the right, with the fully-upgraded marker on each bar.
-    GameObject& stats = b.node("panel_stats", ui, {hw - 240, 160, 0});
-    b.sprite("stats_bg", stats, {0, -50, 0}, {420, 170}, kPanelColor, kScreenDepth);
+    GameObject& stats = b.node("panel_stats", ui, {hw - 240, 255, 0});
+    b.sprite("stats_bg", stats, {0, -50, 0}, {470, 170}, kPanelColor, kScreenDepth);
     std::array<FigureWidgets, 3> figures{};
     const char* figureNames[3] = {"SPEED", "HANDLING", "BRAKING"};
     const char* figureKeys[3] = {"speed", "handling", "braking"};
     for (int f = 0; f < 3; ++f) {
         const float y = -50.0f * static_cast<float>(f);
         const std::string k = figureKeys[f];
-        b.label("label_" + k, stats, {-150, y, 0}, figureNames[f], 22, {120, 40}, kScreenDepth + 1, UiAlign::Left);
-        b.sprite(k + "Slider_bg", stats, {35, y, 0}, {250, 16}, Color{1, 1, 1, 0.15f}, kScreenDepth + 1);
-        UiSprite& bar = b.sprite(k + "Slider", stats, {35, y, 0}, {250, 16}, kAccent, kScreenDepth + 2);
-        GameObject& barOrigin = b.node(k + "_bar_origin", stats, {35 - 125, y, 0});
+        b.label("label_" + k, stats, {-170, y, 0}, figureNames[f], 22, {110, 40}, kScreenDepth + 1, UiAlign::Left)
+            .overflow = UiOverflow::Shrink;
+        b.sprite(k + "Slider_bg", stats, {10, y, 0}, {250, 16}, Color{1, 1, 1, 0.15f}, kScreenDepth + 1);
+        UiSprite& bar = b.sprite(k + "Slider", stats, {10, y, 0}, {250, 16}, kAccent, kScreenDepth + 2);
+        GameObject& barOrigin = b.node(k + "_bar_origin", stats, {10 - 125, y, 0});
         GameObject& marker = b.node("sprite_max_" + k + "_indicator", barOrigin, {0, 0, 0});
         b.sprite(k + "_marker", marker, {0, 0, 0}, {4, 26}, Color{1, 1, 1, 0.9f}, kScreenDepth + 3);
-        UiLabel& value = b.label("value_cur" + k, stats, {185, y, 0}, "", 24, {70, 40}, kScreenDepth + 1,
+        UiLabel& value = b.label("value_cur" + k, stats, {195, y, 0}, "", 24, {60, 40}, kScreenDepth + 1,
                                  UiAlign::Right);
         figures[static_cast<std::size_t>(f)].bar = &bar;
         figures[static_cast<std::size_t>(f)].value = &value;
@@ -339,7 +356,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
                                 kScreenDepth + 3);
         GameObject& maxed = b.node("panel_" + k + "_maxed_out", upgradePanel, {x, -12, 0});
         b.sprite("maxed_bg_" + k, maxed, {0, 0, 0}, {220, 64}, Color{0.2f, 0.5f, 0.3f, 1}, kScreenDepth + 2);
-        b.label("maxed_text_" + k, maxed, {0, 0, 0}, "MAXED OUT", 26, {220, 64}, kScreenDepth + 3);
+        b.label("maxed_text_" + k, maxed, {0, 0, 0}, "MAX", 26, {220, 64}, kScreenDepth + 3);
         figures[static_cast<std::size_t>(f)].offer = &offer;
         figures[static_cast<std::size_t>(f)].maxedOut = &maxed;
         figures[static_cast<std::size_t>(f)].cost = &cost;
@@ -454,12 +471,50 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     shop.rtsCam = &orbit;
 }
 
+/// The mode select: a button per mode over the garage's room.
+void buildModeSelect(Engine& e) {
+    buildRoom(e);
+    Builder b{e};
+    GameObject& managerObject = e.createObject(kGameModeOSDManagerName);
+    b.garage = &managerObject;
+    managerObject.addComponent<GameModeOSDManager>();
+    GameObject& cam = e.createObject("Main Camera");
+    cam.setTag(kMainCameraTag);
+    cam.setLocalPosition({0, 30, -90});
+    cam.setLocalEulerAngles({12, 0, 0});
+    Camera& camera = cam.addComponent<Camera>();
+    camera.background = e.renderSettings().skyHorizon;
+    GameObject& ui = e.createObject("GameModeUI");
+    ui.addComponent<UiCanvas>();
+    const float hw = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
+    b.garageButton("button_back", ui, {-hw + 95, kHalfHeight - 50, 0}, {160, 64}, kButtonColor, "BACK", "backPressed",
+                   kScreenDepth);
+    b.label("label_mode_title", ui, {0, kHalfHeight - 50, 0}, "GAME MODE", 44, {600, 60}, kScreenDepth);
+    struct ModeButton {
+        const char* name;
+        const char* text;
+        const char* operation;
+    };
+    const ModeButton modes[] = {{"button_one_way", "ONE WAY", "oneWayPressed"},
+                                {"button_two_way", "TWO WAY", "twoWayPressed"},
+                                {"button_time_attack", "TIME ATTACK", "timeAttackPressed"},
+                                {"button_free_ride", "FREE RIDE", "relaxPressed"},
+                                {"button_police_chase", "POLICE CHASE", "policeChasePressed"}};
+    for (int i = 0; i < 5; ++i) {
+        UiButton& button = b.garageButton(modes[i].name, ui, {0, 170.0f - 85.0f * static_cast<float>(i), 0}, {420, 70},
+                                          i == 4 ? kButtonColor : kAccent, modes[i].text, modes[i].operation, kScreenDepth);
+        if (i == 4) button.interactable = GameStateManager::isPoliceCar();
+    }
+}
+
 }  // namespace
 
 bool registerGarageScene(Engine& engine, std::string& error) {
+    LocalizeAtlas::ensureTable(dataDir());
     auto catalogue = std::make_shared<CarCatalogue>();
     if (!loadCarCatalogue(*catalogue, error)) return false;
     engine.registerScene(scenes::kCarSelect, [catalogue](Engine& e) { buildGarage(e, catalogue); });
+    engine.registerScene(scenes::kGameMode, buildModeSelect);
     return true;
 }
 

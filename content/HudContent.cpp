@@ -33,7 +33,7 @@ constexpr float kHalfHeight = UiCanvas::kHeight * 0.5f;
 constexpr int kControlsDepth = 40;
 constexpr int kHudDepth = 60;
 constexpr int kWowDepth = 80;
-constexpr int kCountdownDepth = 120;
+constexpr int kCountdownDepth = 210;  // over the fader, under the pause pages
 constexpr int kFaderDepth = 200;
 constexpr int kMenuDepth = 220;
 
@@ -120,7 +120,7 @@ GameObject& indicator(Builder& b, GameObject& anchor, const char* name, float hi
     b.sprite(backgroundName ? backgroundName : (std::string(name) + "_Bg").c_str(), p, {0, 0}, {180, 72}, "hud_panel",
              kPanelTint, kHudDepth);
     b.sprite((std::string(name) + "_Stripe").c_str(), p, {-84, 0}, {8, 56}, "", accent, kHudDepth + 1);
-    b.label((std::string(name) + "_Caption").c_str(), p, {4, 18}, {160, 22}, 18, kCaption, kHudDepth + 3,
+    b.label((std::string(name) + "_Caption").c_str(), p, {4, 18}, {160, 24}, 22, kCaption, kHudDepth + 3,
             hudLabel(caption));
     b.label(valueName, p, {4, -10}, {160, 40}, 36, accent, kHudDepth + 3, "0");
     return p;
@@ -135,7 +135,7 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     GameObject& money = b.panel(kMoneyBackgroundPanel, left, {0, 0});
     b.sprite("Score_Plate", money, {190, 318}, {340, 118}, "hud_panel", kPanelTint, kHudDepth);
     GameObject& score = b.panel(kScorePanel, left, {0, 0});
-    b.label("Score_Caption", score, {110, 356}, {180, 24}, 20, kCaption, kHudDepth + 3, hudLabel("label_score"),
+    b.label("Score_Caption", score, {110, 356}, {180, 26}, 24, kCaption, kHudDepth + 3, hudLabel("label_score"),
             UiAlign::Left);
     b.label(kScoreValue, score, {150, 318}, {260, 56}, 52, kAccent, kHudDepth + 3, "0", UiAlign::Left);
     b.sprite(kScoreUp1, score, {322, 330}, {26, 26}, "hud_arrow_up", Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3);
@@ -154,7 +154,7 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     // The clock of the timed modes, top centre.
     GameObject& clock = b.panel(kTimeLeftPanel, hud, {0, 0});
     b.sprite("TimeLeft_Plate", clock, {0, 330}, {220, 96}, "hud_panel", kPanelTint, kHudDepth);
-    b.label("TimeLeft_Caption", clock, {0, 360}, {200, 24}, 20, kCaption, kHudDepth + 3, hudLabel("label_time_left"));
+    b.label("TimeLeft_Caption", clock, {0, 360}, {200, 24}, 22, kCaption, kHudDepth + 3, hudLabel("label_time_left"));
     b.label(kTimeLeftValue, clock, {0, 322}, {200, 56}, 52, Color{1, 1, 1, 1}, kHudDepth + 3, "100.0");
     b.label(kTimeLeftPlus, clock, {0, 250}, {200, 50}, 44, Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3, "+15")
         .gameObject()
@@ -171,8 +171,8 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     // Speedometer and pause button, top right; the top-speed indicator slides in from the right.
     b.sprite("Speed_Plate", right, {-200, 318}, {220, 118}, "hud_panel", kPanelTint, kHudDepth);
     b.label(kSpeedValue, right, {-210, 326}, {180, 64}, 62, Color{1, 1, 1, 1}, kHudDepth + 3, "", UiAlign::Center);
-    b.label("Speed_Unit", right, {-210, 278}, {120, 22}, 20, kCaption, kHudDepth + 3, hudLabel("label_speed_unit"));
-    b.button(kPauseButton, right, {-50, 330}, {72, 72}, kPanelTint, "pausePressed", {}, kHudDepth + 4, "hud_round");
+    b.label("Speed_Unit", right, {-210, 278}, {120, 24}, 22, kCaption, kHudDepth + 3, hudLabel("label_speed_unit"));
+    b.button(kPauseButton, right, {-50, 330}, {72, 72}, kPanelTint, kPausePressed, {}, kHudDepth + 4, "hud_round");
     b.sprite("Pause_Icon", *b.e_.find(kPauseButton), {0, 0}, {40, 40}, "hud_pause", Color{1, 1, 1, 1}, kHudDepth + 6);
     GameObject& topAnchor = b.node("Anchor_TopSpeed", right, {-120, 190});
     indicator(b, topAnchor, kTopSpeedPanel, HUDManager::kPanelHideX, "label_top_speed", kTopSpeedValue, nullptr,
@@ -275,10 +275,10 @@ void buildPauseMenu(Builder& b, GameObject& canvas) {
         const char* op;
         const char* label;
         Color tint;
-    } rows[] = {{kResumeButton, "pausePressed", "label_resume", kGreenTint},
-                {kRestartButton, "restartPressed", "label_restart", kButtonTint},
-                {kOptionsButton, "optionsPressed", "label_options", kButtonTint},
-                {kMainMenuButton, "mainMenuPressed", "label_main_menu", kRedTint}};
+    } rows[] = {{kResumeButton, kPausePressed, "label_resume", kGreenTint},
+                {kRestartButton, kRestartPressed, "label_restart", kButtonTint},
+                {kOptionsButton, kOptionsPressed, "label_options", kButtonTint},
+                {kMainMenuButton, kMainMenuPressed, "label_main_menu", kRedTint}};
     float y = 120;
     for (const auto& r : rows) {
         b.button(r.name, menu, {0, y}, {400, 80}, r.tint, r.op, hudLabel(r.label), kMenuDepth + 4);
@@ -291,21 +291,23 @@ void buildOptionsPage(Builder& b, GameObject& canvas) {
     b.sprite("Options_Plate", page, {0, 0}, {640, 600}, "hud_panel", kPanelTint, kMenuDepth);
     b.label("Options_Title", page, {0, 240}, {600, 70}, 56, kAccent, kMenuDepth + 3, hudLabel("label_options"));
     b.label("Steering_Caption", page, {-150, 150}, {260, 40}, 30, kCaption, kMenuDepth + 3, hudLabel("label_steering"));
-    UiButton& steer = b.button(kSteeringButton, page, {150, 150}, {260, 72}, kButtonTint, "steeringTypePressed", {},
+    UiButton& steer = b.button(kSteeringButton, page, {150, 150}, {260, 72}, kButtonTint, kSteeringTypePressed, {},
                                kMenuDepth + 4);
     b.label(kSteeringCaption, steer.gameObject(), {0, 0}, {260, 60}, 32, Color{1, 1, 1, 1}, kMenuDepth + 6,
             hudLabel("label_tilt"));
     b.label("Acceleration_Caption", page, {-150, 60}, {260, 40}, 30, kCaption, kMenuDepth + 3,
             hudLabel("label_acceleration"));
-    UiButton& acc = b.button(kAccelerationButton, page, {150, 60}, {260, 72}, kButtonTint, "accelerationTypePressed",
+    UiButton& acc = b.button(kAccelerationButton, page, {150, 60}, {260, 72}, kButtonTint, kAccelerationTypePressed,
                              {}, kMenuDepth + 4);
     b.label(kAccelerationCaption, acc.gameObject(), {0, 0}, {260, 60}, 32, Color{1, 1, 1, 1}, kMenuDepth + 6,
             hudLabel("label_manual"));
     const struct {
         const char* name;
         const char* label;
+        const char* onChange;
         float y;
-    } sliders[] = {{kSoundSlider, "label_sound", -40}, {kMusicSlider, "label_music", -120}};
+    } sliders[] = {{kSoundSlider, "label_sound", kSoundSliderChanged, -40},
+                   {kMusicSlider, "label_music", kMusicSliderChanged, -120}};
     for (const auto& s : sliders) {
         b.label((std::string(s.name) + "_Caption").c_str(), page, {-150, s.y}, {260, 40}, 30, kCaption, kMenuDepth + 3,
                 hudLabel(s.label));
@@ -313,9 +315,12 @@ void buildOptionsPage(Builder& b, GameObject& canvas) {
         UiSlider& sl = o.addComponent<UiSlider>();
         sl.size = {260, 36};
         sl.color = Color{0.3f, 0.34f, 0.45f, 1};
+        sl.fillColor = kAccent;
         sl.depth = kMenuDepth + 4;
+        sl.target = &b.hud_;
+        sl.onChange = s.onChange;
     }
-    b.button(kOptionsOkButton, page, {0, -230}, {300, 80}, kGreenTint, "optionsOKPressed", hudLabel("label_ok"),
+    b.button(kOptionsOkButton, page, {0, -230}, {300, 80}, kGreenTint, kOptionsOkPressed, hudLabel("label_ok"),
              kMenuDepth + 4);
 }
 
@@ -327,11 +332,11 @@ void buildGameOver(Builder& b, GameObject& canvas) {
     b.label("FinalScore_Caption", over, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3,
             hudLabel("label_final_score"));
     b.label(kFinalScore, over, {0, 40}, {600, 90}, 84, kAccent, kMenuDepth + 3, "0");
-    b.button(kGameOverRestart, over, {0, -70}, {420, 80}, kGreenTint, "restartPressed", hudLabel("label_restart"),
+    b.button(kGameOverRestart, over, {0, -70}, {420, 80}, kGreenTint, kRestartPressed, hudLabel("label_restart"),
              kMenuDepth + 4);
-    b.button(kGameOverMainMenu, over, {-110, -170}, {200, 72}, kButtonTint, "mainMenuPressed",
+    b.button(kGameOverMainMenu, over, {-110, -170}, {200, 72}, kButtonTint, kMainMenuPressed,
              hudLabel("label_main_menu"), kMenuDepth + 4);
-    b.button(kGameOverGarage, over, {110, -170}, {200, 72}, kButtonTint, "garagePressed", hudLabel("label_garage"),
+    b.button(kGameOverGarage, over, {110, -170}, {200, 72}, kButtonTint, kGaragePressed, hudLabel("label_garage"),
              kMenuDepth + 4);
     b.button(kWatchAndShare, over, {0, -250}, {200, 50}, kButtonTint, nullptr, {}, kMenuDepth + 4);
 }
@@ -351,7 +356,7 @@ void addRaceHud(Engine& e) {
     buildDrivingHud(b, canvas, halfWidth);
     buildControls(b, canvas, halfWidth);
     buildBonusItems(b, canvas);
-    b.label(kCountdown, canvas, {0, 90}, {600, 180}, 170, kAccent, kCountdownDepth, "");
+    b.label(kCountdown, canvas, {0, 200}, {600, 180}, 170, kAccent, kCountdownDepth, "");
 
     GameObject& thunder = b.node(kWhiteThunder, canvas, {0, 0});
     UiSprite& t = thunder.addComponent<UiSprite>();

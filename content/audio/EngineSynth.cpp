@@ -61,11 +61,17 @@ Buffer synthEngine(const EngineRecipe& r, double seconds) {
         tone.process(x);
         return tone.low;
     });
+    normalize(b, 1.0f);
+    for (float& x : b) x = saturate(x, r.drive);
+    // After the saturation, whose uneven halves would leave an offset: the rumble below the
+    // firing rate goes, and what is left of the mean over the whole loop with it.
     OnePoleHighPass dc;
     dc.setCutoff(25.0f);
     filterLoop(b, [&](float x) { return dc.process(x); });
-    normalize(b, 1.0f);
-    for (float& x : b) x = saturate(x, r.drive);
+    double sum = 0.0;
+    for (float x : b) sum += x;
+    const float mean = static_cast<float>(sum / static_cast<double>(b.size()));
+    for (float& x : b) x -= mean;
     normalize(b, 0.85f);
     return b;
 }

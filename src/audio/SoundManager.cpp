@@ -125,6 +125,14 @@ void SoundManager::setSoundVolume(float volume) {
 
 void SoundManager::setMusicVolume(float volume) {
     musicVolume = volume;
+    // The slider has the last word: a fade-in of the music under way ends where the slider is.
+    if (musicFadeIn_) {
+        stopRoutine(musicFadeIn_);
+        musicFadeIn_ = 0;
+        fadingIn = false;
+    }
+    for (AudioSource* music : {audioSourceMainMenuMusic, audioSourceInGameMusic})
+        if (music && tweens_.running(*music) && !music->isPaused()) tweens_.cancel(*music);
     setVol(audioSourceMainMenuMusic, MENU_MUSIC_VOLUME_KATSAYISI * musicVolume);
     setVol(audioSourceInGameMusic, MUSIC_VOLUME_KATSAYISI * musicVolume);
 }
@@ -297,7 +305,8 @@ void SoundManager::stopMusic() {
 void SoundManager::resumeMusic() {
     waitingMusicHeld_ = false;
     if (!waitingRaceMusic_.empty()) return;  // starts with its fade once made
-    if (audioSourceInGameMusic) audioSourceInGameMusic->play();
+    // Resumes where it was paused; music already playing goes on without restarting.
+    if (audioSourceInGameMusic && !audioSourceInGameMusic->isPlaying()) audioSourceInGameMusic->play();
 }
 
 // Per-frame fades ------------------------------------------------------------------------------------
@@ -313,6 +322,7 @@ Routine SoundManager::fadeInRoutine(float to, float fadeTime, AudioSource* e) {
         co_await NextFrame{};
     }
     fadingIn = false;
+    if (e == audioSourceInGameMusic || e == audioSourceMainMenuMusic) musicFadeIn_ = 0;
 }
 
 Routine SoundManager::fadeOutRoutine(float fadeTime, AudioSource* e, bool destroyAfter) {
@@ -340,7 +350,8 @@ void SoundManager::fadein(float fadeToVolume, float fadeTime, AudioSource* emitt
         emitter->play();
         return;
     }
-    startRoutine(fadeInRoutine(fadeToVolume, fadeTime, emitter));
+    const RoutineId id = startRoutine(fadeInRoutine(fadeToVolume, fadeTime, emitter));
+    if (emitter == audioSourceInGameMusic || emitter == audioSourceMainMenuMusic) musicFadeIn_ = id;
 }
 
 void SoundManager::fadeout(float fadeTime, AudioSource* emitter) {
@@ -409,8 +420,13 @@ void SoundManager::fadeOutMusic(float t) {
 }
 
 void SoundManager::fadeInMusic(float t) {
-    if (audioSourceInGameMusic)
-        tweens_.start(*audioSourceInGameMusic, MUSIC_VOLUME_KATSAYISI * musicVolume, t, true, "resumeMusic");
+    if (!audioSourceInGameMusic) return;
+    // Heard from the start of the fade: music paused by a fade-out resumes at once, silent, and rises.
+    if (audioSourceInGameMusic->isPaused()) {
+        audioSourceInGameMusic->setVolume(0.0f);
+        resumeMusic();
+    }
+    tweens_.start(*audioSourceInGameMusic, MUSIC_VOLUME_KATSAYISI * musicVolume, t, true, "resumeMusic");
 }
 
 void SoundManager::fadeOutMenuMusic() {

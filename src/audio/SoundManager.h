@@ -235,6 +235,8 @@ private:
     Routine fadeOutRoutine(float fadeTime, AudioSource* e, bool destroyAfter);
 
     VolumeTweens tweens_;
+    /// The per-frame fade-in of a music emitter under way (0: none); the music slider ends it.
+    RoutineId musicFadeIn_ = 0;
     /// Music tracks chosen before their clips were made: started (fading in) once they are.
     std::string waitingRaceMusic_;
     bool waitingMenuMusic_ = false;

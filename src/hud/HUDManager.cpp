@@ -11,12 +11,14 @@
 #include "hud/HudNames.h"
 #include "hud/PoliceChase.h"
 #include "hud/ResultsScreen.h"
+#include "menus/OptionsSliderManager.h"
 #include "persistence/SaveGameManager.h"
 #include "persistence/SecureSaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiSlider.h"
 #include "platform/ui/UiSprite.h"
 #include "state/GameStateManager.h"
 #include "state/SceneNames.h"
@@ -29,12 +31,6 @@ namespace rl {
 using namespace hudnames;
 
 namespace {
-
-template <class T>
-T* widgetNamed(Engine& e, const char* name) {
-    GameObject* o = e.find(name);
-    return o ? o->getComponent<T>() : nullptr;
-}
 
 void setLocalX(GameObject& o, float x) {
     Vec3 p = o.localPosition();
@@ -87,24 +83,26 @@ void IndicatorPanel::setX(float v) {
 
 const MessageTable* HUDManager::messages() const {
     static const MessageTable table = MessageTable()
-                                          .on("pausePressed", &HUDManager::pausePressed)
-                                          .on("pause", &HUDManager::pause)
-                                          .on("restartPressed", &HUDManager::restartPressed)
-                                          .on("mainMenuPressed", &HUDManager::mainMenuPressed)
-                                          .on("garagePressed", &HUDManager::garagePressed)
-                                          .on("optionsPressed", &HUDManager::optionsPressed)
-                                          .on("optionsOKPressed", &HUDManager::optionsOKPressed)
-                                          .on("steeringTypePressed", &HUDManager::steeringTypePressed)
-                                          .on("accelerationTypePressed", &HUDManager::accelerationTypePressed)
+                                          .on(kPausePressed, &HUDManager::pausePressed)
+                                          .on(kPause, &HUDManager::pause)
+                                          .on(kRestartPressed, &HUDManager::restartPressed)
+                                          .on(kMainMenuPressed, &HUDManager::mainMenuPressed)
+                                          .on(kGaragePressed, &HUDManager::garagePressed)
+                                          .on(kOptionsPressed, &HUDManager::optionsPressed)
+                                          .on(kOptionsOkPressed, &HUDManager::optionsOKPressed)
+                                          .on(kSteeringTypePressed, &HUDManager::steeringTypePressed)
+                                          .on(kAccelerationTypePressed, &HUDManager::accelerationTypePressed)
                                           .on(kSetNewScore, &HUDManager::setNewScore)
                                           .on(hud::kPlayGameOverScreenMessage, &HUDManager::playGameOverScreen)
-                                          .on("breakCombo", &HUDManager::breakCombo)
+                                          .on(kBreakCombo, &HUDManager::breakCombo)
                                           .on(hud::kLeftPressedMessage, &HUDManager::leftPressed)
                                           .on(hud::kRightPressedMessage, &HUDManager::rightPressed)
                                           .on(hud::kGasPressedMessage, &HUDManager::gasPressed)
                                           .on(hud::kBrakePressedMessage, &HUDManager::brakePressed)
                                           .on(hud::kSelektorPressedMessage, &HUDManager::selektorPressed)
-                                          .on("fadeBlackUpdate", &HUDManager::fadeBlackUpdate);
+                                          .on(kFadeBlackUpdate, &HUDManager::fadeBlackUpdate)
+                                          .on(kSoundSliderChanged, &HUDManager::soundSliderChanged)
+                                          .on(kMusicSliderChanged, &HUDManager::musicSliderChanged);
     return &table;
 }
 
@@ -128,8 +126,10 @@ void HUDManager::findObjects() {
     cashPanel_ = e.find(kCashPanel);
     moneyBackground_ = e.find(kMoneyBackgroundPanel);
     timeLeftPanel_ = e.find(kTimeLeftPanel);
-    timeLeftText_ = widgetNamed<UiLabel>(e, kTimeLeftValue);
-    dailyCashText_ = widgetNamed<UiLabel>(e, kDailyCashValue);
+    timeLeftText_ = e.findComponent<UiLabel>(kTimeLeftValue, Lookup::Optional);
+    dailyCashText_ = e.findComponent<UiLabel>(kDailyCashValue, Lookup::Optional);
+    soundSlider_ = e.findComponent<UiSlider>(kSoundSlider, Lookup::Optional);
+    musicSlider_ = e.findComponent<UiSlider>(kMusicSlider, Lookup::Optional);
     hudLeft_ = e.find(kHudLeft);
     hudRight_ = e.find(kHudRight);
     buttonPause_ = e.find(kPauseButton);
@@ -140,19 +140,19 @@ void HUDManager::findObjects() {
     lensFlareCamera_ = e.find(kLensFlareCamera);
     scoreUp1_ = e.find(kScoreUp1);
     scoreUp2_ = e.find(kScoreUp2);
-    scoreText_ = widgetNamed<UiLabel>(e, kScoreValue);
-    distanceText_ = widgetNamed<UiLabel>(e, kDistanceValue);
-    speedText_ = widgetNamed<UiLabel>(e, kSpeedValue);
-    oppositeTimerValue_ = widgetNamed<UiLabel>(e, kOppositeValue);
-    topSpeedTimerText_ = widgetNamed<UiLabel>(e, kTopSpeedValue);
-    comboTextValue_ = widgetNamed<UiLabel>(e, kComboValue);
-    comboBackground_ = widgetNamed<UiWidget>(e, kComboBackground);
-    countDownText_ = widgetNamed<UiLabel>(e, kCountdown);
-    finalScore_ = widgetNamed<UiLabel>(e, kFinalScore);
-    steeringCaption_ = widgetNamed<UiLabel>(e, kSteeringCaption);
-    accelerationCaption_ = widgetNamed<UiLabel>(e, kAccelerationCaption);
-    blackFader_ = widgetNamed<UiSprite>(e, kBlackFader);
-    dirtyLens_ = widgetNamed<UiWidget>(e, kDirtyLens);
+    scoreText_ = e.findComponent<UiLabel>(kScoreValue, Lookup::Optional);
+    distanceText_ = e.findComponent<UiLabel>(kDistanceValue, Lookup::Optional);
+    speedText_ = e.findComponent<UiLabel>(kSpeedValue, Lookup::Optional);
+    oppositeTimerValue_ = e.findComponent<UiLabel>(kOppositeValue, Lookup::Optional);
+    topSpeedTimerText_ = e.findComponent<UiLabel>(kTopSpeedValue, Lookup::Optional);
+    comboTextValue_ = e.findComponent<UiLabel>(kComboValue, Lookup::Optional);
+    comboBackground_ = e.findComponent<UiWidget>(kComboBackground, Lookup::Optional);
+    countDownText_ = e.findComponent<UiLabel>(kCountdown, Lookup::Optional);
+    finalScore_ = e.findComponent<UiLabel>(kFinalScore, Lookup::Optional);
+    steeringCaption_ = e.findComponent<UiLabel>(kSteeringCaption, Lookup::Optional);
+    accelerationCaption_ = e.findComponent<UiLabel>(kAccelerationCaption, Lookup::Optional);
+    blackFader_ = e.findComponent<UiSprite>(kBlackFader, Lookup::Optional);
+    dirtyLens_ = e.findComponent<UiWidget>(kDirtyLens, Lookup::Optional);
     whiteThunder_ = e.find(kWhiteThunder);
     buttonSelektor_ = e.find(kSelektorButton);
     buttonSiren_ = e.find(kSirenButton);
@@ -180,9 +180,8 @@ void HUDManager::findObjects() {
     bonus(wowDouble_, kWowDouble);
     bonus(wowCashDouble_, kWowCashDouble);
 
-    if (GameObject* sm = e.find(SoundManager::kObjectName)) soundManager_ = sm->getComponent<SoundManager>();
-    if (GameObject* osm = e.find(kOptionsSliderManager))
-        for (const auto& c : osm->components()) optionsSliderManager_ = c.get();
+    soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName, Lookup::Optional);
+    optionsSliderManager_ = e.findComponent<OptionsSliderManager>(kOptionsSliderManager, Lookup::Optional);
 }
 
 void HUDManager::start() {
@@ -229,8 +228,9 @@ void HUDManager::start() {
     if (wowDouble_.label) wowDouble_.label->setText("+2500");
     if (GameStateManager::gameMode == GameMode::DAILY) {
         for (const char* name : kWowCashTexts)
-            if (UiLabel* l = widgetNamed<UiLabel>(e, name)) l->setText("+" + std::to_string(DAILY_OVERTAKE_BONUS));
-        if (UiLabel* l = widgetNamed<UiLabel>(e, kWowCashDoubleText))
+            if (UiLabel* l = e.findComponent<UiLabel>(name, Lookup::Optional))
+                l->setText("+" + std::to_string(DAILY_OVERTAKE_BONUS));
+        if (UiLabel* l = e.findComponent<UiLabel>(kWowCashDoubleText, Lookup::Optional))
             l->setText("+" + std::to_string(2 * DAILY_OVERTAKE_BONUS));
     }
     if (buttonsPanel_) buttonsShownX_ = buttonsPanel_->localPosition().x;
@@ -268,6 +268,7 @@ void HUDManager::start() {
     setShown(buttonsPanel_, false);
     setShown(hudLeft_, false);
     setShown(hudRight_, false);
+    setupHUDForGameMode();
     if (countDownText_) countDownText_->setText("");
 
     if (GameStateManager::gameMode == GameMode::DAILY) SecureSaveGameManager::saveNextDailyDate();
@@ -1132,7 +1133,12 @@ void HUDManager::optionsPressed() {
     if (curMenu != 0 || menuBusy()) return;
     curMenu = 1;
     setShown(optionsPanel_, true);
-    if (optionsSliderManager_) optionsSliderManager_->gameObject().sendMessage("initSliders");
+    if (optionsSliderManager_) {
+        optionsSliderManager_->initSliders();
+    } else {
+        if (soundSlider_) soundSlider_->setValue(SoundManager::soundVolume);
+        if (musicSlider_) musicSlider_->setValue(SoundManager::musicVolume);
+    }
     if (optionsPanel_) startRoutine(slideTo(optionsPanel_, optionsShownX_, kPageSlide, true, nullptr));
     menuSlide_ = startRoutine(slideTo(buttonsPanel_, buttonsShownX_ - menuDiff, kPageSlide, true, nullptr));
 }
@@ -1155,6 +1161,12 @@ void HUDManager::gasPressed(bool pressed) {
 void HUDManager::brakePressed(bool pressed) {
     if (carMover_) carMover_->setBrakePressed(pressed);
     if (pressed && GameStateManager::gameState == GameState::RUNNING) ++GameStateManager::timesBrakePressed;
+}
+void HUDManager::soundSliderChanged(float volume) {
+    if (soundManager_) soundManager_->setSoundVolume(volume);
+}
+void HUDManager::musicSliderChanged(float volume) {
+    if (soundManager_) soundManager_->setMusicVolume(volume);
 }
 void HUDManager::selektorPressed(bool pressed) {
     if (carMover_) carMover_->turnSelektorOn(pressed);

@@ -15,8 +15,10 @@ class CarMover;
 class GameObject;
 class PoliceChase;
 class ResultsScreen;
+class OptionsSliderManager;
 class SoundManager;
 class UiLabel;
+class UiSlider;
 class UiSprite;
 class UiWidget;
 
@@ -247,6 +249,9 @@ public:
     void gasPressed(bool pressed);
     void brakePressed(bool pressed);
     void selektorPressed(bool pressed);
+    /// The options page's volume sliders (0..1).
+    void soundSliderChanged(float volume);
+    void musicSliderChanged(float volume);
 
     const MessageTable* messages() const override;
 
@@ -325,7 +330,9 @@ private:
     PoliceChase* police_ = nullptr;
     AmbulanceController* ambulanceController_ = nullptr;
     SoundManager* soundManager_ = nullptr;
-    Component* optionsSliderManager_ = nullptr;
+    OptionsSliderManager* optionsSliderManager_ = nullptr;
+    UiSlider* soundSlider_ = nullptr;
+    UiSlider* musicSlider_ = nullptr;
 
     GameObject* scorePanel_ = nullptr;
     GameObject* distancePanel_ = nullptr;

@@ -2,6 +2,9 @@
 // The race HUD's object name and the messages it answers: the control buttons and the race
 // set-up send these to whichever HUD the scene has (the full one or HUDManagerNoUI).
 
+#include "menus/OptionsSliderManager.h"
+#include "state/SceneNames.h"
+
 namespace rl::hud {
 
 /// The object the race HUD lives on.
@@ -86,8 +89,8 @@ inline constexpr const char* kOptionsOkButton = "Button_OptionsOK";
 inline constexpr const char* kGameOverRestart = "Button_GameOver_Restart";
 inline constexpr const char* kGameOverMainMenu = "Button_GameOver_MainMenu";
 inline constexpr const char* kGameOverGarage = "Button_GameOver_Garage";
-inline constexpr const char* kSoundSlider = "Slider_Sound";
-inline constexpr const char* kMusicSlider = "Slider_Music";
+inline constexpr const char* kSoundSlider = OptionsSliderManager::kSoundSliderName;
+inline constexpr const char* kMusicSlider = OptionsSliderManager::kMusicSliderName;
 
 // Control panels ------------------------------------------------------------------------------------
 inline constexpr const char* kSelektorButton = "Button_Selektor";
@@ -101,14 +104,27 @@ inline constexpr const char* kAnalogSteerPanel = "Panel_AnalogSteer";
 inline constexpr const char* kWheelSteerPanel = "Panel_WheelSteer";
 
 // Other objects the HUD talks to ---------------------------------------------------------------------
-inline constexpr const char* kOptionsSliderManager = "OptionsSliderManager";
+inline constexpr const char* kOptionsSliderManager = OptionsSliderManager::kObjectName;
 inline constexpr const char* kLensFlareCamera = "LensFlareCamera";
 
 // Scenes (the others are in state/SceneNames.h) -------------------------------------------------------
-inline constexpr const char* kLoaderScene = "menu_loader";
+inline constexpr const char* kLoaderScene = scenes::kMenuLoader;
 
 // Messages the HUD answers (buttons and tweens call them by name) -------------------------------------
+inline constexpr const char* kPausePressed = "pausePressed";
+inline constexpr const char* kPause = "pause";
+inline constexpr const char* kRestartPressed = "restartPressed";
+inline constexpr const char* kMainMenuPressed = "mainMenuPressed";
+inline constexpr const char* kGaragePressed = "garagePressed";
+inline constexpr const char* kOptionsPressed = "optionsPressed";
+inline constexpr const char* kOptionsOkPressed = "optionsOKPressed";
+inline constexpr const char* kSteeringTypePressed = "steeringTypePressed";
+inline constexpr const char* kAccelerationTypePressed = "accelerationTypePressed";
+inline constexpr const char* kBreakCombo = "breakCombo";
+inline constexpr const char* kFadeBlackUpdate = "fadeBlackUpdate";
 inline constexpr const char* kSetNewScore = "setNewScore";
+inline constexpr const char* kSoundSliderChanged = "soundSliderChanged";
+inline constexpr const char* kMusicSliderChanged = "musicSliderChanged";
 
 // Label keys ------------------------------------------------------------------------------------------
 inline constexpr const char* kLabelGo = "label_go";

@@ -2,7 +2,11 @@
 
 #include <array>
 
+#include "hud/HudNames.h"
+#include "menus/CarSelectOSDManager.h"
+#include "menus/CarSelectUnlockManager.h"
 #include "menus/OperationRegistry.h"
+#include "menus/ShopManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -11,9 +15,13 @@ namespace rl {
 
 namespace {
 
-constexpr std::string_view kOsd = "CarSelectOSDManager";
-constexpr std::string_view kColor = "CarSelectUnlockColorManager";
-constexpr std::string_view kWheel = "CarSelectUnlockWheelManager";
+constexpr std::string_view kOsd = kCarSelectOSDManagerName;
+constexpr std::string_view kColor = kCarSelectUnlockColorManagerName;
+constexpr std::string_view kWheel = kCarSelectUnlockWheelManagerName;
+constexpr std::string_view kShop = kShopManagerName;
+constexpr std::string_view kHud = hud::kObjectName;
+constexpr std::string_view kBuyOk = CarSelectUnlockManager::kPopupAreYouSureToBuyOkPressed;
+constexpr std::string_view kBuyNo = CarSelectUnlockManager::kPopupAreYouSureToBuyNoPressed;
 
 constexpr std::array kBindings = {
     RelayBinding{"BackButton", kOsd, kOsd, "backPressed"},
@@ -45,12 +53,14 @@ constexpr std::array kBindings = {
     RelayBinding{"Wheel6Pressed", kOsd, kOsd, "wheel6Pressed"},
     RelayBinding{"Wheel7Pressed", kOsd, kOsd, "wheel7Pressed"},
     RelayBinding{"Wheel8Pressed", kOsd, kOsd, "wheel8Pressed"},
-    RelayBinding{"PopupAreYouSureToBuyColorOkButton", kColor, kColor, "popupAreYouSureToBuyOkPressed"},
-    RelayBinding{"PopupAreYouSureToBuyColorNoButton", kColor, kColor, "popupAreYouSureToBuyNoPressed"},
-    RelayBinding{"PopupAreYouSureToBuyWheelOkButton", kWheel, kWheel, "popupAreYouSureToBuyOkPressed"},
-    RelayBinding{"PopupAreYouSureToBuyWheelNoButton", kWheel, kWheel, "popupAreYouSureToBuyNoPressed"},
-    RelayBinding{"PopupNoButton", "ShopManager", "ShopManager", "popupNoPressed"},
-    RelayBinding{"ShareButton", "HUDManager", "HUDManager", "shareScreenPressed"},
+    RelayBinding{"PopupAreYouSureToBuyColorOkButton", kColor, kColor, kBuyOk},
+    RelayBinding{"PopupAreYouSureToBuyColorNoButton", kColor, kColor, kBuyNo},
+    RelayBinding{"PopupAreYouSureToBuyWheelOkButton", kWheel, kWheel, kBuyOk},
+    RelayBinding{"PopupAreYouSureToBuyWheelNoButton", kWheel, kWheel, kBuyNo},
+    RelayBinding{"PopupNoButton", kShop, kShop, ShopManager::kPopupNoPressed},
+    RelayBinding{"ShareButton", kHud, kHud, "shareScreenPressed"},
+    RelayBinding{"PrevCarButton", kOsd, kOsd, "leftPressed"},
+    RelayBinding{"NextCarButton", kOsd, kOsd, "rightPressed"},
 };
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 #include "menus/CarProperties.h"
 #include "menus/CarSelectUnlockManager.h"
-#include "menus/MenuPressGuard.h"
+#include "menus/LocalizeAtlas.h"
+#include "state/GlobalMenuManager.h"
 #include "menus/ShopManager.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
@@ -31,14 +32,7 @@ void show(GameObject* o, bool on) {
 
 void setButton(UiButton* b, bool on) {
     if (!b) return;
-    b->setEnabled(on);
-    b->alpha = on ? 1.0f : 0.35f;
-}
-
-template <class T>
-T* findComponent(Engine& e, const char* name) {
-    GameObject* o = e.find(name);
-    return o ? o->getComponent<T>() : nullptr;
+    b->interactable = on;
 }
 
 /// The shortest decimal form of a figure (75, 72.5).
@@ -46,8 +40,9 @@ std::string figureText(float v) { return fmt::format("{}", v); }
 
 constexpr const char* kWheelNames[4] = {carparts::kWheelFL, carparts::kWheelFR, carparts::kWheelRL, carparts::kWheelRR};
 
-constexpr const char* kUpgradeModes[3] = {CarSelectOSDManager::kSpeed, CarSelectOSDManager::kHandling,
-                                          CarSelectOSDManager::kBraking};
+/// The upgrade kinds by figure (speed, handling, braking).
+constexpr std::string_view kUpgradeModes[3] = {LocalizeAtlas::UPGRADE_SPEED, LocalizeAtlas::UPGRADE_HANDLING,
+                                               LocalizeAtlas::UPGRADE_BRAKING};
 
 float curFigure(const CarProperties& car, int f) {
     return f == 0 ? car.getCurSpeed() : f == 1 ? car.getCurHandling() : car.getCurBraking();
@@ -78,9 +73,11 @@ void CarSelectOSDManager::awake() {
 }
 
 void CarSelectOSDManager::start() {
-    shop_ = findComponent<ShopManager>(engine(), kShopManagerName);
-    colorManager_ = findComponent<CarSelectUnlockColorManager>(engine(), kCarSelectUnlockColorManagerName);
-    wheelManager_ = findComponent<CarSelectUnlockWheelManager>(engine(), kCarSelectUnlockWheelManagerName);
+    shop_ = engine().findComponent<ShopManager>(kShopManagerName, Lookup::Optional);
+    colorManager_ =
+        engine().findComponent<CarSelectUnlockColorManager>(kCarSelectUnlockColorManagerName, Lookup::Optional);
+    wheelManager_ =
+        engine().findComponent<CarSelectUnlockWheelManager>(kCarSelectUnlockWheelManagerName, Lookup::Optional);
     const std::size_t n = carProperties.size();
     curColor_.assign(n, 0);
     curWheel_.assign(n, 0);
@@ -170,8 +167,17 @@ void CarSelectOSDManager::showOrHideButtons() {
 void CarSelectOSDManager::refreshLocks() {
     CarProperties* car = shownCar();
     if (!car) return;
-    // The paint buttons follow the car: a car shows only the paints it offers.
-    for (int c = 0; c < CarProperties::kPaintCount; ++c) show(colorButtons[static_cast<std::size_t>(c)], car->offersPaint(c));
+    // The paint buttons follow the car: a car shows only the paints it offers, in its colours.
+    for (int c = 0; c < CarProperties::kPaintCount; ++c) {
+        GameObject* button = colorButtons[static_cast<std::size_t>(c)];
+        show(button, car->offersPaint(c));
+        UiSprite* swatch = button ? button->getComponent<UiSprite>() : nullptr;
+        if (!swatch) continue;
+        if (const MaterialPtr m = car->getCarMaterial(c))
+            swatch->color = m->color;
+        else if (c < static_cast<int>(colors.size()))
+            swatch->color = colors[static_cast<std::size_t>(c)];
+    }
     if (colorManager_) {
         colorManager_->updateLocks(car->getCarID());
         // Items the car does not offer show neither button nor lock.
@@ -307,6 +313,7 @@ void CarSelectOSDManager::updateCarMoneyPanel() {
     if (!owned && carMoneyLabel) carMoneyLabel->setText(fmt::format("{}", static_cast<long long>(car->getCost())));
     playEnabled_ = owned;
     setButton(playButton, owned);
+    if (playButton) playButton->gameObject().setActive(owned);  // the price block stands there
 }
 
 void CarSelectOSDManager::updateFigure(int f) {
@@ -333,7 +340,7 @@ void CarSelectOSDManager::updateFigure(int f) {
     if (w.value) w.value->setText(figureText(value));
     if (w.maxIndicator) {
         Vec3 at = w.maxIndicator->localPosition();
-        at.x = kMaxIndicatorUnitsPerFigure * maxFigure(*car, f);
+        at.x = kMaxIndicatorUnitsPerFigure * std::min(maxFigure(*car, f), kBarFullFigure);
         w.maxIndicator->setLocalPosition(at);
     }
 }
@@ -363,14 +370,14 @@ void CarSelectOSDManager::buyPressed() {
     const int price = static_cast<int>(car->getCost());
     if (shop_->getTotalMoney() >= price) {
         buyingPrice_ = price;
-        openConfirmation(buyDialog_, label_are_you_sure_to_buy, fmt::format("Buy this car for {}?", price));
+        openConfirmation(buyDialog_, label_are_you_sure_to_buy, LocalizeAtlas::getAreYouSureBuyCarLabel(price));
     } else {
         shop_->prepareNeedCashPanel(price - shop_->getTotalMoney());
     }
 }
 
 void CarSelectOSDManager::popupAreYouSureToBuyOkPressed() {
-    if (!buyDialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!buyDialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     hideAreYouSureToBuyPanel();
     CarProperties* car = shownCar();
     if (!car || !shop_ || car->isAvailable()) return;
@@ -382,7 +389,7 @@ void CarSelectOSDManager::popupAreYouSureToBuyOkPressed() {
 }
 
 void CarSelectOSDManager::popupAreYouSureToBuyNoPressed() {
-    if (!buyDialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!buyDialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     hideAreYouSureToBuyPanel();
 }
 
@@ -398,11 +405,11 @@ void CarSelectOSDManager::upgradePressedFor(int f) {
     if (activeDialog_) return;
     curUpgradeMode_ = f;
     openConfirmation(upgradeDialog_, label_are_you_sure_to_upgrade,
-                     fmt::format("Upgrade {} for {}?", kUpgradeModes[f], cost));
+                     LocalizeAtlas::getAreYouSureUpgradeCarLabel(kUpgradeModes[f], cost));
 }
 
 void CarSelectOSDManager::popupAreYouSureToUpgOkPressed() {
-    if (!upgradeDialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!upgradeDialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     hideAreYouSureToUpgradePanel();
     CarProperties* car = shownCar();
     const int f = std::exchange(curUpgradeMode_, -1);
@@ -418,7 +425,7 @@ void CarSelectOSDManager::popupAreYouSureToUpgOkPressed() {
 }
 
 void CarSelectOSDManager::popupAreYouSureToUpgNoPressed() {
-    if (!upgradeDialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!upgradeDialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     curUpgradeMode_ = -1;
     hideAreYouSureToUpgradePanel();
 }
@@ -503,12 +510,12 @@ void CarSelectOSDManager::playPressed() {
     // police mode of an earlier race must not carry over.
     GameStateManager::gameMode = GameMode::SPRINT;
     GameStateManager::menuToLoad = scenes::kGameMode;
-    engine().loadScene(kLoaderScene);
+    engine().loadScene(scenes::kMenuLoader);
 }
 
 void CarSelectOSDManager::backPressed() {
     GameStateManager::menuToLoad = scenes::kMenu;
-    engine().loadScene(kLoaderScene);
+    engine().loadScene(scenes::kMenuLoader);
 }
 
 void CarSelectOSDManager::update(float) {

@@ -67,12 +67,6 @@ public:
     static constexpr const char* kPaint = "PAINT";
     static constexpr const char* kWheels = "WHEELS";
     static constexpr const char* kUpgrade = "UPGRADE";
-    /// Upgrade modes.
-    static constexpr const char* kSpeed = "SPEED";
-    static constexpr const char* kHandling = "HANDLING";
-    static constexpr const char* kBraking = "BRAKING";
-    /// Where Play and Back go through the loader.
-    static constexpr const char* kLoaderScene = "menu_loader";
     /// Closing messages of the dialogs (also the Escape callbacks).
     static constexpr const char* kHideActiveAreYouSureDialog = "hideActiveAreYouSureDialog";
     static constexpr const char* kDisableActiveAreYouSurePanel = "disableActiveAreYouSurePanel";

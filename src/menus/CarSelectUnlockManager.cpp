@@ -1,9 +1,8 @@
 #include "menus/CarSelectUnlockManager.h"
 
-#include <fmt/format.h>
-
 #include "menus/CarSelectOSDManager.h"
-#include "menus/MenuPressGuard.h"
+#include "menus/LocalizeAtlas.h"
+#include "state/GlobalMenuManager.h"
 #include "menus/ShopManager.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
@@ -19,19 +18,13 @@ void show(GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
 
-template <class T>
-T* findComponent(Engine& e, const char* name) {
-    GameObject* o = e.find(name);
-    return o ? o->getComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 void CarSelectUnlockManager::awake() { whatsNewShownOnce_ = SaveGameManager::getWhatsNewShownOnce(); }
 
 void CarSelectUnlockManager::start() {
-    garage_ = findComponent<CarSelectOSDManager>(engine(), kCarSelectOSDManagerName);
-    shop_ = findComponent<ShopManager>(engine(), kShopManagerName);
+    garage_ = engine().findComponent<CarSelectOSDManager>(kCarSelectOSDManagerName, Lookup::Optional);
+    shop_ = engine().findComponent<ShopManager>(kShopManagerName, Lookup::Optional);
     dialog_.bind(panel_are_you_sure_to_buy);
     show(panel_are_you_sure_to_buy, false);
 }
@@ -94,7 +87,7 @@ void CarSelectUnlockManager::unlockPressed(int carID, int index) {
 }
 
 void CarSelectUnlockManager::popupAreYouSureToBuyOkPressed() {
-    if (!dialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!dialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     dialog_.close([this] { disableAreYouSureToBuyPanel(); });
     CarSelectOSDManager::closeDialogCallback.clear();
     const int index = std::exchange(curBuying_, -1);
@@ -110,7 +103,7 @@ void CarSelectUnlockManager::popupAreYouSureToBuyOkPressed() {
 }
 
 void CarSelectUnlockManager::popupAreYouSureToBuyNoPressed() {
-    if (!dialog_.isOpen || !MenuPressGuard::tryPress(time())) return;
+    if (!dialog_.isOpen || !GlobalMenuManager::tryPress(time().realTime())) return;
     dialog_.close([this] { disableAreYouSureToBuyPanel(); });
     curBuying_ = -1;
     CarSelectOSDManager::closeDialogCallback.clear();
@@ -156,7 +149,7 @@ bool CarSelectUnlockColorManager::storedOwned(int carID, int index) const {
 }
 
 std::string CarSelectUnlockColorManager::confirmationText(int amount) const {
-    return fmt::format("Buy this paint for {}?", amount);
+    return LocalizeAtlas::getAreYouSureBuyColorLabel(amount);
 }
 
 void CarSelectUnlockColorManager::applyBought(CarSelectOSDManager& garage, int index) const {
@@ -186,7 +179,7 @@ bool CarSelectUnlockWheelManager::storedOwned(int carID, int index) const {
 }
 
 std::string CarSelectUnlockWheelManager::confirmationText(int amount) const {
-    return fmt::format("Buy these wheels for {}?", amount);
+    return LocalizeAtlas::getAreYouSureBuyWheelLabel(amount);
 }
 
 void CarSelectUnlockWheelManager::applyBought(CarSelectOSDManager& garage, int index) const {

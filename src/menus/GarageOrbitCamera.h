@@ -25,10 +25,10 @@ public:
 
     GarageOrbitCamera() : Component(kLateTick) {}
 
-    Vec3 pivot{0.0f, 4.0f, 0.0f};
-    float distance = 60.0f;
+    Vec3 pivot{0.0f, 7.0f, 0.0f};
+    float distance = 82.0f;
     float yaw = 145.0f;
-    float pitch = 14.0f;
+    float pitch = 12.0f;
     /// The interface whose widgets keep their touches (may be absent).
     UiCanvas* canvas = nullptr;
 

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSlider.h"
+#include "services/GamesServiceOverlay.h"
 #include "services/GeneralUtils.h"
 #include "services/MyGameCenterManagerGlobal.h"
 #include "state/ControlSettings.h"
@@ -71,6 +72,8 @@ void MManager::start() {
 
 void MManager::update(float) {
     if (!input().keyDown(Key::Back) || engine().sceneName() != scenes::kMenu) return;
+    // The scores or trophies screen over the menu takes the key for itself.
+    if (GamesServiceOverlay::ownsBackKey(engine())) return;
     if (!activeDialog_)
         exitPressed();
     else if (activeDialog_ == optionsDialog)

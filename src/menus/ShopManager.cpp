@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include <fmt/format.h>
-
 #include "menus/CarSelectOSDManager.h"
-#include "menus/MenuPressGuard.h"
+#include "menus/LocalizeAtlas.h"
+#include "state/GlobalMenuManager.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -56,6 +55,15 @@ void ShopManager::showLabel() {
     if (totalMoneyLabel) totalMoneyLabel->setText(std::to_string(totalMoney_));
 }
 
+int ShopManager::getTotalMoney() {
+    const int saved = SaveGameManager::getTotalMoney();
+    if (saved != totalMoney_) {
+        totalMoney_ = saved;
+        showLabel();
+    }
+    return totalMoney_;
+}
+
 void ShopManager::addMoney(int amount) {
     // Read, change, write: the results screen and the rewards pay straight into the save, so
     // the figure in memory may be stale in any scene.
@@ -92,7 +100,7 @@ void ShopManager::setModalLevel(float to) {
 
 int ShopManager::modalLevel() const { return sprite_modal_background ? sprite_modal_background->depth : 0; }
 
-std::string ShopManager::needMoreCashText(int amount) { return fmt::format("You need {} more cash", amount); }
+std::string ShopManager::needMoreCashText(int amount) { return LocalizeAtlas::getNeedMoreCashLabel(amount); }
 
 void ShopManager::prepareNeedCashPanel(int amount) {
     needCashText_ = needMoreCashText(amount);
@@ -105,7 +113,7 @@ void ShopManager::prepareNeedCashPanel(int amount) {
 void ShopManager::clearCallbacks() { CarSelectOSDManager::closeDialogCallback.clear(); }
 
 void ShopManager::popupNoPressed() {
-    if (!MenuPressGuard::tryPress(time())) return;
+    if (!GlobalMenuManager::tryPress(time().realTime())) return;
     if (!needCash_.close([this] { disableNeedCashPopUp(); })) return;
     clearCallbacks();
 }

@@ -51,8 +51,9 @@ public:
     bool weAreAtShop() const { return weAreAtShop_; }
     bool weAreAtGame() const { return weAreAtGame_; }
 
-    /// The cash as saved.
-    int getTotalMoney() const { return totalMoney_; }
+    /// The cash as saved (read afresh: the results screen, the rewards and the scripted player
+    /// pay straight into the save); the label follows it.
+    int getTotalMoney();
     /// Adds `amount` (negative to spend) to the saved cash, read afresh, so that it is right in
     /// any scene: the sum stops at the int range and at 0, memory holds what is saved, and the
     /// label shows it. Saved at once.

@@ -37,6 +37,8 @@ public:
 
     /// Calls the handler for `name` on `target`; false when this table has none.
     bool dispatch(Component& target, std::string_view name, const MessageArg& arg) const;
+    /// Whether this table has a handler for `name`.
+    bool answers(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
 
 private:
     template <class A>

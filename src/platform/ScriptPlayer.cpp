@@ -50,6 +50,37 @@ ScriptPlayer::ScriptPlayer(Engine& engine, bool headless) : engine_(engine), hea
                         return std::string();
                     },
                     1, 1, false, "tap NAME"});
+    addVerb("hold", {[](ScriptPlayer& p, const ScriptLine& l) -> std::string {
+                         double seconds = 0;
+                         if (!toDouble(l.args[1], seconds) || seconds <= 0.0) return "the time must be above 0 seconds";
+                         float x = 0, y = 0;
+                         const std::string why = whyNotTouchable(p.engine(), l.args[0], x, y);
+                         if (!why.empty()) return "\"" + l.args[0] + "\" is " + why;
+                         // A finger of its own for each widget held, apart from the taps: down now,
+                         // held, lifted after `seconds`. Holding the same widget again starts over.
+                         Engine& e = p.engine();
+                         const double until = e.time().realTime() + seconds;
+                         const Vec2 at{x, y};
+                         const int id = p.holdFinger(l.args[0]);
+                         auto mine = [id](const Touch& t) { return t.id == id; };
+                         std::erase_if(e.input().touches, mine);
+                         e.input().touches.push_back({id, at, TouchPhase::Began});
+                         p.addEveryFrame("hold " + l.args[0], [&e, until, at, mine] {
+                             auto& touches = e.input().touches;
+                             auto held = std::find_if(touches.begin(), touches.end(), mine);
+                             if (held == touches.end()) return false;
+                             if (held->phase == TouchPhase::Ended) {
+                                 touches.erase(held);
+                                 return false;
+                             }
+                             held->position = at;
+                             held->phase =
+                                 e.time().realTime() + 1e-9 >= until ? TouchPhase::Ended : TouchPhase::Stationary;
+                             return true;
+                         });
+                         return std::string();
+                     },
+                     2, 2, false, "hold NAME SECONDS"});
     addVerb("key", {[](ScriptPlayer& p, const ScriptLine& l) {
                         for (const NamedKey& k : kKeys)
                             if (k.name == l.args[0]) {
@@ -168,6 +199,13 @@ bool ScriptPlayer::parse(std::string_view text, const std::string& name, std::st
     next_ = 0;
     file_ = name;
     return true;
+}
+
+int ScriptPlayer::holdFinger(const std::string& widget) {
+    const auto known = std::find(heldWidgets_.begin(), heldWidgets_.end(), widget);
+    if (known != heldWidgets_.end()) return kHoldTouchId + static_cast<int>(known - heldWidgets_.begin());
+    heldWidgets_.push_back(widget);
+    return kHoldTouchId + static_cast<int>(heldWidgets_.size()) - 1;
 }
 
 void ScriptPlayer::tapAt(Vec2 pixels) {

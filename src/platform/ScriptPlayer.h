@@ -6,6 +6,7 @@
 //   # comments and blank lines are skipped
 //   at 2.5 tap Button_Play
 //   at 4 key back
+//   at 4.5 hold Button_Left 0.8
 //   at 5 slider Slider_Sound 0.3
 //   at 6 expect scene carselect_new
 //
@@ -40,6 +41,8 @@ class ScriptPlayer {
     static constexpr int kFailureExitCode = 3;
     /// Touch id of the script's finger (apart from the device's and the drivers').
     static constexpr int kTouchId = 3000;
+    /// Touch id of the first finger that "hold" keeps down (each widget held has its own, from here on).
+    static constexpr int kHoldTouchId = 3001;
 
     /// Runs a line; returns "" when it went well, else why it failed (ends the run).
     using Action = std::function<std::string(ScriptPlayer& player, const ScriptLine& line)>;
@@ -53,7 +56,7 @@ class ScriptPlayer {
         std::string usage;
     };
 
-    /// A player with the built-in verbs: tap NAME, key NAME, slider NAME VALUE, expect scene NAME,
+    /// A player with the built-in verbs: tap NAME, hold NAME SECONDS, key NAME, slider NAME VALUE, expect scene NAME,
     /// expect dialog NAME|none, expect label TEXT, screenshot FILE (window runs), quit.
     ScriptPlayer(Engine& engine, bool headless);
 
@@ -85,6 +88,8 @@ class ScriptPlayer {
     void tapAt(Vec2 pixels);
     /// A key down this frame and up the next.
     void pressKey(Key key);
+    /// The touch id of the finger that holds `widget` (the same one each time for a widget).
+    int holdFinger(const std::string& widget);
     /// Called before each frame for as long as it returns true (hold a touch, drive a car).
     void addEveryFrame(std::string name, std::function<bool()> each);
     /// Stops an every-frame action added under `name`.
@@ -108,6 +113,7 @@ class ScriptPlayer {
     std::vector<std::pair<std::string, std::function<bool()>>> everyFrame_;
     std::string failure_;
     std::string file_;
+    std::vector<std::string> heldWidgets_;
 };
 
 }  // namespace rl

@@ -76,8 +76,10 @@ void GamesServiceManager::OnSignInResult(SignInStatus status) {
 void GamesServiceManager::update(double realSeconds) {
     now_ = realSeconds;
     if (!mAuthenticating) return;
+    const bool due = now_ - requestedAt_ >= settings_.answerDelaySeconds;
+    if (!pending_ && due && settings_.waitWhenDue) service_.waitForWorker(kDueWaitSeconds);
     if (!pending_) pending_ = service_.takeAnswer();
-    if (pending_ && now_ - requestedAt_ >= settings_.answerDelaySeconds) {
+    if (pending_ && due) {
         LocalGamesService::Answer a = std::move(*pending_);
         pending_.reset();
         for (const std::string& note : a.notes) log::warn("{}", note);

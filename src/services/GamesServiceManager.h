@@ -40,6 +40,10 @@ struct GamesServiceSettings {
     double signInTimeoutSeconds = 10.0;
     /// The service's file; empty: memory only.
     std::string file;
+    /// When an answer is due, wait (up to a second) for the service's worker rather than let the
+    /// machine's speed decide the frame it arrives in: for headless runs, which must come out
+    /// the same every time. A played game never waits.
+    bool waitWhenDue = false;
 };
 
 /// The one wrapper around the games service (Instance()), on the main thread. A sign-in is
@@ -104,6 +108,9 @@ public:
     const Activity& activity() const { return activity_; }
     /// {"signIns", "signedIn", "player", "postedScores", "unlockedAchievements", "screensShown"}.
     nlohmann::json summary() const;
+
+    /// Longest wait for a due answer with Settings::waitWhenDue, in real seconds.
+    static constexpr double kDueWaitSeconds = 1.0;
 
     /// The score thresholds of the score achievements, in order.
     static constexpr int kAchievementThresholds[] = {10000, 25000, 50000, 100000, 500000, 750000};

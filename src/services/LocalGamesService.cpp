@@ -1,6 +1,7 @@
 #include "services/LocalGamesService.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -160,13 +161,18 @@ void LocalGamesService::beginSignIn() {
         std::lock_guard lock(mailbox_);
         attempt = ++attempt_;
         answer_.reset();
+        working_ = true;
     }
     const SignInAnswer mode = answerMode_;
     worker_ = std::thread([this, attempt, mode, file = file_] {
         Answer a = work(file, mode);
-        if (mode == SignInAnswer::Never) return;  // a service that never answers
-        std::lock_guard lock(mailbox_);
-        if (attempt == attempt_) answer_ = std::move(a);
+        {
+            std::lock_guard lock(mailbox_);
+            // A service that never answers keeps its answer; an abandoned attempt's is dropped.
+            if (mode != SignInAnswer::Never && attempt == attempt_) answer_ = std::move(a);
+            working_ = false;
+        }
+        finished_.notify_all();
     });
 }
 
@@ -183,6 +189,11 @@ std::optional<LocalGamesService::Answer> LocalGamesService::takeAnswer() {
 bool LocalGamesService::answerWaiting() {
     std::lock_guard lock(mailbox_);
     return answer_.has_value();
+}
+
+bool LocalGamesService::waitForWorker(double seconds) {
+    std::unique_lock lock(mailbox_);
+    return finished_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !working_; });
 }
 
 void LocalGamesService::abandonSignIn() {

@@ -2,6 +2,7 @@
 // The games service the game signs in to: a local one, kept in a file of the save folder.
 #include <cstdint>
 #include <map>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -81,6 +82,9 @@ public:
     std::optional<Answer> takeAnswer();
     /// Whether an answer waits to be taken (any thread may ask).
     bool answerWaiting();
+    /// Waits up to `seconds` for the running sign-in's worker to finish; true when it has. Only
+    /// for runs that must come out the same every time (headless), never in a played frame loop.
+    bool waitForWorker(double seconds);
     /// Drops the running sign-in: an answer it still gives is thrown away.
     void abandonSignIn();
 
@@ -108,6 +112,8 @@ private:
 
     std::thread worker_;
     std::mutex mailbox_;  // guards the fields below
+    std::condition_variable finished_;
+    bool working_ = false;
     std::uint64_t attempt_ = 0;
     std::optional<Answer> answer_;
 };

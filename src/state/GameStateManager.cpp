@@ -172,6 +172,15 @@ void GameStateManager::initCar() {
             if (Material* m = renderer->instanceMaterial(0)) m->color = carColor;
         }
     }
+    // The wheel set chosen in the garage: its hub material on the four drawn wheels.
+    if (MaterialPtr hub = res.material(carparts::kWheelHubMaterialPrefix + std::to_string(carWheelNo)))
+        for (const char* name : {carparts::kWheelFL, carparts::kWheelFR, carparts::kWheelRL, carparts::kWheelRR})
+            if (GameObject* wheel = ourCar_->findDescendant(name))
+                if (Renderer* r = wheel->getComponent<Renderer>(); r && r->materialCount() > 1) {
+                    std::vector<MaterialPtr> wm = r->materials();
+                    wm[1] = hub;
+                    r->setMaterials(std::move(wm));
+                }
     lightGroundObj_ = e.find(carparts::kLightGround);
     farLightsObj_ = e.find(carparts::kFarLights);
     spotLight_ = e.findComponent<Light>(carparts::kSpotlight);

@@ -49,6 +49,9 @@ inline constexpr const char* kWheelFL = "wheel_FL";
 inline constexpr const char* kWheelFR = "wheel_FR";
 inline constexpr const char* kWheelRL = "wheel_RL";
 inline constexpr const char* kWheelRR = "wheel_RR";
+/// Hub material of wheel set N (0-7, chosen in the garage): this + N. The drawn wheels carry it
+/// in their second material slot.
+inline constexpr const char* kWheelHubMaterialPrefix = "carWheels/hub";
 
 // Shadow: the drawn blob under the root follows its point on the body.
 inline constexpr const char* kShadowDummy = "shadow_dummy";

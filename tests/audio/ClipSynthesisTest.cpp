@@ -76,6 +76,23 @@ double level(const std::vector<float>& x, double hz) {
     return 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(x.size());
 }
 
+TEST(ClipSynthesis, EngineLoopsCarryNoOffset) {
+    for (std::string_view path : {rl::content::clips::kEngineInline4, rl::content::clips::kEngineV6,
+                                  rl::content::clips::kEngineV8, rl::content::clips::kEngineHeavy,
+                                  rl::content::clips::kEngineV12}) {
+        const rl::ClipPtr clip = rl::content::synthesizeClip(path);
+        ASSERT_NE(clip, nullptr) << path;
+        double sum = 0.0, squares = 0.0;
+        for (const std::int16_t s : clip->samples) {
+            sum += s;
+            squares += static_cast<double>(s) * s;
+        }
+        const double n = static_cast<double>(clip->samples.size());
+        const double mean = sum / n, rms = std::sqrt(squares / n);
+        EXPECT_LT(std::fabs(mean), 0.005 * rms) << path << ": offset " << mean / rms * 100.0 << " % of the RMS";
+    }
+}
+
 TEST(ClipSynthesis, EngineLoopIsRichInFiringHarmonicsNotASingleTone) {
     rl::content::synth::EngineRecipe r;
     r.firingHz = 50.0f;  // 882 frames per firing

@@ -308,6 +308,44 @@ TEST_F(SoundManagerTest, MusicFadesOutAndInWhileTheGameIsPaused) {
     EXPECT_TRUE(sm.audioSourceInGameMusic->isPlaying());
 }
 
+TEST_F(SoundManagerTest, AFadeInAfterAPausedFadeOutIsHeardFromItsStart) {
+    SoundManager& sm = race();
+    run(2.0f);
+    sm.fadeOutMusic(0.35f);
+    run(0.5f);
+    ASSERT_TRUE(sm.audioSourceInGameMusic->isPaused());
+    sm.fadeInMusic(0.35f);
+    run(0.1f);
+    EXPECT_TRUE(sm.audioSourceInGameMusic->isPlaying()) << "silent until the fade ends";
+    EXPECT_GT(sm.audioSourceInGameMusic->volume(), 0.0f);
+    EXPECT_LT(sm.audioSourceInGameMusic->volume(), 0.75f) << "no jump to full level";
+    run(0.5f);
+    EXPECT_FLOAT_EQ(sm.audioSourceInGameMusic->volume(), 0.75f);
+    EXPECT_TRUE(sm.audioSourceInGameMusic->isPlaying());
+}
+
+TEST_F(SoundManagerTest, TheMusicSliderEndsAFadeInUnderWay) {
+    struct Case {
+        bool tweened;  // the pause menu's fade-in rather than the race start's
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SoundManager& sm = race();
+        if (c.tweened) {
+            run(2.0f);
+            sm.fadeOutMusic(0.35f);
+            run(0.5f);
+            sm.fadeInMusic(1.0f);
+        }
+        run(0.3f);  // the race music's 1.5 s fade-in (or the tween) is under way
+        sm.setMusicVolume(0.2f);
+        run(2.0f);
+        EXPECT_FLOAT_EQ(sm.audioSourceInGameMusic->volume(), 0.2f) << (c.tweened ? "tween" : "fade-in");
+        EXPECT_TRUE(sm.audioSourceInGameMusic->isPlaying());
+        engine.destroy(sm.gameObject());
+        run(kDt);
+    }
+}
+
 TEST_F(SoundManagerTest, RainStartsOnlyInTheRainyRace) {
     for (rl::Level level : {rl::Level::CITY_NIGHT, rl::Level::RAINY}) {
         rl::GameStateManager::selectedLevel = level;

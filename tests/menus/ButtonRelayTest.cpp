@@ -6,8 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "hud/HudNames.h"
+#include "menus/CarSelectOSDManager.h"
+#include "menus/CarSelectUnlockManager.h"
 #include "menus/GUIButton.h"
 #include "menus/OperationRegistry.h"
+#include "menus/ShopManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/UiButton.h"
@@ -90,7 +94,7 @@ protected:
 };
 
 TEST_F(Relays, EveryRelayCallsItsOwnOperationOnItsOwnTarget) {
-    ASSERT_EQ(ButtonRelay::bindings().size(), 35u);
+    ASSERT_EQ(ButtonRelay::bindings().size(), 37u);
     for (const RelayBinding& b : ButtonRelay::bindings()) {
         SCOPED_TRACE(std::string(b.relay));
         OperationRegistry::reset();
@@ -112,6 +116,29 @@ TEST_F(Relays, EveryRelayCallsItsOwnOperationOnItsOwnTarget) {
         e.frame(1.0f / 60.0f);
     }
     EXPECT_EQ(warnings_, "");
+}
+
+TEST_F(Relays, EveryGarageRelayCallsAnOperationItsControllerAnswers) {
+    const CarSelectOSDManager garage;
+    const CarSelectUnlockColorManager colors;
+    const CarSelectUnlockWheelManager wheels;
+    const ShopManager shop;
+    const std::pair<std::string_view, const Component*> controllers[] = {{kCarSelectOSDManagerName, &garage},
+                                                                         {kCarSelectUnlockColorManagerName, &colors},
+                                                                         {kCarSelectUnlockWheelManagerName, &wheels},
+                                                                         {kShopManagerName, &shop}};
+    for (const RelayBinding& b : ButtonRelay::bindings()) {
+        // The race HUD's share button has no share screen to open yet.
+        if (b.objectName == hud::kObjectName) continue;
+        SCOPED_TRACE(std::string(b.relay));
+        EXPECT_EQ(b.className, b.objectName);
+        const Component* controller = nullptr;
+        for (const auto& [name, c] : controllers)
+            if (name == b.objectName) controller = c;
+        ASSERT_NE(controller, nullptr) << "no garage controller is called " << b.objectName;
+        ASSERT_NE(controller->messages(), nullptr);
+        EXPECT_TRUE(controller->messages()->answers(b.operation)) << b.operation;
+    }
 }
 
 TEST_F(Relays, ATapOnTheButtonReachesTheControllerThroughTheUi) {

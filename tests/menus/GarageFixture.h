@@ -12,7 +12,7 @@
 #include "menus/CarProperties.h"
 #include "menus/CarSelectOSDManager.h"
 #include "menus/CarSelectUnlockManager.h"
-#include "menus/MenuPressGuard.h"
+#include "state/GlobalMenuManager.h"
 #include "menus/ShopManager.h"
 #include "persistence/Persistence.h"
 #include "persistence/SaveGameManager.h"
@@ -34,7 +34,7 @@ inline void registerGarage(Engine& e) {
     ASSERT_FALSE(cars.is_null()) << error;
     ASSERT_TRUE(content::registerCars(e, cars, error)) << error;
     ASSERT_TRUE(content::registerGarageScene(e, error)) << error;
-    e.registerScene(CarSelectOSDManager::kLoaderScene, [](Engine&) {});
+    e.registerScene(scenes::kMenuLoader, [](Engine&) {});
 }
 
 class GarageFixture : public ::testing::Test {
@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         GameStateManager::resetStatics();
         Persistence::reset();
-        MenuPressGuard::reset();
+        GlobalMenuManager::reset();
         CarSelectOSDManager::closeDialogCallback.clear();
         quietLog_ = log::setSink([](log::Level, std::string_view) {});
     }
@@ -54,7 +54,7 @@ protected:
         engine_.reset();
         log::setSink(std::move(quietLog_));
         Persistence::reset();
-        MenuPressGuard::reset();
+        GlobalMenuManager::reset();
         GameStateManager::resetStatics();
     }
 

@@ -53,7 +53,7 @@ int killCount() {
     GameObject* wheels = e.find(kCarSelectUnlockWheelManagerName);
     Random& random = e.random();
     auto act = [&](GameObject* target, const char* open, const char* ok) {
-        MenuPressGuard::reset();
+        GlobalMenuManager::reset();
         garage->sendMessage(open);
         e.frame(1.0f / 60.0f);
         target->sendMessage(ok);

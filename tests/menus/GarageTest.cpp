@@ -160,7 +160,7 @@ TEST_F(Garage, PlayWritesTheCarAndGoesToTheModeSelectThroughTheLoader) {
     EXPECT_EQ(GameStateManager::carBraking, car.record().baseBraking);
     EXPECT_EQ(GameStateManager::gameMode, GameMode::SPRINT);
     EXPECT_EQ(GameStateManager::menuToLoad, scenes::kGameMode);
-    EXPECT_EQ(engine().sceneName(), CarSelectOSDManager::kLoaderScene);
+    EXPECT_EQ(engine().sceneName(), scenes::kMenuLoader);
 }
 
 struct PlaceCase {
@@ -215,7 +215,7 @@ TEST_F(Garage, EscapeClosesTheOpenDialogFirstThenLeavesForTheMenu) {
     step(15);
     escape();
     EXPECT_EQ(GameStateManager::menuToLoad, scenes::kMenu);
-    EXPECT_EQ(engine().sceneName(), CarSelectOSDManager::kLoaderScene);
+    EXPECT_EQ(engine().sceneName(), scenes::kMenuLoader);
 }
 
 TEST_F(Garage, DialogsSlideBetweenFixedPlacesWhateverTheyAreInterrupted) {
@@ -285,7 +285,7 @@ TEST_F(Garage, ModalLevelsFollowTheScene) {
 
 TEST_F(Garage, BrowsingStopsAtTheEndsAndRemembersThePlace) {
     openOn(0, 0);
-    EXPECT_FALSE(engine().find("button_prev_car")->getComponent<UiButton>()->enabled());
+    EXPECT_FALSE(engine().find("button_prev_car")->getComponent<UiButton>()->interactable);
     garagePress("leftPressed");
     EXPECT_EQ(garage().curCar(), 0);
     tap("button_next_car");

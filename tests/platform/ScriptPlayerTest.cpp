@@ -90,6 +90,27 @@ TEST_F(ScriptRun, TapsClickThroughTheCanvasAndTwoTapsInARowAreTwoClicks) {
     EXPECT_TRUE(e.input().touches.empty()) << "the script's finger is lifted";
 }
 
+TEST_F(ScriptRun, AHeldFingerStaysDownItsTimeAndTwoWidgetsCanBeHeldAtOnce) {
+    std::string error;
+    ASSERT_TRUE(player.parse("at 0.1 hold Button_Play 0.5\nat 0.2 hold Slider_Volume 0.2\n", "t", error)) << error;
+    auto fingers = [&] {
+        int n = 0;
+        for (const Touch& t : e.input().touches) n += t.phase != TouchPhase::Ended ? 1 : 0;
+        return n;
+    };
+    std::vector<int> down;  // fingers down at 0.15, 0.3, 0.5 and 0.7 s
+    for (int i = 1; i <= 48; ++i) {
+        player.beforeFrame();
+        if (i == 9 || i == 18 || i == 30 || i == 42) down.push_back(fingers());
+        e.frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(player.failure(), "");
+    EXPECT_EQ(down, (std::vector<int>{1, 2, 1, 0}));
+    EXPECT_EQ(clicks(*play), 1) << "lifted on the button: one click";
+    EXPECT_TRUE(e.input().touches.empty());
+    EXPECT_EQ(run("at 0 hold Button_Hidden 1\n"), "script line 1 (at 0 hold Button_Hidden 1): \"Button_Hidden\" is hidden");
+}
+
 TEST_F(ScriptRun, ATapThatCannotHappenEndsTheRunNamingTheLineAndWhy) {
     struct Case {
         const char* name;
@@ -147,6 +168,7 @@ TEST(ScriptPlayer, RefusesScriptsItCannotPlayBeforeRunningAnyLine) {
         {"at soon tap Button_Play\n", true, "a line reads"},
         {"at 1 tap\n", true, "line 1: usage: tap NAME"},
         {"at 1 slider Slider_Volume\n", true, "usage: slider NAME VALUE"},
+        {"at 1 hold Button_Play\n", true, "usage: hold NAME SECONDS"},
         {"at 2 key back\nat 1 key back\n", true, "line 2: the time goes back"},
         {"at 1 quit now\n", true, "usage: quit"},
         {"at 1 setup 5\n", false, "line 1: \"setup\" works only in headless runs"},

@@ -53,13 +53,14 @@ protected:
     }
 
     /// A new start of the game with the service answering `answer`.
-    void restart(SignInAnswer answer, double delay = 0.5, double timeout = 10.0) {
+    void restart(SignInAnswer answer, double delay = 0.5, double timeout = 10.0, bool waitWhenDue = false) {
         engine_.reset();
         GamesServiceManager::Settings s;
         s.answer = answer;
         s.answerDelaySeconds = delay;
         s.signInTimeoutSeconds = timeout;
         s.file = serviceFile_;
+        s.waitWhenDue = waitWhenDue;
         GamesServiceManager::reset(s);
         engine_ = std::make_unique<Engine>();
         services::createPersistentObject(*engine_);
@@ -111,6 +112,15 @@ TEST_F(GamesServiceThreads, ASignInSucceedsAfterItsDelayAndTellsTheMenu) {
     // The local player is kept in the service's file.
     const auto file = nlohmann::json::parse(test::readBytes(serviceFile_));
     EXPECT_EQ(file["player"]["id"], gs().record().playerId);
+}
+
+TEST_F(GamesServiceThreads, AHeadlessRunWaitsForADueAnswerSoThatItComesInTheSameFrame) {
+    restart(SignInAnswer::Succeed, 0.5, 10.0, /*waitWhenDue*/ true);
+    MyGameCenterManagerGlobal::Authenticate();
+    const double took = runUntil([] { return !GamesServiceManager::Instance().Authenticating(); }, 30.0);
+    EXPECT_GE(took, 0.5);
+    EXPECT_LT(took, 0.5 + 2 * kFrame);
+    EXPECT_TRUE(gs().Authenticated());
 }
 
 TEST_F(GamesServiceThreads, ARefusedSignInIsRelayedAsSignedOut) {

@@ -1,6 +1,7 @@
 #include "platform/gl/GlSceneRenderer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -8,6 +9,8 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Renderer.h"
 #include "platform/gl/Shaders.h"
@@ -18,6 +21,12 @@ namespace {
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+/// Meshes up to this many vertices are moved into world space each frame and drawn together with
+/// everything else of their material; bigger ones are drawn on their own.
+constexpr std::size_t kBatchVertexLimit = 4096;
+
+bool opaque(const Material* m) { return m && m->shading != Shading::Transparent && m->shading != Shading::Additive; }
+
 }  // namespace
 
 GlSceneRenderer::GlSceneRenderer(std::string dataDir) : textures_(std::move(dataDir)) {}
@@ -27,6 +36,9 @@ GlSceneRenderer::~GlSceneRenderer() {
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (cornerVbo_) glDeleteBuffers(1, &cornerVbo_);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (batchVao_) glDeleteVertexArrays(1, &batchVao_);
+    if (batchVbo_) glDeleteBuffers(1, &batchVbo_);
+    if (batchIbo_) glDeleteBuffers(1, &batchIbo_);
 }
 
 bool GlSceneRenderer::init(std::string& error) {
@@ -74,8 +86,106 @@ bool GlSceneRenderer::init(std::string& error) {
                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>((a - 1) * 4 * sizeof(float))));
         glVertexAttribDivisor(a, 1);
     }
+    glGenVertexArrays(1, &batchVao_);
+    glGenBuffers(1, &batchVbo_);
+    glGenBuffers(1, &batchIbo_);
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
+    using BV = BatchVertex;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BV), reinterpret_cast<const void*>(offsetof(BV, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BV), reinterpret_cast<const void*>(offsetof(BV, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BV), reinterpret_cast<const void*>(offsetof(BV, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(BV), reinterpret_cast<const void*>(offsetof(BV, tint)));
     glBindVertexArray(0);
+    // Draws of single meshes have no tint array: they read this constant (colour white, no glow).
+    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 0.0f);
     return true;
+}
+
+void GlSceneRenderer::addToBatches(const Renderer& r, const Mat4& model) {
+    const Mesh& mesh = *r.mesh;
+    const glm::mat3 linear(model);
+    if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // scaled to nothing
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
+    const std::size_t slots = std::min(r.materialCount(), mesh.submeshes.size());
+    for (std::size_t i = 0; i < slots; ++i) {
+        const Material* m = r.material(i).get();
+        const SubMesh& sm = mesh.submeshes[i];
+        if (!opaque(m) || sm.indexCount == 0) continue;
+        const GLuint tex = textures_.get(m->texture);
+        const glm::vec4 uv(m->textureScale.x, m->textureScale.y, m->textureOffset.x, m->textureOffset.y);
+        const int mode = m->shading == Shading::Unlit ? 1 : 0;
+        Batch* b = nullptr;
+        for (std::size_t k = 0; k < batchCount_ && !b; ++k) {
+            Batch& c = batches_[k];
+            if (c.texture == tex && c.mode == mode && c.uvTransform == uv) b = &c;
+        }
+        if (!b) {
+            if (batchCount_ == batches_.size()) batches_.emplace_back();
+            b = &batches_[batchCount_++];
+            b->texture = tex;
+            b->uvTransform = uv;
+            b->mode = mode;
+            b->indices.clear();
+        }
+        // Each submesh takes its own copies of the vertices it uses, tinted with its material.
+        const glm::vec4 tint(m->color.r, m->color.g, m->color.b, m->getFloat(kEmissionFactor, 0.0f));
+        remap_.assign(mesh.vertices.size(), ~0u);
+        for (std::uint32_t k = 0; k < sm.indexCount; ++k) {
+            const std::uint32_t v = mesh.indices[sm.firstIndex + k];
+            if (remap_[v] == ~0u) {
+                remap_[v] = static_cast<std::uint32_t>(batchVertices_.size());
+                const Vertex& src = mesh.vertices[v];
+                batchVertices_.push_back(
+                    {Vec3(model * glm::vec4(src.position, 1.0f)), normalMat * src.normal, src.uv, tint});
+            }
+            b->indices.push_back(remap_[v]);
+        }
+    }
+}
+
+void GlSceneRenderer::drawBatches() {
+    if (batchCount_ == 0) return;
+    // Fewest texture switches: batches of one texture one after the other.
+    std::sort(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(batchCount_),
+              [](const Batch& a, const Batch& b) { return a.texture < b.texture; });
+    batchIndices_.clear();
+    for (std::size_t k = 0; k < batchCount_; ++k) {
+        Batch& b = batches_[k];
+        b.firstIndex = static_cast<std::uint32_t>(batchIndices_.size());
+        batchIndices_.insert(batchIndices_.end(), b.indices.begin(), b.indices.end());
+    }
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices_.size() * sizeof(BatchVertex)), batchVertices_.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices_.size() * sizeof(std::uint32_t)),
+                 batchIndices_.data(), GL_STREAM_DRAW);
+    const Mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
+    lastModel_ = nullptr;
+    for (std::size_t k = 0; k < batchCount_; ++k) {
+        const Batch& b = batches_[k];
+        glUniform4fv(mu_.uvTransform, 1, glm::value_ptr(b.uvTransform));
+        glUniform4f(mu_.color, 1.0f, 1.0f, 1.0f, 1.0f);
+        glUniform1f(mu_.emission, 0.0f);
+        glUniform1i(mu_.mode, b.mode);
+        if (b.texture != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            boundTexture_ = b.texture;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(b.indices.size() / 3);
+    }
 }
 
 void GlSceneRenderer::refreshLists(Engine& engine) {
@@ -117,6 +227,7 @@ void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos)
     glDepthMask(GL_FALSE);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    ++stats_.triangles;
 }
 
 void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
@@ -195,6 +306,7 @@ void GlSceneRenderer::drawSubmesh(const Renderer& r, const Mat4& model, std::uin
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sm.firstIndex) * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(sm.indexCount / 3);
 }
 
 void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, float dt) {
@@ -227,6 +339,7 @@ void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 c
     glDepthMask(GL_FALSE);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sprites_.size()));
     ++stats_.drawCalls;
+    stats_.triangles += 2 * static_cast<int>(sprites_.size());
 }
 
 void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
@@ -257,6 +370,8 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     models_.clear();
     transparent_.clear();
     opaque_.clear();
+    batchCount_ = 0;
+    batchVertices_.clear();
     for (Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
         const Mat4 model = r->gameObject().worldMatrix();
@@ -271,7 +386,10 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
         models_.push_back(model);
         const Vec3 centre = (box.min + box.max) * 0.5f;
         const float distance = glm::length(centre - camPos);
-        opaque_.push_back({distance + glm::length(box.max - box.min) * 0.5f, index, r});
+        if (r->mesh->vertices.size() <= kBatchVertexLimit)
+            addToBatches(*r, model);
+        else
+            opaque_.push_back({distance + glm::length(box.max - box.min) * 0.5f, index, r});
         const std::size_t slots = std::min(r->materialCount(), r->mesh->submeshes.size());
         for (std::size_t i = 0; i < slots; ++i) {
             const Material* m = r->material(i).get();
@@ -292,6 +410,7 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
             drawSubmesh(r, models_[o.model], static_cast<std::uint32_t>(i), *m);
         }
     }
+    drawBatches();
     // The sky fills only what nothing covered (it lies at the far plane).
     drawSky(engine, viewProj, camPos);
     meshProgram_.use();

@@ -32,6 +32,7 @@ public:
     /// What the last draw did.
     struct Stats {
         int drawCalls = 0;
+        int triangles = 0;
         int renderersDrawn = 0;
         int renderersCulled = 0;
         int lights = 0;
@@ -66,6 +67,21 @@ private:
         std::uint32_t model;  // index into models_
         const Renderer* renderer;
     };
+    /// A vertex moved into world space, with its material's colour and self-lit part.
+    struct BatchVertex {
+        Vec3 position, normal;
+        Vec2 uv;
+        glm::vec4 tint;
+    };
+    /// Opaque surfaces of one texture, texture transform and shading, gathered in world space
+    /// into one draw.
+    struct Batch {
+        GLuint texture;
+        glm::vec4 uvTransform;
+        int mode;
+        std::vector<std::uint32_t> indices;  // into batchVertices_
+        std::uint32_t firstIndex = 0;        // in the uploaded index buffer
+    };
     struct MeshUniforms {
         GLint model, viewProj, normalMat, uvTransform, tex, color, emission, mode, sunDir, sunColor, ambient, camPos,
             fogColor, fog, exposure, lightCount, lightPos, lightColor, lightDir;
@@ -75,6 +91,8 @@ private:
     void drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos);
     void setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos);
     void drawSubmesh(const Renderer& r, const Mat4& model, std::uint32_t submesh, const Material& m);
+    void addToBatches(const Renderer& r, const Mat4& model);
+    void drawBatches();
     void drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, float dt);
 
     GlTextures textures_;
@@ -97,6 +115,12 @@ private:
     std::vector<Opaque> opaque_;
     std::vector<ParticleSprite> sprites_;
     std::vector<std::pair<float, Light*>> nearLights_;
+    std::vector<Batch> batches_;  // the first batchCount_ are this frame's; the rest keep their memory
+    std::size_t batchCount_ = 0;
+    std::vector<BatchVertex> batchVertices_;
+    std::vector<std::uint32_t> batchIndices_;
+    std::vector<std::uint32_t> remap_;  // mesh vertex -> batch vertex, while one submesh is added
+    GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     GLuint boundTexture_ = 0;
     const Mat4* lastModel_ = nullptr;  // matrices last sent (an entry of models_)
     bool lastModelDegenerate_ = false;

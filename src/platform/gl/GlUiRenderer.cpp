@@ -251,6 +251,21 @@ void GlUiRenderer::drawWidget(UiWidget& w, const UiCanvas& canvas) {
     }
 }
 
+void GlUiRenderer::drawFocus(UiWidget& w, const UiCanvas& canvas) {
+    // A bright frame a little outside the widget, drawn over everything of its canvas.
+    scissor(UiRect{Vec2(-1e31f), Vec2(1e31f)}, canvas);
+    const UiRect r = w.rect();
+    const Vec2 lo = canvas.uiToScreen(r.min), hi = canvas.uiToScreen(r.max);
+    const float pad = 6.0f, t = 4.0f;
+    const float x0 = lo.x - pad, y0 = lo.y - pad, x1 = hi.x + pad, y1 = hi.y + pad;
+    const Color c{1.0f, 0.85f, 0.25f, 0.95f};
+    const GLuint white = textures_.white();
+    quad(x0, y0, x1, y0 + t, 0, 0, 1, 1, white, c);
+    quad(x0, y1 - t, x1, y1, 0, 0, 1, 1, white, c);
+    quad(x0, y0, x0 + t, y1, 0, 0, 1, 1, white, c);
+    quad(x1 - t, y0, x1, y1, 0, 0, 1, 1, white, c);
+}
+
 void GlUiRenderer::draw(Engine& engine, int width, int height) {
     drawCalls_ = 0;
     refreshCanvases(engine);
@@ -272,6 +287,7 @@ void GlUiRenderer::draw(Engine& engine, int width, int height) {
         c->sortWidgets();
         for (UiWidget* w : c->widgets())
             if (w->isActiveAndEnabled()) drawWidget(*w, *c);
+        if (UiWidget* f = c->focused(); f && f->isActiveAndEnabled()) drawFocus(*f, *c);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -65,6 +65,7 @@ private:
     void nineSlice(float x0, float y0, float x1, float y1, float border, float uv, GLuint tex, const Color& c);
     void scissor(const UiRect& clip, const UiCanvas& canvas);
     void drawWidget(UiWidget& w, const UiCanvas& canvas);
+    void drawFocus(UiWidget& w, const UiCanvas& canvas);
     void drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha);
 
     GlTextures& textures_;

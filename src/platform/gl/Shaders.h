@@ -12,6 +12,7 @@ inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aTint;  // batched draws: material colour (rgb) and self-lit part (a)
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -19,8 +20,10 @@ uniform vec4 uUvTransform;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vTint;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
+    vTint = aTint;
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
@@ -33,6 +36,7 @@ precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vTint;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform float uEmission;
@@ -50,7 +54,8 @@ uniform vec4 uLightColor[8];  // rgb colour * intensity
 uniform vec4 uLightDir[8];    // xyz direction, w cos of half the cone (-2: point light)
 out vec4 fragColor;
 void main() {
-    vec4 base = texture(uTex, vUv) * uColor;
+    vec4 base = texture(uTex, vUv) * uColor * vec4(vTint.rgb, 1.0);
+    float emission = uEmission + vTint.a;
     vec3 c;
     if (uMode == 0) {
         vec3 n = normalize(vNormal);
@@ -77,9 +82,9 @@ void main() {
             // Wrapped diffuse: a headlight low over the road still lights it.
             light += uLightColor[i].rgb * att * (0.35 + 0.65 * max(dot(n, l), 0.0));
         }
-        c = base.rgb * light * uExposure + base.rgb * uEmission;
+        c = base.rgb * light * uExposure + base.rgb * emission;
     } else {
-        c = base.rgb * max(1.0, uEmission);
+        c = base.rgb * max(1.0, emission);
     }
     float dist = length(vWorld - uCamPos);
     float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
@@ -178,6 +183,7 @@ void main() {
 inline constexpr const char* kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
+in vec4 vTint;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 out vec4 fragColor;

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
 
 namespace rl {
 
@@ -73,10 +76,50 @@ void SdlInput::handle(const SDL_Event& e, Input& input, int width, int height) {
                 case SDL_SCANCODE_F9: input.setKey(Key::Screenshot, down); break;
                 default: break;
             }
-            input.setKey(Key::Left, leftHeld_[0] || leftHeld_[1]);
-            input.setKey(Key::Right, rightHeld_[0] || rightHeld_[1]);
-            input.setKey(Key::Up, upHeld_[0] || upHeld_[1]);
-            input.setKey(Key::Down, downHeld_[0] || downHeld_[1]);
+            if (e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)
+                input.setKey(Key::Confirm, down);
+            applyHeld(input);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+                controllers_.emplace_back(c, id);
+                log::info("Game controller connected: {}", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = controllers_.begin(); it != controllers_.end(); ++it)
+                if (it->second == e.cdevice.which) {
+                    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->first));
+                    controllers_.erase(it);
+                    break;
+                }
+            if (controllers_.empty()) {
+                // Unplugged mid-press: let go of what it held.
+                stickX_ = 0.0f;
+                for (bool& b : padHeld_) b = false;
+                triggerHeld_[0] = triggerHeld_[1] = false;
+                input.setKey(Key::Confirm, false);
+                input.setKey(Key::Back, false);
+                input.setKey(Key::Pause, false);
+                input.setKey(Key::Headlights, false);
+                applyHeld(input);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            controllerButton(input, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX: stickX_ = std::abs(v) < kStickDeadZone ? 0.0f : std::clamp(v, -1.0f, 1.0f); break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: triggerHeld_[0] = v >= kTriggerHeld; break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: triggerHeld_[1] = v >= kTriggerHeld; break;
+                default: break;
+            }
+            applyHeld(input);
             break;
         }
         case SDL_FINGERDOWN:
@@ -113,6 +156,34 @@ void SdlInput::handle(const SDL_Event& e, Input& input, int width, int height) {
     }
 }
 
+SdlInput::~SdlInput() {
+    for (auto& [c, id] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+}
+
+void SdlInput::controllerButton(Input& input, int button, bool down) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            input.setKey(Key::Confirm, down);
+            input.setKey(Key::Headlights, down);
+            break;
+        case SDL_CONTROLLER_BUTTON_B: input.setKey(Key::Back, down); break;
+        case SDL_CONTROLLER_BUTTON_START: input.setKey(Key::Pause, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: padHeld_[0] = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: padHeld_[1] = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: padHeld_[2] = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: padHeld_[3] = down; break;
+        default: break;
+    }
+    applyHeld(input);
+}
+
+void SdlInput::applyHeld(Input& input) {
+    input.setKey(Key::Left, leftHeld_[0] || leftHeld_[1] || padHeld_[0]);
+    input.setKey(Key::Right, rightHeld_[0] || rightHeld_[1] || padHeld_[1]);
+    input.setKey(Key::Up, upHeld_[0] || upHeld_[1] || padHeld_[2] || triggerHeld_[0]);
+    input.setKey(Key::Down, downHeld_[0] || downHeld_[1] || padHeld_[3] || triggerHeld_[1]);
+}
+
 void SdlInput::keyTouch(Input& input, int id, bool held, Vec2 pos) {
     Touch* t = findTouch(input, id);
     if (held && !t) input.touches.push_back({id, pos, TouchPhase::Began});
@@ -123,6 +194,8 @@ void SdlInput::endEvents(Input& input, Vec3 sensor, float dt, int width, int hei
     tilt_.step(input.keyHeld(Key::Left), input.keyHeld(Key::Right), dt);
     input.acceleration = sensor;
     if (tilt_.active()) input.acceleration.x = tilt_.value();
+    // The stick steers like tilting the device, as far as the keyboard's full tilt.
+    if (stickX_ != 0.0f) input.acceleration.x = stickX_ * KeyboardTilt::kFullTilt;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     keyTouch(input, kGasKeyTouchId, keyTouchZones && input.keyHeld(Key::Up), {w * kGasKeyTouchX, h * kKeyTouchY});
     keyTouch(input, kBrakeKeyTouchId, keyTouchZones && input.keyHeld(Key::Down), {w * kBrakeKeyTouchX, h * kKeyTouchY});

@@ -18,6 +18,11 @@ namespace rl {
 /// While `keyTouchZones` is set, Up and Down also hold a touch low in the gas zone (right of the
 /// middle) or the brake zone (left of it), so tilt steering's touch-zone gas and brake answer
 /// the keyboard too.
+/// Game controllers (SDL's game controller API, plugged in and out at any time): the left stick
+/// leans the tilt as far as the keyboard's full tilt, the right and left triggers hold the gas
+/// and the brake (as Up and Down do), A flashes the headlights and presses the focused menu
+/// button, B is the back key, Start is Key::Pause, the d-pad moves like the arrow keys.
+/// Enter presses the focused menu button (Key::Confirm).
 /// Touch positions are pixels from the bottom-left corner of the window.
 class SdlInput {
 public:
@@ -34,6 +39,17 @@ public:
 
     /// Whether Up and Down hold touches in the gas and brake zones (see above).
     bool keyTouchZones = true;
+    /// Stick travel (0..1) below which the stick counts as centred.
+    static constexpr float kStickDeadZone = 0.15f;
+    /// Trigger travel (0..1) from which a trigger holds the gas or brake.
+    static constexpr float kTriggerHeld = 0.3f;
+
+    SdlInput() = default;
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+    /// Game controllers open now.
+    int controllers() const { return static_cast<int>(controllers_.size()); }
 
     /// Starts a frame: touches that ended last frame are dropped, the others become stationary.
     void beginFrame(Input& input);
@@ -61,7 +77,15 @@ private:
     void touchUp(Input& input, int id, Vec2 pos);
     void keyTouch(Input& input, int id, bool held, Vec2 pos);
 
+    void controllerButton(Input& input, int button, bool down);
+    void applyHeld(Input& input);
+
     KeyboardTilt tilt_;
+    /// Open controllers (SDL_GameController*) and their instance ids.
+    std::vector<std::pair<void*, std::int32_t>> controllers_;
+    float stickX_ = 0.0f;
+    bool padHeld_[4] = {false, false, false, false};  // left, right, up, down of the d-pad
+    bool triggerHeld_[2] = {false, false};            // gas, brake
     bool leftHeld_[2] = {false, false};   // arrow, letter
     bool rightHeld_[2] = {false, false};
     bool upHeld_[2] = {false, false};

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/Log.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -20,6 +22,11 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& error) {
         return false;
     }
     videoStarted_ = true;
+    // Game controllers are optional: without the subsystem the game plays by touch and keyboard.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::info("No game controller support ({})", SDL_GetError());
+    else
+        controllersStarted_ = true;
     // Without a display SDL falls back to drivers that show nothing; a player would see no window.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool blind = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -61,6 +68,8 @@ void SdlWindow::close() {
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    controllersStarted_ = false;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
 }

@@ -43,6 +43,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool videoStarted_ = false;
+    bool controllersStarted_ = false;
 };
 
 }  // namespace rl

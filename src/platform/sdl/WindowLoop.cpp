@@ -1,5 +1,6 @@
 #include "platform/sdl/WindowLoop.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include "platform/Engine.h"
@@ -121,10 +122,30 @@ void WindowLoop::frame(float fixedSeconds) {
 }
 
 void WindowLoop::draw(float gameDt) {
+    const double start = FramePacer::now();
     scene_->draw(engine_, width_, height_, gameDt);
+    const double afterScene = FramePacer::now();
     ui_->draw(engine_, width_, height_);
+    const double afterUi = FramePacer::now();
+    FrameTimings& t = timings_;
+    const long n = ++t.drawnFrames;
+    const gl::GlSceneRenderer::Stats& st = scene_->stats();
+    addSample(t.sceneMs, (afterScene - start) * 1000.0, n);
+    addSample(t.uiMs, (afterUi - afterScene) * 1000.0, n);
+    addSample(t.drawCalls, st.drawCalls + ui_->drawCalls(), n);
+    addSample(t.sceneDrawCalls, st.drawCalls, n);
+    addSample(t.triangles, st.triangles, n);
+    addSample(t.renderersDrawn, st.renderersDrawn, n);
+    addSample(t.renderersCulled, st.renderersCulled, n);
     const std::string capture = engine_.takeScreenCaptureRequest();
     if (!capture.empty() && saveFramebufferPng(capture, width_, height_)) log::info("Screenshot saved to {}", capture);
+    window_.swap();
+}
+
+void WindowLoop::emptyFrame() {
+    glViewport(0, 0, width_, height_);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     window_.swap();
 }
 

@@ -23,6 +23,11 @@ struct FrameTimings {
     double logicMs = 0.0;  // events, input and Engine::frame
     double drawMs = 0.0;   // scene and UI drawing up to the finished picture
     double frameMs = 0.0;  // whole frame including the wait for the target rate
+    double sceneMs = 0.0;  // of drawMs: the scene's draw calls issued
+    double uiMs = 0.0;     // of drawMs: the UI's draw calls issued (the rest is the swap)
+    // Per drawn frame, counted by the renderers (scene and UI together for the calls):
+    double drawCalls = 0.0, sceneDrawCalls = 0.0, triangles = 0.0, renderersDrawn = 0.0, renderersCulled = 0.0;
+    long drawnFrames = 0;
     double fps() const { return frameMs > 0.0 ? 1000.0 / frameMs : 0.0; }
 };
 
@@ -66,6 +71,10 @@ public:
     /// for runs that measure the game and not the picture (captures wait until drawing is back).
     void setDrawing(bool on) { drawing_ = on; }
     bool drawing() const { return drawing_; }
+
+    /// Clears the screen and shows it, drawing nothing else: the floor a frame's cost is measured
+    /// against.
+    void emptyFrame();
 
     /// Saves the last drawn picture as a PNG file; false (logged) on failure.
     bool saveScreenshot(const std::string& path);

@@ -1,6 +1,7 @@
 #include "platform/ui/UiCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -43,6 +44,7 @@ void UiCanvas::add(UiWidget& w) {
 void UiCanvas::remove(UiWidget& w) {
     std::erase(widgets_, &w);
     w.canvas_ = nullptr;
+    if (focused_ == &w) focused_ = nullptr;
     for (Capture& c : captures_) {
         if (c.widget == &w) c.widget = nullptr;
         if (c.hovered == &w) c.hovered = nullptr;
@@ -52,6 +54,7 @@ void UiCanvas::remove(UiWidget& w) {
 void UiCanvas::onDestroy() {
     for (UiWidget* w : widgets_) w->canvas_ = nullptr;
     widgets_.clear();
+    focused_ = nullptr;
     captures_.clear();
 }
 
@@ -103,6 +106,58 @@ void UiCanvas::release(Capture& c, bool inside) {
     if (inside && b->isActiveAndEnabled()) b->click();
 }
 
+bool UiCanvas::reachable(const UiWidget& w) const {
+    const UiKind k = w.kind();
+    if (!isButtonKind(k) && k != UiKind::Slider) return false;
+    if (!w.acceptsTouches()) return false;
+    const UiRect visible = w.rect().intersect(w.clipRect());
+    return !visible.empty() && widgetAt(visible.center()) == &w;
+}
+
+void UiCanvas::navigate(Key key) {
+    if (focused_ && !reachable(*focused_)) focused_ = nullptr;
+    if (key == Key::Confirm) {
+        if (!focused_) return;
+        if (isButtonKind(focused_->kind())) static_cast<UiButton*>(focused_)->click();
+        return;
+    }
+    Vec2 dir{0.0f};
+    switch (key) {
+        case Key::Left: dir = {-1, 0}; break;
+        case Key::Right: dir = {1, 0}; break;
+        case Key::Up: dir = {0, 1}; break;
+        case Key::Down: dir = {0, -1}; break;
+        default: return;
+    }
+    if (focused_ && focused_->kind() == UiKind::Slider && dir.y == 0.0f) {
+        auto* s = static_cast<UiSlider*>(focused_);
+        s->changeTo(s->value() + dir.x * kSliderStep);
+        return;
+    }
+    // The nearest reachable widget that way (across the way counts double); with no focus yet,
+    // the topmost one of the screen.
+    UiWidget* best = nullptr;
+    float bestScore = 0.0f;
+    const Vec2 from = focused_ ? focused_->rect().center() : Vec2(0.0f, kHeight);
+    for (UiWidget* w : widgets_) {
+        if (w == focused_ || !reachable(*w)) continue;
+        const Vec2 d = w->rect().center() - from;
+        float score;
+        if (focused_) {
+            const float along = glm::dot(d, dir);
+            if (along <= 1.0f) continue;
+            score = along + 2.0f * std::abs(dir.x != 0.0f ? d.y : d.x);
+        } else {
+            score = -d.y * 4.0f + std::abs(d.x);
+        }
+        if (!best || score < bestScore) {
+            best = w;
+            bestScore = score;
+        }
+    }
+    if (best) focused_ = best;
+}
+
 void UiCanvas::layoutAnchors() {
     const float w = width();
     if (w == anchoredWidth_ && !anchorsDirty_) return;
@@ -126,6 +181,14 @@ void UiCanvas::update(float) {
         languageSeen_ = uiLanguageRevision();
         for (UiWidget* w : widgets_)
             if (w->kind() == UiKind::Label) static_cast<UiLabel*>(w)->refreshKey();
+    }
+    if (keyboardNavigation) {
+        for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Confirm})
+            if (input().keyDown(k)) navigate(k);
+        // A finger on the interface hides the focus (touches elsewhere, such as those the
+        // keyboard's gas and brake keys hold, do not).
+        for (const Touch& t : input().touches)
+            if (t.phase == TouchPhase::Began && widgetAt(screenToUi(t.position))) focused_ = nullptr;
     }
     for (Capture& c : captures_) c.seen = false;
     const std::vector<Touch>& touches = input().touches;

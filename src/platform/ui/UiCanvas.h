@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/ui/UiRect.h"
 
@@ -47,6 +48,18 @@ public:
     /// Puts the widgets into drawing order (stable by depth). Called every frame; cheap when
     /// nothing moved.
     void sortWidgets();
+    /// Menus without touch: with this set, the arrow keys (and a controller's d-pad) move a
+    /// visible focus between the buttons, toggles and sliders that a touch could reach, Left and
+    /// Right move a focused slider, and Key::Confirm (Enter, A) presses the focused widget. A
+    /// touch hides the focus again.
+    bool keyboardNavigation = false;
+    /// Step of a focused slider per key press.
+    static constexpr float kSliderStep = 0.1f;
+    /// The focused widget (nullptr: none shown).
+    UiWidget* focused() const { return focused_; }
+    /// Moves the focus as the key would (Left, Right, Up, Down) and presses with Confirm.
+    void navigate(Key key);
+
     /// Places the anchored widgets for the current screen width (when it changed or widgets
     /// were added). Called every frame.
     void layoutAnchors();
@@ -72,6 +85,8 @@ private:
 
     std::vector<UiWidget*> widgets_;
     std::vector<Capture> captures_;
+    bool reachable(const UiWidget& w) const;
+    UiWidget* focused_ = nullptr;
     float anchoredWidth_ = -1.0f;
     bool anchorsDirty_ = true;
     std::uint32_t languageSeen_ = 0;

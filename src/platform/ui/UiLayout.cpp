@@ -132,7 +132,10 @@ struct Checker {
         const std::string type = typeIt->get<std::string>();
         if (std::find(std::begin(kTypes), std::end(kTypes), type) == std::end(kTypes))
             return fail(name, "unknown type \"" + type + "\"");
-        for (const auto& [field, value] : w.items()) {
+        for (const auto& item : w.items()) {
+            // Named references, not a structured binding: the lambda below captures them (Clang 14).
+            const std::string& field = item.key();
+            const nlohmann::json& value = item.value();
             if (!fieldAllowed(type, field))
                 return fail(name, "unknown field \"" + field + "\" for a " + type);
             const bool ok = [&] {
@@ -344,7 +347,7 @@ bool checkUiLayout(const json& j, const std::string& file, const std::string& da
     }
     for (const auto& [field, value] : j.items()) {
         const bool ok = (field == "root" && value.is_string() && !value.get<std::string>().empty()) ||
-                        (field == "canvas" && value.is_boolean()) ||
+                        (field == "canvas" && value.is_boolean()) || (field == "focus" && value.is_boolean()) ||
                         (field == "depth" && value.is_number_integer()) ||
                         (field == "widgets" && value.is_array());
         if (!ok) {
@@ -436,7 +439,7 @@ bool buildUiLayout(Engine& engine, const UiLayoutDoc& doc, GameObject* parent, U
     GameObject& root = engine.createObject(rootName, parent);
     out.root = &root;
     out.objects[rootName] = &root;
-    if (j.value("canvas", false)) root.addComponent<UiCanvas>();
+    if (j.value("canvas", false)) root.addComponent<UiCanvas>().keyboardNavigation = j.value("focus", false);
     const int topDepth = j.value("depth", 0);
     for (const json& w : j["widgets"]) b.build(w, &root, topDepth, true, topDepth);
     for (const Builder::Link& l : b.links) {

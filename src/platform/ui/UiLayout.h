@@ -6,6 +6,7 @@
 //   {
 //     "root": "RaceControls",          name of the object made to hold the widgets
 //     "canvas": true,                  put a UiCanvas on it (a screen's own UI root)
+//     "focus": true,                   the canvas's keyboard and controller focus (menus)
 //     "depth": 50,                     depth of the top-level widgets (children: parent's + 1)
 //     "widgets": [
 //       {"type": "button", "name": "Button_GAS", "anchor": "bottom-right", "position": [-110, 120],
