@@ -11,8 +11,8 @@ trap 'rm -rf "$dir"' EXIT
 prefs=$dir/save.json
 run=(--headless --hud --mode time --seconds 130 --prefs "$prefs" --json)
 
-# The cash in the save file, as the game reads it.
-cash() { "$game" --headless --seconds 0 --prefs "$prefs" --json | grep -o '"cash":-\?[0-9]*' | cut -d: -f2; }
+# The cash in the save file, as the game reads it (the saved garage's cash in the summary).
+cash() { "$game" --headless --seconds 0 --prefs "$prefs" --json | grep -o '"cash":-\?[0-9]*' | head -1 | cut -d: -f2; }
 
 # One whole run: the total a run pays (the runs are seeded, so every run pays the same).
 total=$("$game" "${run[@]}" 2>/dev/null | grep -o '"total":-\?[0-9]*' | cut -d: -f2)

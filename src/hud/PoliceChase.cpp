@@ -183,6 +183,7 @@ void PoliceChase::reduceHealth(float posX, float amount, float curHealth) {
     playWowHealth(posX, amount, curHealth);
     if (slider_) {
         slider_->setValue(slider_->value() - amount / 100.0f);
+        slider_->fillColor.r = 1.0f - slider_->value();
         if (fill_) fill_->color.r = 1.0f - slider_->value();
     }
     if (healthPercent_) healthPercent_->setText(fmt::format("{:.1f}%", std::max(curHealth, 0.0f)));
@@ -266,7 +267,10 @@ void PoliceChase::activateSuspectHealthPanel() { slidePanel(healthPanel, 0, kHea
 void PoliceChase::deactivateSuspectHealthPanel() { slidePanel(healthPanel, kHealthPanelX, kHealthSlideSpeed); }
 
 void PoliceChase::resetHealthSlider() {
-    if (slider_) slider_->setValue(1.0f);
+    if (slider_) {
+        slider_->setValue(1.0f);
+        slider_->fillColor.r = 0.0f;
+    }
     if (fill_) fill_->color.r = 0.0f;
     if (healthPercent_) healthPercent_->setText("100%");
 }
