@@ -83,22 +83,27 @@ constexpr Color kGlass{0.12f, 0.16f, 0.22f, 1};
 constexpr Color kChrome{0.78f, 0.8f, 0.84f, 1};
 constexpr Color kTyre{0.06f, 0.06f, 0.06f, 1};
 
-/// The four material slots of a car body: paint ("_body"), matte parts ("_mat"), glass ("_cam") and
-/// chrome ("_krom").
+/// The colours of the body's material slots (carparts::kMaterialSlots) for a paint.
+std::array<Color, 4> slotColors(Color paint) { return {paint, kMatte, kGlass, kChrome}; }
+
+/// The four material slots of a car body: paint, matte parts, glass and chrome.
 std::vector<MaterialPtr> bodyMaterials(const std::string& prefix, Color paint) {
-    return {makeMaterial(prefix + "_body", paint), makeMaterial(prefix + "_mat", kMatte),
-            makeMaterial(prefix + "_cam", kGlass), makeMaterial(prefix + "_krom", kChrome)};
+    std::vector<MaterialPtr> mats;
+    const std::array<Color, 4> colors = slotColors(paint);
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        mats.push_back(makeMaterial(prefix + carparts::kMaterialSlots[i], colors[i]));
+    return mats;
 }
 
 /// Registers the night set "<path>_body_n" .. "<path>_krom_n" (plus `suffix`).
 void registerNight(Resources& res, const std::string& path, const std::string& name, Color paint,
                    const std::string& suffix = "") {
     const Color nightPaint{paint.r * 0.8f, paint.g * 0.8f, paint.b * 0.8f, 1};
-    res.addMaterial(path + "_body_n" + suffix, makeMaterial(name + "_body_n" + suffix, nightPaint));
-    res.addMaterial(path + "_mat_n" + suffix, makeMaterial(name + "_mat_n" + suffix, kMatte));
-    auto glass = makeMaterial(name + "_cam_n" + suffix, kGlass);
-    res.addMaterial(path + "_cam_n" + suffix, glass);
-    res.addMaterial(path + "_krom_n" + suffix, makeMaterial(name + "_krom_n" + suffix, kChrome));
+    const std::array<Color, 4> colors = slotColors(nightPaint);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const std::string slot = carparts::kMaterialSlots[i] + std::string(carparts::kNightSuffix) + suffix;
+        res.addMaterial(path + slot, makeMaterial(name + slot, colors[i]));
+    }
 }
 
 /// A low-poly body in four slots. The car's origin is on the ground between the axles' middle;
@@ -442,7 +447,7 @@ bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
 
     auto registerPlayerCar = [&](const CarSpec& model) {
         const std::string name = "car" + model.id;
-        const std::string path = "carMat/" + name + "/" + name;
+        const std::string path = carparts::carMaterialPath(model.id);
         registerNight(res, path, name, model.color);
         res.addPrefab(carparts::kPlayerTemplatePrefix + model.id, [&e, model, parts, name](GameObject& root) {
             root.setName(name);
@@ -472,15 +477,16 @@ bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
         // The police car is dressed by paint number, by day and by night.
         const auto& police = data["cars"][GameStateManager::POLICE_ID - 1];
         const std::string pname = "car" + std::to_string(GameStateManager::POLICE_ID - 1);
-        const std::string ppath = "carMat/" + pname + "/" + pname;
+        const std::string ppath = carparts::carMaterialPath(std::to_string(GameStateManager::POLICE_ID - 1));
         const auto& paints = police.value("paints", nlohmann::json::array());
         for (std::size_t n = 1; n <= paints.size(); ++n) {
             const Color c = colorOf(paints[n - 1], Color{0.1f, 0.1f, 0.1f, 1});
             const std::string k = std::to_string(n);
-            res.addMaterial(ppath + "_body_d_" + k, makeMaterial(pname + "_body_d_" + k, c));
-            res.addMaterial(ppath + "_mat_d_" + k, makeMaterial(pname + "_mat_d_" + k, kMatte));
-            res.addMaterial(ppath + "_cam_d_" + k, makeMaterial(pname + "_cam_d_" + k, kGlass));
-            res.addMaterial(ppath + "_krom_d_" + k, makeMaterial(pname + "_krom_d_" + k, kChrome));
+            const std::array<Color, 4> colors = slotColors(c);
+            for (std::size_t i = 0; i < colors.size(); ++i) {
+                const std::string slot = carparts::kMaterialSlots[i] + std::string(carparts::kPaintSuffix) + k;
+                res.addMaterial(ppath + slot, makeMaterial(pname + slot, colors[i]));
+            }
             registerNight(res, ppath, pname, c, "_" + k);
         }
 

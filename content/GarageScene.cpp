@@ -303,14 +303,14 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     b.sprite("selector_ring", selector, {0, 0, 0}, {kPaintButtonSize + 16, kPaintButtonSize + 16}, Color{1, 1, 1, 0.95f},
              kScreenDepth + 1);
 
-    const char* paintOps[7] = {"orangePressed", "bluePressed", "redPressed", "greenPressed",
-                               "purplePressed", "blackPressed", "grayPressed"};
+    const auto& paintOps = CarSelectOSDManager::kPaintPressed;
     std::array<GameObject*, 7> colorButtons{};
     auto& colorManager = colorObject.addComponent<CarSelectUnlockColorManager>();
     for (int c = 0; c < 7; ++c) {
         const float x = -270.0f + CarSelectOSDManager::COLOR_SELECTOR_POS_DIFFERENCE * static_cast<float>(c);
+        const auto slot = static_cast<std::size_t>(c);
         UiButton& pb = b.garageButton(fmt::format("paint_{}", c), paintPanel, {x, 0, 0}, {kPaintButtonSize, kPaintButtonSize},
-                                      catalogue->paintColors[static_cast<std::size_t>(c)], "", paintOps[c], kScreenDepth + 2);
+                                      catalogue->paintColors[slot], "", paintOps[slot], kScreenDepth + 2);
         colorButtons[static_cast<std::size_t>(c)] = &pb.gameObject();
         if (c >= 3) {
             UiButton& lock = b.button(fmt::format("lock_paint_{}", c), paintPanel, {x, 0, 0},
@@ -412,17 +412,19 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
         if (record.paintMaterials) {
             // Material sets by paint number; the car has none for paint 0.
             Resources& res = e.resources();
-            const std::string path = fmt::format("carMat/car{}/car{}", i, i);
+            const std::string path = carparts::carMaterialPath(std::to_string(i));
             props.colorMaterials.assign(CarProperties::kPaintCount, nullptr);
             props.matMaterials.assign(CarProperties::kPaintCount, nullptr);
             props.camMaterials.assign(CarProperties::kPaintCount, nullptr);
             props.kromMaterials.assign(CarProperties::kPaintCount, nullptr);
             for (int p = 1; p < CarProperties::kPaintCount; ++p) {
                 const auto k = static_cast<std::size_t>(p);
-                props.colorMaterials[k] = res.material(path + "_body_d_" + std::to_string(p));
-                props.matMaterials[k] = res.material(path + "_mat_d_" + std::to_string(p));
-                props.camMaterials[k] = res.material(path + "_cam_d_" + std::to_string(p));
-                props.kromMaterials[k] = res.material(path + "_krom_d_" + std::to_string(p));
+                const std::string paint = carparts::kPaintSuffix + std::to_string(p);
+                const auto& slots = carparts::kMaterialSlots;
+                props.colorMaterials[k] = res.material(path + slots[0] + paint);
+                props.matMaterials[k] = res.material(path + slots[1] + paint);
+                props.camMaterials[k] = res.material(path + slots[2] + paint);
+                props.kromMaterials[k] = res.material(path + slots[3] + paint);
             }
         }
         platform.setActive(false);
@@ -487,19 +489,19 @@ void buildModeSelect(Engine& e) {
     GameObject& ui = e.createObject("GameModeUI");
     ui.addComponent<UiCanvas>();
     const float hw = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
-    b.garageButton("button_back", ui, {-hw + 95, kHalfHeight - 50, 0}, {160, 64}, kButtonColor, "BACK", "backPressed",
-                   kScreenDepth);
+    b.garageButton("button_back", ui, {-hw + 95, kHalfHeight - 50, 0}, {160, 64}, kButtonColor, "BACK",
+                   GameModeOSDManager::kBackPressed, kScreenDepth);
     b.label("label_mode_title", ui, {0, kHalfHeight - 50, 0}, "GAME MODE", 44, {600, 60}, kScreenDepth);
     struct ModeButton {
         const char* name;
         const char* text;
         const char* operation;
     };
-    const ModeButton modes[] = {{"button_one_way", "ONE WAY", "oneWayPressed"},
-                                {"button_two_way", "TWO WAY", "twoWayPressed"},
-                                {"button_time_attack", "TIME ATTACK", "timeAttackPressed"},
-                                {"button_free_ride", "FREE RIDE", "relaxPressed"},
-                                {"button_police_chase", "POLICE CHASE", "policeChasePressed"}};
+    const ModeButton modes[] = {{"button_one_way", "ONE WAY", GameModeOSDManager::kOneWayPressed},
+                                {"button_two_way", "TWO WAY", GameModeOSDManager::kTwoWayPressed},
+                                {"button_time_attack", "TIME ATTACK", GameModeOSDManager::kTimeAttackPressed},
+                                {"button_free_ride", "FREE RIDE", GameModeOSDManager::kRelaxPressed},
+                                {"button_police_chase", "POLICE CHASE", GameModeOSDManager::kPoliceChasePressed}};
     for (int i = 0; i < 5; ++i) {
         UiButton& button = b.garageButton(modes[i].name, ui, {0, 170.0f - 85.0f * static_cast<float>(i), 0}, {420, 70},
                                           i == 4 ? kButtonColor : kAccent, modes[i].text, modes[i].operation, kScreenDepth);

@@ -275,16 +275,17 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
                       Vec3(side * (hw - 1.6f), 0.06f, f + 4.5f));
             addRenderer(frontMirror, roadGlow, s.frontFlare);
 
-            GameObject& trig = child(root, left ? "left_trigger" : "right_trigger", Vec3(side * (hw - 0.5f), 3.0f, (f - k) * 0.5f));
-            trig.setTag(left ? "left_trigger" : "right_trigger");
+            const char* sideTag = left ? kLeftTriggerTag : kRightTriggerTag;
+            GameObject& trig = child(root, sideTag, Vec3(side * (hw - 0.5f), 3.0f, (f - k) * 0.5f));
+            trig.setTag(sideTag);
             // The sides stop short of the rear, so that running into the back is a rear hit only.
             trig.addComponent<TriggerVolume>().size = Vec3(1.5f, 6.0f, L * 0.8f);
         }
-        GameObject& back = child(root, "back_trigger", Vec3(0.0f, 3.0f, -k + 0.5f));
+        GameObject& back = child(root, kBackTriggerTag, Vec3(0.0f, 3.0f, -k + 0.5f));
         back.setTag(kBackTriggerTag);
         back.addComponent<TriggerVolume>().size = Vec3(2.0f * hw * 0.9f, 6.0f, 1.5f);
         back.addComponent<BackTrigger>();
-        GameObject& front = child(root, "front_trigger", Vec3(0.0f, 3.0f, f - 0.5f));
+        GameObject& front = child(root, kFrontTriggerTag, Vec3(0.0f, 3.0f, f - 0.5f));
         front.setTag(kFrontTriggerTag);
         front.addComponent<TriggerVolume>().size = Vec3(2.0f * hw * 0.9f, 6.0f, 1.5f);
         front.addComponent<FrontTrigger>();

@@ -378,7 +378,7 @@ void SoundManager::fadeInCarEngine(float t, bool isAI) {
 }
 
 void SoundManager::fadeOutHorn(float t) {
-    if (audioCarHorn) tweens_.start(*audioCarHorn, 0.0f, t, false, "stopCarHorn");
+    if (audioCarHorn) tweens_.start(*audioCarHorn, 0.0f, t, false, kStopCarHornMessage);
 }
 
 void SoundManager::fadeInCarHorn(float t) {
@@ -387,7 +387,7 @@ void SoundManager::fadeInCarHorn(float t) {
 
 void SoundManager::fadeOutAmbulanceSiren(float t) {
     if (audioAmbulanceSiren && audioAmbulanceSiren->isActiveAndEnabled())
-        tweens_.start(*audioAmbulanceSiren, 0.0f, t, false, "pauseAmbulanceSiren");
+        tweens_.start(*audioAmbulanceSiren, 0.0f, t, false, kPauseAmbulanceSirenMessage);
 }
 
 void SoundManager::fadeInAmbulanceSiren(float t) {
@@ -406,7 +406,7 @@ void SoundManager::fadeInOurAmbulanceSiren(float /*time*/) {
 }
 
 void SoundManager::fadeOutRain(float t) {
-    if (audioRain) tweens_.start(*audioRain, 0.0f, t, false, "stopRain");
+    if (audioRain) tweens_.start(*audioRain, 0.0f, t, false, kStopRainMessage);
 }
 
 void SoundManager::fadeInRain(float t) {
@@ -416,7 +416,7 @@ void SoundManager::fadeInRain(float t) {
 }
 
 void SoundManager::fadeOutMusic(float t) {
-    if (audioSourceInGameMusic) tweens_.start(*audioSourceInGameMusic, 0.0f, t, true, "pauseMusic");
+    if (audioSourceInGameMusic) tweens_.start(*audioSourceInGameMusic, 0.0f, t, true, kPauseMusicMessage);
 }
 
 void SoundManager::fadeInMusic(float t) {
@@ -426,7 +426,7 @@ void SoundManager::fadeInMusic(float t) {
         audioSourceInGameMusic->setVolume(0.0f);
         resumeMusic();
     }
-    tweens_.start(*audioSourceInGameMusic, MUSIC_VOLUME_KATSAYISI * musicVolume, t, true, "resumeMusic");
+    tweens_.start(*audioSourceInGameMusic, MUSIC_VOLUME_KATSAYISI * musicVolume, t, true, kResumeMusicMessage);
 }
 
 void SoundManager::fadeOutMenuMusic() {

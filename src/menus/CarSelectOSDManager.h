@@ -67,6 +67,9 @@ public:
     static constexpr const char* kPaint = "PAINT";
     static constexpr const char* kWheels = "WHEELS";
     static constexpr const char* kUpgrade = "UPGRADE";
+    /// The operations of the paint buttons, in slot order.
+    static constexpr std::array<const char*, 7> kPaintPressed = {
+        "orangePressed", "bluePressed", "redPressed", "greenPressed", "purplePressed", "blackPressed", "grayPressed"};
     /// Closing messages of the dialogs (also the Escape callbacks).
     static constexpr const char* kHideActiveAreYouSureDialog = "hideActiveAreYouSureDialog";
     static constexpr const char* kDisableActiveAreYouSurePanel = "disableActiveAreYouSurePanel";

@@ -58,12 +58,12 @@ void GameModeOSDManager::update(float) {
 const MessageTable* GameModeOSDManager::messages() const {
     using M = GameModeOSDManager;
     static const MessageTable table = MessageTable()
-                                          .on("oneWayPressed", &M::oneWayPressed)
-                                          .on("twoWayPressed", &M::twoWayPressed)
-                                          .on("timeAttackPressed", &M::timeAttackPressed)
-                                          .on("relaxPressed", &M::relaxPressed)
-                                          .on("policeChasePressed", &M::policeChasePressed)
-                                          .on("backPressed", &M::backPressed);
+                                          .on(kOneWayPressed, &M::oneWayPressed)
+                                          .on(kTwoWayPressed, &M::twoWayPressed)
+                                          .on(kTimeAttackPressed, &M::timeAttackPressed)
+                                          .on(kRelaxPressed, &M::relaxPressed)
+                                          .on(kPoliceChasePressed, &M::policeChasePressed)
+                                          .on(kBackPressed, &M::backPressed);
     return &table;
 }
 

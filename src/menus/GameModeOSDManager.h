@@ -12,6 +12,14 @@ inline constexpr const char* kGameModeOSDManagerName = "GameModeOSDManager";
 /// police chase needs the police car. Back (and Escape) returns to the garage.
 class GameModeOSDManager : public Component {
 public:
+    /// The operations its buttons call by name.
+    static constexpr const char* kOneWayPressed = "oneWayPressed";
+    static constexpr const char* kTwoWayPressed = "twoWayPressed";
+    static constexpr const char* kTimeAttackPressed = "timeAttackPressed";
+    static constexpr const char* kRelaxPressed = "relaxPressed";
+    static constexpr const char* kPoliceChasePressed = "policeChasePressed";
+    static constexpr const char* kBackPressed = "backPressed";
+
     GameModeOSDManager() : Component(kFrameTick) {}
 
     void oneWayPressed();

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
+#include "hud/HUDManager.h"
+#include "menus/CarSelectOSDManager.h"
 #include "menus/LocalizeAtlas.h"
 #include "persistence/Persistence.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "services/GamesServiceIds.h"
+#include "services/GamesServiceManager.h"
 #include "services/GeneralUtils.h"
 #include "state/GameStateManager.h"
 #include "state/Globals.h"
@@ -38,6 +41,12 @@ void resetApplicationState() {
     LocalizeAtlas::reset();
     GamesServiceIds::reset();
     GeneralUtils::reset();
+    GamesServiceManager::authenticateSuccess.clear();
+    GamesServiceManager::authenticateFailed.clear();
+    GamesServiceManager::reset();
+    HUDManager::curScore = 0;
+    HUDManager::closeDialogCallback.clear();
+    CarSelectOSDManager::closeDialogCallback.clear();
     for (void (*reset)() : laterLayerResets()) reset();
 }
 

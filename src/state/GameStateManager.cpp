@@ -27,26 +27,21 @@ bool isNightLevel() {
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-/// Replaces the "_body", "_mat", "_cam", "_krom" slots by the materials at prefix + "_body_n" etc.;
+/// Replaces the body's slots (carparts::kMaterialSlots) by the night set at prefix + slot + "_n";
 /// calls onBody for a new paint material. Slots naming none of these keep theirs.
 template <class OnBody>
 void dressNight(Resources& res, std::vector<MaterialPtr>& mats, const std::string& prefix, OnBody onBody) {
     for (auto& slot : mats) {
         if (!slot) continue;
-        const std::string& n = slot->name;
-        if (contains(n, "_body")) {
-            MaterialPtr m = res.material(prefix + "_body_n");
-            if (m) {
+        for (std::size_t i = 0; i < carparts::kMaterialSlots.size(); ++i) {
+            if (!contains(slot->name, carparts::kMaterialSlots[i])) continue;
+            MaterialPtr m = res.material(prefix + carparts::kMaterialSlots[i] + carparts::kNightSuffix);
+            if (i == 0 && m) {
                 m = std::make_shared<Material>(*m);
                 onBody(*m);
             }
             slot = m;
-        } else if (contains(n, "_mat")) {
-            slot = res.material(prefix + "_mat_n");
-        } else if (contains(n, "_cam")) {
-            slot = res.material(prefix + "_cam_n");
-        } else if (contains(n, "_krom")) {
-            slot = res.material(prefix + "_krom_n");
+            break;
         }
     }
 }
@@ -144,15 +139,15 @@ void GameStateManager::initCar() {
     Renderer* renderer = carBody_ ? carBody_->getComponent<Renderer>() : nullptr;
     if (renderer) {
         std::vector<MaterialPtr> mats = renderer->materials();
-        const std::string prefix = "carMat/car" + s + "/car" + s;
+        const std::string prefix = carparts::carMaterialPath(s);
         const bool tint = gameMode != GameMode::DAILY;
         if (isNightLevel()) {
             const float emission = selectedLevel == Level::RAINY ? kNightEmissionRain : kNightEmissionCity;
             if (racesPoliceCar()) {
-                const std::string n = "_" + std::to_string(carMaterialNo);
-                const char* suffixes[] = {"_body_n", "_mat_n", "_cam_n", "_krom_n"};
-                if (mats.size() < 4) mats.resize(4);
-                for (std::size_t i = 0; i < 4; ++i) mats[i] = res.material(prefix + suffixes[i] + n);
+                const std::string n = std::string(carparts::kNightSuffix) + "_" + std::to_string(carMaterialNo);
+                const auto& slots = carparts::kMaterialSlots;
+                if (mats.size() < slots.size()) mats.resize(slots.size());
+                for (std::size_t i = 0; i < slots.size(); ++i) mats[i] = res.material(prefix + slots[i] + n);
                 setEmission(mats, 0, emission);
                 setEmission(mats, 2, selectedLevel == Level::RAINY ? kPoliceGlassEmissionRain : kNightEmissionCity);
             } else {
@@ -163,10 +158,10 @@ void GameStateManager::initCar() {
             }
             renderer->setMaterials(mats);
         } else if (racesPoliceCar()) {
-            const std::string n = std::to_string(carMaterialNo);
-            const char* suffixes[] = {"_body_d_", "_mat_d_", "_cam_d_", "_krom_d_"};
-            if (mats.size() < 4) mats.resize(4);
-            for (std::size_t i = 0; i < 4; ++i) mats[i] = res.material(prefix + suffixes[i] + n);
+            const std::string n = carparts::kPaintSuffix + std::to_string(carMaterialNo);
+            const auto& slots = carparts::kMaterialSlots;
+            if (mats.size() < slots.size()) mats.resize(slots.size());
+            for (std::size_t i = 0; i < slots.size(); ++i) mats[i] = res.material(prefix + slots[i] + n);
             renderer->setMaterials(mats);
         } else if (tint) {
             if (Material* m = renderer->instanceMaterial(0)) m->color = carColor;

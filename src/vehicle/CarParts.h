@@ -1,7 +1,9 @@
 #pragma once
 // Names of the parts a player's car or suspect template carries: the car builder
 // (content/CarModels.cpp) names them, the car's components find them by these names.
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace rl::carparts {
 
@@ -52,6 +54,19 @@ inline constexpr const char* kWheelRR = "wheel_RR";
 /// Hub material of wheel set N (0-7, chosen in the garage): this + N. The drawn wheels carry it
 /// in their second material slot.
 inline constexpr const char* kWheelHubMaterialPrefix = "carWheels/hub";
+
+// Body materials: carMaterialPath(id) + a slot ("carMat/car3/car3_body"); + kNightSuffix, the
+// night set ("carMat/car3/car3_body_n"); + kPaintSuffix + a paint number, one of the police car's
+// paints ("carMat/car25/car25_cam_d_2"; its night sets end in kNightSuffix + "_" + the number).
+/// The slots of a car body, in order: paint, matte parts, glass (cam) and chrome (krom).
+inline constexpr std::array<const char*, 4> kMaterialSlots = {"_body", "_mat", "_cam", "_krom"};
+inline constexpr const char* kNightSuffix = "_n";
+inline constexpr const char* kPaintSuffix = "_d_";
+/// "carMat/car<id>/car<id>" for a car id ("3", "_daily1").
+inline std::string carMaterialPath(std::string_view id) {
+    const std::string car = "car" + std::string(id);
+    return "carMat/" + car + "/" + car;
+}
 
 // Shadow: the drawn blob under the root follows its point on the body.
 inline constexpr const char* kShadowDummy = "shadow_dummy";

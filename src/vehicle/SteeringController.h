@@ -55,7 +55,7 @@ public:
     float halfScreenWidth = 0, halfScreenHeight = 0;
     float xDiff = 0, yDiff = 0;
     float screenWidthDiff = 0, screenHeightDiff = 384;
-    /// UI units per screen pixel.
+    /// UI units per screen pixel (pano: the panel, here the UI canvas).
     float panoCoeff = 1;
     float myMagicScaler = 1;
     float myMagicScalerTimesPanoCoeff = 1;

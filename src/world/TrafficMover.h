@@ -142,7 +142,8 @@ public:
     virtual void turnOnFrontFlares(bool turn);
     /// The lane to change to (the own lane means: no change).
     virtual int findLaneToSwitch();
-    /// Whether this car overlaps the car ahead along z.
+    /// Whether this car overlaps the car ahead along z (önündekinin içinde mi: is it inside the
+    /// one in front).
     virtual bool onundekininIcindeMi(const TrafficMover& aheadTraffic) const;
     virtual void tryToChangeSpeed();
     virtual void slowlyIncreaseSpeed();
@@ -234,6 +235,7 @@ private:
     SignalBlinker* leftSignal_ = nullptr;
     SignalBlinker* rightSignal_ = nullptr;
     GameObject* shadowTransform_ = nullptr;
+    /// The shadow's local position as built (orj, short for orijinal: original).
     Vec3 orjShadowPos_{0.0f};
     Renderer* trLightGround_ = nullptr;
     GameObject* backFlares_[4] = {};

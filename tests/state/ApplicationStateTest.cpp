@@ -5,9 +5,12 @@
 #include "RaceFixture.h"
 #include "audio/SoundManager.h"
 #include "content/RaceScenes.h"
+#include "hud/HUDManager.h"
+#include "menus/CarSelectOSDManager.h"
 #include "persistence/Persistence.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Prefs.h"
+#include "services/GamesServiceManager.h"
 #include "state/ApplicationState.h"
 
 namespace rl {
@@ -25,6 +28,13 @@ TEST(ApplicationState, OneCallBringsBackEveryStartUpValue) {
     SoundManager::musicVolume = 0.3f;
     SaveGameManager::saveLastSelectedCarNo(5);
     content::setRaceHud(content::RaceHud::Full);  // content's state, reset through its hook
+    HUDManager::curScore = 1234;
+    HUDManager::closeDialogCallback = "pausePressed";
+    CarSelectOSDManager::closeDialogCallback = CarSelectOSDManager::kHideActiveAreYouSureDialog;
+    GamesServiceManager::authenticateSuccess.subscribe([] {});
+    GamesServiceManager::authenticateFailed.subscribe([] {});
+    GamesServiceManager::Instance().Authenticate();
+    ASSERT_TRUE(GamesServiceManager::Instance().Authenticating());
     bool captured = false;
     log::setSink([&](log::Level, std::string_view) { captured = true; });
 
@@ -40,6 +50,12 @@ TEST(ApplicationState, OneCallBringsBackEveryStartUpValue) {
     EXPECT_EQ(SaveGameManager::getLastSelectedCarNo(), 0);
     EXPECT_EQ(Prefs::lastLoad(), Prefs::LoadOutcome::Memory);
     EXPECT_EQ(content::raceHud(), content::RaceHud::Reduced);
+    EXPECT_FLOAT_EQ(HUDManager::curScore, 0.0f);
+    EXPECT_FALSE(GamesServiceManager::Instance().Authenticating());
+    EXPECT_TRUE(HUDManager::closeDialogCallback.empty());
+    EXPECT_TRUE(CarSelectOSDManager::closeDialogCallback.empty());
+    EXPECT_EQ(GamesServiceManager::authenticateSuccess.subscribers(), 0u);
+    EXPECT_EQ(GamesServiceManager::authenticateFailed.subscribers(), 0u);
     ::testing::internal::CaptureStderr();
     log::info("to stderr again");
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("to stderr again"), std::string::npos);
