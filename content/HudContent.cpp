@@ -136,7 +136,7 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     GameObject& money = b.panel(kMoneyBackgroundPanel, left, {0, 0});
     b.sprite("Score_Plate", money, {190, 318}, {340, 118}, "hud_panel", kPanelTint, kHudDepth);
     GameObject& score = b.panel(kScorePanel, left, {0, 0});
-    b.label("Score_Caption", score, {110, 356}, {180, 26}, 24, kCaption, kHudDepth + 3, hudLabel("label_score"),
+    b.label("Score_Caption", score, {110, 356}, {180, 26}, 24, kCaption, kHudDepth + 3, hudLabel(kLabelScore),
             UiAlign::Left);
     b.label(kScoreValue, score, {150, 318}, {260, 56}, 52, kAccent, kHudDepth + 3, "0", UiAlign::Left);
     b.sprite(kScoreUp1, score, {322, 330}, {26, 26}, "hud_arrow_up", Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3);
@@ -144,7 +144,7 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     GameObject& distance = b.panel(kDistancePanel, left, {0, 0});
     b.label(kDistanceValue, distance, {110, 276}, {180, 28}, 26, Color{1, 1, 1, 1}, kHudDepth + 3, "0.00",
             UiAlign::Left);
-    b.label("Distance_Unit", distance, {250, 276}, {80, 24}, 20, kCaption, kHudDepth + 3, hudLabel("label_miles"),
+    b.label("Distance_Unit", distance, {250, 276}, {80, 24}, 20, kCaption, kHudDepth + 3, hudLabel(kLabelMiles),
             UiAlign::Left);
     // The daily run's cash in place of the score.
     GameObject& cash = b.panel(kCashPanel, left, {0, 0});
@@ -155,7 +155,7 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     // The clock of the timed modes, top centre.
     GameObject& clock = b.panel(kTimeLeftPanel, hud, {0, 0});
     b.sprite("TimeLeft_Plate", clock, {0, 330}, {220, 96}, "hud_panel", kPanelTint, kHudDepth);
-    b.label("TimeLeft_Caption", clock, {0, 360}, {200, 24}, 22, kCaption, kHudDepth + 3, hudLabel("label_time_left"));
+    b.label("TimeLeft_Caption", clock, {0, 360}, {200, 24}, 22, kCaption, kHudDepth + 3, hudLabel(kLabelTimeLeft));
     b.label(kTimeLeftValue, clock, {0, 322}, {200, 56}, 52, Color{1, 1, 1, 1}, kHudDepth + 3, "100.0");
     b.label(kTimeLeftPlus, clock, {0, 250}, {200, 50}, 44, Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3, "+15")
         .gameObject()
@@ -163,20 +163,20 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
 
     // The oncoming-lane and combo indicators slide in from the left edge.
     GameObject& oppAnchor = b.node("Anchor_Opposite", left, {120, 190});
-    indicator(b, oppAnchor, kOppositePanel, -HUDManager::kPanelHideX, "label_opposite_lane", kOppositeValue, nullptr,
+    indicator(b, oppAnchor, kOppositePanel, -HUDManager::kPanelHideX, kLabelOppositeLane, kOppositeValue, nullptr,
               Color{0.33f, 0.72f, 0.17f, 1});
     GameObject& comboAnchor = b.node("Anchor_Combo", left, {120, 100});
-    indicator(b, comboAnchor, kComboPanel, -HUDManager::kPanelHideX, "label_combo", kComboValue, kComboBackground,
+    indicator(b, comboAnchor, kComboPanel, -HUDManager::kPanelHideX, kLabelCombo, kComboValue, kComboBackground,
               Color{1.0f, 0.45f, 0.1f, 1});
 
     // Speedometer and pause button, top right; the top-speed indicator slides in from the right.
     b.sprite("Speed_Plate", right, {-200, 318}, {220, 118}, "hud_panel", kPanelTint, kHudDepth);
     b.label(kSpeedValue, right, {-210, 326}, {180, 64}, 62, Color{1, 1, 1, 1}, kHudDepth + 3, "", UiAlign::Center);
-    b.label("Speed_Unit", right, {-210, 278}, {120, 24}, 22, kCaption, kHudDepth + 3, hudLabel("label_speed_unit"));
+    b.label("Speed_Unit", right, {-210, 278}, {120, 24}, 22, kCaption, kHudDepth + 3, hudLabel(kLabelSpeedUnit));
     b.button(kPauseButton, right, {-50, 330}, {72, 72}, kPanelTint, kPausePressed, {}, kHudDepth + 4, "hud_round");
     b.sprite("Pause_Icon", *b.e_.find(kPauseButton), {0, 0}, {40, 40}, "hud_pause", Color{1, 1, 1, 1}, kHudDepth + 6);
     GameObject& topAnchor = b.node("Anchor_TopSpeed", right, {-120, 190});
-    indicator(b, topAnchor, kTopSpeedPanel, HUDManager::kPanelHideX, "label_top_speed", kTopSpeedValue, nullptr,
+    indicator(b, topAnchor, kTopSpeedPanel, HUDManager::kPanelHideX, kLabelTopSpeed, kTopSpeedValue, nullptr,
               Color{0.25f, 0.6f, 1.0f, 1});
 }
 
@@ -188,11 +188,11 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
 
     GameObject& gasBrake = b.panel(kDigitalGasBrakePanel, hud, {0, 0});
     b.button(controls::kGasButton, gasBrake, {halfWidth - 110.0f, bottom + 130.0f}, {150, 195}, gas, nullptr,
-             hudLabel("label_gas"), kControlsDepth)
+             hudLabel(kLabelGas), kControlsDepth)
         .gameObject()
         .addComponent<GasButton>();
     b.button(controls::kBrakeButton, gasBrake, {halfWidth - 290.0f, bottom + 105.0f}, {150, 150}, brake, nullptr,
-             hudLabel("label_brake"), kControlsDepth)
+             hudLabel(kLabelBrake), kControlsDepth)
         .gameObject()
         .addComponent<BrakeButton>();
 
@@ -223,22 +223,22 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
     b.sprite("Hint_Gas", analog, {halfWidth - 130.0f, bottom + 70.0f}, {200, 70}, "hud_panel",
              Color{0.2f, 0.75f, 0.3f, 0.25f}, kControlsDepth);
     b.label("Hint_Gas_Label", analog, {halfWidth - 130.0f, bottom + 70.0f}, {200, 60}, 28, Color{1, 1, 1, 0.6f},
-            kControlsDepth + 2, hudLabel("label_gas"));
+            kControlsDepth + 2, hudLabel(kLabelGas));
     b.sprite("Hint_Brake", analog, {-halfWidth + 130.0f, bottom + 70.0f}, {200, 70}, "hud_panel",
              Color{0.85f, 0.2f, 0.2f, 0.25f}, kControlsDepth);
     b.label("Hint_Brake_Label", analog, {-halfWidth + 130.0f, bottom + 70.0f}, {200, 60}, 28, Color{1, 1, 1, 0.6f},
-            kControlsDepth + 2, hudLabel("label_brake"));
+            kControlsDepth + 2, hudLabel(kLabelBrake));
 
     GameObject& wheelPanel = b.panel(kWheelSteerPanel, hud, {0, 0});
     b.sprite(controls::kWheelSprite, wheelPanel, {0, bottom + 150.0f}, {220, 220}, "wheel", Color{1, 1, 1, 0.6f},
              kControlsDepth);
 
     b.button(kBrakeAutoAnalog, hud, {halfWidth - 120.0f, bottom + 110.0f}, {160, 160}, brake, nullptr,
-             hudLabel("label_brake"), kControlsDepth)
+             hudLabel(kLabelBrake), kControlsDepth)
         .gameObject()
         .addComponent<BrakeButton>();
     b.button(kBrakeAutoDigital, hud, {halfWidth - 120.0f, bottom + 110.0f}, {160, 160}, brake, nullptr,
-             hudLabel("label_brake"), kControlsDepth)
+             hudLabel(kLabelBrake), kControlsDepth)
         .gameObject()
         .addComponent<BrakeButton>();
     b.button(kSelektorButton, hud, {halfWidth - 80.0f, 40.0f}, {120, 90}, neutral, nullptr, {}, kControlsDepth)
@@ -270,16 +270,16 @@ void buildBonusItems(Builder& b, GameObject& canvas) {
 void buildPauseMenu(Builder& b, GameObject& canvas) {
     GameObject& menu = b.panel(kButtonsPanel, canvas, {0, 0}, {520, 560});
     b.sprite("Pause_Plate", menu, {0, 0}, {520, 560}, "hud_panel", kPanelTint, kMenuDepth);
-    b.label("Pause_Title", menu, {0, 220}, {480, 70}, 60, kAccent, kMenuDepth + 3, hudLabel("label_paused"));
+    b.label("Pause_Title", menu, {0, 220}, {480, 70}, 60, kAccent, kMenuDepth + 3, hudLabel(kLabelPaused));
     const struct {
         const char* name;
         const char* op;
         const char* label;
         Color tint;
-    } rows[] = {{kResumeButton, kPausePressed, "label_resume", kGreenTint},
-                {kRestartButton, kRestartPressed, "label_restart", kButtonTint},
-                {kOptionsButton, kOptionsPressed, "label_options", kButtonTint},
-                {kMainMenuButton, kMainMenuPressed, "label_main_menu", kRedTint}};
+    } rows[] = {{kResumeButton, kPausePressed, kLabelResume, kGreenTint},
+                {kRestartButton, kRestartPressed, kLabelRestart, kButtonTint},
+                {kOptionsButton, kOptionsPressed, kLabelOptions, kButtonTint},
+                {kMainMenuButton, kMainMenuPressed, kLabelMainMenu, kRedTint}};
     float y = 120;
     for (const auto& r : rows) {
         b.button(r.name, menu, {0, y}, {400, 80}, r.tint, r.op, hudLabel(r.label), kMenuDepth + 4);
@@ -290,25 +290,25 @@ void buildPauseMenu(Builder& b, GameObject& canvas) {
 void buildOptionsPage(Builder& b, GameObject& canvas) {
     GameObject& page = b.panel(kOptionsPanel, canvas, {0, 0}, {640, 600});
     b.sprite("Options_Plate", page, {0, 0}, {640, 600}, "hud_panel", kPanelTint, kMenuDepth);
-    b.label("Options_Title", page, {0, 240}, {600, 70}, 56, kAccent, kMenuDepth + 3, hudLabel("label_options"));
-    b.label("Steering_Caption", page, {-150, 150}, {260, 40}, 30, kCaption, kMenuDepth + 3, hudLabel("label_steering"));
+    b.label("Options_Title", page, {0, 240}, {600, 70}, 56, kAccent, kMenuDepth + 3, hudLabel(kLabelOptions));
+    b.label("Steering_Caption", page, {-150, 150}, {260, 40}, 30, kCaption, kMenuDepth + 3, hudLabel(kLabelSteering));
     UiButton& steer = b.button(kSteeringButton, page, {150, 150}, {260, 72}, kButtonTint, kSteeringTypePressed, {},
                                kMenuDepth + 4);
     b.label(kSteeringCaption, steer.gameObject(), {0, 0}, {260, 60}, 32, Color{1, 1, 1, 1}, kMenuDepth + 6,
-            hudLabel("label_tilt"));
+            hudLabel(kLabelTilt));
     b.label("Acceleration_Caption", page, {-150, 60}, {260, 40}, 30, kCaption, kMenuDepth + 3,
-            hudLabel("label_acceleration"));
+            hudLabel(kLabelAcceleration));
     UiButton& acc = b.button(kAccelerationButton, page, {150, 60}, {260, 72}, kButtonTint, kAccelerationTypePressed,
                              {}, kMenuDepth + 4);
     b.label(kAccelerationCaption, acc.gameObject(), {0, 0}, {260, 60}, 32, Color{1, 1, 1, 1}, kMenuDepth + 6,
-            hudLabel("label_manual"));
+            hudLabel(kLabelManual));
     const struct {
         const char* name;
         const char* label;
         const char* onChange;
         float y;
-    } sliders[] = {{kSoundSlider, "label_sound", kSoundSliderChanged, -40},
-                   {kMusicSlider, "label_music", kMusicSliderChanged, -120}};
+    } sliders[] = {{kSoundSlider, kLabelSound, kSoundSliderChanged, -40},
+                   {kMusicSlider, kLabelMusic, kMusicSliderChanged, -120}};
     for (const auto& s : sliders) {
         b.label((std::string(s.name) + "_Caption").c_str(), page, {-150, s.y}, {260, 40}, 30, kCaption, kMenuDepth + 3,
                 hudLabel(s.label));
@@ -321,7 +321,7 @@ void buildOptionsPage(Builder& b, GameObject& canvas) {
         sl.target = &b.hud_;
         sl.onChange = s.onChange;
     }
-    b.button(kOptionsOkButton, page, {0, -230}, {300, 80}, kGreenTint, kOptionsOkPressed, hudLabel("label_ok"),
+    b.button(kOptionsOkButton, page, {0, -230}, {300, 80}, kGreenTint, kOptionsOkPressed, hudLabel(kLabelOk),
              kMenuDepth + 4);
 }
 
@@ -329,15 +329,15 @@ void buildGameOver(Builder& b, GameObject& canvas) {
     // Starts above the screen; the game-over slide brings it down to y 15.
     GameObject& over = b.panel(kGameOverPanel, canvas, {0, 800}, {640, 520});
     b.sprite("GameOver_Plate", over, {0, 0}, {640, 520}, "hud_panel", kPanelTint, kMenuDepth);
-    b.label("GameOver_Title", over, {0, 190}, {600, 80}, 66, kRedTint, kMenuDepth + 3, hudLabel("label_game_over"));
+    b.label("GameOver_Title", over, {0, 190}, {600, 80}, 66, kRedTint, kMenuDepth + 3, hudLabel(kLabelGameOver));
     b.label("FinalScore_Caption", over, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3,
-            hudLabel("label_final_score"));
+            hudLabel(kLabelFinalScore));
     b.label(kFinalScore, over, {0, 40}, {600, 90}, 84, kAccent, kMenuDepth + 3, "0");
-    b.button(kGameOverRestart, over, {0, -70}, {420, 80}, kGreenTint, kRestartPressed, hudLabel("label_restart"),
+    b.button(kGameOverRestart, over, {0, -70}, {420, 80}, kGreenTint, kRestartPressed, hudLabel(kLabelRestart),
              kMenuDepth + 4);
     b.button(kGameOverMainMenu, over, {-110, -170}, {200, 72}, kButtonTint, kMainMenuPressed,
-             hudLabel("label_main_menu"), kMenuDepth + 4);
-    b.button(kGameOverGarage, over, {110, -170}, {200, 72}, kButtonTint, kGaragePressed, hudLabel("label_garage"),
+             hudLabel(kLabelMainMenu), kMenuDepth + 4);
+    b.button(kGameOverGarage, over, {110, -170}, {200, 72}, kButtonTint, kGaragePressed, hudLabel(kLabelGarage),
              kMenuDepth + 4);
     b.button(kWatchAndShare, over, {0, -250}, {200, 50}, kButtonTint, nullptr, {}, kMenuDepth + 4);
 }

@@ -2,6 +2,7 @@
 // The race HUD's object name and the messages it answers: the control buttons and the race
 // set-up send these to whichever HUD the scene has (the full one or HUDManagerNoUI).
 
+#include "menus/LocalizeAtlas.h"
 #include "menus/OptionsSliderManager.h"
 #include "state/SceneNames.h"
 
@@ -126,12 +127,35 @@ inline constexpr const char* kSetNewScore = "setNewScore";
 inline constexpr const char* kSoundSliderChanged = "soundSliderChanged";
 inline constexpr const char* kMusicSliderChanged = "musicSliderChanged";
 
-// Label keys ------------------------------------------------------------------------------------------
-inline constexpr const char* kLabelGo = "label_go";
-inline constexpr const char* kLabelTilt = "label_tilt";
-inline constexpr const char* kLabelTouch = "label_touch";
-inline constexpr const char* kLabelWheel = "label_analog";
+// Label keys (the label table's; the HUD has English texts of its own for them) -------------------------
+inline constexpr const char* kLabelWheel = LocalizeAtlas::KEY_ANALOG.data();
+inline constexpr const char* kLabelGo = LocalizeAtlas::KEY_GO.data();
+inline constexpr const char* kLabelTilt = LocalizeAtlas::KEY_TILT.data();
+inline constexpr const char* kLabelTouch = LocalizeAtlas::KEY_TOUCH.data();
+inline constexpr const char* kLabelAcceleration = "label_acceleration";
 inline constexpr const char* kLabelAuto = "label_auto";
+inline constexpr const char* kLabelBrake = "label_brake";
+inline constexpr const char* kLabelCombo = "label_combo";
+inline constexpr const char* kLabelDistance = "label_distance";
+inline constexpr const char* kLabelFinalScore = "label_final_score";
+inline constexpr const char* kLabelGameOver = "label_game_over";
+inline constexpr const char* kLabelGarage = "label_garage";
+inline constexpr const char* kLabelGas = "label_gas";
+inline constexpr const char* kLabelMainMenu = "label_main_menu";
 inline constexpr const char* kLabelManual = "label_manual";
+inline constexpr const char* kLabelMiles = "label_miles";
+inline constexpr const char* kLabelMusic = "label_music";
+inline constexpr const char* kLabelOk = "label_ok";
+inline constexpr const char* kLabelOppositeLane = "label_opposite_lane";
+inline constexpr const char* kLabelOptions = "label_options";
+inline constexpr const char* kLabelPaused = "label_paused";
+inline constexpr const char* kLabelRestart = "label_restart";
+inline constexpr const char* kLabelResume = "label_resume";
+inline constexpr const char* kLabelScore = "label_score";
+inline constexpr const char* kLabelSound = "label_sound";
+inline constexpr const char* kLabelSpeedUnit = "label_speed_unit";
+inline constexpr const char* kLabelSteering = "label_steering";
+inline constexpr const char* kLabelTimeLeft = "label_time_left";
+inline constexpr const char* kLabelTopSpeed = "label_top_speed";
 
 }  // namespace rl::hudnames

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/Component.h"
+#include "platform/ui/UiButton.h"
 
 namespace rl {
 
@@ -27,7 +28,7 @@ struct RelayBinding {
 class ButtonRelay : public Component {
 public:
     /// Answered: the button's click.
-    static constexpr std::string_view kClickMessage = "OnClick";
+    static constexpr std::string_view kClickMessage = kUiClickMessage;
 
     explicit ButtonRelay(std::string_view relay);
 

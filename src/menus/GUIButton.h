@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/Component.h"
+#include "platform/ui/UiButton.h"
 
 namespace rl {
 
@@ -16,7 +17,7 @@ class GameObject;
 class GUIButton : public Component {
 public:
     /// Answered: the button's click.
-    static constexpr std::string_view kClickMessage = "OnClick";
+    static constexpr std::string_view kClickMessage = kUiClickMessage;
 
     /// Object that carries the target component; may be empty.
     GameObject* instance = nullptr;

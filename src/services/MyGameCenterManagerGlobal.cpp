@@ -1,5 +1,6 @@
 #include "services/MyGameCenterManagerGlobal.h"
 
+#include "menus/MManager.h"
 #include "persistence/SecureSaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -53,7 +54,9 @@ void MyGameCenterManagerGlobal::onDestroy() { onDisable(); }
 void MyGameCenterManagerGlobal::update(float) { GamesServiceManager::Instance().update(time().realTime()); }
 
 void MyGameCenterManagerGlobal::tellMainMenu(bool signedIn) {
-    if (GameObject* menu = engine().find(kMainMenuObject)) menu->sendMessage(kUpdateGamesServiceUI, signedIn);
+    // The main menu shows the signed-in state (MManager's operation takes one bool).
+    if (GameObject* menu = engine().find(MManager::kObjectName))
+        menu->sendMessage(MManager::kUpdateGamesServiceUI, signedIn);
 }
 
 void MyGameCenterManagerGlobal::authenticationSucceededEvent() {

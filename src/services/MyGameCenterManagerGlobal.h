@@ -13,11 +13,6 @@ class GameObject;
 /// menu, drives the service once per frame and shows the service's screens in the game.
 class MyGameCenterManagerGlobal : public Component {
 public:
-    /// Object name of the main menu's controller, told about sign-in results.
-    static constexpr std::string_view kMainMenuObject = "MManager";
-    /// The main menu's operation that shows the signed-in state (one bool argument).
-    static constexpr std::string_view kUpdateGamesServiceUI = "updateGamesServiceUI";
-
     /// Scores may be posted: true exactly while the player is signed in.
     static inline bool isGCAvailable = false;
 
