@@ -129,6 +129,7 @@ nlohmann::json raceSummary(Engine& e) {
         j["run"]["closeChaseSeconds"] = police ? police->totalCloseChaseTime : 0.0f;
         j["run"]["suspectHits"] = police ? nlohmann::json(police->hitPoints) : nlohmann::json::array();
         j["run"]["suspectsSummoned"] = GameStateManager::curAINo;
+        j["run"]["suspectDistance"] = police ? police->aiDistance : 0.0f;
         const ResultsScreen* results = fullHud->results();
         if (results && results->record().started) {
             const ResultsRecord& rr = results->record();
