@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "services/GamesServiceManager.h"
 #include "services/GeneralUtils.h"
+#include "services/MyAdNetworkManager.h"
 #include "services/PlatformServices.h"
 #include "platform/Prefs.h"
 #include "platform/ScriptPlayer.h"
@@ -26,6 +27,9 @@
 namespace rl::app {
 
 namespace {
+
+/// Seconds after the end of the count that a headless run's test video closes itself.
+constexpr double kHeadlessVideoAutoClose = 0.5;
 
 constexpr const char* kUsage =
     "usage: rushlane [options]\n"
@@ -46,12 +50,14 @@ constexpr const char* kUsage =
     "  --screenshot FILE.png   window: save the last frame\n"
     "  --fullscreen            window: full screen\n"
     "  --size WxH              window: its size in pixels (default 1280x720)\n"
+    "  --fixed-frames          window: each frame is 1/60 s of game time, as headless (replays a seeded run)\n"
     "  --prefs PATH            preferences file to use\n"
     "  --dump-prefs            print the preferences file as JSON and exit\n"
     "  --record-audio FILE.wav headless: write what the mixer played\n"
     "  --frame-times FILE      headless: write each frame's wall time in microseconds\n"
     "  --url-log FILE          write the addresses the game would open to FILE instead\n"
-    "  --games-service A       the games service answers sign-ins: succeed | fail | never\n";
+    "  --games-service A       the games service answers sign-ins: succeed | fail | never\n"
+    "  --ads A                 the local ad network: fill | nofill | fail-show | close-early | reward-twice\n";
 
 /// Parses argv into options. Returns -1 to go on, else the exit code to leave with.
 int parse(int argc, char** argv, RunOptions& o) {
@@ -102,6 +108,8 @@ int parse(int argc, char** argv, RunOptions& o) {
             o.windowHeight = h;
         } else if (a == "--hud") {
             o.hud = true;
+        } else if (a == "--fixed-frames") {
+            o.fixedFrames = true;
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
         } else if (a == "--seconds") {
@@ -140,6 +148,9 @@ int parse(int argc, char** argv, RunOptions& o) {
         } else if (a == "--games-service") {
             if (!value(o.gamesService) || !parseSignInAnswer(o.gamesService))
                 return fail("--games-service takes succeed, fail or never");
+        } else if (a == "--ads") {
+            if (!value(o.ads) || !parseAdFill(o.ads))
+                return fail("--ads takes fill, nofill, fail-show, close-early or reward-twice");
         } else {
             return fail("unknown option " + std::string(a));
         }
@@ -186,6 +197,20 @@ void startServices(const RunOptions& o) {
         gs.file = std::filesystem::path(prefs).parent_path() / services::kGamesServiceFile;
     GamesServiceManager::reset(gs);
     GeneralUtils::setUrlLog(o.urlLog);
+    AdsSettings ads;
+    if (settings.is_object()) {
+        const nlohmann::json a = settings.value("ads", nlohmann::json::object());
+        if (a.is_object()) {
+            ads.rewardedUnitId = a.value("rewardedUnitId", ads.rewardedUnitId);
+            ads.testUnitId = a.value("testUnitId", ads.testUnitId);
+            ads.enableTestAds = a.value("enableTestAds", ads.enableTestAds);
+        }
+    }
+    ads.fill = parseAdFill(o.ads).value_or(AdFill::Fill);
+    // Nobody presses Close in a headless run, and it must come out the same every time.
+    ads.waitWhenDue = o.headless;
+    if (o.headless) ads.autoCloseSeconds = kHeadlessVideoAutoClose;
+    MyAdNetworkManager::init(ads);
 }
 
 /// The last save of a run: waits until the newest state is on disk. Says so when it is not.

@@ -44,8 +44,14 @@ struct RunOptions {
     std::string urlLog;
     /// How the games service answers a sign-in: "succeed", "fail" or "never".
     std::string gamesService = "succeed";
+    /// How the local ad network serves rewarded videos: "fill", "nofill", "fail-show",
+    /// "close-early" or "reward-twice".
+    std::string ads = "fill";
     /// A headless race with the full race HUD (countdown, score, pause, game over).
     bool hud = false;
+    /// Window: every frame moves the game on by the headless frame time, so that a seed and a
+    /// script play the same run as headless (--fixed-frames).
+    bool fixedFrames = false;
 };
 
 }  // namespace rl::app

@@ -223,6 +223,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     // Interface ----------------------------------------------------------------------------------
     GameObject& ui = e.createObject("GarageUI");
     UiCanvas& canvas = ui.addComponent<UiCanvas>();
+    canvas.keyboardNavigation = true;
     orbit.canvas = &canvas;
     const float hw = b.halfWidth;
 
@@ -275,6 +276,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     b.button("button_buy", moneyPanel, {0, -30, 0}, {300, 56}, kAccent, "BUY", "BuyButton", kScreenDepth + 1);
     UiButton& play = b.button("button_play", ui, {hw - 150, -300, 0}, {240, 100}, Color{0.15f, 0.65f, 0.28f, 1}, "PLAY",
                               "PlayButton", kScreenDepth, 44);
+    play.focusFirst = true;
 
     // Tabs and their panels, which slide inside a clipped band.
     UiButton& paintTab = b.button("button_paint", ui, {kTabsCentre.x - 250, -195, 0}, {170, 50}, kButtonColor, "PAINT",
@@ -487,7 +489,7 @@ void buildModeSelect(Engine& e) {
     Camera& camera = cam.addComponent<Camera>();
     camera.background = e.renderSettings().skyHorizon;
     GameObject& ui = e.createObject("GameModeUI");
-    ui.addComponent<UiCanvas>();
+    ui.addComponent<UiCanvas>().keyboardNavigation = true;
     const float hw = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
     b.garageButton("button_back", ui, {-hw + 95, kHalfHeight - 50, 0}, {160, 64}, kButtonColor, "BACK",
                    GameModeOSDManager::kBackPressed, kScreenDepth);
@@ -505,6 +507,7 @@ void buildModeSelect(Engine& e) {
     for (int i = 0; i < 5; ++i) {
         UiButton& button = b.garageButton(modes[i].name, ui, {0, 170.0f - 85.0f * static_cast<float>(i), 0}, {420, 70},
                                           i == 4 ? kButtonColor : kAccent, modes[i].text, modes[i].operation, kScreenDepth);
+        button.focusFirst = i == 0;
         if (i == 4) button.interactable = GameStateManager::isPoliceCar();
     }
 }

@@ -5,10 +5,12 @@
 #include "menus/OperationRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "services/AdOrganizer.h"
 #include "services/GameplayRecording.h"
 #include "services/GamesServiceIds.h"
 #include "services/GamesServiceManager.h"
 #include "services/GeneralUtils.h"
+#include "services/MyAdNetworkManager.h"
 #include "services/MyGameCenterManagerGlobal.h"
 #include "services/TakeScreenshot.h"
 
@@ -50,13 +52,16 @@ GameObject& createPersistentObject(Engine& engine) {
     o.addComponent<TakeScreenshot>();
     o.addComponent<GameplayRecording>();
     o.addComponent<OpenedLinks>();
+    o.addComponent<AdOrganizer>();
     engine.endBuild();
     engine.dontDestroyOnLoad(o);
     return o;
 }
 
 nlohmann::json summary() {
-    return {{"gamesService", GamesServiceManager::Instance().summary()}, {"links", GeneralUtils::summary()}};
+    return {{"gamesService", GamesServiceManager::Instance().summary()},
+            {"links", GeneralUtils::summary()},
+            {"ads", MyAdNetworkManager::summary()}};
 }
 
 }  // namespace services

@@ -36,9 +36,11 @@ void loadSettings(const nlohmann::json& settings);
 /// MyGameCenterManagerGlobal's screens and sign-in.
 void registerOperations();
 /// The object "PlatformServices" (kept across scene loads) with the games-service relay, the
-/// screenshot key, the recording component and the link collector; made once per engine.
+/// screenshot key, the recording component, the link collector and the ads' dispatcher; made
+/// once per engine.
 GameObject& createPersistentObject(Engine& engine);
-/// {"gamesService": GamesServiceManager::summary(), "links": GeneralUtils::summary()}.
+/// {"gamesService": GamesServiceManager::summary(), "links": GeneralUtils::summary(),
+///  "ads": MyAdNetworkManager::summary()}.
 nlohmann::json summary();
 
 }  // namespace services

@@ -44,6 +44,20 @@ void finish(GameRun& r) {
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+/// Drops from `got` every object member, at any depth, that the recording `expected` does not have.
+void pruneToRecorded(nlohmann::json& got, const nlohmann::json& expected) {
+    if (!got.is_object() || !expected.is_object()) return;
+    for (auto it = got.begin(); it != got.end();) {
+        const auto e = expected.find(it.key());
+        if (e == expected.end()) {
+            it = got.erase(it);
+        } else {
+            pruneToRecorded(it.value(), *e);
+            ++it;
+        }
+    }
+}
+
 TEST(ReferenceRuns, EverySeededRunGivesTheRecordedFigures) {
     std::ifstream in(kFixture);
     ASSERT_TRUE(in) << "missing " << kFixture;
@@ -69,9 +83,10 @@ TEST(ReferenceRuns, EverySeededRunGivesTheRecordedFigures) {
         auto got = nlohmann::json::parse(r.out, nullptr, false);
         ASSERT_FALSE(got.is_discarded()) << r.out;
         for (const char* k : kWallClockKeys) got.erase(k);
-        // Figures added to the summary after the recording (the language, the services ...) are
-        // not part of it; every recorded figure must still be there and the same.
-        for (auto it = got.begin(); it != got.end();) it = r.expected.contains(it.key()) ? std::next(it) : got.erase(it);
+        // Figures added to the summary after the recording (the language, the services, the ads
+        // ...) are not part of it, at any depth; every recorded figure must still be there and
+        // the same.
+        pruneToRecorded(got, r.expected);
         // Compared as parsed numbers: the recording may spell 0.0 as 0.
         EXPECT_EQ(got, r.expected) << "got      " << got.dump() << "\nexpected " << r.expected.dump();
     }

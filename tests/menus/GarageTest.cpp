@@ -152,12 +152,13 @@ TEST_F(Garage, PlayWritesTheCarAndGoesToTheModeSelectThroughTheLoader) {
     SGM::saveHandlingLevelForCar(6, 1);
     GameStateManager::gameMode = GameMode::DAILY;
     openOn(5, 0);
-    const CarProperties& car = *garage().shownCar();
+    // Play leaves the garage scene, which takes its cars along: keep a copy of the record.
+    const CarRecord car = garage().shownCar()->record();
     garagePress("playPressed");
     EXPECT_EQ(GameStateManager::selectedCarNo, 5);
-    EXPECT_EQ(GameStateManager::carSpeed, car.record().baseSpeed + 10.0f + 30.0f);
-    EXPECT_EQ(GameStateManager::carHandling, car.record().baseHandling + 5.0f);
-    EXPECT_EQ(GameStateManager::carBraking, car.record().baseBraking);
+    EXPECT_EQ(GameStateManager::carSpeed, car.baseSpeed + 10.0f + 30.0f);
+    EXPECT_EQ(GameStateManager::carHandling, car.baseHandling + 5.0f);
+    EXPECT_EQ(GameStateManager::carBraking, car.baseBraking);
     EXPECT_EQ(GameStateManager::gameMode, GameMode::SPRINT);
     EXPECT_EQ(GameStateManager::menuToLoad, scenes::kGameMode);
     EXPECT_EQ(engine().sceneName(), scenes::kMenuLoader);
