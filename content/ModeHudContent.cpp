@@ -75,6 +75,8 @@ UiLabel& label(Engine& e, const std::string& name, GameObject& parent, Vec2 at, 
     l.color = color;
     l.depth = depth;
     l.align = align;
+    // Long translations are drawn smaller rather than past their place.
+    l.overflow = UiOverflow::Shrink;
     l.setText(text);
     const float offset = std::max(2.0f, fontSize * 0.06f);
     GameObject& sh = node(e, name + "_Shadow", o, {offset, -offset});
@@ -82,6 +84,7 @@ UiLabel& label(Engine& e, const std::string& name, GameObject& parent, Vec2 at, 
     sl.size = size;
     sl.fontSize = fontSize;
     sl.align = align;
+    sl.overflow = UiOverflow::Shrink;
     sl.color = Color{0.0f, 0.0f, 0.0f, 0.75f};
     sl.depth = depth - 1;
     sh.addComponent<LabelShadow>();
