@@ -56,7 +56,9 @@ constexpr std::pair<std::string_view, std::string_view> kLabelKeys[] = {
     {"PAINT", "label_paint"},      {"WHEELS", "label_wheels"},      {"UPGRADE", "label_upgrade"},
     {"YES", "label_yes"},          {"NO", "label_no"},              {"OK", "label_ok"},
     {"SPEED", "label_upg_speed"},  {"HANDLING", "label_upg_handling"}, {"BRAKING", "label_upg_braking"},
-    {"MAX", "label_max"},          {"EXTRA LIFE", "label_extra_life"}};
+    {"MAX", "label_max"},          {"EXTRA LIFE", "label_extra_life"}, {"SELECT MODE", "label_select_mode"},
+    {"ONE WAY", "label_one_way"},  {"TWO WAY", "label_two_way"},    {"TIME TRIAL", "label_mode_time_trial"},
+    {"FREE RIDE", "label_mode_free_ride"}, {"POLICE CHASE", "label_mode_police"}};
 
 struct Builder {
     Engine& e;
@@ -493,7 +495,7 @@ void buildModeSelect(Engine& e) {
     const float hw = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
     b.garageButton("button_back", ui, {-hw + 95, kHalfHeight - 50, 0}, {160, 64}, kButtonColor, "BACK",
                    GameModeOSDManager::kBackPressed, kScreenDepth);
-    b.label("label_mode_title", ui, {0, kHalfHeight - 50, 0}, "GAME MODE", 44, {600, 60}, kScreenDepth);
+    b.label("label_mode_title", ui, {0, kHalfHeight - 50, 0}, "SELECT MODE", 44, {600, 60}, kScreenDepth);
     struct ModeButton {
         const char* name;
         const char* text;
@@ -501,7 +503,7 @@ void buildModeSelect(Engine& e) {
     };
     const ModeButton modes[] = {{"button_one_way", "ONE WAY", GameModeOSDManager::kOneWayPressed},
                                 {"button_two_way", "TWO WAY", GameModeOSDManager::kTwoWayPressed},
-                                {"button_time_attack", "TIME ATTACK", GameModeOSDManager::kTimeAttackPressed},
+                                {"button_time_attack", "TIME TRIAL", GameModeOSDManager::kTimeAttackPressed},
                                 {"button_free_ride", "FREE RIDE", GameModeOSDManager::kRelaxPressed},
                                 {"button_police_chase", "POLICE CHASE", GameModeOSDManager::kPoliceChasePressed}};
     for (int i = 0; i < 5; ++i) {
