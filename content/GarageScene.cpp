@@ -227,6 +227,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     // Interface ----------------------------------------------------------------------------------
     GameObject& ui = e.createObject("GarageUI");
     UiCanvas& canvas = ui.addComponent<UiCanvas>();
+    canvas.keyboardNavigation = true;
     orbit.canvas = &canvas;
     const float hw = b.halfWidth;
 
@@ -279,6 +280,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     b.button("button_buy", moneyPanel, {0, -30, 0}, {300, 56}, kAccent, "BUY", "BuyButton", kScreenDepth + 1);
     UiButton& play = b.button("button_play", ui, {hw - 150, -300, 0}, {240, 100}, Color{0.15f, 0.65f, 0.28f, 1}, "PLAY",
                               "PlayButton", kScreenDepth, 44);
+    play.focusFirst = true;
 
     // Tabs and their panels, which slide inside a clipped band.
     UiButton& paintTab = b.button("button_paint", ui, {kTabsCentre.x - 250, -195, 0}, {170, 50}, kButtonColor, "PAINT",
@@ -533,7 +535,7 @@ FreeStuffManager& buildFreeStuff(Builder& b, GameObject& ui, UiSprite& modal, Sh
         const Offer& o = offers[i];
         backgrounds[i] = &b.sprite(fmt::format("sprite_{}_background", o.name), panel, {x, 10, 0}, {250, 250},
                                    Color{0.2f, 0.24f, 0.3f, 1}, depth + 1);
-        UiLabel& text = b.label(fmt::format("label_{}_offer", o.name), panel, {x, 80, 0}, o.text, 26, {230, 90},
+        UiLabel& text = b.label(fmt::format("label_{}_offer", o.name), panel, {x, 80, 0}, o.text, 22, {236, 110},
                                 depth + 2);
         text.overflow = UiOverflow::Wrap;
         if (o.key) text.setKey(o.key, o.text);
@@ -605,12 +607,13 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
     Camera& camera = cam.addComponent<Camera>();
     camera.background = e.renderSettings().skyHorizon;
     GameObject& ui = e.createObject("GameModeUI");
-    ui.addComponent<UiCanvas>();
+    ui.addComponent<UiCanvas>().keyboardNavigation = true;
     auto& modes = managerObject.addComponent<GameModeOSDManager>();
 
     // Top bar: Back, the cash and the free cash.
     GameObject& backPanel = b.node("backPanel", ui, {-hw + 95, kHalfHeight - 50, 0});
-    b.garageButton("button_back", backPanel, {0, 0, 0}, {160, 64}, kButtonColor, "BACK", "backPressed", kScreenDepth);
+    b.garageButton("button_back", backPanel, {0, 0, 0}, {160, 64}, kButtonColor, "BACK", GameModeOSDManager::kBackPressed,
+                   kScreenDepth);
     GameObject& cashPanel = b.node("panel_top_right", ui, {hw - 150, kHalfHeight - 50, 0});
     b.sprite("cash_bg", cashPanel, {0, 0, 0}, {260, 60}, kPanelColor, kScreenDepth);
     b.sprite("cash_coin", cashPanel, {-100, 0, 0}, {36, 36}, kAccent, kScreenDepth + 1, "glow");
@@ -634,12 +637,14 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
     UiLabel* bestExtreme = nullptr;
     UiLabel* bestTime = nullptr;
     UiLabel* bestPolice = nullptr;
-    const Mode modeButtons[6] = {{"button_one_way", "label_mode_endless", "label_one_way", "sprintPressed", &bestSprint},
-                                 {"button_two_way", "label_mode_endless", "label_two_way", "twoWayPressed", &bestExtreme},
-                                 {"button_time_attack", "label_mode_time_trial", nullptr, "timeAttackPressed", &bestTime},
-                                 {"button_free_ride", "label_mode_free_ride", nullptr, "relaxPressed", nullptr},
-                                 {"button_daily", "label_mode_daily", nullptr, "dailyBonusPressed", nullptr},
-                                 {"button_police_chase", "label_mode_police", nullptr, "policeChasePressed", &bestPolice}};
+    using M = GameModeOSDManager;
+    const Mode modeButtons[6] = {
+        {"button_one_way", "label_mode_endless", "label_one_way", M::kOneWayPressed, &bestSprint},
+        {"button_two_way", "label_mode_endless", "label_two_way", M::kTwoWayPressed, &bestExtreme},
+        {"button_time_attack", "label_mode_time_trial", nullptr, M::kTimeAttackPressed, &bestTime},
+        {"button_free_ride", "label_mode_free_ride", nullptr, M::kRelaxPressed, nullptr},
+        {"button_daily", "label_mode_daily", nullptr, M::kDailyBonusPressed, nullptr},
+        {"button_police_chase", "label_mode_police", nullptr, M::kPoliceChasePressed, &bestPolice}};
     UiButton* policeButton = nullptr;
     UiLabel* policeCaption = nullptr;
     for (int i = 0; i < 6; ++i) {
@@ -648,6 +653,7 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
         const float y = 95.0f - 230.0f * static_cast<float>(i / 3);
         const Color color = i == 4 ? Color{0.2f, 0.45f, 0.8f, 1} : i == 5 ? Color{0.55f, 0.12f, 0.16f, 1} : kAccent;
         UiButton& button = b.garageButton(m.name, modeMenu, {x, y, 0}, {340, 170}, color, "", m.operation, kScreenDepth);
+        button.focusFirst = i == 0;
         UiLabel& title = b.label(std::string(m.name) + "_title", button.gameObject(), {0, m.subKey ? 40.0f : 20.0f, 0},
                                  LocalizeAtlas::text(m.titleKey), 36, {320, 50}, kScreenDepth + 1);
         title.setKey(m.titleKey, LocalizeAtlas::text(m.titleKey));
@@ -708,6 +714,7 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
         const float x = -480.0f + 240.0f * static_cast<float>(i);
         UiButton& button = b.garageButton(l.name, locationMenu, {x, 0, 0}, {220, 300}, l.color, "", l.operation,
                                           kScreenDepth);
+        button.focusFirst = i == 0;  // the focus comes here once the strip has slid
         b.label(std::string(l.name) + "_title", button.gameObject(), {0, -110, 0}, LocalizeAtlas::text(l.key), 30,
                 {210, 50}, kScreenDepth + 1)
             .setKey(l.key, LocalizeAtlas::text(l.key));
@@ -773,7 +780,7 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
     GameObject& needPolice = slidingPanel(b, ui, "needPoliceCarPopupPanel", GameModeOSDManager::kDialogTravel,
                                           {700, 300}, kDialogDepth);
     UiLabel& needPoliceText = b.label("label_need_police_car", needPolice, {0, 50, 0},
-                                      LocalizeAtlas::text("label_need_police_car"), 30, {640, 110}, kDialogDepth + 2);
+                                      LocalizeAtlas::text("label_need_police_car"), 28, {650, 140}, kDialogDepth + 2);
     needPoliceText.overflow = UiOverflow::Wrap;
     needPoliceText.setKey("label_need_police_car", needPoliceText.text());
     b.garageButton("needPoliceCar_garage", needPolice, {-130, -90, 0}, {220, 70}, kAccent,
@@ -790,6 +797,7 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
 
     modes.label_policeChase = policeCaption;
     modes.panel_game_mode = &modeMenu;
+    modes.panel_locations = &locationMenu;
     modes.policeChaseHiddenButton = &policeHidden.gameObject();
     modes.policeChaseButton = policeButton;
     modes.trafficDensityValue = &densityValue;

@@ -80,6 +80,8 @@ public:
         l.color = color;
         l.depth = depth;
         l.align = align;
+        // A translation wider than its box is drawn smaller rather than past the box's edges.
+        l.overflow = UiOverflow::Shrink;
         l.setText(text);
         const float offset = std::max(2.0f, fontSize * 0.06f);
         GameObject& sh = node((std::string(name) + "_Shadow").c_str(), o, {offset, -offset});
@@ -87,6 +89,7 @@ public:
         sl.size = size;
         sl.fontSize = fontSize;
         sl.align = align;
+        sl.overflow = UiOverflow::Shrink;
         sl.color = Color{0.0f, 0.0f, 0.0f, 0.75f};
         sl.depth = depth - 1;
         sh.addComponent<LabelShadow>();
@@ -104,8 +107,10 @@ public:
             b.target = &hud_;
             b.onClick = op;
         }
-        if (!text.empty()) label((std::string(name) + "_Label").c_str(), o, {0, 0}, size, size.y * 0.42f, Color{1, 1, 1, 1},
-                                 depth + 2, text);
+        // Tall narrow buttons (gas, brake) get the caption size their width holds.
+        const float fontSize = std::min(size.y * 0.42f, size.x * 0.22f);
+        if (!text.empty())
+            label((std::string(name) + "_Label").c_str(), o, {0, 0}, size, fontSize, Color{1, 1, 1, 1}, depth + 2, text);
         return b;
     }
 
@@ -350,7 +355,11 @@ void addRaceHud(Engine& e) {
     GameObject& hudObject = e.createObject(hud::kObjectName);
     hudObject.addComponent<HUDManager>();
     GameObject& canvas = e.createObject(kCanvas, &hudObject);
-    canvas.addComponent<UiCanvas>();
+    // The arrow keys and the d-pad drive the car; they move a focus only over the pause pages
+    // and the game-over panel.
+    UiCanvas& ui = canvas.addComponent<UiCanvas>();
+    ui.keyboardNavigation = true;
+    ui.navigationWhen = [hud = hudObject.getComponent<HUDManager>()] { return hud->curMenu >= 0 || hud->gameOverShown(); };
     Builder b(e, hudObject);
 
     buildDrivingHud(b, canvas, halfWidth);

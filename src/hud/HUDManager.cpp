@@ -890,7 +890,9 @@ void HUDManager::update(float) {
         selektorPressed(lights);
     }
     const GameState s = GameStateManager::gameState;
-    if ((s == GameState::RUNNING || s == GameState::FINISHED) && input().keyDown(Key::Back)) {
+    // A controller's Start pauses and resumes as the back key does, but never leaves the results.
+    const bool back = input().keyDown(Key::Back) || (input().keyDown(Key::Pause) && !lastButtonSetPlayed);
+    if ((s == GameState::RUNNING || s == GameState::FINISHED) && back) {
         if (!closeDialogCallback.empty()) {
             const std::string name = std::exchange(closeDialogCallback, std::string());
             gameObject().sendMessage(name);

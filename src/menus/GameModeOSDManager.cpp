@@ -66,6 +66,7 @@ void GameModeOSDManager::start() {
     show(trafficDensityPanel, false);
     show(needPoliceCarPopupPanel, false);
     if (panel) stripX_ = panel->localPosition().x;
+    show(panel_locations, false);
     const bool police = GameStateManager::isPoliceCar();
     if (label_policeChase) label_policeChase->color = police ? Color{1, 1, 1, 1} : Color{0.5f, 0.5f, 0.5f, 1};
     if (policeChaseButton) policeChaseButton->gameObject().setActive(police);
@@ -141,8 +142,8 @@ void GameModeOSDManager::relaxPressed() {
 void GameModeOSDManager::nextMenu() {
     const GameMode mode = GameStateManager::gameMode;
     show(sprite_2x, mode != GameMode::RELAX && mode != GameMode::DAILY);
-    slide(-menuDiff);
     curMenuNo_ += 1;
+    slide(-menuDiff);
 }
 
 void GameModeOSDManager::prevMenu() {
@@ -152,14 +153,16 @@ void GameModeOSDManager::prevMenu() {
         return;
     }
     if (openingNextMenu_) return;
-    slide(+menuDiff);
     curMenuNo_ -= 1;
+    slide(+menuDiff);
     restoreCar();  // undoes the daily car
 }
 
 void GameModeOSDManager::slide(float amount) {
     openingNextMenu_ = true;
     show(backPanel, false);
+    show(panel_game_mode, true);
+    show(panel_locations, true);
     stripX_ += amount;
     if (!panel) {
         bringBack();
@@ -176,6 +179,9 @@ void GameModeOSDManager::slide(float amount) {
 
 void GameModeOSDManager::bringBack() {
     show(backPanel, true);
+    // The menu out of view takes no touch and no key focus.
+    show(panel_game_mode, curMenuNo_ == 0);
+    show(panel_locations, curMenuNo_ == 1);
     openingNextMenu_ = false;
 }
 
@@ -369,12 +375,12 @@ const MessageTable* GameModeOSDManager::messages() const {
     static const MessageTable table = [] {
         MessageTable t;
         t.on("sprintPressed", &M::sprintPressed)
-            .on("oneWayPressed", &M::oneWayPressed)
-            .on("twoWayPressed", &M::twoWayPressed)
-            .on("timeAttackPressed", &M::timeAttackPressed)
-            .on("relaxPressed", &M::relaxPressed)
-            .on("dailyBonusPressed", &M::dailyBonusPressed)
-            .on("policeChasePressed", &M::policeChasePressed)
+            .on(kOneWayPressed, &M::oneWayPressed)
+            .on(kTwoWayPressed, &M::twoWayPressed)
+            .on(kTimeAttackPressed, &M::timeAttackPressed)
+            .on(kRelaxPressed, &M::relaxPressed)
+            .on(kDailyBonusPressed, &M::dailyBonusPressed)
+            .on(kPoliceChasePressed, &M::policeChasePressed)
             .on("location1Pressed", &M::location1Pressed)
             .on("location2Pressed", &M::location2Pressed)
             .on("location3Pressed", &M::location3Pressed)
@@ -397,7 +403,7 @@ const MessageTable* GameModeOSDManager::messages() const {
             .on("trafficDensitySliderChanged", &M::trafficDensitySliderChanged)
             .on("trafficDensityOkPressed", &M::trafficDensityOkPressed)
             .on(kTrafficDensityCancelPressed, &M::trafficDensityCancelPressed)
-            .on("backPressed", &M::backPressed)
+            .on(kBackPressed, &M::backPressed)
             .on("bringBack", &M::bringBack)
             .on(ShopManager::kNotEnoughCashOkButtonPressed, &M::notEnoughCashOkButtonPressed)
             .on(ShopManager::kPopupNoPressed, &M::popupNoPressed)

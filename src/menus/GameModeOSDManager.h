@@ -40,6 +40,14 @@ public:
     static constexpr const char* kLocation3 = "LOCATION_3";
     static constexpr const char* kLocation4 = "LOCATION_4";
     static constexpr const char* kLocationRainy = "LOCATION_RAINY";
+    /// The operations its buttons call by name.
+    static constexpr const char* kOneWayPressed = "oneWayPressed";
+    static constexpr const char* kTwoWayPressed = "twoWayPressed";
+    static constexpr const char* kTimeAttackPressed = "timeAttackPressed";
+    static constexpr const char* kRelaxPressed = "relaxPressed";
+    static constexpr const char* kDailyBonusPressed = "dailyBonusPressed";
+    static constexpr const char* kPoliceChasePressed = "policeChasePressed";
+    static constexpr const char* kBackPressed = "backPressed";
     /// Escape callbacks of this screen's own dialogs.
     static constexpr const char* kTrafficDensityCancelPressed = "trafficDensityCancelPressed";
     static constexpr const char* kNeedPoliceCarCancelPressed = "needPoliceCarCancelPressed";
@@ -52,6 +60,8 @@ public:
     // Designer-set (any widget may be absent) ----------------------------------------------------
     UiLabel* label_policeChase = nullptr;
     GameObject* panel_game_mode = nullptr;
+    /// The location menu (only the menu in view is active once the strip stands still).
+    GameObject* panel_locations = nullptr;
     GameObject* policeChaseHiddenButton = nullptr;
     UiButton* policeChaseButton = nullptr;
     UiLabel* trafficDensityValue = nullptr;

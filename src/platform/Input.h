@@ -13,6 +13,9 @@ struct Touch {
     int id = 0;
     Vec2 position{0.0f};
     TouchPhase phase = TouchPhase::Began;
+    /// Held by a key (the keyboard's gas and brake zones), not a finger: menus driven by keys
+    /// leave it alone.
+    bool fromKey = false;
 };
 
 /// Keys the game asks about. Back is the device's back key (Esc on a keyboard, B on a game

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -121,6 +122,30 @@ TEST_F(StartRun, AScriptThatCannotBePlayedEndsWithCodeThreeOrTwo) {
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.err.find("unknown verb \"fly\""), std::string::npos) << bad.err;
     EXPECT_EQ(rushlane("--headless --start --level snow").code, 2);
+}
+
+TEST_F(StartRun, TheKeysAloneLeadFromTheMenuThroughTheGarageIntoARaceAndBack) {
+    // What a player with a game controller does: the d-pad is the arrow keys, A is Enter, Start
+    // the pause key. The first key of each screen shows the focus on its main button.
+    const GameRun r = rushlane("--headless --start --seconds 10 --json --prefs " + prefs() + " --script " +
+                               script("at 2.6 key down\nat 2.7 key enter\n"
+                                      "at 3.2 expect scene carselect_new\nat 3.3 key enter\nat 3.4 key enter\n"
+                                      "at 3.9 expect scene gamemode\nat 4 key enter\nat 4.1 key enter\n"
+                                      "at 4.6 key enter\nat 4.7 key enter\n"  // the location menu: the focus, on the suburb
+                                      "at 7.5 key pause\n"  // the pause menu, focus on Resume
+                                      "at 8.1 key down\nat 8.2 key down\nat 8.3 key down\nat 8.4 key down\n"
+                                      "at 8.5 key down\n"  // past the last button it stays on Main Menu
+                                      "at 8.6 key enter\nat 9.5 expect scene menu\n"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    std::vector<std::string> names;
+    for (const auto& s : j["scenes"])
+        if (s["name"] != "menu_loader") names.push_back(s["name"]);
+    ASSERT_EQ(names.size(), 7u) << j["scenes"].dump();
+    EXPECT_EQ(names[4], "gamemode");
+    EXPECT_EQ(names[5].rfind("lvl", 0), 0u) << "a race scene, not " << names[5];
+    EXPECT_EQ(names[6], "menu");
+    EXPECT_GT(j["scenes"].back()["at"].get<double>(), 8.0);
 }
 
 TEST_F(StartRun, ARaceOptionStillGoesStraightIntoTheRaceAndScriptsDriveIt) {

@@ -216,8 +216,9 @@ namespace {
 
 TEST_F(MainMenu, TheMenuWorksWithoutTouchThroughTheFocus) {
     play(
-        "at 3 key down\n"     // the focus shows on the topmost button
-        "at 3.2 key down\n"   // and moves down to Options
+        "at 3 key down\n"     // the focus shows on Play
+        "at 3.1 key down\n"   // moves down to the row of round buttons
+        "at 3.2 key left\n"   // and along it to Options
         "at 3.4 key enter\n"  // which opens
         "at 3.6 expect dialog Dialog_Options\n"
         "at 3.8 key down\n"  // in the dialog: the sound slider

@@ -107,7 +107,8 @@ TEST_F(ModeSelect, TheFreeRideAsksForTheDensityAndSavesIt) {
 TEST_F(ModeSelect, ALockedLocationIsSoldOnceInTheSameSaveAsTheCashAndStaysOpen) {
     SGM::saveTotalMoney(20000, true);
     openModeSelect();
-    EXPECT_TRUE(shown("lvl3Lock"));
+    EXPECT_TRUE(engine().find("lvl3Lock")->activeSelf());
+    EXPECT_FALSE(shown("panel_locations"));  // out of view
     modesPress("sprintPressed", kStripFrames);
     tap("button_location_3");  // under its lock: the lock's own button answers
     ASSERT_TRUE(modes().buyDialogOpen());
@@ -132,8 +133,8 @@ TEST_F(ModeSelect, ALockedLocationIsSoldOnceInTheSameSaveAsTheCashAndStaysOpen) 
     EXPECT_FALSE(modes().buyDialogOpen());
     // A new visit keeps the snow open.
     openModeSelect();
-    EXPECT_FALSE(shown("lvl3Lock"));
-    EXPECT_TRUE(shown("lvl4Lock"));
+    EXPECT_FALSE(engine().find("lvl3Lock")->activeSelf());
+    EXPECT_TRUE(engine().find("lvl4Lock")->activeSelf());
 }
 
 TEST_F(ModeSelect, ThePoliceChaseNeedsThePoliceCarAndPointsToItsOwnPlaceInTheGarage) {

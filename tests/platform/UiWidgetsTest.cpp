@@ -195,3 +195,119 @@ TEST_F(UiWidgets, AnchoredWidgetsFollowTheScreenShape) {
 
 }  // namespace
 }  // namespace rl
+
+namespace rl {
+namespace {
+
+class UiFocus : public UiWidgets {
+  protected:
+    UiFocus() { canvas->keyboardNavigation = true; }
+    /// One frame with `k` pressed, then one with it let go.
+    void press(Key k) {
+        e.input().setKey(k, true);
+        e.frame(1.0f / 60.0f);
+        e.input().setKey(k, false);
+        e.frame(1.0f / 60.0f);
+    }
+    std::string focused() const { return canvas->focused() ? canvas->focused()->gameObject().name() : "none"; }
+};
+
+TEST_F(UiFocus, TheFocusStartsOnItsMarkedButtonMovesByArrowsAndFollowsIntoADialog) {
+    widget<UiButton>("top", {0, 300}, {200, 60});
+    UiButton& play = widget<UiButton>("play", {0, 0}, {300, 100});
+    play.focusFirst = true;
+    widget<UiButton>("left", {-100, -200}, {100, 100});
+    widget<UiButton>("right", {100, -200}, {100, 100});
+    widget<UiButton>("hidden", {0, -200}, {100, 100}).gameObject().setActive(false);
+    UiSlider& slider = widget<UiSlider>("slider", {-300, -340}, {300, 40});
+    slider.setValue(0.5f);
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(focused(), "none");
+
+    // Each row: the key, where the focus is afterwards.
+    const std::pair<Key, const char*> steps[] = {
+        {Key::Down, "play"},    // the first key shows the focus and moves nothing
+        {Key::Down, "left"},    // a tie below goes to the first of them; the hidden one is skipped
+        {Key::Right, "right"},  //
+        {Key::Right, "right"},  // nothing further that way: it stays
+        {Key::Up, "play"},      //
+        {Key::Up, "top"},       //
+        {Key::Down, "play"},    //
+        {Key::Down, "left"},    //
+        {Key::Down, "slider"},  //
+        {Key::Left, "slider"},  // Left and Right move a focused slider
+    };
+    for (const auto& [key, where] : steps) {
+        press(key);
+        EXPECT_EQ(focused(), where) << "after key " << static_cast<int>(key);
+    }
+    EXPECT_NEAR(slider.value(), 0.5f - UiCanvas::kSliderStep, 1e-5f);
+
+    // Confirm presses the focused button; a dialog over it takes the focus to its own button.
+    press(Key::Up);
+    press(Key::Up);
+    ASSERT_EQ(focused(), "play");
+    press(Key::Confirm);
+    EXPECT_EQ(events(play), std::vector<std::string>{"click"});
+    UiPanel& shade = widget<UiPanel>("shade", {0, 0}, {2000, 2000}, 10);
+    shade.blocksTouches = true;
+    UiButton& ok = widget<UiButton>("ok", {100, -100}, {150, 60}, 11);
+    widget<UiButton>("cancel", {-100, 100}, {150, 60}, 11).focusFirst = true;
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(focused(), "cancel");
+    press(Key::Down);
+    EXPECT_EQ(focused(), "ok");
+    press(Key::Confirm);
+    EXPECT_EQ(events(ok), std::vector<std::string>{"click"});
+    EXPECT_EQ(events(play).size(), 1u) << "the covered button is out of reach";
+
+    // A finger hides the focus; the next key brings it back where the screen starts it.
+    tap({100, -100});
+    EXPECT_EQ(focused(), "none");
+    press(Key::Right);
+    EXPECT_EQ(focused(), "cancel");
+}
+
+TEST_F(UiFocus, KeyTouchesPressNothingWhileTheKeysNavigateAndTheFocusWaitsForItsMoment) {
+    UiButton& low = widget<UiButton>("low", {0, -340}, {600, 80});
+    UiButton& other = widget<UiButton>("other", {0, 200}, {200, 80});
+    bool panelOpen = false;
+    canvas->navigationWhen = [&panelOpen] { return panelOpen; };
+    e.frame(1.0f / 60.0f);
+
+    // While the arrows drive (no panel open): no focus, and a key's touch presses as a finger.
+    press(Key::Down);
+    EXPECT_EQ(focused(), "none");
+    const Vec2 at = canvas->uiToScreen({0, -340});
+    auto keyTouch = [&](TouchPhase phase) {
+        e.input().touches.assign(1, Touch{7, at, phase, true});
+        e.frame(1.0f / 60.0f);
+    };
+    keyTouch(TouchPhase::Began);
+    keyTouch(TouchPhase::Ended);
+    e.input().touches.clear();
+    EXPECT_EQ(events(low).size(), 1u);
+
+    // A panel open: the keys move a focus and a key's touch neither presses nor hides it.
+    panelOpen = true;
+    press(Key::Up);
+    EXPECT_EQ(focused(), "other");
+    keyTouch(TouchPhase::Began);
+    EXPECT_FALSE(low.isPressed());
+    keyTouch(TouchPhase::Ended);
+    e.input().touches.clear();
+    EXPECT_EQ(events(low).size(), 1u);
+    EXPECT_EQ(focused(), "other");
+    press(Key::Confirm);
+    EXPECT_EQ(events(other).size(), 1u);
+
+    // The panel closes: the focus goes with it.
+    panelOpen = false;
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(focused(), "none");
+    press(Key::Confirm);
+    EXPECT_EQ(events(other).size(), 1u);
+}
+
+}  // namespace
+}  // namespace rl

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/Content.h"
+#include "content/RaceScenes.h"
 #include "menus/LocalizeAtlas.h"
 #include "platform/Engine.h"
 #include "platform/gl/TextFonts.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/UiLayout.h"
 #include "services/GamesServiceManager.h"
 #include "services/GamesServiceOverlay.h"
+#include "state/SceneNames.h"
 
 namespace {
 
@@ -165,6 +168,41 @@ TEST_F(LabelFit, TheGamesServiceScreensFitInEveryLanguage) {
         }
     }
     EXPECT_GT(checked_, 100);
+}
+
+TEST_F(LabelFit, TheScreensBuiltInCodeFitInEveryLanguage) {
+    // The garage, the mode select and a race with its whole HUD, built in each language as a
+    // start in that language builds them: every label (code sets many texts when it builds),
+    // with every panel and popup shown.
+    rl::content::setRaceHud(rl::content::RaceHud::Full);
+    for (const std::string scene : {rl::scenes::kCarSelect, rl::scenes::kGameMode, "lvl1_yeni"}) {
+        for (std::string_view language : LocalizeAtlas::kLanguages) {
+            SCOPED_TRACE(scene + " in " + std::string(language));
+            LocalizeAtlas::setLanguage(language);
+            rl::Engine e;
+            e.screen() = {1280, 720, 0};
+            std::string error;
+            ASSERT_TRUE(rl::content::registerAll(e, error)) << error;
+            ASSERT_TRUE(e.loadSceneNow(scene));
+            e.frame(1.0f / 60.0f);
+            for (const auto& o : e.objects())
+                if (o->getComponent<rl::UiLabel>())
+                    for (rl::GameObject* p = o.get(); p; p = p->parent()) p->setActive(true);
+            e.frame(1.0f / 60.0f);
+            int measured = 0;
+            for (const auto& o : e.objects()) {
+                auto* l = o->getComponent<rl::UiLabel>();
+                if (!l || l->text().empty()) continue;
+                ++measured;
+                const Fit f = fits(fonts_, *l, l->text());
+                const rl::UiRect r = l->rect();
+                EXPECT_TRUE(f.ok) << "\"" << o->name() << "\": \"" << l->text() << "\" is " << f.width
+                                  << " wide, the widget " << (r.max.x - r.min.x);
+            }
+            EXPECT_GT(measured, 5);
+        }
+    }
+    rl::content::setRaceHud(rl::content::RaceHud::Reduced);
 }
 
 TEST_F(LabelFit, ArabicIsShapedRightToLeftWithItsDigitsInOrder) {

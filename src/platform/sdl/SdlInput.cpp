@@ -186,7 +186,7 @@ void SdlInput::applyHeld(Input& input) {
 
 void SdlInput::keyTouch(Input& input, int id, bool held, Vec2 pos) {
     Touch* t = findTouch(input, id);
-    if (held && !t) input.touches.push_back({id, pos, TouchPhase::Began});
+    if (held && !t) input.touches.push_back({id, pos, TouchPhase::Began, true});
     if (!held && t) t->phase = TouchPhase::Ended;
 }
 

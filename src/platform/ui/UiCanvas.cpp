@@ -114,10 +114,31 @@ bool UiCanvas::reachable(const UiWidget& w) const {
     return !visible.empty() && widgetAt(visible.center()) == &w;
 }
 
+UiWidget* UiCanvas::firstFocus() const {
+    UiWidget* best = nullptr;
+    float bestScore = 0.0f;
+    for (UiWidget* w : widgets_) {
+        if (!reachable(*w)) continue;
+        if (w->focusFirst) return w;
+        // Highest first, then nearest the middle.
+        const Vec2 c = w->rect().center();
+        const float score = -c.y * 4.0f + std::abs(c.x);
+        if (!best || score < bestScore) {
+            best = w;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 void UiCanvas::navigate(Key key) {
     if (focused_ && !reachable(*focused_)) focused_ = nullptr;
+    if (!focused_) {
+        // The first key only shows where the focus is.
+        focused_ = firstFocus();
+        return;
+    }
     if (key == Key::Confirm) {
-        if (!focused_) return;
         if (isButtonKind(focused_->kind())) static_cast<UiButton*>(focused_)->click();
         return;
     }
@@ -129,27 +150,21 @@ void UiCanvas::navigate(Key key) {
         case Key::Down: dir = {0, -1}; break;
         default: return;
     }
-    if (focused_ && focused_->kind() == UiKind::Slider && dir.y == 0.0f) {
+    if (focused_->kind() == UiKind::Slider && dir.y == 0.0f) {
         auto* s = static_cast<UiSlider*>(focused_);
         s->changeTo(s->value() + dir.x * kSliderStep);
         return;
     }
-    // The nearest reachable widget that way (across the way counts double); with no focus yet,
-    // the topmost one of the screen.
+    // The nearest reachable widget that way (across the way counts double).
     UiWidget* best = nullptr;
     float bestScore = 0.0f;
-    const Vec2 from = focused_ ? focused_->rect().center() : Vec2(0.0f, kHeight);
+    const Vec2 from = focused_->rect().center();
     for (UiWidget* w : widgets_) {
         if (w == focused_ || !reachable(*w)) continue;
         const Vec2 d = w->rect().center() - from;
-        float score;
-        if (focused_) {
-            const float along = glm::dot(d, dir);
-            if (along <= 1.0f) continue;
-            score = along + 2.0f * std::abs(dir.x != 0.0f ? d.y : d.x);
-        } else {
-            score = -d.y * 4.0f + std::abs(d.x);
-        }
+        const float along = glm::dot(d, dir);
+        if (along <= 1.0f) continue;
+        const float score = along + 2.0f * std::abs(dir.x != 0.0f ? d.y : d.x);
         if (!best || score < bestScore) {
             best = w;
             bestScore = score;
@@ -182,13 +197,18 @@ void UiCanvas::update(float) {
         for (UiWidget* w : widgets_)
             if (w->kind() == UiKind::Label) static_cast<UiLabel*>(w)->refreshKey();
     }
-    if (keyboardNavigation) {
+    const bool keys = navigating();
+    if (keys) {
+        // A dialog opened over the focused widget (or it went away): the focus follows into
+        // what the screen shows now.
+        if (focused_ && !reachable(*focused_)) focused_ = firstFocus();
         for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Confirm})
             if (input().keyDown(k)) navigate(k);
-        // A finger on the interface hides the focus (touches elsewhere, such as those the
-        // keyboard's gas and brake keys hold, do not).
+        // A finger on the interface hides the focus.
         for (const Touch& t : input().touches)
-            if (t.phase == TouchPhase::Began && widgetAt(screenToUi(t.position))) focused_ = nullptr;
+            if (!t.fromKey && t.phase == TouchPhase::Began && widgetAt(screenToUi(t.position))) focused_ = nullptr;
+    } else {
+        focused_ = nullptr;
     }
     for (Capture& c : captures_) c.seen = false;
     const std::vector<Touch>& touches = input().touches;
@@ -198,7 +218,8 @@ void UiCanvas::update(float) {
         const bool ending = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         Capture* cap = capture(t.id);
         if (!cap) {
-            UiWidget* w = widgetAt(ui);
+            // While the keys drive the menu, the touches the gas and brake keys hold press nothing.
+            UiWidget* w = keys && t.fromKey ? nullptr : widgetAt(ui);
             captures_.push_back({t.id, w, w, ui, true});
             cap = &captures_.back();
             if (w && isButtonKind(w->kind())) static_cast<UiButton*>(w)->press(true);

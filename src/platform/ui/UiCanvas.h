@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -50,9 +51,16 @@ public:
     void sortWidgets();
     /// Menus without touch: with this set, the arrow keys (and a controller's d-pad) move a
     /// visible focus between the buttons, toggles and sliders that a touch could reach, Left and
-    /// Right move a focused slider, and Key::Confirm (Enter, A) presses the focused widget. A
-    /// touch hides the focus again.
+    /// Right move a focused slider, and Key::Confirm (Enter, A) presses the focused widget. The
+    /// first key shows the focus (on the widget marked focusFirst, else the topmost one); when a
+    /// dialog covers the focused widget the focus moves into the dialog. A finger hides it again;
+    /// touches held by keys (Touch::fromKey) press nothing here.
     bool keyboardNavigation = false;
+    /// When set, the keys navigate only while it answers true (a race's HUD: while a menu panel
+    /// is open, not while the arrows drive); otherwise the focus is hidden.
+    std::function<bool()> navigationWhen;
+    /// Whether the keys navigate this frame.
+    bool navigating() const { return keyboardNavigation && (!navigationWhen || navigationWhen()); }
     /// Step of a focused slider per key press.
     static constexpr float kSliderStep = 0.1f;
     /// The focused widget (nullptr: none shown).
@@ -86,6 +94,8 @@ private:
     std::vector<UiWidget*> widgets_;
     std::vector<Capture> captures_;
     bool reachable(const UiWidget& w) const;
+    /// Where the focus shows up: the reachable widget marked focusFirst, else the topmost one.
+    UiWidget* firstFocus() const;
     UiWidget* focused_ = nullptr;
     float anchoredWidth_ = -1.0f;
     bool anchorsDirty_ = true;

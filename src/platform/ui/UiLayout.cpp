@@ -28,7 +28,7 @@ constexpr const char* kTypes[] = {"group",  "widget", "panel",  "sprite",
 /// Fields every widget takes, then those of some types.
 const std::set<std::string, std::less<>> kCommonFields = {
     "type",  "name",   "anchor",       "position",      "z",   "scale",   "size", "color", "alpha",
-    "depth", "active", "interactable", "blocksTouches", "tag", "children"};
+    "depth", "active", "interactable", "blocksTouches", "focusFirst", "tag", "children"};
 const std::set<std::string, std::less<>> kSpriteFields = {"sprite", "border", "borderUv", "fillAmount"};
 const std::set<std::string, std::less<>> kTextFields = {"text", "labelKey", "fontSize", "align", "overflow"};
 const std::set<std::string, std::less<>> kButtonFields = {"target", "onClick", "textColor", "pressedTint",
@@ -154,7 +154,7 @@ struct Checker {
                     return value.is_string() && (value == "left" || value == "center" || value == "right");
                 if (field == "overflow")
                     return value.is_string() && (value == "none" || value == "wrap" || value == "shrink");
-                if (field == "active" || field == "interactable" || field == "blocksTouches" ||
+                if (field == "active" || field == "interactable" || field == "blocksTouches" || field == "focusFirst" ||
                     field == "clip" || field == "scrollable" || field == "on")
                     return value.is_boolean();
                 if (field == "z" || field == "scale" || field == "alpha" || field == "fontSize" ||
@@ -286,6 +286,7 @@ struct Builder {
             widget->depth = depth;
             widget->interactable = flag(w, "interactable", true);
             widget->blocksTouches = flag(w, "blocksTouches", false);
+            widget->focusFirst = flag(w, "focusFirst", false);
             UiAnchor anchor = UiAnchor::None;
             parseAnchor(str(w, "anchor", "none"), anchor);
             widget->anchor = anchor;

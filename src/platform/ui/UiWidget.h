@@ -43,6 +43,9 @@ public:
     /// See UiAnchor; `anchorOffset` is in UI units from the anchor point.
     UiAnchor anchor = UiAnchor::None;
     Vec2 anchorOffset{0.0f};
+    /// Where the keyboard's focus goes when it shows up (a screen's main button, a dialog's safe
+    /// answer); without one it starts on the topmost widget.
+    bool focusFirst = false;
 
     UiKind kind() const { return kind_; }
     /// The canvas this widget is drawn on (nullptr when it is not under one or not enabled).
