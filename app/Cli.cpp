@@ -50,6 +50,7 @@ constexpr const char* kUsage =
     "  --screenshot FILE.png   window: save the last frame\n"
     "  --fullscreen            window: full screen\n"
     "  --size WxH              window: its size in pixels (default 1280x720)\n"
+    "  --fixed-frames          window: each frame is 1/60 s of game time, as headless (replays a seeded run)\n"
     "  --prefs PATH            preferences file to use\n"
     "  --dump-prefs            print the preferences file as JSON and exit\n"
     "  --record-audio FILE.wav headless: write what the mixer played\n"
@@ -107,6 +108,8 @@ int parse(int argc, char** argv, RunOptions& o) {
             o.windowHeight = h;
         } else if (a == "--hud") {
             o.hud = true;
+        } else if (a == "--fixed-frames") {
+            o.fixedFrames = true;
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
         } else if (a == "--seconds") {

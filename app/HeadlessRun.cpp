@@ -111,6 +111,7 @@ nlohmann::json raceSummary(Engine& e) {
                     {"closeOvertakes", fullHud->curCloseOvertakes},
                     {"doubles", r.doubles},
                     {"maxCombo", fullHud->maxOverTakeCombos},
+                    {"combo", fullHud->curOverTakeCombos},
                     {"miles", fullHud->curMiles},
                     {"topSpeedSeconds", fullHud->totalTimeAtTopSpeed},
                     {"oncomingSeconds", fullHud->totalTimeAtOpposite},

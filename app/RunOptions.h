@@ -49,6 +49,9 @@ struct RunOptions {
     std::string ads = "fill";
     /// A headless race with the full race HUD (countdown, score, pause, game over).
     bool hud = false;
+    /// Window: every frame moves the game on by the headless frame time, so that a seed and a
+    /// script play the same run as headless (--fixed-frames).
+    bool fixedFrames = false;
 };
 
 }  // namespace rl::app

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/HeadlessRun.h"
 #include "app/RaceSetup.h"
 #include "app/StartFlow.h"
 #include "content/DesignerData.h"
@@ -68,13 +69,14 @@ int runWindow(const RunOptions& o) {
     };
     services::createPersistentObject(engine);
     // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
-    if (o.frames == 0) audio::openSdlAudioOutput(engine);
+    if (o.frames == 0 && !o.fixedFrames) audio::openSdlAudioOutput(engine);
 
     // The autopilot can play a window race too (to watch it, or to look at the HUD in play).
-    if (race && o.frames == 0 && o.drive == "autopilot") AutopilotDriver::engage(engine);
+    if (race && o.frames == 0 && !o.fixedFrames && o.drive == "autopilot") AutopilotDriver::engage(engine);
 
-    if (o.frames > 0) {
-        // A rendering run plays itself like the headless run (by default a finger held on the gas).
+    if (o.frames > 0 || o.fixedFrames) {
+        // A rendering run plays itself like the headless run (by default a finger held on the gas);
+        // with fixed frames it is the headless run, frame for frame.
         const std::unique_ptr<ScriptedDriver> driver = race ? makeScriptedDriver(o.drive) : nullptr;
         if (driver || script)
             loop.setBeforeFrame([&] {
@@ -84,7 +86,7 @@ int runWindow(const RunOptions& o) {
                 }
                 if (driver) driver->beforeFrame(engine);
             });
-        loop.run(o.frames);
+        loop.run(o.frames, o.fixedFrames ? kHeadlessFrameTime : 0.0f);
         loop.setBeforeFrame({});
         const FrameTimings& t = loop.timings();
         if (o.json) {

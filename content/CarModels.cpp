@@ -173,6 +173,10 @@ struct Parts {
         m->setFloat(kEmissionFactor, 1.0f);
         return m;
     }();
+    /// The lamps' dim red while the brakes are off (the stop lamps cover them when on).
+    MaterialPtr tail = makeMaterial("tail_light", Color{0.42f, 0.03f, 0.03f, 1}, Shading::Unlit);
+    MeshPtr brakeGlow = lampMesh(7.0f, 4.5f);
+    MaterialPtr brakeGlowMaterial = makeMaterial("brake_glow", Color{1.0f, 0.12f, 0.08f, 0.9f}, Shading::Additive, "glow");
     MeshPtr skidMark = [] {
         MeshBuilder b("skid_mark");
         // One unit of x scale is 0.4 world units: at the growth rate the mark's far end stays put.
@@ -210,8 +214,13 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
 
     const float lampY = 1.4f + s.height * 0.45f * 0.75f;
     for (auto [name, x] : {std::pair{kStopLeft, -s.halfWidth + 1.8f}, std::pair{kStopRight, s.halfWidth - 1.8f}}) {
+        GameObject& tail = child(e, body, std::string(name) + "_tail", {x, lampY, -s.back - 0.03f});
+        addRenderer(tail, parts->lamp, {parts->tail});
         GameObject& lamp = child(e, body, named(name, suspect), {x, lampY, -s.back - 0.05f});
         addRenderer(lamp, parts->lamp, {parts->stop});
+        // Braking lights the air around the lamp as well.
+        GameObject& glow = child(e, lamp, std::string(name) + "_glow", {0, 0, -0.3f});
+        addRenderer(glow, parts->brakeGlow, {parts->brakeGlowMaterial});
     }
     GameObject& mid = child(e, body, named(kStopMiddle, suspect), {0, s.height - 0.6f, -s.back * 0.5f});
     addRenderer(mid, parts->lampMiddle, {parts->stop});

@@ -58,7 +58,9 @@ constexpr std::pair<std::string_view, std::string_view> kLabelKeys[] = {
     {"PAINT", "label_paint"},      {"WHEELS", "label_wheels"},      {"UPGRADE", "label_upgrade"},
     {"YES", "label_yes"},          {"NO", "label_no"},              {"OK", "label_ok"},
     {"SPEED", "label_upg_speed"},  {"HANDLING", "label_upg_handling"}, {"BRAKING", "label_upg_braking"},
-    {"MAX", "label_max"},          {"EXTRA LIFE", "label_extra_life"}};
+    {"MAX", "label_max"},          {"EXTRA LIFE", "label_extra_life"}, {"SELECT MODE", "label_select_mode"},
+    {"ONE WAY", "label_one_way"},  {"TWO WAY", "label_two_way"},    {"TIME TRIAL", "label_mode_time_trial"},
+    {"FREE RIDE", "label_mode_free_ride"}, {"POLICE CHASE", "label_mode_police"}};
 
 struct Builder {
     Engine& e;

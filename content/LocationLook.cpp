@@ -64,8 +64,9 @@ Look lookFor(int level) {
         case kNight:
             s.skyTop = {0.01f, 0.015f, 0.05f, 1};
             s.skyHorizon = {0.06f, 0.06f, 0.12f, 1};
-            s.ambient = {0.1f, 0.1f, 0.16f, 1};
-            s.sunColor = {0.12f, 0.13f, 0.2f, 1};
+            // Moonlight: a little blue, but the asphalt under it still reads grey.
+            s.ambient = {0.1f, 0.1f, 0.13f, 1};
+            s.sunColor = {0.12f, 0.125f, 0.16f, 1};
             s.sunDirection = {0.2f, -0.7f, 0.6f};  // moon behind the camera: its halo stays out of view
             s.fogColor = {0.04f, 0.04f, 0.08f, 1};
             s.fogStart = 150.0f;

@@ -227,20 +227,25 @@ std::vector<MaterialPtr> roadMaterials(Resources& resources, const std::string& 
     return out;
 }
 
-MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int pieceIndex, float length) {
-    const std::string path = "road/" + setName + "/" + std::to_string(pieceIndex);
+MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int pieceIndex, float length, bool twoWay) {
+    const std::string path = "road/" + setName + "/" + std::to_string(pieceIndex) + (twoWay ? "/two_way" : "");
     if (MeshPtr m = resources.mesh(path)) return m;
     const Style st = styleOf(setName);
     MeshBuilder b("road_" + setName + "_" + std::to_string(pieceIndex));
     const float mid = length * 0.5f;
     b.slot(kRoadAsphalt).quadXZ(Vec3(0, 0, mid), 2.0f * kHalfRoad, length, Vec2(4.0f, length / 25.0f));
-    // Dashed lane lines between lanes 0|1 and 2|3, solid edge lines, double centre line.
+    // Solid edge lines and dashed lines between the lanes of one direction. The middle line
+    // parts the directions of two-way traffic (a double yellow line); on a one-way road it is one
+    // more dashed lane line.
     b.slot(kRoadMarking);
-    for (float x : {-25.0f, 25.0f})
+    for (float x : {-25.0f, 0.0f, 25.0f}) {
+        if (twoWay && x == 0.0f) continue;
         for (float z = 5.0f; z < length; z += 25.0f) b.quadXZ(Vec3(x, 0.03f, z + 5.0f), 0.8f, 10.0f);
+    }
     for (float x : {-48.0f, 48.0f}) b.quadXZ(Vec3(x, 0.03f, mid), 0.8f, length);
     b.slot(kRoadCentre);
-    for (float x : {-0.8f, 0.8f}) b.quadXZ(Vec3(x, 0.03f, mid), 0.5f, length);
+    if (twoWay)
+        for (float x : {-0.8f, 0.8f}) b.quadXZ(Vec3(x, 0.03f, mid), 0.5f, length);
     b.slot(kRoadShoulder);
     for (float side : {-1.0f, 1.0f}) b.quadXZ(Vec3(side * (kHalfRoad + kShoulder * 0.5f), -0.02f, mid), kShoulder, length);
     b.slot(kRoadGround);

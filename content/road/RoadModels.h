@@ -28,9 +28,11 @@ enum RoadSlot : std::uint32_t {
 };
 
 /// One road piece of set `setName`: asphalt 100 wide (x -50..50) with lane markings, shoulders,
-/// ground and the set's roadside scenery, spanning local z 0..length. Made once per set and index
-/// and kept in `resources` under "road/<set>/<index>".
-MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int pieceIndex, float length);
+/// ground and the set's roadside scenery, spanning local z 0..length. Four lanes: with `twoWay`
+/// traffic a double yellow line parts the directions, else dashed lines part every lane. Made once
+/// per set, index and traffic direction and kept in `resources` under "road/<set>/<index>" (with
+/// "/two_way" after it for two-way traffic).
+MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int pieceIndex, float length, bool twoWay);
 
 /// The materials of set `setName`, in RoadSlot order (kept in `resources` under "road/<set>/mat<i>").
 std::vector<MaterialPtr> roadMaterials(Resources& resources, const std::string& setName);

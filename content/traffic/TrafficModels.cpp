@@ -28,19 +28,20 @@ constexpr float kWheelWidth = 1.8f;
 constexpr float kNightDarken = 0.55f;
 constexpr float kNightEmission = 0.06f;
 
-MaterialPtr makeMaterial(std::string name, Color c, Shading s = Shading::Lit) {
+MaterialPtr makeMaterial(std::string name, Color c, Shading s = Shading::Lit, const char* texture = "") {
     auto m = std::make_shared<Material>();
     m->name = std::move(name);
     m->color = c;
     m->shading = s;
+    m->texture = texture;
     return m;
 }
 
 /// Shared materials of every traffic car, registered once under "traffic/shared/...".
-MaterialPtr shared(Resources& r, const char* leaf, Color c, Shading s = Shading::Lit) {
+MaterialPtr shared(Resources& r, const char* leaf, Color c, Shading s = Shading::Lit, const char* texture = "") {
     const std::string path = std::string("traffic/shared/") + leaf;
     if (MaterialPtr m = r.material(path)) return m;
-    MaterialPtr m = makeMaterial(std::string("traffic") + leaf, c, s);
+    MaterialPtr m = makeMaterial(std::string("traffic") + leaf, c, s, texture);
     r.addMaterial(path, m);
     return m;
 }
@@ -58,14 +59,15 @@ SharedMats sharedMats(Resources& r) {
     s.lamp = shared(r, "_lamp", {0.55f, 0.05f, 0.05f, 1}, Shading::Unlit);
     s.signal = shared(r, "_signal", {1.0f, 0.62f, 0.05f, 1}, Shading::Unlit);
     s.stop = shared(r, "_stop", {1.0f, 0.08f, 0.05f, 1}, Shading::Unlit);
-    s.rearFlare = shared(r, "_rear_flare", {1.0f, 0.15f, 0.10f, 0.8f}, Shading::Additive);
-    s.frontFlare = shared(r, "_front_flare", {1.0f, 0.95f, 0.80f, 0.8f}, Shading::Additive);
-    s.shadow = shared(r, "_shadow", {0.0f, 0.0f, 0.0f, 0.45f}, Shading::Transparent);
-    s.lightGround = shared(r, "_light_ground", {1.0f, 0.92f, 0.65f, 0.55f}, Shading::Additive);
+    // Lamps glow and light pools fade out from their middle: soft light, no hard-edged quads.
+    s.rearFlare = shared(r, "_rear_flare", {1.0f, 0.15f, 0.10f, 1.0f}, Shading::Additive, "glow");
+    s.frontFlare = shared(r, "_front_flare", {1.0f, 0.95f, 0.80f, 1.0f}, Shading::Additive, "glow");
+    s.shadow = shared(r, "_shadow", {0.0f, 0.0f, 0.0f, 0.6f}, Shading::Transparent, "blob");
+    s.lightGround = shared(r, "_light_ground", {1.0f, 0.92f, 0.65f, 0.5f}, Shading::Additive, "light_pool");
     s.sirenBlue = shared(r, "_siren_blue", {0.15f, 0.35f, 1.0f, 1}, Shading::Unlit);
     s.sirenRed = shared(r, "_siren_red", {1.0f, 0.10f, 0.10f, 1}, Shading::Unlit);
-    s.poolBlue = shared(r, "_siren_pool_blue", {0.15f, 0.35f, 1.0f, 0.5f}, Shading::Additive);
-    s.poolRed = shared(r, "_siren_pool_red", {1.0f, 0.10f, 0.10f, 0.5f}, Shading::Additive);
+    s.poolBlue = shared(r, "_siren_pool_blue", {0.15f, 0.35f, 1.0f, 0.7f}, Shading::Additive, "light_pool");
+    s.poolRed = shared(r, "_siren_pool_red", {1.0f, 0.10f, 0.10f, 0.7f}, Shading::Additive, "light_pool");
     return s;
 }
 
@@ -232,8 +234,8 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
     MeshPtr poolMesh = quadMesh("traffic_light_pool", 2.0f * hw + 8.0f, 34.0f);
     MeshPtr signalMesh = boxMesh("traffic_signal", Vec3(1.2f, 0.8f, 0.3f));
     MeshPtr stopMesh = boxMesh("traffic_stop", Vec3(2.3f, 1.1f, 0.3f));
-    MeshPtr glow = glowMesh("traffic_flare", 3.2f);
-    MeshPtr roadGlow = quadMesh("traffic_flare_mirror", 2.6f, 7.0f);
+    MeshPtr glow = glowMesh("traffic_flare", 6.0f);
+    MeshPtr roadGlow = quadMesh("traffic_flare_mirror", 4.0f, 12.0f);
     MeshPtr sirenMesh = boxMesh("traffic_siren_lamp", Vec3(2.4f, 1.0f, 1.6f));
     MeshPtr sirenPool = quadMesh("traffic_siren_pool", 16.0f, 24.0f);
     const float lampY = t.kind == "truck" || t.kind == "bus" ? 3.6f : 3.4f;

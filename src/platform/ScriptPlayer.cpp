@@ -82,14 +82,30 @@ ScriptPlayer::ScriptPlayer(Engine& engine, bool headless) : engine_(engine), hea
                      },
                      2, 2, false, "hold NAME SECONDS"});
     addVerb("key", {[](ScriptPlayer& p, const ScriptLine& l) {
+                        double seconds = 0;
+                        if (l.args.size() > 1 && (!toDouble(l.args[1], seconds) || seconds <= 0.0))
+                            return std::string("the time must be above 0 seconds");
                         for (const NamedKey& k : kKeys)
                             if (k.name == l.args[0]) {
-                                p.pressKey(k.key);
+                                if (seconds <= 0.0) {
+                                    p.pressKey(k.key);
+                                    return std::string();
+                                }
+                                // Held down for `seconds`, then let go.
+                                Engine& e = p.engine();
+                                const double until = e.time().realTime() + seconds;
+                                const Key key = k.key;
+                                e.input().setKey(key, true);
+                                p.addEveryFrame("key " + l.args[0], [&e, until, key] {
+                                    const bool hold = e.time().realTime() + 1e-9 < until;
+                                    e.input().setKey(key, hold);
+                                    return hold;
+                                });
                                 return std::string();
                             }
                         return "unknown key \"" + l.args[0] + "\"";
                     },
-                    1, 1, false, "key back|enter|left|right|up|down|pause|headlights"});
+                    1, 2, false, "key back|enter|left|right|up|down|pause|headlights [SECONDS]"});
     addVerb("slider", {[](ScriptPlayer& p, const ScriptLine& l) -> std::string {
                            double v = 0;
                            if (!toDouble(l.args[1], v) || v < 0.0 || v > 1.0)

@@ -31,6 +31,12 @@ void Autopilot::start() {
     spawner_ = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
 }
 
+void Autopilot::onDestroy() {
+    Input& in = input();
+    in.acceleration.x = 0.0f;
+    std::erase_if(in.touches, [](const Touch& t) { return t.id == kGasTouchId || t.id == kBrakeTouchId; });
+}
+
 Autopilot::LaneView Autopilot::look(int lane, float x, float z, float speed) const {
     LaneView v{kNoCar, kNoCar, 0.0f, false, std::numeric_limits<float>::quiet_NaN(), 0.0f, false};
     if (!spawner_) return v;
@@ -74,8 +80,8 @@ void Autopilot::press(bool gas, bool brake) {
     Input& in = input();
     const Screen& s = engine().screen();
     in.touches.clear();
-    if (gas) in.touches.push_back(Touch{1, CarMover::gasZonePoint(s), TouchPhase::Stationary});
-    if (brake) in.touches.push_back(Touch{2, CarMover::brakeZonePoint(s), TouchPhase::Stationary});
+    if (gas) in.touches.push_back(Touch{kGasTouchId, CarMover::gasZonePoint(s), TouchPhase::Stationary});
+    if (brake) in.touches.push_back(Touch{kBrakeTouchId, CarMover::brakeZonePoint(s), TouchPhase::Stationary});
 }
 
 Routine Autopilot::flash() {

@@ -16,6 +16,9 @@ class Autopilot : public Component {
 public:
     /// The object a headless run puts the autopilot on.
     static constexpr const char* kObjectName = "Autopilot";
+    /// Touch ids of the autopilot's fingers on the gas and the brake zone.
+    static constexpr int kGasTouchId = 1;
+    static constexpr int kBrakeTouchId = 2;
     Autopilot() : Component(kFrameTick) {}
 
     /// Chance per second of a lapse of attention, and how long one lasts.
@@ -30,6 +33,8 @@ public:
 protected:
     void start() override;
     void update(float dt) override;
+    /// Lets go of the controls: the tilt is level and its fingers are lifted.
+    void onDestroy() override;
 
 private:
     struct LaneView {

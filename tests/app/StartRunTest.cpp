@@ -148,6 +148,18 @@ TEST_F(StartRun, TheKeysAloneLeadFromTheMenuThroughTheGarageIntoARaceAndBack) {
     EXPECT_GT(j["scenes"].back()["at"].get<double>(), 8.0);
 }
 
+TEST_F(StartRun, TheScoresScreenTakesTheKeysFocusAndGivesItBackWhenItCloses) {
+    const GameRun r = rushlane("--headless --start --seconds 4.5 --json --prefs " + prefs() + " --script " +
+                               script("at 3 key down\nat 3.1 key down\n"  // Play, then Scores below it
+                                      "at 3.2 key enter\n"                  // the leaderboard, focus on Close
+                                      "at 3.5 key enter\n"                  // closed: the focus is on Scores again
+                                      "at 3.7 key right\nat 3.8 key enter\n"));  // Trophies
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["services"]["gamesService"]["screensShown"], nlohmann::json::parse(R"(["leaderboard", "achievements"])"));
+    EXPECT_EQ(j["scene"], "menu");
+}
+
 TEST_F(StartRun, ARaceOptionStillGoesStraightIntoTheRaceAndScriptsDriveIt) {
     const GameRun r = rushlane("--headless --seconds 6 --level desert --drive off --json --script " +
                                script("at 0 cash 1500\nat 0.5 drive hold\nat 5 expect scene lvl2_yeni\n"));

@@ -221,7 +221,7 @@ TEST_F(MainMenu, TheMenuWorksWithoutTouchThroughTheFocus) {
         "at 3.2 key left\n"   // and along it to Options
         "at 3.4 key enter\n"  // which opens
         "at 3.6 expect dialog Dialog_Options\n"
-        "at 3.8 key down\n"  // in the dialog: the sound slider
+        // the focus went into the dialog, on the sound slider
         "at 4 key right\n"   // one step up
         "at 4.2 key back\n"  // Back keeps and saves it
         "at 4.4 expect dialog none\n",

@@ -149,6 +149,16 @@ TEST_F(ScriptRun, SlidersKeysAndExpectations) {
     e.frame(1.0f / 60.0f);
     p.beforeFrame();
     EXPECT_FALSE(e.input().keyHeld(Key::Back));
+    // A key held for a time.
+    ScriptPlayer h(e, true);
+    ASSERT_TRUE(h.parse("at 0 key left 0.25\n", "t", error));
+    std::vector<bool> held;  // at 0, 0.2 and 0.3 s
+    for (int i = 0; i <= 18; ++i) {
+        h.beforeFrame();
+        if (i == 0 || i == 12 || i == 18) held.push_back(e.input().keyHeld(Key::Left));
+        e.frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(held, (std::vector<bool>{true, true, false}));
     ScriptPlayer q(e, true);
     ASSERT_TRUE(q.parse("at 0 expect label GOODBYE\n", "t", error));
     q.beforeFrame();

@@ -260,6 +260,13 @@ TEST_F(UiFocus, TheFocusStartsOnItsMarkedButtonMovesByArrowsAndFollowsIntoADialo
     press(Key::Confirm);
     EXPECT_EQ(events(ok), std::vector<std::string>{"click"});
     EXPECT_EQ(events(play).size(), 1u) << "the covered button is out of reach";
+    // The dialog closes (its widgets leave the canvas): the focus is back where it was.
+    for (const char* name : {"shade", "ok", "cancel"}) e.find(name)->setActive(false);
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(focused(), "play");
+    for (const char* name : {"shade", "ok", "cancel"}) e.find(name)->setActive(true);
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(focused(), "cancel");
 
     // A finger hides the focus; the next key brings it back where the screen starts it.
     tap({100, -100});

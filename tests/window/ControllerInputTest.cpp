@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/sdl/KeyboardTilt.h"
 #include "platform/sdl/SdlInput.h"
+#include "window/WindowFixture.h"
 
 namespace rl {
 namespace {
@@ -68,6 +69,39 @@ TEST(ControllerInput, TheStickTiltsAndTheTriggersHoldGasAndBrake) {
     sdl.handle(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767), in, 1280, 720);
     EXPECT_FALSE(in.keyHeld(Key::Up));
     EXPECT_TRUE(in.keyHeld(Key::Down));
+}
+
+class ControllerPlug : public rltest::WindowFixture {};
+
+TEST_F(ControllerPlug, AControllerPluggedInDuringARaceDrivesAndUnpluggingLetsGo) {
+    // SDL's virtual controller goes through the same hot-plug events and mapping as a real one.
+    openRace(Level::SUBURB);
+    skipDrawing();
+    frames(2);
+    ASSERT_EQ(loop_->input().controllers(), 0);
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    frames(2);
+    ASSERT_EQ(loop_->input().controllers(), 1);
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    frames(2);
+    const Input& in = engine_->input();
+    EXPECT_FLOAT_EQ(in.acceleration.x, -KeyboardTilt::kFullTilt);
+    EXPECT_TRUE(in.keyHeld(Key::Up)) << "the right trigger holds the gas";
+    EXPECT_TRUE(in.keyHeld(Key::Headlights));
+
+    SDL_JoystickClose(pad);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    frames(2);
+    EXPECT_EQ(loop_->input().controllers(), 0);
+    EXPECT_FALSE(in.keyHeld(Key::Up));
+    EXPECT_FALSE(in.keyHeld(Key::Headlights));
+    EXPECT_FLOAT_EQ(in.acceleration.x, 0.0f) << "the stick no longer steers";
 }
 
 }  // namespace

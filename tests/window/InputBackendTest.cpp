@@ -121,11 +121,11 @@ TEST(FramePacer, WaitsOnlyForWhatIsLeftOfTheSlot) {
 
 class SdlInputTest : public ::testing::Test {
 protected:
-    void frame(std::initializer_list<SDL_Event> events, float dt = 1.0f / 60.0f) {
+    void frame(std::initializer_list<SDL_Event> events, float dt = 1.0f / 60.0f, bool sensor = true) {
         in.endFrame();
         sdl.beginFrame(in);
         for (const SDL_Event& e : events) sdl.handle(e, in, kW, kH);
-        sdl.endEvents(in, {0, 0, -1}, dt, kW, kH);
+        sdl.endEvents(in, {0, 0, -1}, dt, kW, kH, sensor);
     }
     const rl::Touch* touchAt(rl::Vec2 p) const {
         for (const rl::Touch& t : in.touches)
@@ -164,6 +164,23 @@ TEST_F(SdlInputTest, ArrowAndLetterSteerTogetherUntilBothAreUp) {
     EXPECT_LT(in.acceleration.x, 0.0f);
     frame({key(SDL_SCANCODE_A, false)});
     EXPECT_FALSE(in.keyHeld(rl::Key::Left));
+}
+
+TEST_F(SdlInputTest, WithoutASensorTheTiltADriverSetsStaysUntilTheKeyboardSteers) {
+    frame({}, 1.0f / 60.0f, false);
+    EXPECT_EQ(in.acceleration.z, -1.0f) << "level at the start";
+    in.acceleration.x = 0.4f;  // the autopilot leans right during the frame
+    frame({}, 1.0f / 60.0f, false);
+    EXPECT_EQ(in.acceleration.x, 0.4f);
+    frame({key(SDL_SCANCODE_LEFT, true)}, 1.0f / 60.0f, false);
+    EXPECT_LT(in.acceleration.x, 0.0f) << "the keyboard takes over";
+    frame({key(SDL_SCANCODE_LEFT, false)}, 1.0f / 60.0f, false);
+    for (int i = 0; i < 120; ++i) frame({}, 1.0f / 60.0f, false);
+    EXPECT_EQ(in.acceleration.x, 0.0f) << "and levels out";
+    // A device's accelerometer is read every frame.
+    in.acceleration.x = 0.4f;
+    frame({});
+    EXPECT_EQ(in.acceleration.x, 0.0f);
 }
 
 TEST_F(SdlInputTest, FingersBecomeTouchesWithTheirPhasesFromTheBottomLeft) {

@@ -1,6 +1,8 @@
 // What a player sees: races drawn in a real window and read back from screenshots.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -79,6 +81,26 @@ TEST_F(WindowDraw, EveryLocationShowsTheRoadAndThePaintedCarInItsOwnLight) {
         }
 }
 
+TEST_F(WindowDraw, ARaceFrameWithAFullPoolOfCarsTakesFewerThanSixtyDrawCalls) {
+    for (const LocationCase& loc : kLocations) {
+        SCOPED_TRACE(loc.name);
+        rl::GameStateManager::resetStatics();
+        openRace(loc.level);
+        // Every car model on the road ahead, spread over the lanes, lit as the location lights cars.
+        const float lanes[] = {-37.5f, -12.5f, 12.5f, 37.5f};
+        for (int i = 0; i < 30; ++i)
+            ASSERT_NE(engine_->instantiate("cars/car" + std::to_string(i % 25),
+                                           {lanes[i % 4], 0.0f, 60.0f + 30.0f * static_cast<float>(i)}),
+                      nullptr);
+        frames(10);
+        const rl::FrameTimings& t = loop_->timings();
+        EXPECT_LT(t.drawCalls, 60.0) << t.sceneDrawCalls << " of them for the scene";
+        EXPECT_GT(loop_->sceneRenderer().stats().renderersDrawn, 100) << "the cars are in view";
+        loop_.reset();
+        engine_.reset();
+    }
+}
+
 TEST_F(WindowDraw, MaterialParametersChangeWhatIsDrawn) {
     // The demo scene at night: a red box car on a road, the camera behind it.
     engine_ = std::make_unique<rl::Engine>(1);
@@ -126,6 +148,84 @@ TEST_F(WindowDraw, AStopLightThatSwitchesOffLeavesTheRearDark) {
     const float off = offPic.share(static_cast<int>(at.x), static_cast<int>(at.y), 2, red);
     EXPECT_GT(on, 0.5f);
     EXPECT_LT(off, on);
+}
+
+TEST_F(WindowDraw, OnlyTwoWayTrafficHasAYellowCentreLineAndOneWayLanesAreDashed) {
+    auto yellow = [](rl::Vec3 c) { return c.x > 0.45f && c.y > 0.3f && c.z < 0.6f * c.y; };
+    auto white = [](rl::Vec3 c) { return c.x > 0.6f && c.y > 0.6f && c.z > 0.55f; };
+    for (rl::DifficultyMode mode : {rl::DifficultyMode::TEK_YON, rl::DifficultyMode::CIFT_YON}) {
+        const bool twoWay = mode == rl::DifficultyMode::CIFT_YON;
+        SCOPED_TRACE(twoWay ? "two-way" : "one-way");
+        rl::GameStateManager::resetStatics();
+        rl::GameStateManager::difficultyMode = mode;
+        openRace(rl::Level::SUBURB);
+        frames(5);
+        const rl::Vec3 carAt = bodyCentre();
+        const Picture p = capture(twoWay ? "two_way.png" : "one_way.png");
+        // The road's middle behind the car, down to the bottom of the picture, one point a unit;
+        // a point is on a line when a line's paint lies within a unit of the middle.
+        int onYellow = 0, onWhite = 0, n = 0;
+        for (float back = 22.0f; back < 60.0f; back += 1.0f) {
+            const rl::Vec2 at = onScreen({0.0f, 0.0f, carAt.z - back});
+            if (at.y < 0.0f || at.y >= 719.0f) continue;
+            ++n;
+            bool y = false, w = false;
+            for (float x = -1.0f; x <= 1.0f; x += 0.25f) {
+                const rl::Vec2 q = onScreen({x, 0.0f, carAt.z - back});
+                y = y || yellow(p.at(static_cast<int>(q.x), static_cast<int>(q.y)));
+                w = w || white(p.at(static_cast<int>(q.x), static_cast<int>(q.y)));
+            }
+            onYellow += y;
+            onWhite += w;
+        }
+        ASSERT_GT(n, 10);
+        if (twoWay) {
+            EXPECT_GT(onYellow, n * 8 / 10) << "a solid double line";
+        } else {
+            EXPECT_EQ(onYellow, 0) << "no centre line";
+            EXPECT_GT(onWhite, 0) << "a lane line";
+            EXPECT_LT(onWhite, n) << "broken into dashes";
+        }
+        loop_.reset();
+        engine_.reset();
+    }
+}
+
+TEST_F(WindowDraw, TheRearLampsGlowDimWhileDrivingAndBrightenWhenBraking) {
+    openRace(rl::Level::SUBURB, rl::Color{0.2f, 0.3f, 0.8f, 1});  // blue paint: only the lamps are red
+    auto key = [](SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    };
+    rl::GameObject* body = engine_->findWithTag(rl::kPlayerBodyTag);
+    rl::GameObject* stop = body->findChild("stop_left");
+    ASSERT_NE(stop, nullptr);
+    key(SDL_SCANCODE_UP, true);
+    frames(120);  // up to speed, so that the brakes have something to do
+    key(SDL_SCANCODE_UP, false);
+    frames(2);
+    ASSERT_FALSE(stop->activeSelf());
+    auto lampLight = [&](const Picture& p) {
+        const rl::Vec2 at = onScreen(stop->position());
+        rl::Vec3 sum(0.0f);
+        int n = 0;
+        for (int y = -2; y <= 2; ++y)
+            for (int x = -2; x <= 2; ++x, ++n) sum += p.at(static_cast<int>(at.x) + x, static_cast<int>(at.y) + y);
+        return sum / static_cast<float>(n);
+    };
+    const rl::Vec3 tail = lampLight(capture("lamps_tail.png"));
+    key(SDL_SCANCODE_DOWN, true);
+    frames(3);
+    ASSERT_TRUE(stop->activeSelf()) << "braking turns the stop lamps on";
+    const rl::Vec3 braking = lampLight(capture("lamps_braking.png"));
+    key(SDL_SCANCODE_DOWN, false);
+    EXPECT_GT(tail.x, 1.5f * tail.z) << "the tail lamps are red while driving";
+    EXPECT_GT(tail.x, 0.25f);
+    EXPECT_GT(braking.x, tail.x + 0.2f) << "braking brightens them";
 }
 
 TEST_F(WindowDraw, ACaptureRequestWritesAPngOfTheWholeWindow) {

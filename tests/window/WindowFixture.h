@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,7 +124,8 @@ protected:
     }
     /// Asks the engine for a capture, runs the frame that serves it and reads the file back.
     Picture capture(const std::string& name) {
-        const std::string path = ::testing::TempDir() + name;
+        // The temporary folder may be shared with other test runs: the file name says whose it is.
+        const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_" + name;
         std::remove(path.c_str());
         engine_->requestScreenCapture(path);
         loop_->frame(kFrame);

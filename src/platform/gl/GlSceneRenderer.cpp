@@ -39,6 +39,11 @@ GlSceneRenderer::~GlSceneRenderer() {
     if (batchVao_) glDeleteVertexArrays(1, &batchVao_);
     if (batchVbo_) glDeleteBuffers(1, &batchVbo_);
     if (batchIbo_) glDeleteBuffers(1, &batchIbo_);
+    for (auto& [r, e] : statics_) {
+        glDeleteVertexArrays(1, &e.vao);
+        glDeleteBuffers(1, &e.vbo);
+        glDeleteBuffers(1, &e.ibo);
+    }
 }
 
 bool GlSceneRenderer::init(std::string& error) {
@@ -92,68 +97,173 @@ bool GlSceneRenderer::init(std::string& error) {
     glBindVertexArray(batchVao_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
-    using BV = BatchVertex;
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BV), reinterpret_cast<const void*>(offsetof(BV, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BV), reinterpret_cast<const void*>(offsetof(BV, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BV), reinterpret_cast<const void*>(offsetof(BV, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(BV), reinterpret_cast<const void*>(offsetof(BV, tint)));
+    setVertexLayout();
     glBindVertexArray(0);
-    // Draws of single meshes have no tint array: they read this constant (colour white, no glow).
-    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 0.0f);
     return true;
 }
 
-void GlSceneRenderer::addToBatches(const Renderer& r, const Mat4& model) {
+void GlSceneRenderer::setVertexLayout() const {
+    using BV = BatchVertex;
+    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BV), at(offsetof(BV, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BV), at(offsetof(BV, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BV), at(offsetof(BV, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(BV), at(offsetof(BV, tint)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(BV), at(offsetof(BV, glow)));
+}
+
+GlSceneRenderer::MaterialState GlSceneRenderer::stateOf(const Material& m) {
+    return {&m, m.color, m.texture, m.textureOffset, m.textureScale, m.shading, m.getFloat(kEmissionFactor, 0.0f)};
+}
+
+void GlSceneRenderer::appendSubmesh(const Renderer& r, std::size_t i, const Mat4& model, const glm::mat3& normalMat,
+                                    std::vector<BatchVertex>& verts, std::vector<std::uint32_t>& out) {
     const Mesh& mesh = *r.mesh;
-    const glm::mat3 linear(model);
-    if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // scaled to nothing
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
-    const std::size_t slots = std::min(r.materialCount(), mesh.submeshes.size());
-    for (std::size_t i = 0; i < slots; ++i) {
-        const Material* m = r.material(i).get();
-        const SubMesh& sm = mesh.submeshes[i];
-        if (!opaque(m) || sm.indexCount == 0) continue;
-        const GLuint tex = textures_.get(m->texture);
-        const glm::vec4 uv(m->textureScale.x, m->textureScale.y, m->textureOffset.x, m->textureOffset.y);
-        const int mode = m->shading == Shading::Unlit ? 1 : 0;
-        Batch* b = nullptr;
-        for (std::size_t k = 0; k < batchCount_ && !b; ++k) {
-            Batch& c = batches_[k];
-            if (c.texture == tex && c.mode == mode && c.uvTransform == uv) b = &c;
+    const Material& m = *r.material(i);
+    const SubMesh& sm = mesh.submeshes[i];
+    const float e = m.getFloat(kEmissionFactor, 0.0f);
+    const float glow = m.shading == Shading::Unlit ? -1.0f - e : e;
+    const float textured = textures_.get(m.texture) == textures_.white() ? 0.0f : 1.0f;
+    const glm::vec4 tint(m.color.r, m.color.g, m.color.b, m.color.a);
+    // Each submesh takes its own copies of the vertices it uses, tinted with its material.
+    remap_.assign(mesh.vertices.size(), ~0u);
+    for (std::uint32_t k = 0; k < sm.indexCount; ++k) {
+        const std::uint32_t v = mesh.indices[sm.firstIndex + k];
+        if (v >= mesh.vertices.size()) continue;
+        if (remap_[v] == ~0u) {
+            remap_[v] = static_cast<std::uint32_t>(verts.size());
+            const Vertex& src = mesh.vertices[v];
+            verts.push_back({Vec3(model * glm::vec4(src.position, 1.0f)), normalMat * src.normal,
+                             src.uv * m.textureScale + m.textureOffset, tint, glow, textured});
         }
-        if (!b) {
-            if (batchCount_ == batches_.size()) batches_.emplace_back();
-            b = &batches_[batchCount_++];
-            b->texture = tex;
-            b->uvTransform = uv;
-            b->mode = mode;
-            b->indices.clear();
-        }
-        // Each submesh takes its own copies of the vertices it uses, tinted with its material.
-        const glm::vec4 tint(m->color.r, m->color.g, m->color.b, m->getFloat(kEmissionFactor, 0.0f));
-        remap_.assign(mesh.vertices.size(), ~0u);
-        for (std::uint32_t k = 0; k < sm.indexCount; ++k) {
-            const std::uint32_t v = mesh.indices[sm.firstIndex + k];
-            if (remap_[v] == ~0u) {
-                remap_[v] = static_cast<std::uint32_t>(batchVertices_.size());
-                const Vertex& src = mesh.vertices[v];
-                batchVertices_.push_back(
-                    {Vec3(model * glm::vec4(src.position, 1.0f)), normalMat * src.normal, src.uv, tint});
-            }
-            b->indices.push_back(remap_[v]);
-        }
+        out.push_back(remap_[v]);
     }
 }
 
-void GlSceneRenderer::drawBatches() {
-    if (batchCount_ == 0) return;
-    // Fewest texture switches: batches of one texture one after the other.
-    std::sort(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(batchCount_),
-              [](const Batch& a, const Batch& b) { return a.texture < b.texture; });
+GlSceneRenderer::Batch& GlSceneRenderer::batchFor(GLuint texture, int mode) {
+    for (std::size_t k = opaqueBatches_; k < batchCount_; ++k) {
+        Batch& c = batches_[k];
+        if (c.texture == texture && c.mode == mode) return c;
+    }
+    if (batchCount_ == batches_.size()) batches_.emplace_back();
+    Batch& b = batches_[batchCount_++];
+    b.texture = texture;
+    b.mode = mode;
+    b.indices.clear();
+    return b;
+}
+
+void GlSceneRenderer::addToBatches(const Renderer& r, const Mat4& model) {
+    const glm::mat3 linear(model);
+    if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // scaled to nothing
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
+    const std::size_t slots = std::min(r.materialCount(), r.mesh->submeshes.size());
+    for (std::size_t i = 0; i < slots; ++i) {
+        const Material* m = r.material(i).get();
+        if (!opaque(m) || r.mesh->submeshes[i].indexCount == 0) continue;
+        Batch& b = batchFor(textures_.get(m->texture), 0);
+        appendSubmesh(r, i, model, normalMat, batchVertices_, b.indices);
+    }
+}
+
+GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r) {
+    StaticMesh& e = statics_[&r];
+    const std::size_t slots = std::min(r.materialCount(), r.mesh->submeshes.size());
+    bool same = e.vao != 0 && e.mesh == r.mesh && e.revision == r.mesh->revision && e.states.size() == slots;
+    for (std::size_t i = 0; same && i < slots; ++i) {
+        const Material* m = r.material(i).get();
+        same = m ? e.states[i] == stateOf(*m) : e.states[i].material == nullptr;
+    }
+    if (same) return e;
+    // Baked again: new mesh, changed mesh or a material changed.
+    e.mesh = r.mesh;
+    e.revision = r.mesh->revision;
+    e.keep.clear();
+    e.states.clear();
+    e.groups.clear();
+    bakeVertices_.clear();
+    bakeIndices_.clear();
+    std::vector<std::pair<GLuint, std::vector<std::uint32_t>>> byTexture;
+    const glm::mat3 identity3(1.0f);
+    const Mat4 identity(1.0f);
+    for (std::size_t i = 0; i < slots; ++i) {
+        const MaterialPtr& m = r.material(i);
+        e.keep.push_back(m);
+        e.states.push_back(m ? stateOf(*m) : MaterialState{});
+        if (!opaque(m.get()) || r.mesh->submeshes[i].indexCount == 0) continue;
+        const GLuint tex = textures_.get(m->texture);
+        auto it = std::find_if(byTexture.begin(), byTexture.end(), [tex](const auto& g) { return g.first == tex; });
+        if (it == byTexture.end()) it = byTexture.insert(byTexture.end(), {tex, {}});
+        appendSubmesh(r, i, identity, identity3, bakeVertices_, it->second);
+    }
+    // Plain surfaces go with the first textured group: one draw fewer.
+    if (byTexture.size() > 1 && byTexture.front().first == textures_.white()) std::swap(byTexture.front(), byTexture.back());
+    if (byTexture.size() > 1 && byTexture.back().first == textures_.white()) {
+        byTexture.front().second.insert(byTexture.front().second.end(), byTexture.back().second.begin(),
+                                        byTexture.back().second.end());
+        byTexture.pop_back();
+    }
+    for (auto& [tex, idx] : byTexture) {
+        e.groups.push_back({tex, static_cast<std::uint32_t>(bakeIndices_.size()), static_cast<std::uint32_t>(idx.size())});
+        bakeIndices_.insert(bakeIndices_.end(), idx.begin(), idx.end());
+    }
+    if (!e.vao) {
+        glGenVertexArrays(1, &e.vao);
+        glGenBuffers(1, &e.vbo);
+        glGenBuffers(1, &e.ibo);
+        glBindVertexArray(e.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
+        setVertexLayout();
+    } else {
+        glBindVertexArray(e.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakeVertices_.size() * sizeof(BatchVertex)),
+                 bakeVertices_.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakeIndices_.size() * sizeof(std::uint32_t)),
+                 bakeIndices_.data(), GL_STATIC_DRAW);
+    return e;
+}
+
+void GlSceneRenderer::drawStatic(const Renderer& r, const Mat4& model) {
+    const glm::mat3 linear(model);
+    if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // scaled to nothing
+    const StaticMesh& e = staticMeshOf(r);
+    if (e.groups.empty()) return;
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
+    glBindVertexArray(e.vao);
+    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    for (const StaticMesh::Group& g : e.groups) {
+        if (g.texture != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, g.texture);
+            boundTexture_ = g.texture;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(g.first) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(g.count / 3);
+    }
+}
+
+void GlSceneRenderer::uploadBatches() {
+    // Plain opaque surfaces join the first textured batch.
+    const GLuint white = textures_.white();
+    auto plain = std::find_if(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(opaqueBatches_),
+                              [white](const Batch& b) { return b.texture == white; });
+    auto textured = std::find_if(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(opaqueBatches_),
+                                 [white](const Batch& b) { return b.texture != white; });
+    if (plain != batches_.begin() + static_cast<std::ptrdiff_t>(opaqueBatches_) &&
+        textured != batches_.begin() + static_cast<std::ptrdiff_t>(opaqueBatches_)) {
+        textured->indices.insert(textured->indices.end(), plain->indices.begin(), plain->indices.end());
+        plain->indices.clear();
+    }
     batchIndices_.clear();
     for (std::size_t k = 0; k < batchCount_; ++k) {
         Batch& b = batches_[k];
@@ -162,30 +272,23 @@ void GlSceneRenderer::drawBatches() {
     }
     glBindVertexArray(batchVao_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices_.size() * sizeof(BatchVertex)), batchVertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices_.size() * sizeof(BatchVertex)),
+                 batchVertices_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices_.size() * sizeof(std::uint32_t)),
                  batchIndices_.data(), GL_STREAM_DRAW);
-    const Mat4 identity(1.0f);
-    const glm::mat3 identity3(1.0f);
-    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
-    lastModel_ = nullptr;
-    for (std::size_t k = 0; k < batchCount_; ++k) {
-        const Batch& b = batches_[k];
-        glUniform4fv(mu_.uvTransform, 1, glm::value_ptr(b.uvTransform));
-        glUniform4f(mu_.color, 1.0f, 1.0f, 1.0f, 1.0f);
-        glUniform1f(mu_.emission, 0.0f);
-        glUniform1i(mu_.mode, b.mode);
-        if (b.texture != boundTexture_) {
-            glBindTexture(GL_TEXTURE_2D, b.texture);
-            boundTexture_ = b.texture;
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<int>(b.indices.size() / 3);
+}
+
+void GlSceneRenderer::drawBatch(const Batch& b) {
+    if (b.indices.empty()) return;
+    if (b.texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        boundTexture_ = b.texture;
     }
+    glUniform1i(mu_.mode, b.mode);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(b.indices.size() / 3);
 }
 
 void GlSceneRenderer::refreshLists(Engine& engine) {
@@ -205,7 +308,17 @@ void GlSceneRenderer::refreshLists(Engine& engine) {
                 particleSystems_.push_back(p);
         }
     }
-    meshes_.prune();
+    // Baked meshes of renderers that are gone.
+    for (auto it = statics_.begin(); it != statics_.end();) {
+        if (std::find(renderers_.begin(), renderers_.end(), it->first) == renderers_.end()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = statics_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
@@ -277,38 +390,6 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
     }
 }
 
-void GlSceneRenderer::drawSubmesh(const Renderer& r, const Mat4& model, std::uint32_t submesh, const Material& m) {
-    const Mesh& mesh = *r.mesh;
-    const SubMesh& sm = mesh.submeshes[submesh];
-    if (sm.indexCount == 0) return;
-    // Submeshes of one renderer share its matrices: send them once.
-    if (&model != lastModel_) {
-        const glm::mat3 linear(model);
-        lastModelDegenerate_ = std::abs(glm::determinant(linear)) < 1e-12f;  // scaled to nothing
-        lastModel_ = &model;
-        if (!lastModelDegenerate_) {
-            const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
-            glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        }
-    }
-    if (lastModelDegenerate_) return;
-    glUniform4f(mu_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-    glUniform4f(mu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1f(mu_.emission, m.getFloat(kEmissionFactor, 0.0f));
-    const int mode = m.shading == Shading::Additive ? 2 : (m.shading == Shading::Unlit ? 1 : 0);
-    glUniform1i(mu_.mode, mode);
-    const GLuint tex = textures_.get(m.texture);
-    if (tex != boundTexture_) {
-        glBindTexture(GL_TEXTURE_2D, tex);
-        boundTexture_ = tex;
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sm.firstIndex) * sizeof(std::uint32_t)));
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(sm.indexCount / 3);
-}
-
 void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, float dt) {
     particleSim_.step(particleSystems_, dt);
     sprites_.clear();
@@ -371,6 +452,7 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     transparent_.clear();
     opaque_.clear();
     batchCount_ = 0;
+    opaqueBatches_ = 0;
     batchVertices_.clear();
     for (Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
@@ -386,50 +468,93 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
         models_.push_back(model);
         const Vec3 centre = (box.min + box.max) * 0.5f;
         const float distance = glm::length(centre - camPos);
-        if (r->mesh->vertices.size() <= kBatchVertexLimit)
-            addToBatches(*r, model);
-        else
-            opaque_.push_back({distance + glm::length(box.max - box.min) * 0.5f, index, r});
+        opaque_.push_back({distance + glm::length(box.max - box.min) * 0.5f, index, r});
         const std::size_t slots = std::min(r->materialCount(), r->mesh->submeshes.size());
         for (std::size_t i = 0; i < slots; ++i) {
             const Material* m = r->material(i).get();
-            if (m && (m->shading == Shading::Transparent || m->shading == Shading::Additive))
-                transparent_.push_back({distance, index, r, static_cast<std::uint32_t>(i), m});
+            if (m && !opaque(m) && r->mesh->submeshes[i].indexCount > 0)
+                transparent_.push_back({distance, index, r, static_cast<std::uint32_t>(i)});
         }
     }
-    lastModel_ = nullptr;
     // Near, small things first so that the depth test spares the pixels of what lies behind them.
     std::sort(opaque_.begin(), opaque_.end(), [](const Opaque& a, const Opaque& b) { return a.key < b.key; });
-    for (const Opaque& o : opaque_) {
-        const Renderer& r = *o.renderer;
-        glBindVertexArray(meshes_.get(r.mesh).vao);
-        const std::size_t slots = std::min(r.materialCount(), r.mesh->submeshes.size());
-        for (std::size_t i = 0; i < slots; ++i) {
-            const Material* m = r.material(i).get();
-            if (!m || m->shading == Shading::Transparent || m->shading == Shading::Additive) continue;  // empty slot: nothing
-            drawSubmesh(r, models_[o.model], static_cast<std::uint32_t>(i), *m);
+    for (const Opaque& o : opaque_)
+        if (o.renderer->mesh->vertices.size() <= kBatchVertexLimit) addToBatches(*o.renderer, models_[o.model]);
+    opaqueBatches_ = batchCount_;
+
+    // Transparent surfaces back to front: a run of one texture is one draw, plain ones join any
+    // run. Additive light does not care for order: one draw per texture, after them.
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+    const GLuint white = textures_.white();
+    Batch* run = nullptr;
+    for (const Transparent& t : transparent_) {
+        const Material& m = *t.renderer->material(t.submesh);
+        if (m.shading != Shading::Transparent) continue;
+        const GLuint tex = textures_.get(m.texture);
+        if (!run || (tex != run->texture && tex != white && run->texture != white)) {
+            if (batchCount_ == batches_.size()) batches_.emplace_back();
+            run = &batches_[batchCount_++];
+            run->texture = tex;
+            run->mode = 0;
+            run->indices.clear();
+        } else if (run->texture == white) {
+            run->texture = tex;
         }
+        const Mat4& model = models_[t.model];
+        const glm::mat3 linear(model);
+        if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
+        appendSubmesh(*t.renderer, t.submesh, model, glm::transpose(glm::inverse(linear)), batchVertices_, run->indices);
     }
-    drawBatches();
+    const std::size_t blendedEnd = batchCount_;
+    const std::size_t firstAdditive = batchCount_;
+    for (const Transparent& t : transparent_) {
+        const Material& m = *t.renderer->material(t.submesh);
+        if (m.shading != Shading::Additive) continue;
+        const GLuint tex = textures_.get(m.texture);
+        Batch* b = nullptr;
+        for (std::size_t k = firstAdditive; k < batchCount_ && !b; ++k)
+            if (batches_[k].texture == tex || (tex == white && k == firstAdditive)) b = &batches_[k];
+        if (!b) {
+            if (batchCount_ == batches_.size()) batches_.emplace_back();
+            b = &batches_[batchCount_++];
+            b->texture = tex;
+            b->mode = 2;
+            b->indices.clear();
+        } else if (b->texture == white) {
+            b->texture = tex;
+        }
+        const Mat4& model = models_[t.model];
+        const glm::mat3 linear(model);
+        if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
+        appendSubmesh(*t.renderer, t.submesh, model, glm::transpose(glm::inverse(linear)), batchVertices_, b->indices);
+    }
+
+    glUniform4f(mu_.uvTransform, 1.0f, 1.0f, 0.0f, 0.0f);
+    glUniform4f(mu_.color, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform1f(mu_.emission, 0.0f);
+    glUniform1i(mu_.mode, 0);
+    for (const Opaque& o : opaque_)
+        if (o.renderer->mesh->vertices.size() > kBatchVertexLimit) drawStatic(*o.renderer, models_[o.model]);
+
+    uploadBatches();
+    const Mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
+    for (std::size_t k = 0; k < opaqueBatches_; ++k) drawBatch(batches_[k]);
+
     // The sky fills only what nothing covered (it lies at the far plane).
     drawSky(engine, viewProj, camPos);
     meshProgram_.use();
     glEnable(GL_DEPTH_TEST);
-
-    // Transparent surfaces back to front, without writing depth.
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+    glBindVertexArray(batchVao_);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    lastModel_ = nullptr;
-    for (const Transparent& t : transparent_) {
-        if (t.material->shading == Shading::Additive)
-            glBlendFunc(GL_ONE, GL_ONE);
-        else
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBindVertexArray(meshes_.get(t.renderer->mesh).vao);
-        drawSubmesh(*t.renderer, models_[t.model], t.submesh, *t.material);
-    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (std::size_t k = opaqueBatches_; k < blendedEnd; ++k) drawBatch(batches_[k]);
+    glBlendFunc(GL_ONE, GL_ONE);
+    for (std::size_t k = firstAdditive; k < batchCount_; ++k) drawBatch(batches_[k]);
 
     drawParticles(engine, viewProj, camPos, camRot * Vec3(1, 0, 0), dt);
     glDepthMask(GL_TRUE);

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/Material.h"
 #include "platform/Math.h"
-#include "platform/gl/GlMeshCache.h"
+#include "platform/Mesh.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlTextures.h"
 #include "platform/gl/ParticleSimulator.h"
@@ -26,6 +28,11 @@ namespace rl::gl {
 /// "_EmissionFactor", shading), the enabled point and spot lights, the particle systems, and
 /// distance fog. The sun is the render settings' sun; directional Light components stand for it
 /// and add nothing.
+///
+/// Draws are few: small meshes are moved into world space every frame and gathered with everything
+/// else of their texture (plain surfaces join any texture), big ones are baked once in their own
+/// space with their materials and drawn in one call per texture, and blended surfaces are gathered
+/// the same way (back to front for the transparent ones; additive light in any order).
 /// Needs a current GL ES 3.0 context for its whole life.
 class GlSceneRenderer {
 public:
@@ -55,32 +62,55 @@ public:
     GlTextures& textures() { return textures_; }
 
 private:
+    /// A vertex with its material's colour (rgba), self-lit part (`glow`: e >= 0 lit with glow e,
+    /// -1 - e unlit with glow e) and how much of the texture it shows (0: plain colour, so that
+    /// plain surfaces share the draws of textured ones).
+    struct BatchVertex {
+        Vec3 position, normal;
+        Vec2 uv;  // with the material's texture offset and scale applied
+        glm::vec4 tint;
+        float glow, textured;
+    };
+    /// Surfaces of one texture and blending gathered into one draw.
+    struct Batch {
+        GLuint texture;
+        int mode;                             // 0 lit or unlit per vertex, 2 additive
+        std::vector<std::uint32_t> indices;   // into batchVertices_
+        std::uint32_t firstIndex = 0;         // in the uploaded index buffer
+    };
     struct Transparent {
         float distance;
         std::uint32_t model;  // index into models_
         const Renderer* renderer;
         std::uint32_t submesh;
-        const Material* material;
     };
     struct Opaque {
         float key;            // far point's distance: near small things first, big planes last
         std::uint32_t model;  // index into models_
         const Renderer* renderer;
     };
-    /// A vertex moved into world space, with its material's colour and self-lit part.
-    struct BatchVertex {
-        Vec3 position, normal;
-        Vec2 uv;
-        glm::vec4 tint;
+    /// What a material looked like when a static mesh was baked with it.
+    struct MaterialState {
+        const Material* material;
+        Color color;
+        std::string texture;
+        Vec2 offset, scale;
+        Shading shading;
+        float emission;
+        bool operator==(const MaterialState&) const = default;
     };
-    /// Opaque surfaces of one texture, texture transform and shading, gathered in world space
-    /// into one draw.
-    struct Batch {
-        GLuint texture;
-        glm::vec4 uvTransform;
-        int mode;
-        std::vector<std::uint32_t> indices;  // into batchVertices_
-        std::uint32_t firstIndex = 0;        // in the uploaded index buffer
+    /// A big mesh baked in its own space with its renderer's materials, one draw per texture.
+    struct StaticMesh {
+        MeshPtr mesh;
+        std::uint32_t revision = 0;
+        std::vector<MaterialPtr> keep;  // the baked materials stay alive while the entry does
+        std::vector<MaterialState> states;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        struct Group {
+            GLuint texture;
+            std::uint32_t first, count;
+        };
+        std::vector<Group> groups;
     };
     struct MeshUniforms {
         GLint model, viewProj, normalMat, uvTransform, tex, color, emission, mode, sunDir, sunColor, ambient, camPos,
@@ -90,13 +120,20 @@ private:
     void refreshLists(Engine& engine);
     void drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos);
     void setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos);
-    void drawSubmesh(const Renderer& r, const Mat4& model, std::uint32_t submesh, const Material& m);
+    static MaterialState stateOf(const Material& m);
+    /// Appends submesh `i` of `r`, moved by `model`, to `out` (vertices into `verts`).
+    void appendSubmesh(const Renderer& r, std::size_t i, const Mat4& model, const glm::mat3& normalMat,
+                       std::vector<BatchVertex>& verts, std::vector<std::uint32_t>& out);
+    Batch& batchFor(GLuint texture, int mode);
     void addToBatches(const Renderer& r, const Mat4& model);
-    void drawBatches();
+    StaticMesh& staticMeshOf(const Renderer& r);
+    void drawStatic(const Renderer& r, const Mat4& model);
+    void setVertexLayout() const;
+    void uploadBatches();
+    void drawBatch(const Batch& b);
     void drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, float dt);
 
     GlTextures textures_;
-    GlMeshCache meshes_;
     ParticleSimulator particleSim_;
     GlProgram meshProgram_, skyProgram_, particleProgram_;
     MeshUniforms mu_{};
@@ -117,13 +154,15 @@ private:
     std::vector<std::pair<float, Light*>> nearLights_;
     std::vector<Batch> batches_;  // the first batchCount_ are this frame's; the rest keep their memory
     std::size_t batchCount_ = 0;
+    std::size_t opaqueBatches_ = 0;  // this frame's first batches are opaque, the rest blended
     std::vector<BatchVertex> batchVertices_;
     std::vector<std::uint32_t> batchIndices_;
     std::vector<std::uint32_t> remap_;  // mesh vertex -> batch vertex, while one submesh is added
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
+    std::unordered_map<const Renderer*, StaticMesh> statics_;
+    std::vector<BatchVertex> bakeVertices_;
+    std::vector<std::uint32_t> bakeIndices_;
     GLuint boundTexture_ = 0;
-    const Mat4* lastModel_ = nullptr;  // matrices last sent (an entry of models_)
-    bool lastModelDegenerate_ = false;
     Stats stats_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -24,6 +25,8 @@ namespace {
 /// Fonts smaller than this many pixels are not legible; larger ones waste texture memory.
 constexpr int kMinFontPixels = 6;
 constexpr int kMaxFontPixels = 256;
+/// Side of the text atlas in pixels (every GL ES 3.0 device takes textures of this size).
+constexpr int kAtlasSize = 2048;
 
 Color tinted(const Color& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 }  // namespace
@@ -32,26 +35,63 @@ GlUiRenderer::GlUiRenderer(GlTextures& textures, std::string fontPath)
     : textures_(textures), fonts_(std::move(fontPath)) {}
 
 GlUiRenderer::~GlUiRenderer() {
-    for (auto& [l, t] : texts_) glDeleteTextures(1, &t.tex);
+    if (atlas_) glDeleteTextures(1, &atlas_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
 }
 
 bool GlUiRenderer::init(std::string& error) {
     if (!program_.build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
     uScreen_ = program_.uniform("uScreen");
     uTex_ = program_.uniform("uTex");
-    uColor_ = program_.uniform("uColor");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    // Two triangles a quad, for as many quads as 16-bit indices reach.
+    constexpr std::size_t kMaxQuads = 65536 / 4;
+    quadIndices_.reserve(kMaxQuads * 6);
+    for (std::size_t q = 0; q < kMaxQuads; ++q) {
+        const auto b = static_cast<std::uint16_t>(q * 4);
+        for (std::uint16_t k : {0, 1, 2, 2, 1, 3}) quadIndices_.push_back(static_cast<std::uint16_t>(b + k));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices_.size() * sizeof(std::uint16_t)),
+                 quadIndices_.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+bool GlUiRenderer::allocate(int w, int h, int& x, int& y) {
+    if (w > kAtlasSize || h > kAtlasSize) return false;
+    for (Shelf& s : shelves_)
+        if (h <= s.h && h * 3 >= s.h * 2 && s.used + w <= kAtlasSize) {
+            x = s.used;
+            y = s.y;
+            s.used += w;
+            return true;
+        }
+    if (atlasTop_ + h > kAtlasSize) return false;
+    shelves_.push_back({atlasTop_, h, w});
+    x = 0;
+    y = atlasTop_;
+    atlasTop_ += h;
     return true;
 }
 
@@ -71,7 +111,6 @@ void GlUiRenderer::refreshCanvases(Engine& engine) {
                 if (auto it = texts_.find(static_cast<const UiLabel*>(w)); it != texts_.end()) it->second.seen = true;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.seen) {
-            glDeleteTextures(1, &it->second.tex);
             it = texts_.erase(it);
         } else {
             ++it;
@@ -79,17 +118,40 @@ void GlUiRenderer::refreshCanvases(Engine& engine) {
     }
 }
 
+void GlUiRenderer::flush() {
+    if (vertices_.empty()) return;
+    if (pendingClip_ != clip_) {
+        clip_ = pendingClip_;
+        if (clip_.w < 0) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(clip_.x, clip_.y, clip_.w, clip_.h);
+        }
+    }
+    if (pendingTexture_ != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, pendingTexture_);
+        boundTexture_ = pendingTexture_;
+    }
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > vboCapacity_) {
+        vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    vertices_.clear();
+}
+
 void GlUiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, GLuint tex,
                         const Color& c) {
-    const float v[16] = {x0, y0, u0, v0, x1, y0, u1, v0, x0, y1, u0, v1, x1, y1, u1, v1};
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(v), v);
-    if (tex != boundTexture_) {
-        glBindTexture(GL_TEXTURE_2D, tex);
-        boundTexture_ = tex;
-    }
-    glUniform4f(uColor_, c.r, c.g, c.b, c.a);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++drawCalls_;
+    if (!vertices_.empty() && (tex != pendingTexture_ || vertices_.size() + 4 > 65536)) flush();
+    pendingTexture_ = tex;
+    vertices_.push_back({x0, y0, u0, v0, c.r, c.g, c.b, c.a});
+    vertices_.push_back({x1, y0, u1, v0, c.r, c.g, c.b, c.a});
+    vertices_.push_back({x0, y1, u0, v1, c.r, c.g, c.b, c.a});
+    vertices_.push_back({x1, y1, u1, v1, c.r, c.g, c.b, c.a});
 }
 
 void GlUiRenderer::nineSlice(float x0, float y0, float x1, float y1, float border, float uv, GLuint tex,
@@ -103,16 +165,18 @@ void GlUiRenderer::nineSlice(float x0, float y0, float x1, float y1, float borde
 }
 
 void GlUiRenderer::scissor(const UiRect& clip, const UiCanvas& canvas) {
-    if (clip.min.x < -1e30f && clip.max.x > 1e30f && clip.min.y < -1e30f && clip.max.y > 1e30f) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
+    Clip want;
+    if (!(clip.min.x < -1e30f && clip.max.x > 1e30f && clip.min.y < -1e30f && clip.max.y > 1e30f)) {
+        const Vec2 a = canvas.uiToScreen(glm::max(clip.min, Vec2(-1e6f)));
+        const Vec2 b = canvas.uiToScreen(glm::min(clip.max, Vec2(1e6f)));
+        want.x = static_cast<int>(std::floor(a.x));
+        want.y = static_cast<int>(std::floor(a.y));
+        want.w = std::max(0, static_cast<int>(std::ceil(b.x)) - want.x);
+        want.h = std::max(0, static_cast<int>(std::ceil(b.y)) - want.y);
     }
-    const Vec2 a = canvas.uiToScreen(glm::max(clip.min, Vec2(-1e6f)));
-    const Vec2 b = canvas.uiToScreen(glm::min(clip.max, Vec2(1e6f)));
-    const int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
-    const int w = std::max(0, static_cast<int>(std::ceil(b.x)) - x), h = std::max(0, static_cast<int>(std::ceil(b.y)) - y);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
+    if (want == pendingClip_) return;
+    flush();  // what was gathered is cut by the old box
+    pendingClip_ = want;
 }
 
 void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
@@ -124,7 +188,7 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
                         kMaxFontPixels);
     TextTexture& t = texts_[&l];
     t.seen = true;
-    const bool stale = !t.tex || t.revision != l.revision() || t.basePixelSize != px || t.boxPixels != boxPx ||
+    const bool stale = t.atlasRound != atlasRound_ || t.revision != l.revision() || t.basePixelSize != px || t.boxPixels != boxPx ||
                        t.overflow != static_cast<int>(l.overflow);
     if (stale) {
         const int basePx = px;
@@ -149,18 +213,41 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(s);
         if (!rgba) return;
-        if (!t.tex) glGenTextures(1, &t.tex);
-        glBindTexture(GL_TEXTURE_2D, t.tex);
-        boundTexture_ = t.tex;
+        // The text keeps its place while it fits there (a score that counts up reuses it); a
+        // place has a pixel of clear border against its neighbours' filtering.
+        const int needW = rgba->w + 2, needH = rgba->h + 2;
+        if (t.atlasRound != atlasRound_ || needW > t.slotW || needH > t.slotH) {
+            const int slotW = std::min(kAtlasSize, (std::max(needW, boxPx + 2) + 15) / 16 * 16);
+            const int slotH = std::min(kAtlasSize, (needH + 3) / 4 * 4);
+            if (!allocate(slotW, slotH, t.slotX, t.slotY)) {
+                // Full: start it again empty; every label finds a new place when next drawn.
+                flush();
+                shelves_.clear();
+                atlasTop_ = 0;
+                ++atlasRound_;
+                if (!allocate(slotW, slotH, t.slotX, t.slotY)) {
+                    SDL_FreeSurface(rgba);
+                    return;  // bigger than the atlas: not drawn
+                }
+            }
+            t.slotW = slotW;
+            t.slotH = slotH;
+            t.atlasRound = atlasRound_;
+        }
+        const int upW = std::min(t.slotW, needW), upH = std::min(t.slotH, needH);
+        slotPixels_.assign(static_cast<std::size_t>(t.slotW * t.slotH * 4), 0);
+        for (int row = 0; row < rgba->h && row + 1 < upH; ++row)
+            SDL_memcpy(&slotPixels_[static_cast<std::size_t>(((row + 1) * t.slotW + 1) * 4)],
+                       static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch,
+                       static_cast<std::size_t>(std::min(rgba->w, upW - 2) * 4));
+        flush();  // the quads gathered so far read the atlas as it is
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        boundTexture_ = atlas_;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->pitch / 4, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        t.w = rgba->w;
-        t.h = rgba->h;
-        t.uMax = static_cast<float>(rgba->w) / static_cast<float>(rgba->pitch / 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, t.slotX, t.slotY, t.slotW, t.slotH, GL_RGBA, GL_UNSIGNED_BYTE,
+                        slotPixels_.data());
+        t.w = std::min(rgba->w, upW - 2);
+        t.h = std::min(rgba->h, upH - 2);
         SDL_FreeSurface(rgba);
         t.revision = l.revision();
         t.basePixelSize = basePx;
@@ -178,7 +265,10 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
     const float y0 = std::round((lo.y + hi.y - h) * 0.5f);
     x0 = std::round(x0);
     // Surface rows run top-down: the first row is the top of the text.
-    quad(x0, y0, x0 + w, y0 + h, 0.0f, 1.0f, t.uMax, 0.0f, t.tex, tinted(l.color, alpha));
+    const float s = 1.0f / static_cast<float>(kAtlasSize);
+    const float u0 = static_cast<float>(t.slotX + 1) * s, u1 = static_cast<float>(t.slotX + 1 + t.w) * s;
+    const float vTop = static_cast<float>(t.slotY + 1) * s, vBottom = static_cast<float>(t.slotY + 1 + t.h) * s;
+    quad(x0, y0, x0 + w, y0 + h, u0, vBottom, u1, vTop, atlas_, tinted(l.color, alpha));
 }
 
 void GlUiRenderer::drawWidget(UiWidget& w, const UiCanvas& canvas) {
@@ -282,6 +372,9 @@ void GlUiRenderer::draw(Engine& engine, int width, int height) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     boundTexture_ = 0;
+    glDisable(GL_SCISSOR_TEST);
+    clip_ = pendingClip_ = Clip{};
+    vertices_.clear();
     for (UiCanvas* c : canvases_) {
         if (!c->isActiveAndEnabled()) continue;
         c->sortWidgets();
@@ -289,6 +382,7 @@ void GlUiRenderer::draw(Engine& engine, int width, int height) {
             if (w->isActiveAndEnabled()) drawWidget(*w, *c);
         if (UiWidget* f = c->focused(); f && f->isActiveAndEnabled()) drawFocus(*f, *c);
     }
+    flush();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -28,7 +28,8 @@ class GlTextures;
 /// Draws every UiCanvas of the scene over the picture: sprites, buttons, sliders, panel
 /// backgrounds and labels, in depth order, faded by their alpha and cut by their clipping panels.
 /// Labels are rendered with SDL_ttf; the text of a label is rendered again only when it or the
-/// screen size changed. Needs a current GL ES 3.0 context for its whole life.
+/// screen size changed, into a place of its own in one text atlas. Quads that follow one another
+/// with the same texture and clipping go out in one draw. Needs a current GL ES 3.0 context for its whole life.
 class GlUiRenderer {
 public:
     /// `fontPath`: a TrueType file; empty: the system's sans-serif font found through fontconfig.
@@ -54,12 +55,28 @@ private:
         int basePixelSize = 0;  // the size asked for (shrinking may draw smaller)
         int boxPixels = 0;      // width of the label's rectangle when drawn
         int overflow = 0;
-        GLuint tex = 0;
+        std::uint32_t atlasRound = 0;  // the atlas round its place belongs to (0: none yet)
+        int slotX = 0, slotY = 0, slotW = 0, slotH = 0;  // its place in the atlas, pixels
         int w = 0, h = 0;
-        float uMax = 1.0f;  // the surface may be wider than its text
         bool seen = false;
     };
+    /// Rows of places in the text atlas, filled left to right.
+    struct Shelf {
+        int y, h, used;
+    };
+    /// A place of w x h pixels in the text atlas; false when it is full.
+    bool allocate(int w, int h, int& x, int& y);
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    /// The scissor box in pixels; w < 0: none.
+    struct Clip {
+        int x = 0, y = 0, w = -1, h = -1;
+        bool operator==(const Clip&) const = default;
+    };
     void refreshCanvases(Engine& engine);
+    /// Sends the quads gathered so far in one draw.
+    void flush();
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, GLuint tex, const Color& c);
     /// A picture whose corners keep `border` pixels (`uv` of the texture) while its middle stretches.
     void nineSlice(float x0, float y0, float x1, float y1, float border, float uv, GLuint tex, const Color& c);
@@ -71,12 +88,22 @@ private:
     GlTextures& textures_;
     TextFonts fonts_;
     GlProgram program_;
-    GLint uScreen_ = -1, uTex_ = -1, uColor_ = -1;
-    GLuint vao_ = 0, vbo_ = 0;
+    GLint uScreen_ = -1, uTex_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint boundTexture_ = 0;
+    std::vector<Vertex> vertices_;  // quads waiting for flush(), four corners each
+    std::vector<std::uint16_t> quadIndices_;
+    std::size_t vboCapacity_ = 0;
+    GLuint pendingTexture_ = 0;
+    Clip clip_, pendingClip_;
     std::uint64_t seenRevision_ = ~std::uint64_t{0};
     std::vector<UiCanvas*> canvases_;
     std::unordered_map<const UiLabel*, TextTexture> texts_;
+    GLuint atlas_ = 0;
+    std::vector<Shelf> shelves_;
+    int atlasTop_ = 0;              // first row no shelf holds
+    std::uint32_t atlasRound_ = 1;  // counts the times the full atlas was emptied
+    std::vector<std::uint8_t> slotPixels_;
     int drawCalls_ = 0;
 };
 

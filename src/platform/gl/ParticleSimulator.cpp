@@ -120,13 +120,15 @@ void ParticleSimulator::collect(std::vector<ParticleSprite>& out) const {
             const float t = p.age / p.life;
             ParticleSprite sp{p.position, 0.0f, Vec2(0.3f), Vec2(0.0f), e.color};
             switch (e.style) {
+                // Weather is seen from a car at speed: drops are long streaks and flakes big soft
+                // dots, or they vanish into the picture.
                 case kRain:
-                    sp.size = {0.06f, 1.6f};
-                    sp.color.a *= 0.45f;
+                    sp.size = {0.16f, 5.0f};
+                    sp.color.a *= 0.8f;
                     break;
                 case kSnow:
-                    sp.size = Vec2(0.35f);
-                    sp.color.a *= 0.9f * std::min(1.0f, (1.0f - t) * 4.0f);
+                    sp.size = Vec2(1.3f);
+                    sp.color.a *= std::min(1.0f, (1.0f - t) * 4.0f);
                     break;
                 case kSparks:
                     sp.size = Vec2(0.25f);

@@ -12,7 +12,8 @@ inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aTint;  // batched draws: material colour (rgb) and self-lit part (a)
+layout(location = 3) in vec4 aTint;  // material colour
+layout(location = 4) in vec2 aGlow;  // self-lit part (e >= 0 lit, -1 - e unlit), share of the texture shown
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -21,9 +22,11 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vTint;
+out vec2 vGlow;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vTint = aTint;
+    vGlow = aGlow;
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
@@ -37,10 +40,11 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vTint;
+in vec2 vGlow;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform float uEmission;
-uniform int uMode;            // 0 lit, 1 unlit, 2 additive
+uniform int uMode;            // 0 lit (unless the vertex says unlit), 1 unlit, 2 additive
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -54,10 +58,11 @@ uniform vec4 uLightColor[8];  // rgb colour * intensity
 uniform vec4 uLightDir[8];    // xyz direction, w cos of half the cone (-2: point light)
 out vec4 fragColor;
 void main() {
-    vec4 base = texture(uTex, vUv) * uColor * vec4(vTint.rgb, 1.0);
-    float emission = uEmission + vTint.a;
+    vec4 base = mix(vec4(1.0), texture(uTex, vUv), vGlow.y) * uColor * vTint;
+    bool unlit = vGlow.x < 0.0;
+    float emission = uEmission + (unlit ? -1.0 - vGlow.x : vGlow.x);
     vec3 c;
-    if (uMode == 0) {
+    if (uMode == 0 && !unlit) {
         vec3 n = normalize(vNormal);
         vec3 toSun = -normalize(uSunDir);
         float hemi = 0.5 + 0.5 * n.y;
@@ -172,10 +177,13 @@ void main() {
 inline constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;   // pixels, origin bottom-left
 layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
     vUv = aUv;
+    vColor = aColor;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -183,12 +191,11 @@ void main() {
 inline constexpr const char* kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
-in vec4 vTint;
+in vec4 vColor;
 uniform sampler2D uTex;
-uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTex, vUv) * uColor;
+    vec4 t = texture(uTex, vUv) * vColor;
     fragColor = vec4(t.rgb * t.a, t.a);
 }
 )";

@@ -190,12 +190,16 @@ void SdlInput::keyTouch(Input& input, int id, bool held, Vec2 pos) {
     if (!held && t) t->phase = TouchPhase::Ended;
 }
 
-void SdlInput::endEvents(Input& input, Vec3 sensor, float dt, int width, int height) {
+void SdlInput::endEvents(Input& input, Vec3 sensor, float dt, int width, int height, bool sensorPresent) {
     tilt_.step(input.keyHeld(Key::Left), input.keyHeld(Key::Right), dt);
-    input.acceleration = sensor;
+    // The keyboard or a controller's stick steers; without an accelerometer the tilt a driver set
+    // (the autopilot) is left as it is in between.
+    const bool tilting = tilt_.active() || stickX_ != 0.0f;
+    if (sensorPresent || tilting || wasTilting_) input.acceleration = sensor;
     if (tilt_.active()) input.acceleration.x = tilt_.value();
     // The stick steers like tilting the device, as far as the keyboard's full tilt.
     if (stickX_ != 0.0f) input.acceleration.x = stickX_ * KeyboardTilt::kFullTilt;
+    wasTilting_ = tilting;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     keyTouch(input, kGasKeyTouchId, keyTouchZones && input.keyHeld(Key::Up), {w * kGasKeyTouchX, h * kKeyTouchY});
     keyTouch(input, kBrakeKeyTouchId, keyTouchZones && input.keyHeld(Key::Down), {w * kBrakeKeyTouchX, h * kKeyTouchY});
@@ -204,6 +208,7 @@ void SdlInput::endEvents(Input& input, Vec3 sensor, float dt, int width, int hei
 void SdlInput::releaseAll(Input& input) {
     input.releaseAll();
     tilt_.reset();
+    wasTilting_ = true;  // level on the next frame
     for (bool* b : {leftHeld_, rightHeld_, upHeld_, downHeld_}) b[0] = b[1] = false;
     fingers_.clear();
     mouseDown_ = false;

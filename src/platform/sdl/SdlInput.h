@@ -57,8 +57,10 @@ public:
     void handle(const SDL_Event& e, Input& input, int width, int height);
     /// Ends the frame's events: moves the keyboard tilt by `dt` real seconds, writes the
     /// acceleration (keyboard tilt while it steers, else `sensor`) and the key-held touches for a
-    /// screen of `width` x `height` pixels.
-    void endEvents(Input& input, Vec3 sensor, float dt, int width, int height);
+    /// screen of `width` x `height` pixels. Without a `sensorPresent`, the acceleration is written
+    /// only while the keyboard tilts and once when it is level again: in between it is whatever the
+    /// game's own drivers (the autopilot) set, as in a headless run.
+    void endEvents(Input& input, Vec3 sensor, float dt, int width, int height, bool sensorPresent = true);
     /// Lets go of every key and touch and levels the tilt (the window lost focus).
     void releaseAll(Input& input);
 
@@ -81,6 +83,8 @@ private:
     void applyHeld(Input& input);
 
     KeyboardTilt tilt_;
+    /// The keyboard or the stick tilted in the last frame (or no frame has ended yet).
+    bool wasTilting_ = true;
     /// Open controllers (SDL_GameController*) and their instance ids.
     std::vector<std::pair<void*, std::int32_t>> controllers_;
     float stickX_ = 0.0f;

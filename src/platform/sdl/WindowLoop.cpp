@@ -99,7 +99,7 @@ void WindowLoop::frame(float fixedSeconds) {
 
     pollEvents();
     input_.endEvents(engine_.input(), accel_.read(screenTurn(window_.handle())), static_cast<float>(frameSeconds), width_,
-                     height_);
+                     height_, accel_.isOpen());
     if (engine_.screenSleepAllowed != screenSleepApplied_) {
         screenSleepApplied_ = engine_.screenSleepAllowed;
         if (screenSleepApplied_)
@@ -156,8 +156,8 @@ bool WindowLoop::saveScreenshot(const std::string& path) {
     return saveFramebufferPng(path, width_, height_);
 }
 
-void WindowLoop::run(long frames) {
-    for (long i = 0; !closed_ && (frames <= 0 || i < frames); ++i) frame();
+void WindowLoop::run(long frames, float fixedSeconds) {
+    for (long i = 0; !closed_ && (frames <= 0 || i < frames); ++i) frame(fixedSeconds);
 }
 
 }  // namespace rl

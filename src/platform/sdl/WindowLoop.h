@@ -58,8 +58,9 @@ public:
     /// Runs one frame. With `fixedSeconds` > 0 the game sees that frame time and nothing waits
     /// (tests, recordings); otherwise the loop waits for the target rate and uses the real time.
     void frame(float fixedSeconds = 0.0f);
-    /// Runs until the game quits or the window is closed, or for `frames` frames when > 0.
-    void run(long frames);
+    /// Runs until the game quits or the window is closed, or for `frames` frames when > 0; each
+    /// frame as frame(fixedSeconds).
+    void run(long frames, float fixedSeconds = 0.0f);
     /// Set when the window was closed or the game asked to quit.
     bool finished() const { return closed_; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -44,7 +45,11 @@ void UiCanvas::add(UiWidget& w) {
 void UiCanvas::remove(UiWidget& w) {
     std::erase(widgets_, &w);
     w.canvas_ = nullptr;
-    if (focused_ == &w) focused_ = nullptr;
+    if (focused_ == &w) {
+        focused_ = nullptr;
+        focusLost_ = true;
+    }
+    if (focusCovered_ == &w) focusCovered_ = nullptr;
     for (Capture& c : captures_) {
         if (c.widget == &w) c.widget = nullptr;
         if (c.hovered == &w) c.hovered = nullptr;
@@ -54,7 +59,7 @@ void UiCanvas::remove(UiWidget& w) {
 void UiCanvas::onDestroy() {
     for (UiWidget* w : widgets_) w->canvas_ = nullptr;
     widgets_.clear();
-    focused_ = nullptr;
+    focused_ = focusCovered_ = nullptr;
     captures_.clear();
 }
 
@@ -199,16 +204,29 @@ void UiCanvas::update(float) {
     }
     const bool keys = navigating();
     if (keys) {
-        // A dialog opened over the focused widget (or it went away): the focus follows into
-        // what the screen shows now.
-        if (focused_ && !reachable(*focused_)) focused_ = firstFocus();
+        // A dialog opened over the focused widget: the focus goes into the dialog, and back to
+        // that widget when the dialog closes (or the widget the focus was on goes away).
+        if (focused_ && !reachable(*focused_)) {
+            if (focusCovered_ && reachable(*focusCovered_)) {
+                focused_ = std::exchange(focusCovered_, nullptr);
+            } else {
+                focusCovered_ = focused_;
+                focused_ = firstFocus();
+            }
+        } else if (focusLost_) {
+            focused_ = focusCovered_ && reachable(*focusCovered_) ? focusCovered_ : firstFocus();
+            focusCovered_ = nullptr;
+        }
+        focusLost_ = false;
         for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Confirm})
             if (input().keyDown(k)) navigate(k);
         // A finger on the interface hides the focus.
         for (const Touch& t : input().touches)
-            if (!t.fromKey && t.phase == TouchPhase::Began && widgetAt(screenToUi(t.position))) focused_ = nullptr;
+            if (!t.fromKey && t.phase == TouchPhase::Began && widgetAt(screenToUi(t.position)))
+                focused_ = focusCovered_ = nullptr;
     } else {
-        focused_ = nullptr;
+        focused_ = focusCovered_ = nullptr;
+        focusLost_ = false;
     }
     for (Capture& c : captures_) c.seen = false;
     const std::vector<Touch>& touches = input().touches;

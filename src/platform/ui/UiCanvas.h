@@ -53,7 +53,8 @@ public:
     /// visible focus between the buttons, toggles and sliders that a touch could reach, Left and
     /// Right move a focused slider, and Key::Confirm (Enter, A) presses the focused widget. The
     /// first key shows the focus (on the widget marked focusFirst, else the topmost one); when a
-    /// dialog covers the focused widget the focus moves into the dialog. A finger hides it again;
+    /// dialog covers the focused widget the focus moves into the dialog, and comes back when the
+    /// dialog closes. A finger hides it again;
     /// touches held by keys (Touch::fromKey) press nothing here.
     bool keyboardNavigation = false;
     /// When set, the keys navigate only while it answers true (a race's HUD: while a menu panel
@@ -97,6 +98,8 @@ private:
     /// Where the focus shows up: the reachable widget marked focusFirst, else the topmost one.
     UiWidget* firstFocus() const;
     UiWidget* focused_ = nullptr;
+    UiWidget* focusCovered_ = nullptr;  // where the focus was when a dialog took it
+    bool focusLost_ = false;            // the focused widget left the canvas this frame
     float anchoredWidth_ = -1.0f;
     bool anchorsDirty_ = true;
     std::uint32_t languageSeen_ = 0;
