@@ -883,8 +883,9 @@ void HUDManager::onApplicationPause(bool isPaused) {
 }
 
 void HUDManager::update(float) {
-    // The keyboard's headlight key works like the on-screen headlight button.
-    const bool lights = input().keyHeld(Key::Headlights);
+    // The keyboard's headlight key works like the on-screen headlight button; not over the pause
+    // pages and the game-over panel, where a controller's A presses the focused button instead.
+    const bool lights = input().keyHeld(Key::Headlights) && curMenu < 0 && !gameOverShown_;
     if (lights != headlightKeyHeld_) {
         headlightKeyHeld_ = lights;
         selektorPressed(lights);

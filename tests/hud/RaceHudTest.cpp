@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "content/Content.h"
 #include "content/RaceScenes.h"
 #include "hud/HUDManager.h"
@@ -13,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/UiLabel.h"
 #include "state/GameStateManager.h"
 #include "state/Globals.h"
@@ -208,6 +210,38 @@ TEST_F(RaceHud, ThePauseMenuSlidesInAndTheGameOverPanelComesDownToItsPlace) {
     EXPECT_TRUE(hud_->lastButtonSetPlayed);
     EXPECT_EQ(engine_->findComponent<UiLabel>(hudnames::kFinalScore)->text(),
               std::to_string(hud_->finalizedScore));
+}
+
+TEST_F(RaceHud, AControllersStartPausesAndResumesAndItsAHonksOnlyWhileDriving) {
+    build();
+    Globals::trafficWarmedUp = true;
+    step(2.5);
+    auto press = [this](Key k, bool held) {
+        engine_->input().setKey(k, held);
+        step(0.1);
+    };
+    SoundManager* sound = engine_->findComponent<SoundManager>(SoundManager::kObjectName);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->audioCarHorn, nullptr);
+    press(Key::Headlights, true);
+    EXPECT_TRUE(sound->audioCarHorn->isPlaying());
+    press(Key::Headlights, false);
+
+    press(Key::Pause, true);
+    press(Key::Pause, false);
+    step(0.5);
+    ASSERT_TRUE(hud_->paused);
+    EXPECT_EQ(hud_->curMenu, 0);
+    // Over the pause menu, A (which is also the headlight key) presses the focused button only.
+    press(Key::Headlights, true);
+    EXPECT_FALSE(sound->audioCarHorn->isPlaying());
+    press(Key::Headlights, false);
+
+    press(Key::Pause, true);
+    press(Key::Pause, false);
+    step(4.0);  // the 3-2-1 countdown
+    EXPECT_FALSE(hud_->paused);
+    EXPECT_EQ(hud_->curMenu, -1);
 }
 
 TEST_F(RaceHud, EveryFinishedRunAddsOneToTimesPlayedAndRestartRunsTheRaceAgain) {
