@@ -10,6 +10,7 @@
 #include "content/RaceScenes.h"
 #include "hud/HUDManager.h"
 #include "hud/HudNames.h"
+#include "hud/ResultsScreen.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -207,6 +208,10 @@ TEST_F(RaceHud, ThePauseMenuSlidesInAndTheGameOverPanelComesDownToItsPlace) {
     step(2.0);
     ASSERT_TRUE(hud_->gameOverShown());
     EXPECT_FLOAT_EQ(hud_->gameOverPanel()->localPosition().y, HUDManager::kGameOverRestY);
+    // The back key leaves for the main menu once the results have counted.
+    EXPECT_FALSE(hud_->lastButtonSetPlayed);
+    step(3.0);
+    EXPECT_TRUE(hud_->results()->record().finished);
     EXPECT_TRUE(hud_->lastButtonSetPlayed);
     EXPECT_EQ(engine_->findComponent<UiLabel>(hudnames::kFinalScore)->text(),
               std::to_string(hud_->finalizedScore));
