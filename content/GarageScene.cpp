@@ -20,6 +20,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
+#include "platform/Log.h"
 #include "platform/Mesh.h"
 #include "platform/Renderer.h"
 #include "platform/ui/UiButton.h"
@@ -106,6 +107,9 @@ struct Builder {
         if (const RelayBinding* relay = ButtonRelay::binding(relayClass)) {
             b.target = e.find(relay->objectName);
             b.onClick = std::string(relay->operation);
+        } else if (!relayClass.empty()) {
+            log::warn("Garage button \"{}\": \"{}\" is not a relay the game has; the button does nothing", name,
+                      relayClass);
         }
         if (!text.empty()) label(name + "_label", b.gameObject(), {0, 0, 0}, text, fontSize, size, depth + 1);
         return b;

@@ -13,6 +13,8 @@ namespace rl {
 class AmbulanceController;
 class CarMover;
 class GameObject;
+class PoliceChase;
+class ResultsScreen;
 class OptionsSliderManager;
 class SoundManager;
 class UiLabel;
@@ -138,6 +140,8 @@ public:
     static constexpr float kPageSlide = 0.3f;
     static constexpr float kFaderAlpha = 0.75f;
     static constexpr float kTimedPauseCutoff = 1.0f;
+    /// The ambient level a thunder flash starts from and returns to, over the scene's own light.
+    static constexpr float kThunderAmbient = 0.3f;
 
     // Score and statistics of the run ------------------------------------------------------------
     /// The run's score; 0 when a race scene starts.
@@ -199,6 +203,10 @@ public:
     void decideSpriteComboBackgroundWidth();
     /// Round-robin slot 0..3 of the next bonus text.
     int selectEmptyWowText();
+    /// Shows `text` rising from HUD x `posX` in the next bonus slot (the police chase's hits).
+    void showScoreBonus(float posX, const std::string& text);
+    /// One bonus state more (true) or less beside the score (the police chase's close chase).
+    void changeScoreModifier(bool up);
 
     // Race flow -----------------------------------------------------------------------------------
     void pausePressed();
@@ -251,6 +259,10 @@ public:
 
     // Inspection ------------------------------------------------------------------------------------
     const RunRecord& record() const { return record_; }
+    /// The results screen and the police chase on the HUD's object (made at set-up when the
+    /// scene has none).
+    ResultsScreen* results() const { return results_; }
+    PoliceChase* police() const { return police_; }
     bool gameOverShown() const { return gameOverShown_; }
     /// Whether a slide of the pause pages or the resume countdown is running.
     bool menuBusy() const { return menuSlide_ != 0 || resumeCountdown_ != 0; }
@@ -316,6 +328,8 @@ private:
     static WaitSeconds untilGameTime(double now, double t) { return WaitSeconds{t > now ? t - now : 0.0}; }
 
     CarMover* carMover_ = nullptr;
+    ResultsScreen* results_ = nullptr;
+    PoliceChase* police_ = nullptr;
     AmbulanceController* ambulanceController_ = nullptr;
     SoundManager* soundManager_ = nullptr;
     OptionsSliderManager* optionsSliderManager_ = nullptr;
@@ -375,6 +389,8 @@ private:
     RoutineId menuSlide_ = 0;
     RoutineId resumeCountdown_ = 0;
     RoutineId faderTween_ = 0;
+    RoutineId thunder_ = 0;
+    Color thunderAmbient_{};
     bool runEnded_ = false;
     bool gameOverShown_ = false;
     bool headlightKeyHeld_ = false;

@@ -35,10 +35,17 @@ Autopilot& AutopilotDriver::engage(Engine& engine) {
     return engine.createObject(Autopilot::kObjectName).addComponent<Autopilot>();
 }
 
+void ChaseDriver::beforeFrame(Engine& engine) {
+    if (engaged_) return;
+    AutopilotDriver::engage(engine).chaseSuspect = true;
+    engaged_ = true;
+}
+
 std::unique_ptr<ScriptedDriver> makeScriptedDriver(std::string_view name) {
-    if (name == "hold") return std::make_unique<HoldGasDriver>();
-    if (name == "autopilot") return std::make_unique<AutopilotDriver>();
-    if (name == "off") return std::make_unique<IdleDriver>();
+    if (name == HoldGasDriver::kName) return std::make_unique<HoldGasDriver>();
+    if (name == AutopilotDriver::kName) return std::make_unique<AutopilotDriver>();
+    if (name == ChaseDriver::kName) return std::make_unique<ChaseDriver>();
+    if (name == IdleDriver::kName) return std::make_unique<IdleDriver>();
     return nullptr;
 }
 
