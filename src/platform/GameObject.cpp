@@ -85,6 +85,7 @@ GameObject& GameObject::root() {
 
 void GameObject::markSubtreeDirty() {
     dirty_ = true;
+    rotationDirty_ = true;
     inverseDirty_ = true;
     for (GameObject* ch : children_) ch->markDirty();
 }
@@ -101,18 +102,23 @@ void GameObject::refreshWorld() const {
         local_[3] = glm::vec4(localPosition_, 1.0f);
         localDirty_ = false;
     }
-    const Mat4& local = local_;
+    if (parent_)
+        world_ = mul(parent_->worldMatrix(), local_);
+    else
+        world_ = local_;
+    dirty_ = false;
+}
+
+void GameObject::refreshRotation() const {
     if (parent_) {
-        const Mat4& pw = parent_->worldMatrix();
-        world_ = pw * local;
+        if (parent_->rotationDirty_) parent_->refreshRotation();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = parent_->worldScale_ * localScale_;
     } else {
-        world_ = local;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
-    dirty_ = false;
+    rotationDirty_ = false;
 }
 
 const Mat4& GameObject::worldMatrix() const {
@@ -120,11 +126,10 @@ const Mat4& GameObject::worldMatrix() const {
     return world_;
 }
 
-Vec3 GameObject::position() const {
-    if (!parent_) return localPosition_;
+Vec3 GameObject::positionUnderParent() const {
     // The parent's matrix times the point: the world matrix's translation adds the same terms in
     // another order and may differ in the last bit.
-    return Vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f));
+    return transformPoint(parent_->worldMatrix(), localPosition_);
 }
 
 void GameObject::setPosition(Vec3 w) {
@@ -137,11 +142,11 @@ void GameObject::setPosition(Vec3 w) {
         p.worldInverse_ = glm::inverse(p.worldMatrix());
         p.inverseDirty_ = false;
     }
-    setLocalPosition(Vec3(p.worldInverse_ * glm::vec4(w, 1.0f)));
+    setLocalPosition(transformPoint(p.worldInverse_, w));
 }
 
 Quat GameObject::rotation() const {
-    if (dirty_) refreshWorld();
+    if (rotationDirty_) refreshRotation();
     return worldRotation_;
 }
 
@@ -150,7 +155,7 @@ void GameObject::setRotation(Quat w) {
 }
 
 Vec3 GameObject::lossyScale() const {
-    if (dirty_) refreshWorld();
+    if (rotationDirty_) refreshRotation();
     return worldScale_;
 }
 

@@ -49,12 +49,13 @@ public:
 
     // Transform. Local values are relative to the parent; world values are derived and cached:
     // every setter marks this object and its descendants, and the world matrix, rotation and
-    // scale of a marked object are worked out again on the next read (parents first).
+    // scale of a marked object are worked out again on the next read (parents first), each on
+    // its own: reading a rotation costs no matrix.
 
     const Vec3& localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
-        localDirty_ = true;
+        local_[3] = glm::vec4(p, 1.0f);  // a move keeps the rotation and scale columns
         markDirty();
     }
     const Quat& localRotation() const { return localRotation_; }
@@ -71,7 +72,7 @@ public:
     }
 
     /// World position (worldMatrix()'s translation, up to rounding).
-    Vec3 position() const;
+    Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
     void setPosition(Vec3 world);
     /// World rotation (the product of the rotations up the chain).
     Quat rotation() const;
@@ -135,23 +136,27 @@ private:
     void refreshActive(bool parentActive);
     /// Marks the cached world values of this object and its subtree as stale.
     void markDirty() {
-        if (!dirty_) markSubtreeDirty();
+        if (!dirty_ || !rotationDirty_) markSubtreeDirty();
     }
     void markSubtreeDirty();
-    /// Works out the cached world values (and those of stale ancestors).
+    /// Works out the cached world matrix (and those of stale ancestors).
     void refreshWorld() const;
+    /// Works out the cached world rotation and scale (and those of stale ancestors).
+    void refreshRotation() const;
+    Vec3 positionUnderParent() const;
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = identityQuat();
     Vec3 localScale_{1.0f};
-    // Cached world values. A stale object's descendants are all stale too, so marking stops at
-    // an object that already is.
+    // Cached world values. A stale object's descendants are all stale too (for each of the
+    // flags), so marking stops at an object whose values all are.
     mutable Mat4 local_{1.0f};  // from the local values, while !localDirty_
     mutable Mat4 world_{1.0f};
     mutable Mat4 worldInverse_{1.0f};
     mutable Quat worldRotation_ = identityQuat();
     mutable Vec3 worldScale_{1.0f};
-    mutable bool dirty_ = true;
+    mutable bool dirty_ = true;          // world_
+    mutable bool rotationDirty_ = true;  // worldRotation_ and worldScale_
     mutable bool localDirty_ = true;
     mutable bool inverseDirty_ = true;
 

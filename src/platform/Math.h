@@ -47,20 +47,57 @@ struct Aabb {
     }
 };
 
+namespace simd {
+// Four floats in one register (GCC and Clang vector extensions); lane i of a matrix column is
+// row i.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int __attribute__((vector_size(16)));
+inline F4 load(const glm::vec4& v) {
+    F4 r;
+    __builtin_memcpy(&r, &v, sizeof r);
+    return r;
+}
+inline F4 splat(float x) { return F4{x, x, x, x}; }
+/// Lanes of `yes` where mask is set, else of `no`.
+inline F4 pick(I4 mask, F4 yes, F4 no) { return (F4)((mask & (I4)yes) | (~mask & (I4)no)); }
+inline void store(glm::vec4& v, F4 r) { __builtin_memcpy(&v, &r, sizeof r); }
+}  // namespace simd
+
+/// a * b, bit for bit glm's product (the same sums in the same order, four rows at a time).
+inline Mat4 mul(const Mat4& a, const Mat4& b) {
+    using namespace simd;
+    const F4 a0 = load(a[0]), a1 = load(a[1]), a2 = load(a[2]), a3 = load(a[3]);
+    Mat4 out;
+    for (int j = 0; j < 4; ++j) {
+        const glm::vec4& c = b[j];
+        store(out[j], a0 * splat(c.x) + a1 * splat(c.y) + a2 * splat(c.z) + a3 * splat(c.w));
+    }
+    return out;
+}
+
+/// The point p under m, bit for bit Vec3(m * vec4(p, 1)).
+inline Vec3 transformPoint(const Mat4& m, Vec3 p) {
+    using namespace simd;
+    const F4 r = (load(m[0]) * splat(p.x) + load(m[1]) * splat(p.y)) + (load(m[2]) * splat(p.z) + load(m[3]));
+    return Vec3(r[0], r[1], r[2]);
+}
+
 /// World bounds of the box with corners `lo` and `hi` (local space) under the affine matrix m.
 /// Each bound is the corner that the signs of m's row favour, transformed: rounding is monotone,
 /// so this is bit for bit the bounds of all 8 transformed corners at a quarter of the work.
+/// The three rows are worked out side by side, with the same sums in the same order as
+/// m * vec4(corner, 1).
 inline Aabb transformedBounds(const Mat4& m, Vec3 lo, Vec3 hi) {
-    Aabb out;
-    for (int i = 0; i < 3; ++i) {
-        const float a0 = m[0][i], a1 = m[1][i], a2 = m[2][i];
-        // The same sums, in the same order, as m * vec4(corner, 1).
-        out.max[i] = (a0 * (a0 >= 0 ? hi.x : lo.x) + a1 * (a1 >= 0 ? hi.y : lo.y)) +
-                     (a2 * (a2 >= 0 ? hi.z : lo.z) + m[3][i]);
-        out.min[i] = (a0 * (a0 >= 0 ? lo.x : hi.x) + a1 * (a1 >= 0 ? lo.y : hi.y)) +
-                     (a2 * (a2 >= 0 ? lo.z : hi.z) + m[3][i]);
-    }
-    return out;
+    using namespace simd;
+    const F4 zero = splat(0.0f);
+    const F4 a0 = load(m[0]), a1 = load(m[1]), a2 = load(m[2]), t = load(m[3]);
+    const I4 up0 = a0 >= zero, up1 = a1 >= zero, up2 = a2 >= zero;
+    const F4 hi0 = a0 * splat(hi.x), lo0 = a0 * splat(lo.x);
+    const F4 hi1 = a1 * splat(hi.y), lo1 = a1 * splat(lo.y);
+    const F4 hi2 = a2 * splat(hi.z), lo2 = a2 * splat(lo.z);
+    const F4 mx = (pick(up0, hi0, lo0) + pick(up1, hi1, lo1)) + (pick(up2, hi2, lo2) + t);
+    const F4 mn = (pick(up0, lo0, hi0) + pick(up1, lo1, hi1)) + (pick(up2, lo2, hi2) + t);
+    return Aabb{Vec3(mn[0], mn[1], mn[2]), Vec3(mx[0], mx[1], mx[2])};
 }
 
 }  // namespace rl

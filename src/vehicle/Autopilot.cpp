@@ -37,15 +37,13 @@ void Autopilot::onDestroy() {
     std::erase_if(in.touches, [](const Touch& t) { return t.id == kGasTouchId || t.id == kBrakeTouchId; });
 }
 
-Autopilot::LaneView Autopilot::look(int lane, float x, float z, float speed) const {
-    LaneView v{kNoCar, kNoCar, 0.0f, false, std::numeric_limits<float>::quiet_NaN(), 0.0f, false};
-    if (!spawner_) return v;
+void Autopilot::lookAll(float x, float z, float speed) {
     const auto& lanes = spawner_->getLanes();
-    const float laneX = lanes[static_cast<std::size_t>(lane)];
+    views_.assign(lanes.size(), LaneView{kNoCar, kNoCar, 0.0f, false, std::numeric_limits<float>::quiet_NaN(), 0.0f, false});
     const float myFront = car_->getFrontLength();
     for (TrafficMover* t : spawner_->activeTrafficList()) {
-        // A car counts for the lane it is in and, while it changes lanes, for the one it heads to.
-        if (std::fabs(t->getCurPosX() - laneX) > 9.0f && t->getLaneNo() != lane) continue;
+        const float tx = t->getCurPosX();
+        const int tLane = t->getLaneNo();
         const int dir = t->getDirection();
         // The other car's extent along z.
         const float tz = t->getPosZ();
@@ -55,25 +53,32 @@ Autopilot::LaneView Autopilot::look(int lane, float x, float z, float speed) con
         const float closing = (speed - t->getSpeed() * static_cast<float>(dir)) * world::kSpeedFactor;
         // A car alongside, or one we would reach before a lane change is done, blocks the lane.
         const float reach = kSideWindowFront + std::max(0.0f, closing) * kLaneChangeSeconds * 0.5f;
-        if (front > z - kSideWindowBack && gap < reach && std::fabs(laneX - x) > 3.0f) v.sideBlocked = true;
+        const bool alongside = front > z - kSideWindowBack && gap < reach;
         // A same-way car we are passing: worth brushing past until it is well behind.
         const float rel = tz - z;
         // (Oncoming cars are given a wide berth: any touch with one is a crash.)
-        if (dir > 0 && rel > -48.0f && rel < 160.0f && speed > t->getSpeed() + 3.0f) {
-            v.passX = t->getCurPosX();
-            v.passHalfWidth = t->getHalfWidth();
-        }
-        if (gap < -8.0f || gap > kLookAhead) continue;
-        if (dir < 0) v.oncoming = true;
+        const bool passing = dir > 0 && rel > -48.0f && rel < 160.0f && speed > t->getSpeed() + 3.0f;
+        const bool inSight = !(gap < -8.0f || gap > kLookAhead);
         const float ttc = gap <= 0 ? 0.0f : (closing > 0.1f ? gap / closing : kNoCar);
-        if (ttc < v.timeToContact) {
-            v.timeToContact = ttc;
-            v.gap = gap;
-            v.aheadSpeed = t->getSpeed() * static_cast<float>(dir);
+        for (std::size_t l = 0; l < lanes.size(); ++l) {
+            const float laneX = lanes[l];
+            // A car counts for the lane it is in and, while it changes lanes, for the one it heads to.
+            if (std::fabs(tx - laneX) > 9.0f && tLane != static_cast<int>(l)) continue;
+            LaneView& v = views_[l];
+            if (alongside && std::fabs(laneX - x) > 3.0f) v.sideBlocked = true;
+            if (passing) {
+                v.passX = tx;
+                v.passHalfWidth = t->getHalfWidth();
+            }
+            if (!inSight) continue;
+            if (dir < 0) v.oncoming = true;
+            if (ttc < v.timeToContact) {
+                v.timeToContact = ttc;
+                v.gap = gap;
+                v.aheadSpeed = t->getSpeed() * static_cast<float>(dir);
+            }
         }
     }
-    (void)x;
-    return v;
 }
 
 void Autopilot::press(bool gas, bool brake) {
@@ -101,12 +106,13 @@ void Autopilot::update(float dt) {
     if (lanes.empty()) return;
     const float x = car_->getPosX(), z = car_->getPosZ(), v = car_->getSpeed();
     const int lane = car_->getCurLaneNo();
+    lookAll(x, z, v);
     if (targetLane_ < 0) {
         // Start in the freest lane that runs our way.
         targetLane_ = lane;
         float best = -1;
         for (int l = 0; l < static_cast<int>(lanes.size()); ++l) {
-            const LaneView view = look(l, x, z, v);
+            const LaneView view = look(l);
             const float sc = oncomingLane(l) ? 0.0f : std::min(view.timeToContact, 8.0f) + 1.0f;
             if (sc > best) {
                 best = sc;
@@ -125,7 +131,7 @@ void Autopilot::update(float dt) {
     const bool attentive = lapseLeft_ <= 0;
     trapped_ = false;
 
-    const LaneView here = look(targetLane_, x, z, v);
+    const LaneView& here = look(targetLane_);
     if (attentive && sinceLaneChange_ > kMinLaneChangeGap) {
         // Score every lane by the time left to the car ahead in it; oncoming traffic and lanes far
         // away count against a lane. Move one lane at a time toward the best.
@@ -140,7 +146,7 @@ void Autopilot::update(float dt) {
         float bestScore = score(targetLane_, here);
         for (int l = 0; l < laneCount; ++l) {
             if (l == targetLane_) continue;
-            const float sc = score(l, look(l, x, z, v));
+            const float sc = score(l, look(l));
             if (sc > bestScore + 0.5f) {
                 best = l;
                 bestScore = sc;
@@ -151,7 +157,7 @@ void Autopilot::update(float dt) {
         if (oncomingLane(targetLane_) && here.oncoming && here.timeToContact < 3.5f) {
             // Oncoming car: back to our own side at once, braking behind whatever is there.
             const int home = GameStateManager::leftHandTrafficEnabled ? targetLane_ - 1 : targetLane_ + 1;
-            if (home >= 0 && home < laneCount && !look(home, x, z, v).sideBlocked)
+            if (home >= 0 && home < laneCount && !look(home).sideBlocked)
                 next = home;
             else
                 trapped_ = true;  // brake so that the car beside us gets ahead
@@ -161,7 +167,7 @@ void Autopilot::update(float dt) {
             for (int d : {-1, 1}) {
                 const int l = targetLane_ + d;
                 if (l < 0 || l >= laneCount) continue;
-                const LaneView side = look(l, x, z, v);
+                const LaneView side = look(l);
                 if (side.sideBlocked) continue;
                 const float sc = score(l, side) + (best == l ? 0.5f : 0.0f);
                 if (sc > nextScore + 0.2f || (next == targetLane_ && side.timeToContact > here.timeToContact + 0.3f &&
@@ -172,7 +178,7 @@ void Autopilot::update(float dt) {
             }
         } else if (best != targetLane_ && bestScore > score(targetLane_, here) + 2.0f) {
             const int l = targetLane_ + (best > targetLane_ ? 1 : -1);
-            const LaneView via = look(l, x, z, v);
+            const LaneView via = look(l);
             if (!via.sideBlocked && via.timeToContact > kComfortSeconds + 0.8f) next = l;
         }
         if (next != targetLane_) {
@@ -191,7 +197,7 @@ void Autopilot::update(float dt) {
     for (int d : {-1, 1}) {
         const int l = targetLane_ + d;
         if (l < 0 || l >= static_cast<int>(lanes.size())) continue;
-        const LaneView side = look(l, x, z, v);
+        const LaneView side = look(l);
         if (std::isnan(side.passX)) continue;
         // Leave closePassGap between the sides: inside the close-pass margin, clear of a touch.
         const float wantDistance = car_->getHalfWidth() + side.passHalfWidth + closePassGap;
@@ -205,8 +211,8 @@ void Autopilot::update(float dt) {
     if (!attentive) steer = 0.0f;  // a lapse: hands still, eyes off the road
     input().acceleration.x = steer / car_->sensH;
 
-    const LaneView now = look(lane, x, z, v);
-    const LaneView aim = look(targetLane_, x, z, v);
+    const LaneView now = look(lane);
+    const LaneView aim = look(targetLane_);
     // Braking helps behind a slower car; against an oncoming one only getting out of the lane does.
     const bool brake = attentive && v > 40.0f &&
                        (trapped_ || (now.timeToContact < kBrakeSeconds && now.aheadSpeed > 0) ||

@@ -46,7 +46,9 @@ private:
         float passHalfWidth;  ///< its half width
         bool oncoming;        ///< an oncoming car is in the lane ahead
     };
-    LaneView look(int lane, float x, float z, float speed) const;
+    /// Looks at every lane from (x, z) at `speed`, in one pass over the traffic, into views_.
+    void lookAll(float x, float z, float speed);
+    const LaneView& look(int lane) const { return views_[static_cast<std::size_t>(lane)]; }
     void press(bool gas, bool brake);
     /// Whether oncoming traffic uses this lane (two-way traffic).
     bool oncomingLane(int lane) const;
@@ -60,6 +62,7 @@ private:
     float sinceFlash_ = 0;
     int flashes_ = 0;
     bool trapped_ = false;
+    std::vector<LaneView> views_;  // by lane, as this frame's lookAll saw them
 };
 
 }  // namespace rl

@@ -232,6 +232,14 @@ TEST_P(SilentAdvance, VoicesEndInTheSameFrameAsWhenMixed) {
             heard.setLoop(hv, false);
             silent.setLoop(sv, false);
         }
+        if (f == 300 || f == 312) {  // the whole output paused for a moment: every voice stands still
+            heard.setMasterPaused(f == 300);
+            silent.setMasterPaused(f == 300);
+        }
+        if (f == 620) {
+            heard.stop(hShort);
+            silent.stop(sShort);
+        }
         if (f == 420) {
             heard.setPaused(hv, true);
             silent.setPaused(sv, true);

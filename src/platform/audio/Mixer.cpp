@@ -151,7 +151,7 @@ void Mixer::advance(double seconds) {
         if (!capturing_) {
             // Nobody listens: the voices move on (and end) exactly as mixing would move them,
             // without making a sample.
-            run(nullptr, n);
+            skip(n);
             frames -= n;
             continue;
         }
@@ -183,80 +183,143 @@ void Mixer::endVoice(int slot) {
     shared_[static_cast<std::size_t>(slot)].endedGen.store(m.gen, std::memory_order_release);
 }
 
+Mixer::BlockRates Mixer::blockRates(int frames) {
+    BlockRates r;
+    r.volumeStep = static_cast<float>(frames) / (kVolumeRampSeconds * kSampleRate);
+    r.pitchAlpha = 1.0f - std::exp(-static_cast<float>(frames) / (kPitchSmoothSeconds * kSampleRate));
+    r.invFrames = 1.0f / static_cast<float>(frames);
+    return r;
+}
+
+const Mixer::BlockRates& Mixer::ratesFor(int frames) {
+    static const BlockRates full = blockRates(kBlockFrames);
+    if (frames == kBlockFrames) return full;
+    if (frames != partialFrames_) {
+        partialFrames_ = frames;
+        partialRates_ = blockRates(frames);
+    }
+    return partialRates_;
+}
+
+bool Mixer::takeStart(int slot) {
+    Shared& sh = shared_[static_cast<std::size_t>(slot)];
+    MixSlot& m = mixing_[static_cast<std::size_t>(slot)];
+    const std::uint32_t started = sh.startGen.load(std::memory_order_acquire);
+    if (started != m.gen) {
+        // A new voice in this slot (the previous one has been acknowledged as ended).
+        m.gen = started;
+        m.clip = sh.clip;
+        m.pos = 0.0;
+        m.curVolume = 0.0f;  // ramps up over kVolumeRampSeconds: no click on a hot first sample
+        m.curPitch = sh.pitch.load(std::memory_order_relaxed);
+        m.active = m.clip != nullptr;
+    }
+    return m.active;
+}
+
+Mixer::VoiceTargets Mixer::targetsOf(int slot) const {
+    const Shared& sh = shared_[static_cast<std::size_t>(slot)];
+    VoiceTargets t;
+    t.stopped = sh.stopGen.load(std::memory_order_acquire) == mixing_[static_cast<std::size_t>(slot)].gen;
+    t.paused = sh.paused.load(std::memory_order_relaxed);
+    t.volume = sh.volume.load(std::memory_order_relaxed);
+    t.pitch = sh.pitch.load(std::memory_order_relaxed);
+    t.loop = sh.loop.load(std::memory_order_relaxed);
+    return t;
+}
+
+inline bool Mixer::stepVoice(MixSlot& m, const VoiceTargets& t, float* mono, int frames, const BlockRates& r) {
+    const float target = (t.stopped || t.paused) ? 0.0f : t.volume;
+    if (t.stopped && m.curVolume <= 0.0f) return true;
+    if (t.paused && m.curVolume <= 0.0f) return false;  // holds its place in silence
+
+    const float v0 = m.curVolume;
+    const float v1 = v0 + std::clamp(target - v0, -r.volumeStep, r.volumeStep);
+    const float p0 = m.curPitch;
+    const float p1 = p0 + (t.pitch - p0) * r.pitchAlpha;
+    const bool loop = t.loop;
+
+    const AudioClip& clip = *m.clip;
+    const std::size_t len = clip.samples.size();
+    const double end = static_cast<double>(len);
+    const double rateRatio = static_cast<double>(clip.sampleRate) / kSampleRate;
+    // The pitch glides linearly from p0 to p1 over the block, so the read position i frames
+    // in is the sum of the steps before it, in closed form. Mixing and silent advancing use
+    // this one formula, so a voice ends in the same block either way.
+    const double base = m.pos;
+    const double pitch0 = p0;
+    const double pitchStep = static_cast<double>(p1 - p0) * r.invFrames;
+    auto offset = [&](int i) {
+        const double di = i;
+        return (pitch0 * di + pitchStep * (di * (di - 1.0) * 0.5)) * rateRatio;
+    };
+    if (mono) {
+        const std::int16_t* data = clip.samples.data();
+        constexpr float kToLevel = 1.0f / AudioClip::kFullScale;
+        const float dv = (v1 - v0) * r.invFrames;
+        for (int i = 0; i < frames; ++i) {
+            double pos = base + offset(i);
+            if (pos >= end) {
+                if (!loop) break;  // played to its end
+                pos = std::fmod(pos, end);
+            }
+            const auto idx = static_cast<std::size_t>(pos);
+            const float frac = static_cast<float>(pos - static_cast<double>(idx));
+            const float a = static_cast<float>(data[idx]);
+            const float b = static_cast<float>(idx + 1 < len ? data[idx + 1] : (loop ? data[0] : 0));
+            const float vol = (v0 + dv * static_cast<float>(i)) * kToLevel;
+            mono[i] += (a + (b - a) * frac) * vol;
+        }
+    }
+    double next = base + offset(frames);
+    const bool finished = next >= end && !loop;
+    if (next >= end) next = std::fmod(next, end);
+    m.pos = next;
+    m.curVolume = v1;
+    m.curPitch = p1;
+    return finished;
+}
+
 void Mixer::mixBlock(float* mono, int frames) {
-    const float volumeStep = static_cast<float>(frames) / (kVolumeRampSeconds * kSampleRate);
-    const float pitchAlpha = 1.0f - std::exp(-static_cast<float>(frames) / (kPitchSmoothSeconds * kSampleRate));
-    const float invFrames = 1.0f / static_cast<float>(frames);
-
+    const BlockRates& r = ratesFor(frames);
     for (int s = 0; s < kMaxVoices; ++s) {
-        Shared& sh = shared_[static_cast<std::size_t>(s)];
+        if (!takeStart(s)) continue;
+        if (stepVoice(mixing_[static_cast<std::size_t>(s)], targetsOf(s), mono, frames, r)) endVoice(s);
+    }
+}
+
+void Mixer::skip(int frames) {
+    // The blocks run() would mix, and which of them move the voices: while the whole output is
+    // paused and faded out they stand still.
+    assert(frames >= 0 && frames <= kScratchFrames);
+    constexpr int kMaxBlocks = (kScratchFrames + kBlockFrames - 1) / kBlockFrames;
+    int sizes[kMaxBlocks];
+    const BlockRates* rates[kMaxBlocks];
+    int live = 0;
+    const float masterStep = static_cast<float>(kBlockFrames) / (kVolumeRampSeconds * kSampleRate);
+    const float target = masterPaused() ? 0.0f : masterVolume_.load(std::memory_order_relaxed);
+    for (int done = 0; done < frames;) {
+        const int n = std::min(kBlockFrames, frames - done);
+        done += n;
+        if (target <= 0.0f && curMaster_ <= 0.0f) continue;
+        sizes[live] = n;
+        rates[live++] = &ratesFor(n);
+        curMaster_ += std::clamp(target - curMaster_, -masterStep, masterStep);
+    }
+    if (live == 0) return;
+    // Nothing but this thread touches the voices meanwhile, so each voice can take all its blocks
+    // in a row: the same steps in the same order as block by block.
+    // A slot the game has not handed out holds no voice (this is the game thread: it may look).
+    for (int s = 0; s < kMaxVoices; ++s) {
+        if (!game_[static_cast<std::size_t>(s)].inUse || !takeStart(s)) continue;
         MixSlot& m = mixing_[static_cast<std::size_t>(s)];
-        const std::uint32_t started = sh.startGen.load(std::memory_order_acquire);
-        if (started != m.gen) {
-            // A new voice in this slot (the previous one has been acknowledged as ended).
-            m.gen = started;
-            m.clip = sh.clip;
-            m.pos = 0.0;
-            m.curVolume = 0.0f;  // ramps up over kVolumeRampSeconds: no click on a hot first sample
-            m.curPitch = sh.pitch.load(std::memory_order_relaxed);
-            m.active = m.clip != nullptr;
-        }
-        if (!m.active) continue;
-
-        const bool stopped = sh.stopGen.load(std::memory_order_acquire) == m.gen;
-        const bool paused = sh.paused.load(std::memory_order_relaxed);
-        const float target = (stopped || paused) ? 0.0f : sh.volume.load(std::memory_order_relaxed);
-        if (stopped && m.curVolume <= 0.0f) {
-            endVoice(s);
-            continue;
-        }
-        if (paused && m.curVolume <= 0.0f) continue;  // holds its place in silence
-
-        const float v0 = m.curVolume;
-        const float v1 = v0 + std::clamp(target - v0, -volumeStep, volumeStep);
-        const float p0 = m.curPitch;
-        const float p1 = p0 + (sh.pitch.load(std::memory_order_relaxed) - p0) * pitchAlpha;
-        const bool loop = sh.loop.load(std::memory_order_relaxed);
-
-        const AudioClip& clip = *m.clip;
-        const std::size_t len = clip.samples.size();
-        const double end = static_cast<double>(len);
-        const double rateRatio = static_cast<double>(clip.sampleRate) / kSampleRate;
-        // The pitch glides linearly from p0 to p1 over the block, so the read position i frames
-        // in is the sum of the steps before it, in closed form. Mixing and silent advancing use
-        // this one formula, so a voice ends in the same block either way.
-        const double base = m.pos;
-        const double pitch0 = p0;
-        const double pitchStep = static_cast<double>(p1 - p0) * invFrames;
-        auto offset = [&](int i) {
-            const double di = i;
-            return (pitch0 * di + pitchStep * (di * (di - 1.0) * 0.5)) * rateRatio;
-        };
-        if (mono) {
-            const std::int16_t* data = clip.samples.data();
-            constexpr float kToLevel = 1.0f / AudioClip::kFullScale;
-            const float dv = (v1 - v0) * invFrames;
-            for (int i = 0; i < frames; ++i) {
-                double pos = base + offset(i);
-                if (pos >= end) {
-                    if (!loop) break;  // played to its end
-                    pos = std::fmod(pos, end);
-                }
-                const auto idx = static_cast<std::size_t>(pos);
-                const float frac = static_cast<float>(pos - static_cast<double>(idx));
-                const float a = static_cast<float>(data[idx]);
-                const float b = static_cast<float>(idx + 1 < len ? data[idx + 1] : (loop ? data[0] : 0));
-                const float vol = (v0 + dv * static_cast<float>(i)) * kToLevel;
-                mono[i] += (a + (b - a) * frac) * vol;
+        const VoiceTargets t = targetsOf(s);
+        for (int b = 0; b < live; ++b) {
+            if (stepVoice(m, t, nullptr, sizes[b], *rates[b])) {
+                endVoice(s);
+                break;
             }
         }
-        double next = base + offset(frames);
-        const bool finished = next >= end && !loop;
-        if (next >= end) next = std::fmod(next, end);
-        m.pos = next;
-        m.curVolume = v1;
-        m.curPitch = p1;
-        if (finished) endVoice(s);
     }
 }
 

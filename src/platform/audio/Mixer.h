@@ -126,8 +126,33 @@ private:
     /// Mixes `frames` frames into `out`, or with out == nullptr moves every voice on as mixing
     /// would without making samples.
     void run(float* out, int frames);
+    /// Per-block constants of the ramps, by block length.
+    struct BlockRates {
+        float volumeStep = 0.0f;
+        float pitchAlpha = 0.0f;
+        float invFrames = 0.0f;
+    };
+    /// What the game asks of one voice, read once per block (or per silent advance).
+    struct VoiceTargets {
+        bool stopped = false;
+        bool paused = false;
+        float volume = 0.0f;
+        float pitch = 1.0f;
+        bool loop = false;
+    };
+    static BlockRates blockRates(int frames);
+    const BlockRates& ratesFor(int frames);
+    /// Takes over a voice newly started in `slot`; true when the slot has a live voice.
+    bool takeStart(int slot);
+    VoiceTargets targetsOf(int slot) const;
+    /// One block of one voice: ramps, read position, and (mono != nullptr) its samples added.
+    /// True when the voice has ended.
+    static bool stepVoice(MixSlot& m, const VoiceTargets& t, float* mono, int frames, const BlockRates& r);
     /// One block of every voice; mono == nullptr: positions, ramps and ends only.
     void mixBlock(float* mono, int frames);
+    /// Moves every voice on by `frames` (at most one scratch buffer) as mixing would, without
+    /// making samples.
+    void skip(int frames);
     void endVoice(int slot);
 
     std::array<Shared, kMaxVoices> shared_;
@@ -140,6 +165,8 @@ private:
     std::atomic<float> masterVolume_{1.0f};
     std::atomic<bool> deviceDriven_{false};
     float curMaster_ = 1.0f;
+    int partialFrames_ = 0;  // the length of the last short block, whose rates are kept
+    BlockRates partialRates_;
 
     double pendingFrames_ = 0.0;
     std::vector<float> scratch_;
