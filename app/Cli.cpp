@@ -43,7 +43,7 @@ constexpr const char* kUsage =
     "  --density N             traffic density of free ride, 0 to 17 (default: the saved one)\n"
     "  --car N                 car number 0..25\n"
     "  --seed N                random seed\n"
-    "  --drive D               hold (hold the gas) | autopilot | off\n"
+    "  --drive D               hold (hold the gas) | autopilot | chase (the autopilot rams the suspect) | off\n"
     "  --hud                   headless: race with the full HUD (countdown, score, game over)\n"
     "  --json                  print the headless summary as one JSON object\n"
     "  --frames N              window: render N frames, then exit\n"
@@ -134,7 +134,7 @@ int parse(int argc, char** argv, RunOptions& o) {
             o.raceOption = true;
         } else if (a == "--drive") {
             if (!value(o.drive) || !makeScriptedDriver(o.drive))
-                return fail("--drive takes hold, autopilot or off");
+                return fail("--drive takes hold, autopilot, chase or off");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return fail("--screenshot needs a file name");
         } else if (a == "--prefs") {

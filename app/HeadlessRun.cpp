@@ -13,6 +13,8 @@
 #include "content/SoundContent.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDManagerNoUI.h"
+#include "hud/PoliceChase.h"
+#include "hud/ResultsScreen.h"
 #include "world/WorldRecentre.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
@@ -31,8 +33,14 @@ namespace rl::app {
 
 namespace {
 
-/// Seconds a headless run goes on after the run has ended (the game-over routine runs meanwhile).
+/// Seconds a headless run goes on after the run has ended (after its results, with the full HUD).
 constexpr double kAfterEnd = 1.0;
+
+/// Whether the full HUD's results screen is still to come or still counting.
+bool resultsPending(Engine& e) {
+    const auto* hud = e.findComponent<HUDManager>(hud::kObjectName, Lookup::Optional);
+    return hud && hud->results() && !hud->results()->record().finished;
+}
 
 
 /// Taken while the program's statics are set up, before main: the start of the process as near
@@ -116,6 +124,34 @@ nlohmann::json raceSummary(Engine& e) {
                     {"clock", fullHud->curTime},
                     {"ended", fullEnd ? nlohmann::json(fullEnd) : nlohmann::json(nullptr)},
                     {"endedAt", at(r.endedAt)}};
+        const PoliceChase* police = fullHud->police();
+        j["run"]["suspectsStopped"] = police ? police->curNumNeutralizedSuspects : 0;
+        j["run"]["suspectCash"] = police ? police->totalMoneyFromSuspects : 0;
+        j["run"]["closeChaseSeconds"] = police ? police->totalCloseChaseTime : 0.0f;
+        j["run"]["suspectHits"] = police ? nlohmann::json(police->hitPoints) : nlohmann::json::array();
+        j["run"]["suspectsSummoned"] = GameStateManager::curAINo;
+        j["run"]["suspectDistance"] = police ? police->aiDistance : 0.0f;
+        const ResultsScreen* results = fullHud->results();
+        if (results && results->record().started) {
+            const ResultsRecord& rr = results->record();
+            nlohmann::json lines = nlohmann::json::array();
+            for (const ResultLine& l : rr.lines)
+                lines.push_back({{"name", l.name}, {"figure", l.figure}, {"shown", l.figureText}, {"cash", l.cash}});
+            j["results"] = {{"lines", lines},
+                            {"total", rr.total},
+                            {"paid", rr.paid},
+                            {"cashBefore", rr.cashBefore},
+                            {"cashAfter", rr.cashAfter},
+                            {"bestKey", rr.bestKey},
+                            {"bestBefore", rr.bestBefore},
+                            {"bestAfter", rr.bestAfter},
+                            {"newBest", rr.newBest},
+                            {"videoOffered", rr.videoOffered},
+                            {"videoRewards", rr.videoRewards},
+                            {"finished", rr.finished}};
+        } else {
+            j["results"] = nullptr;
+        }
         j["pause"] = {{"times", r.timesPaused},
                       {"gameSeconds", r.gameSecondsPaused},
                       {"resumedAt", at(r.resumedAtReal)}};
@@ -169,9 +205,10 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
         if (startupSeconds < 0) startupSeconds = secondsSinceProcessStart(frameEnd);
         if (!o.frameTimes.empty())
             frameMicros.push_back(std::chrono::duration<float, std::micro>(frameEnd - frameStart).count());
-        if (!o.start && GameStateManager::gameState == GameState::FINISHED) {
-            if (endedAt < 0) endedAt = engine.time().gameTime();
-            if (engine.time().gameTime() - endedAt >= kAfterEnd) break;
+        if (!o.start && GameStateManager::gameState == GameState::FINISHED && !resultsPending(engine)) {
+            // Real time: the results screen pauses the game behind it.
+            if (endedAt < 0) endedAt = engine.time().realTime();
+            if (engine.time().realTime() - endedAt >= kAfterEnd) break;
         }
     }
     nlohmann::json j = raceSummary(engine);

@@ -18,6 +18,7 @@
 #include "platform/sdl/WindowLoop.h"
 #include "services/PlatformServices.h"
 #include "state/GameStateManager.h"
+#include "vehicle/Autopilot.h"
 #include "vehicle/CarMover.h"
 #include "vehicle/ScriptedDriver.h"
 
@@ -73,6 +74,7 @@ int runWindow(const RunOptions& o) {
 
     // The autopilot can play a window race too (to watch it, or to look at the HUD in play).
     if (race && o.frames == 0 && !o.fixedFrames && o.drive == "autopilot") AutopilotDriver::engage(engine);
+    if (race && o.frames == 0 && !o.fixedFrames && o.drive == "chase") AutopilotDriver::engage(engine).chaseSuspect = true;
 
     if (o.frames > 0 || o.fixedFrames) {
         // A rendering run plays itself like the headless run (by default a finger held on the gas);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ModeHudContent.h"
 #include "hud/HUDManager.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
@@ -383,6 +384,7 @@ void addRaceHud(Engine& e) {
     buildPauseMenu(b, canvas);
     buildOptionsPage(b, canvas);
     buildGameOver(b, canvas);
+    addModeHud(e, hudObject, canvas, halfWidth);
 
     e.createObject(SteeringController::kObjectName).addComponent<SteeringController>();
 }

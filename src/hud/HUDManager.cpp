@@ -9,6 +9,8 @@
 #include "audio/SoundManager.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
+#include "hud/PoliceChase.h"
+#include "hud/ResultsScreen.h"
 #include "menus/OptionsSliderManager.h"
 #include "persistence/SaveGameManager.h"
 #include "persistence/SecureSaveGameManager.h"
@@ -189,6 +191,10 @@ void HUDManager::start() {
 
     GameStateManager::crashedOnce = false;
     findObjects();
+    results_ = gameObject().getComponent<ResultsScreen>();
+    if (!results_) results_ = &gameObject().addComponent<ResultsScreen>();
+    police_ = gameObject().getComponent<PoliceChase>();
+    if (!police_) police_ = &gameObject().addComponent<PoliceChase>();
     DAILY_OVERTAKE_BONUS = kDailyOvertakeBonusBase * 2;
     if (GameStateManager::selectedLevel == Level::DESERT) yellowColorWow = Color{0.8f, 0.51f, 0.0f, 1.0f};
     setupSleepTimeout();
@@ -274,7 +280,8 @@ void HUDManager::showSelektorAndSiren() {
     GameStateManager::selektorEnabled = true;
     GameStateManager::hornEnabled = true;
     setShown(buttonSelektor_, true);
-    setShown(buttonSiren_, GameStateManager::gameMode == GameMode::DAILY || GameStateManager::isPoliceCar());
+    // Only a car with a siren has the button (the daily run's own car has none).
+    setShown(buttonSiren_, ambulanceController_ != nullptr && GameStateManager::racesPoliceCar());
 }
 
 Routine HUDManager::CountDown() {
@@ -300,6 +307,7 @@ Routine HUDManager::CountDown() {
     setShown(hudLeft_, true);
     setShown(hudRight_, true);
     setupHUDForGameMode();
+    if (GameStateManager::gameMode == GameMode::POLICE && police_) police_->waitAndActivatePolice();
 
     co_await untilGameTime(time().gameTime(), at + kGoShown);
     if (countDownText_) {
@@ -361,12 +369,16 @@ void HUDManager::fixedUpdate(float dt) {
             curTime -= dt;
             if (curTime < 0) endRun(RunEnd::Clock);
         }
+        if (GameStateManager::gameMode == GameMode::POLICE && police_ && !runEnded_ &&
+            police_->chaseStep(dt, speed, canUpdateGUITexts))
+            endRun(RunEnd::Escape);
         if (scoringMode()) {
             scoringStep(dt);
             scored = true;
         }
     }
     if (canUpdateGUITexts) refreshLabels();
+    if (police_) police_->arrowsStep();
     lastRealTime = now;
 
     if (trace) {
@@ -597,11 +609,22 @@ void HUDManager::decideSpriteComboBackgroundWidth() {
 
 int HUDManager::selectEmptyWowText() { return curWowTextNo++ % 4; }
 
+void HUDManager::showScoreBonus(float posX, const std::string& text) {
+    showBonus(wowTexts_[static_cast<std::size_t>(selectEmptyWowText())], posX, kWowY, text, yellowColorWow);
+}
+
+void HUDManager::changeScoreModifier(bool up) {
+    if (up)
+        increaseScoreModifier();
+    else
+        decreaseScoreModifier();
+}
+
 // Close overtakes -----------------------------------------------------------------------------------------------
 
 void HUDManager::playWow(float posX, float carSpeed) {
-    // The score is final once the run has ended.
-    if (GameStateManager::gameState != GameState::RUNNING) return;
+    // The score is final once the run has ended; the police chase gives nothing for overtakes.
+    if (GameStateManager::gameState != GameState::RUNNING || GameStateManager::gameMode == GameMode::POLICE) return;
     ++curCloseOvertakes;
     float bonus = 100.0f;
     if (curTopSpeedTimer > 0) {
@@ -731,14 +754,39 @@ void HUDManager::playGameOverScreen() {
     finalizedScore = roundHalfToEven(curScore);
     if (finalScore_ && GameStateManager::gameMode != GameMode::DAILY) finalScore_->setText(std::to_string(finalizedScore));
     if (soundManager_) soundManager_->fadeOutAllSounds(kGameOverSlide);
-    if (gameOverPanel_) startRoutine(slideToY(gameOverPanel_, kGameOverRestY, kGameOverSlide, [this] { setNewScore(); }));
+    if (gameOverPanel_)
+        startRoutine(slideToY(gameOverPanel_, kGameOverRestY, kGameOverSlide, [this] { setNewScore(); }));
+    else
+        setNewScore();
     setShown(hudPanel_, false);
 }
 
 void HUDManager::setNewScore() {
-    // The results screen takes over from here; until it has run, the game-over panel's buttons
-    // are the way on and the back key leaves for the main menu.
-    lastButtonSetPlayed = true;
+    if (!results_) {
+        lastButtonSetPlayed = true;
+        return;
+    }
+    RunFigures f;
+    f.mode = GameStateManager::gameMode;
+    f.direction = GameStateManager::difficultyMode;
+    f.miles = curMiles;
+    f.closeOvertakes = curCloseOvertakes;
+    f.topSpeedSeconds = totalTimeAtTopSpeed;
+    f.dailyCash = dailyCash;
+    f.dailyOvertakeBonus = DAILY_OVERTAKE_BONUS;
+    f.finalScore = finalizedScore;
+    f.crashedOnce = GameStateManager::crashedOnce;
+    if (police_) {
+        f.suspectsStopped = police_->curNumNeutralizedSuspects;
+        f.suspectCash = police_->totalMoneyFromSuspects;
+        f.nextSuspectCash = police_->rates.MONEY_PER_NEUTRALIZED_SUSPECTS;
+        f.closeChaseSeconds = police_->totalCloseChaseTime;
+    }
+    // From the end of the results the back key leaves for the main menu.
+    results_->onFinished = [this] { lastButtonSetPlayed = true; };
+    // The exits come back below the lines when the results have counted.
+    for (const char* name : {kGameOverRestart, kGameOverMainMenu, kGameOverGarage}) setShown(engine().find(name), false);
+    results_->play(f, MoneyRates::forLevel(GameStateManager::selectedLevel));
 }
 
 // Pause and resume ------------------------------------------------------------------------------------------
@@ -883,8 +931,9 @@ void HUDManager::onApplicationPause(bool isPaused) {
 }
 
 void HUDManager::update(float) {
-    // The keyboard's headlight key works like the on-screen headlight button.
-    const bool lights = input().keyHeld(Key::Headlights);
+    // The keyboard's headlight key works like the on-screen headlight button; not over the pause
+    // pages and the game-over panel, where a controller's A presses the focused button instead.
+    const bool lights = input().keyHeld(Key::Headlights) && curMenu < 0 && !gameOverShown_;
     if (lights != headlightKeyHeld_) {
         headlightKeyHeld_ = lights;
         selektorPressed(lights);

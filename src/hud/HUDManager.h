@@ -13,6 +13,8 @@ namespace rl {
 class AmbulanceController;
 class CarMover;
 class GameObject;
+class PoliceChase;
+class ResultsScreen;
 class OptionsSliderManager;
 class SoundManager;
 class UiLabel;
@@ -199,6 +201,10 @@ public:
     void decideSpriteComboBackgroundWidth();
     /// Round-robin slot 0..3 of the next bonus text.
     int selectEmptyWowText();
+    /// Shows `text` rising from HUD x `posX` in the next bonus slot (the police chase's hits).
+    void showScoreBonus(float posX, const std::string& text);
+    /// One bonus state more (true) or less beside the score (the police chase's close chase).
+    void changeScoreModifier(bool up);
 
     // Race flow -----------------------------------------------------------------------------------
     void pausePressed();
@@ -251,6 +257,10 @@ public:
 
     // Inspection ------------------------------------------------------------------------------------
     const RunRecord& record() const { return record_; }
+    /// The results screen and the police chase on the HUD's object (made at set-up when the
+    /// scene has none).
+    ResultsScreen* results() const { return results_; }
+    PoliceChase* police() const { return police_; }
     bool gameOverShown() const { return gameOverShown_; }
     /// Whether a slide of the pause pages or the resume countdown is running.
     bool menuBusy() const { return menuSlide_ != 0 || resumeCountdown_ != 0; }
@@ -316,6 +326,8 @@ private:
     static WaitSeconds untilGameTime(double now, double t) { return WaitSeconds{t > now ? t - now : 0.0}; }
 
     CarMover* carMover_ = nullptr;
+    ResultsScreen* results_ = nullptr;
+    PoliceChase* police_ = nullptr;
     AmbulanceController* ambulanceController_ = nullptr;
     SoundManager* soundManager_ = nullptr;
     OptionsSliderManager* optionsSliderManager_ = nullptr;

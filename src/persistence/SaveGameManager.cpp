@@ -133,6 +133,9 @@ void SaveGameManager::increaseTotalMoney(int moneyToAdd) {
 
 void SaveGameManager::saveBestSprintScoreNormal(float score) { savePlain(BEST_SPRINT_SCORE_NORMAL, score); }
 float SaveGameManager::getBestSprintScoreNormal() { return unit().GetFloat(BEST_SPRINT_SCORE_NORMAL); }
+void SaveGameManager::saveBestExtremeScoreNormal(float score) { savePlain(BEST_EXTREME_SCORE_NORMAL, score); }
+void SaveGameManager::saveBestTimeAttackScoreNormal(float score) { savePlain(BEST_TIMEATTACK_SCORE_NORMAL, score); }
+void SaveGameManager::saveBestPoliceChaseScore(float score) { savePlain(BEST_POLICE_CHASE_SCORE, score); }
 float SaveGameManager::getBestExtremeScoreNormal() { return unit().GetFloat(BEST_EXTREME_SCORE_NORMAL); }
 float SaveGameManager::getBestTimeAttackScoreNormal() { return unit().GetFloat(BEST_TIMEATTACK_SCORE_NORMAL); }
 float SaveGameManager::getBestPoliceChaseScore() { return unit().GetFloat(BEST_POLICE_CHASE_SCORE); }

@@ -120,8 +120,11 @@ public:
 
     static void saveBestSprintScoreNormal(float score);
     static float getBestSprintScoreNormal();
+    static void saveBestExtremeScoreNormal(float score);
     static float getBestExtremeScoreNormal();
+    static void saveBestTimeAttackScoreNormal(float score);
     static float getBestTimeAttackScoreNormal();
+    static void saveBestPoliceChaseScore(float score);
     static float getBestPoliceChaseScore();
 
     /// "TILT", "TOUCH" or "WHEEL"; empty means tilt.

@@ -23,6 +23,8 @@ constexpr float kSideWindowFront = 34.0f;
 constexpr float kMinLaneChangeGap = 0.8f;  // seconds between lane decisions
 constexpr float kFlashEvery = 2.5f;
 constexpr float kLaneChangeSeconds = 1.2f;
+constexpr float kChaseAimAhead = 260.0f;  // nearer than this, the chase aims at the suspect itself
+constexpr float kChaseLaneBonus = 3.0f;
 }  // namespace
 
 void Autopilot::start() {
@@ -131,6 +133,26 @@ void Autopilot::update(float dt) {
     const bool attentive = lapseLeft_ <= 0;
     trapped_ = false;
 
+    // The chase: the suspect's lane is worth more than a free one, and a near suspect is the aim.
+    const CarMover* suspect = chaseSuspect && GameStateManager::policeState == PoliceState::ACTIVE
+                                  ? GameStateManager::activeAIMover
+                                  : nullptr;
+    int suspectLane = -1;
+    float suspectAhead = 0;
+    if (suspect) {
+        suspectAhead = suspect->getPosZ() - z;
+        float nearest = 1e9f;
+        for (int l = 0; l < static_cast<int>(lanes.size()); ++l) {
+            const float d = std::fabs(lanes[static_cast<std::size_t>(l)] - suspect->getPosX());
+            if (d < nearest) {
+                nearest = d;
+                suspectLane = l;
+            }
+        }
+    }
+    // Passed it: out of its lane and slower than it, so that it comes by again.
+    const bool suspectBehind = suspect && suspectAhead < -20.0f;
+
     const LaneView& here = look(targetLane_);
     if (attentive && sinceLaneChange_ > kMinLaneChangeGap) {
         // Score every lane by the time left to the car ahead in it; oncoming traffic and lanes far
@@ -140,6 +162,7 @@ void Autopilot::update(float dt) {
             float sc = std::min(view.timeToContact, 8.0f) - 0.35f * static_cast<float>(std::abs(l - targetLane_));
             if (view.oncoming) sc -= 3.0f;  // oncoming cars come fast: only a clear lane is worth it
             if (oncomingLane(l)) sc -= 100.0f;  // our side of the road only
+            if (l == suspectLane) sc += suspectBehind ? -kChaseLaneBonus : kChaseLaneBonus;
             return sc;
         };
         int best = targetLane_;
@@ -204,6 +227,8 @@ void Autopilot::update(float dt) {
         const float dist = std::fabs(side.passX - targetX);
         if (dist > wantDistance) targetX += (side.passX > targetX ? 1.0f : -1.0f) * (dist - wantDistance);
     }
+    if (suspect && !suspectBehind && suspectLane == targetLane_ && suspectAhead < kChaseAimAhead)
+        targetX = suspect->getPosX();
     const float error = targetX - x;
     const float wantVx = clampf(error * 2.5f, -70.0f, 70.0f);
     const float vx = car_->getStrafeSpeed();
@@ -217,7 +242,14 @@ void Autopilot::update(float dt) {
     const bool brake = attentive && v > 40.0f &&
                        (trapped_ || (now.timeToContact < kBrakeSeconds && now.aheadSpeed > 0) ||
                         (aim.timeToContact < kBrakeSeconds && aim.aheadSpeed > 0));
-    press(!brake, brake);
+    // The chase holds back rather than pass the suspect in another lane, or lets it come by.
+    bool holdBack = false;
+    if (suspect && attentive) {
+        const float sv = suspect->getSpeed();
+        holdBack = suspectBehind ? v > sv - 10.0f
+                                 : suspectLane != targetLane_ && suspectAhead < 120.0f && v > sv + 15.0f;
+    }
+    press(!brake && !holdBack, brake || holdBack);
 }
 
 }  // namespace rl

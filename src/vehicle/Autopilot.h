@@ -27,6 +27,10 @@ public:
     /// Room the car leaves between its side and the side of a car it overtakes (world units).
     float closePassGap = 4.5f;
 
+    /// In the police chase: follow the active suspect and ram it (its lane is preferred, and
+    /// near it the car aims at it instead of the lane centre).
+    bool chaseSuspect = false;
+
     /// Headlight flashes made (statistics).
     int flashes() const { return flashes_; }
 

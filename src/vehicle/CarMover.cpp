@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "hud/HUDManager.h"
 #include "hud/HudNames.h"
+#include "hud/PoliceChase.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
@@ -81,6 +82,7 @@ CarState CarMover::myState() const { return isAI ? GameStateManager::aiCarState 
 
 void CarMover::awake() {
     body_ = &gameObject();
+    modelBaseSpeed_ = baseSpeed;
     const float p = powerConstant;
     for (int g = 1; g <= kTopGear; ++g) speedAtGear[static_cast<std::size_t>(g)] = gearStartSpeed(g, p);
 
@@ -183,6 +185,11 @@ void CarMover::myStart() {
         const float k = static_cast<float>(GameStateManager::curAINo);
         aiHealth = 100;
         aiSpinAngle = 0;
+        isWowing = false;
+        aiShouldReactToHit = false;
+        aiRandomState = 0;
+        // A reused suspect car was stopped with base speed 0: it drives again.
+        baseSpeed = modelBaseSpeed_;
         Vec3 lp = body_->localPosition();
         lp.z = 0;
         body_->setLocalPosition(lp);
@@ -486,14 +493,39 @@ void CarMover::tinyHitRight() { curSpeed -= kSideHitLossPerSecond * time().delta
 
 // Police chase ---------------------------------------------------------------------------------------
 
+float CarMover::damageFactor(int k) {
+    return std::max(kMinDamageFactor, 1.4f - static_cast<float>(k) / 10.0f);
+}
+
 void CarMover::reduceHealth(float amount) {
     if (isWowing || GameStateManager::policeState == PoliceState::DEAD) return;
-    const float dealt = (1.4f - static_cast<float>(GameStateManager::curAINo) / 10.0f) * amount;
+    const float dealt = damageFactor(GameStateManager::curAINo) * amount;
     aiHealth -= dealt;
+    PoliceChase* chase = hud_ ? hud_->police() : nullptr;
+    if (chase) chase->reduceHealth(getPosX(), dealt, aiHealth);
     startRoutine(wowStarted());
     if (aiHealth < 1.0f) {
         baseSpeed = 0;  // coasts to a stop
         GameStateManager::policeState = PoliceState::DEAD;
+        if (chase) chase->increaseNeutralizedSuspects();
+        // Started once, by the stopping hit: later hits on a stopped suspect are ignored above.
+        startRoutine(summonNewAI());
+    }
+}
+
+Routine CarMover::summonNewAI() {
+    PoliceChase* chase = hud_ ? hud_->police() : nullptr;
+    if (GameStateManager::policeState == PoliceState::DEAD && chase) chase->deactivateSuspectHealthPanel();
+    co_await WaitSeconds{kNextSuspectDelay};
+    // The run may have ended meanwhile; the next suspect is for a chase that goes on.
+    if (GameStateManager::gameState != GameState::RUNNING) co_return;
+    GameObject* player = engine().findWithTag(kPlayerBodyTag);
+    const float z = player ? player->position().z : getPosZ();
+    GameStateManager::summonAI(engine(), z + kNextSuspectAhead, PoliceState::ACTIVE);
+    if (chase) {
+        chase->switchAISprite();
+        chase->resetHealthSlider();
+        chase->activateSuspectHealthPanel();
     }
 }
 

@@ -213,7 +213,15 @@ public:
 
     // Police chase --------------------------------------------------------------------------------
     /// Suspect: a hit by the player's car; ignored within 0.25 s of the last hit and once stopped.
+    /// The hit is scaled by damageFactor(); the hit that stops the suspect brings the next one.
     virtual void reduceHealth(float amount);
+    /// Scale of the hits on suspect k: 1.4 - k / 10, never below kMinDamageFactor, so that every
+    /// suspect can be stopped.
+    static float damageFactor(int k);
+    static constexpr float kMinDamageFactor = 0.1f;
+    /// Seconds from a stop to the next suspect, and how far ahead of the player it appears.
+    static constexpr float kNextSuspectDelay = 3.0f;
+    static constexpr float kNextSuspectAhead = 1100.0f;
     /// Suspect: a ram from behind dips its nose for 0.2 s, then the player's for 0.1 s.
     virtual void hitToAIFromBack();
     virtual void hitToAIFromLeft();
@@ -258,6 +266,7 @@ private:
     Routine tinyHitFrontRoutine();
     Routine selektorRoutine(bool isOn);
     Routine wowStarted();
+    Routine summonNewAI();
     Routine hitFromBackRoutine();
     void readControls(float dt);
     void readTouchZones();
@@ -290,6 +299,8 @@ private:
     SteeringController* steeringController_ = nullptr;
     RoutineId gearRoutine_ = 0;
     int wallHits_ = 0;
+    /// The model's base speed, given back to a suspect at each start-up.
+    float modelBaseSpeed_ = 25.0f;
     int measuredWidth_ = 0, measuredHeight_ = 0;
 };
 

@@ -35,9 +35,16 @@ Autopilot& AutopilotDriver::engage(Engine& engine) {
     return engine.createObject(Autopilot::kObjectName).addComponent<Autopilot>();
 }
 
+void ChaseDriver::beforeFrame(Engine& engine) {
+    if (engaged_) return;
+    AutopilotDriver::engage(engine).chaseSuspect = true;
+    engaged_ = true;
+}
+
 std::unique_ptr<ScriptedDriver> makeScriptedDriver(std::string_view name) {
     if (name == "hold") return std::make_unique<HoldGasDriver>();
     if (name == "autopilot") return std::make_unique<AutopilotDriver>();
+    if (name == "chase") return std::make_unique<ChaseDriver>();
     if (name == "off") return std::make_unique<IdleDriver>();
     return nullptr;
 }

@@ -45,13 +45,22 @@ private:
     bool engaged_ = false;
 };
 
+/// The autopilot chasing the police chase's suspect: it follows the suspect and rams it.
+class ChaseDriver final : public ScriptedDriver {
+public:
+    void beforeFrame(Engine& engine) override;
+
+private:
+    bool engaged_ = false;
+};
+
 /// Nobody drives: the car keeps its start speed.
 class IdleDriver final : public ScriptedDriver {
 public:
     void beforeFrame(Engine&) override {}
 };
 
-/// The driver a run names: "hold", "autopilot" or "off"; nullptr for any other name.
+/// The driver a run names: "hold", "autopilot", "chase" or "off"; nullptr for any other name.
 std::unique_ptr<ScriptedDriver> makeScriptedDriver(std::string_view name);
 
 }  // namespace rl

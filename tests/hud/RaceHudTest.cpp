@@ -5,14 +5,17 @@
 #include <cmath>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "content/Content.h"
 #include "content/RaceScenes.h"
 #include "hud/HUDManager.h"
 #include "hud/HudNames.h"
+#include "hud/ResultsScreen.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/UiLabel.h"
 #include "state/GameStateManager.h"
 #include "state/Globals.h"
@@ -205,9 +208,45 @@ TEST_F(RaceHud, ThePauseMenuSlidesInAndTheGameOverPanelComesDownToItsPlace) {
     step(2.0);
     ASSERT_TRUE(hud_->gameOverShown());
     EXPECT_FLOAT_EQ(hud_->gameOverPanel()->localPosition().y, HUDManager::kGameOverRestY);
+    // The back key leaves for the main menu once the results have counted.
+    EXPECT_FALSE(hud_->lastButtonSetPlayed);
+    step(3.0);
+    EXPECT_TRUE(hud_->results()->record().finished);
     EXPECT_TRUE(hud_->lastButtonSetPlayed);
     EXPECT_EQ(engine_->findComponent<UiLabel>(hudnames::kFinalScore)->text(),
               std::to_string(hud_->finalizedScore));
+}
+
+TEST_F(RaceHud, AControllersStartPausesAndResumesAndItsAHonksOnlyWhileDriving) {
+    build();
+    Globals::trafficWarmedUp = true;
+    step(2.5);
+    auto press = [this](Key k, bool held) {
+        engine_->input().setKey(k, held);
+        step(0.1);
+    };
+    SoundManager* sound = engine_->findComponent<SoundManager>(SoundManager::kObjectName);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->audioCarHorn, nullptr);
+    press(Key::Headlights, true);
+    EXPECT_TRUE(sound->audioCarHorn->isPlaying());
+    press(Key::Headlights, false);
+
+    press(Key::Pause, true);
+    press(Key::Pause, false);
+    step(0.5);
+    ASSERT_TRUE(hud_->paused);
+    EXPECT_EQ(hud_->curMenu, 0);
+    // Over the pause menu, A (which is also the headlight key) presses the focused button only.
+    press(Key::Headlights, true);
+    EXPECT_FALSE(sound->audioCarHorn->isPlaying());
+    press(Key::Headlights, false);
+
+    press(Key::Pause, true);
+    press(Key::Pause, false);
+    step(4.0);  // the 3-2-1 countdown
+    EXPECT_FALSE(hud_->paused);
+    EXPECT_EQ(hud_->curMenu, -1);
 }
 
 TEST_F(RaceHud, EveryFinishedRunAddsOneToTimesPlayedAndRestartRunsTheRaceAgain) {

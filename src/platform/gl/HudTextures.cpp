@@ -75,13 +75,15 @@ bool makeHudTexture(std::string_view name, TextureImage& t) {
             lum = 0.6f + 0.4f * v;
             if (r > kS * 0.5f - 5.0f) lum = 1.0f;
         });
-    } else if (name == "hud_arrow_up" || name == "hud_arrow_left" || name == "hud_arrow_right") {
+    } else if (name == "hud_arrow_up" || name == "hud_arrow_left" || name == "hud_arrow_right" ||
+               name == "hud_arrow_down") {
         constexpr int kS = 64;
-        const int dir = name == "hud_arrow_up" ? 0 : name == "hud_arrow_left" ? 1 : 2;
+        const int dir = name == "hud_arrow_up" ? 0 : name == "hud_arrow_left" ? 1 : name == "hud_arrow_right" ? 2 : 3;
         paint(t, kS, kS, [dir](float u, float v, float& lum, float& a) {
             float px = u * kS, py = v * kS;
             if (dir == 1) std::swap(px, py), py = kS - py;        // rotate: point left
             if (dir == 2) std::swap(px, py), px = kS - px;        // point right
+            if (dir == 3) py = kS - py;                            // point down
             const float head[6] = {6, 30, 58, 30, 32, 60};
             const float stem = coverage(std::max(std::abs(px - 32.0f) - 11.0f, std::max(4.0f - py, py - 32.0f)));
             a = std::max(triangle(px, py, head), stem);

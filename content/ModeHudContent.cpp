@@ -1,0 +1,233 @@
+#include "content/ModeHudContent.h"
+
+#include <string>
+
+#include "hud/HUDManager.h"
+#include "hud/HudLabels.h"
+#include "hud/HudNames.h"
+#include "hud/LabelShadow.h"
+#include "hud/ModeHudNames.h"
+#include "hud/PoliceChase.h"
+#include "hud/ResultsScreen.h"
+#include "platform/Engine.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiSprite.h"
+
+namespace rl::content {
+
+using namespace modenames;
+
+namespace {
+
+constexpr int kHudDepth = 60;
+constexpr int kNoticeDepth = 90;
+constexpr int kMenuDepth = 220;
+constexpr int kDialogDepth = 260;
+
+const Color kPanelTint{0.08f, 0.1f, 0.16f, 0.78f};
+const Color kAccent{1.0f, 0.73f, 0.0f, 1.0f};
+const Color kCaption{0.78f, 0.84f, 0.95f, 1.0f};
+const Color kWhite{1, 1, 1, 1};
+const Color kGreen{0.33f, 0.72f, 0.17f, 1.0f};
+const Color kButtonTint{0.16f, 0.42f, 0.85f, 0.95f};
+const Color kGreenTint{0.2f, 0.62f, 0.25f, 0.95f};
+const Color kPoliceBlue{0.3f, 0.55f, 1.0f, 1.0f};
+
+/// The colours of the five suspect models' pictures.
+const Color kSuspectColors[5] = {{0.85f, 0.2f, 0.2f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.2f, 0.2f, 0.22f, 1},
+                                 {0.95f, 0.75f, 0.1f, 1}, {0.2f, 0.65f, 0.3f, 1}};
+
+GameObject& node(Engine& e, const std::string& name, GameObject& parent, Vec2 at) {
+    GameObject& o = e.createObject(name, &parent);
+    o.setLocalPosition({at.x, at.y, 0.0f});
+    return o;
+}
+
+GameObject& panel(Engine& e, const std::string& name, GameObject& parent, Vec2 at) {
+    GameObject& o = node(e, name, parent, at);
+    UiPanel& p = o.addComponent<UiPanel>();
+    p.clip = false;
+    p.size = {10, 10};
+    return o;
+}
+
+UiSprite& sprite(Engine& e, const std::string& name, GameObject& parent, Vec2 at, Vec2 size, const char* picture,
+                 Color tint, int depth) {
+    GameObject& o = node(e, name, parent, at);
+    UiSprite& s = o.addComponent<UiSprite>();
+    s.sprite = picture;
+    s.size = size;
+    s.color = tint;
+    s.depth = depth;
+    return s;
+}
+
+UiLabel& label(Engine& e, const std::string& name, GameObject& parent, Vec2 at, Vec2 size, float fontSize, Color color,
+               int depth, const std::string& text, UiAlign align = UiAlign::Center) {
+    GameObject& o = node(e, name, parent, at);
+    UiLabel& l = o.addComponent<UiLabel>();
+    l.size = size;
+    l.fontSize = fontSize;
+    l.color = color;
+    l.depth = depth;
+    l.align = align;
+    // Long translations are drawn smaller rather than past their place.
+    l.overflow = UiOverflow::Shrink;
+    l.setText(text);
+    const float offset = std::max(2.0f, fontSize * 0.06f);
+    GameObject& sh = node(e, name + "_Shadow", o, {offset, -offset});
+    UiLabel& sl = sh.addComponent<UiLabel>();
+    sl.size = size;
+    sl.fontSize = fontSize;
+    sl.align = align;
+    sl.overflow = UiOverflow::Shrink;
+    sl.color = Color{0.0f, 0.0f, 0.0f, 0.75f};
+    sl.depth = depth - 1;
+    sh.addComponent<LabelShadow>();
+    return l;
+}
+
+UiButton& button(Engine& e, GameObject& hud, const std::string& name, GameObject& parent, Vec2 at, Vec2 size,
+                 Color tint, const char* op, const std::string& text, int depth) {
+    GameObject& o = node(e, name, parent, at);
+    UiButton& b = o.addComponent<UiButton>();
+    b.sprite = "hud_panel";
+    b.size = size;
+    b.color = tint;
+    b.depth = depth;
+    b.target = &hud;
+    b.onClick = op;
+    if (!text.empty()) label(e, name + "_Label", o, {0, 0}, size, size.y * 0.42f, kWhite, depth + 2, text);
+    return b;
+}
+
+/// One results line: its caption, its figure and its cash, waiting off to the left until it
+/// slides in by ResultsScreen::kLineSlideDistance.
+void resultLine(Engine& e, GameObject& parent, const char* name, const char* caption, float y, bool withFigure) {
+    GameObject& line = panel(e, name, parent, {-ResultsScreen::kLineSlideDistance, y});
+    label(e, std::string(name) + "_Caption", line, {-150, 0}, {300, 34}, 26, kCaption, kMenuDepth + 3, hudLabel(caption),
+          UiAlign::Left);
+    if (withFigure)
+        label(e, std::string(name) + kLineFigureSuffix, line, {70, 0}, {120, 34}, 28, kWhite, kMenuDepth + 3, "0",
+              UiAlign::Right);
+    sprite(e, std::string(name) + "_Coin", line, {160, 0}, {28, 28}, "hud_coin", Color{1.0f, 0.82f, 0.2f, 1},
+           kMenuDepth + 3);
+    label(e, std::string(name) + kLineCashSuffix, line, {240, 0}, {130, 34}, 28, kAccent, kMenuDepth + 3, "0",
+          UiAlign::Right);
+    line.setActive(false);
+}
+
+void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidth) {
+    GameObject* over = e.find(hudnames::kGameOverPanel);
+    GameObject& host = over ? *over : canvas;
+    GameObject& results = panel(e, kResultsPanel, host, {0, 0});
+    // The lines share four rows: the police chase and the other modes show different ones.
+    const float rows[] = {-20, -58, -96, -134, -178};
+    resultLine(e, results, kLineMilesDriven, "label_miles_driven", rows[0], true);
+    resultLine(e, results, kLineCloseOvertakes, "label_close_overtakes", rows[1], true);
+    resultLine(e, results, kLineTopSpeed, "label_time_at_top_speed", rows[2], true);
+    resultLine(e, results, kLineSuspects, "label_neutralized_suspects", rows[1], true);
+    resultLine(e, results, kLineCloseChase, "label_close_chase_time", rows[2], true);
+    resultLine(e, results, kLineNoCrashBonus, "label_no_crash_bonus", rows[3], false);
+    resultLine(e, results, kLineDailyBonus, "label_daily_bonus", rows[0], true);
+    resultLine(e, results, kLineTotal, "label_total", rows[4], false);
+    label(e, kNewBest, results, {0, 150}, {400, 36}, 30, kGreen, kMenuDepth + 4, hudLabel("label_new_best"));
+
+    // The balance in the top-right corner once paid.
+    GameObject& money = panel(e, kTopRightMoneyPanel, canvas, {halfWidth - 150.0f, 320});
+    sprite(e, "TopRightMoney_Plate", money, {0, 0}, {260, 70}, "hud_panel", kPanelTint, kMenuDepth);
+    sprite(e, "TopRightMoney_Coin", money, {-90, 0}, {44, 44}, "hud_coin", Color{1.0f, 0.82f, 0.2f, 1}, kMenuDepth + 2);
+    label(e, kTopRightMoney, money, {30, 0}, {180, 50}, 40, kAccent, kMenuDepth + 3, "0", UiAlign::Right);
+
+    // The video offer waits off the left edge and slides in beside the panel.
+    GameObject& video = panel(e, kVideoPanel, canvas, {-halfWidth + 170.0f - ResultsScreen::kVideoPanelSlide, -40});
+    sprite(e, "Vungle_Plate", video, {0, 0}, {280, 200}, "hud_panel", kPanelTint, kMenuDepth);
+    label(e, "Vungle_Offer", video, {0, 60}, {260, 40}, 30, kAccent, kMenuDepth + 3, "+" + std::to_string(ResultsScreen::kVideoReward));
+    UiButton& watch = button(e, hud, kVideoButton, video, {0, -30}, {220, 70}, kGreenTint, kWatchVideoPressed, {},
+                             kMenuDepth + 4);
+    label(e, kVideoCaption, watch.gameObject(), {0, 0}, {220, 60}, 28, kWhite, kMenuDepth + 6, hudLabel(kLabelWatch));
+    sprite(e, kCheckFor500, video, {110, 70}, {40, 40}, "hud_round", kGreen, kMenuDepth + 5);
+
+    GameObject& dialog = panel(e, kRewardDialog, canvas, {0, 0});
+    sprite(e, "Vungle_Reward_Plate", dialog, {0, 0}, {560, 260}, "hud_panel", kPanelTint, kDialogDepth);
+    label(e, kRewardText, dialog, {0, 40}, {520, 90}, 34, kWhite, kDialogDepth + 3, "");
+    button(e, hud, kRewardOk, dialog, {0, -70}, {200, 70}, kGreenTint, kVungleRewardBackPressed, hudLabel("label_ok"),
+           kDialogDepth + 4);
+
+    // Leaderboard and achievements for a signed-in player, and the replay button.
+    GameObject& service = panel(e, kGamesServicePanel, canvas, {halfWidth - 150.0f, -40});
+    button(e, hud, kLeaderboardButton, service, {0, 50}, {240, 64}, kButtonTint, kLeaderboardsPressed,
+           hudLabel("label_leaderboard"), kMenuDepth + 4);
+    button(e, hud, kAchievementsButton, service, {0, -30}, {240, 64}, kButtonTint, kAchievementsPressed,
+           hudLabel("label_achievements"), kMenuDepth + 4);
+    button(e, hud, kReplayButton, canvas, {halfWidth - 150.0f, -140}, {240, 64}, kButtonTint, kWatchReplayPressed, {},
+           kMenuDepth + 4);
+}
+
+void buildPolicePanels(Engine& e, GameObject& hud, float halfWidth) {
+    GameObject* left = e.find(hudnames::kHudLeft);
+    GameObject* right = e.find(hudnames::kHudRight);
+    GameObject* hudPanel = e.find(hudnames::kHudPanel);
+    if (!left || !right || !hudPanel) return;
+
+    // The close-chase timer slides in from the left edge, where the oncoming-lane timer is.
+    GameObject& chaseAnchor = node(e, "Anchor_Close_Chase", *left, {120, 190});
+    GameObject& chase = panel(e, kCloseChasePanel, chaseAnchor, {-HUDManager::kPanelHideX, 0});
+    sprite(e, "Close_Chase_Bg", chase, {0, 0}, {180, 72}, "hud_panel", kPanelTint, kHudDepth);
+    sprite(e, "Close_Chase_Stripe", chase, {-84, 0}, {8, 56}, "", kPoliceBlue, kHudDepth + 1);
+    label(e, "Close_Chase_Caption", chase, {4, 18}, {160, 24}, 22, kCaption, kHudDepth + 3, hudLabel("label_close_chase"));
+    label(e, kCloseChaseValue, chase, {4, -10}, {160, 40}, 36, kPoliceBlue, kHudDepth + 3, "0.0");
+
+    // The suspect's health, below the speedometer; it slides in from the right edge.
+    GameObject& healthAnchor = node(e, "Anchor_Suspect_Health", *right, {-190, 180});
+    GameObject& health = panel(e, kSuspectHealthPanel, healthAnchor, {PoliceChase::kHealthPanelX, 0});
+    sprite(e, "Suspect_Health_Plate", health, {0, 0}, {340, 110}, "hud_panel", kPanelTint, kHudDepth);
+    for (int i = 0; i < 5; ++i)
+        sprite(e, kSuspectPictures[i], health, {-125, 8}, {64, 40}, "hud_panel", kSuspectColors[i], kHudDepth + 2);
+    label(e, "Suspect_Caption", health, {30, 34}, {240, 26}, 22, kCaption, kHudDepth + 3, hudLabel("label_suspect"));
+    GameObject& sliderObject = node(e, kSuspectHealthSlider, health, {30, 4});
+    UiSlider& slider = sliderObject.addComponent<UiSlider>();
+    slider.size = {230, 22};
+    slider.color = Color{0.25f, 0.27f, 0.33f, 1};
+    slider.fillColor = Color{0, 0.8f, 0.2f, 1};
+    slider.depth = kHudDepth + 2;
+    slider.interactable = false;
+    slider.setValue(1.0f);
+    sprite(e, kSuspectHealthFill, health, {-125, -30}, {64, 10}, "", Color{0, 0.8f, 0.2f, 1}, kHudDepth + 2);
+    label(e, kSuspectHealthPercent, health, {-20, -30}, {120, 28}, 24, kWhite, kHudDepth + 3, "100%", UiAlign::Left);
+    label(e, kPlus500Cash, health, {110, -30}, {110, 28}, 24, kAccent, kHudDepth + 3, "+400", UiAlign::Right);
+
+    // The notice of a stop, and the arrows to a suspect out of sight (hidden until needed).
+    label(e, kSuspectNeutralized, *hudPanel, {0, 110}, {700, 80}, 64, kPoliceBlue, kNoticeDepth,
+          hudLabel("label_suspect_neutralized"))
+        .gameObject()
+        .setActive(false);
+    UiSprite& up = sprite(e, kUpArrow, *hudPanel, {0, 215}, {56, 56}, "hud_arrow_up", kPoliceBlue, kNoticeDepth);
+    label(e, kUpArrowDistance, up.gameObject(), {0, -44}, {200, 30}, 26, kWhite, kNoticeDepth + 2, "");
+    up.gameObject().setActive(false);
+    UiSprite& down = sprite(e, kDownArrow, *hudPanel, {0, -250}, {56, 56}, "hud_arrow_down", kPoliceBlue, kNoticeDepth);
+    label(e, kDownArrowDistance, down.gameObject(), {0, 44}, {200, 30}, 26, kWhite, kNoticeDepth + 2, "");
+    down.gameObject().setActive(false);
+    (void)hud;
+    (void)halfWidth;
+}
+
+}  // namespace
+
+void addModeHud(Engine& e, GameObject& hud, GameObject& canvas, float halfWidth) {
+    hud.addComponent<ResultsScreen>();
+    hud.addComponent<PoliceChase>();
+    buildResults(e, hud, canvas, halfWidth);
+    buildPolicePanels(e, hud, halfWidth);
+    if (GameObject* siren = e.find(hudnames::kSirenButton))
+        if (UiButton* b = siren->getComponent<UiButton>()) {
+            b->target = &hud;
+            b->onClick = kSirenPressed;
+        }
+}
+
+}  // namespace rl::content

@@ -1,0 +1,67 @@
+#pragma once
+// Names of the results screen's and the police chase's HUD objects and the operations their
+// buttons call, shared by the HUD and the content builder that makes them.
+
+namespace rl::modenames {
+
+// Results screen ---------------------------------------------------------------------------------
+inline constexpr const char* kResultsPanel = "Panel_Results";
+inline constexpr const char* kLineMilesDriven = "Panel_MILES_DRIVEN";
+inline constexpr const char* kLineCloseOvertakes = "Panel_CLOSE_OVERTAKES";
+inline constexpr const char* kLineTopSpeed = "Panel_TIME_AT_TOP_SPEED";
+inline constexpr const char* kLineSuspects = "Panel_NEUTRALIZED_SUSPECTS";
+inline constexpr const char* kLineCloseChase = "Panel_CLOSE_CHASE";
+inline constexpr const char* kLineNoCrashBonus = "Panel_NO_CRASH_BONUS";
+inline constexpr const char* kLineDailyBonus = "Panel_DAILY_BONUS";
+inline constexpr const char* kLineTotal = "Panel_TOTAL_MONEY";
+/// Children of each line panel: its figure and its cash.
+inline constexpr const char* kLineFigureSuffix = "_Value";
+inline constexpr const char* kLineCashSuffix = "_Earned";
+inline constexpr const char* kTopRightMoneyPanel = "Panel_Top_Right_Money";
+inline constexpr const char* kTopRightMoney = "Label_Top_Right_Money";
+inline constexpr const char* kVideoPanel = "Panel_Vungle";
+inline constexpr const char* kVideoButton = "Vungle_Button_AfterGame";
+inline constexpr const char* kVideoCaption = "Label_Vungle_Button";
+inline constexpr const char* kRewardDialog = "Panel_Vungle_Reward";
+inline constexpr const char* kRewardText = "Label_Vungle_Success";
+inline constexpr const char* kRewardOk = "Button_Vungle_Reward_OK";
+inline constexpr const char* kCheckFor500 = "Sprite_check_for_500";
+inline constexpr const char* kNewBest = "Label_New_Best";
+inline constexpr const char* kGamesServicePanel = "Panel_Games_Service";
+inline constexpr const char* kLeaderboardButton = "Button_Leaderboard";
+inline constexpr const char* kAchievementsButton = "Button_Achievements";
+inline constexpr const char* kCrossPromotionButton = "Button_Cross_Promotion";
+inline constexpr const char* kReplayButton = "Button_Watch_Replay";
+
+inline constexpr const char* kWatchVideoPressed = "watchVideoPressed";
+inline constexpr const char* kVungleRewardBackPressed = "vungleRewardBackPressed";
+inline constexpr const char* kLeaderboardsPressed = "ggsLeaderboardsPressed";
+inline constexpr const char* kAchievementsPressed = "ggsAchievementsPressed";
+inline constexpr const char* kCrossPromotionPressed = "downloadZimoPressed";
+inline constexpr const char* kWatchReplayPressed = "watchReplayPressed";
+inline constexpr const char* kSirenPressed = "sirenPressed";
+
+// Label keys ---------------------------------------------------------------------------------------
+inline constexpr const char* kLabelWaiting = "label_waiting";
+inline constexpr const char* kLabelWatch = "label_watch";
+inline constexpr const char* kLabelReward = "label_reward";
+inline constexpr const char* kLabelNoReward = "label_vungle_no_reward";
+
+// Police chase ---------------------------------------------------------------------------------------
+inline constexpr const char* kSuspectHealthPanel = "Panel_Suspect_Health";
+inline constexpr const char* kSuspectHealthSlider = "Slider_Suspect_Health";
+inline constexpr const char* kSuspectHealthFill = "Slider_Suspect_Health_Foreground";
+inline constexpr const char* kSuspectHealthPercent = "Label_Suspect_Health_Percent";
+inline constexpr const char* kPlus500Cash = "Label_plus500cash";
+inline constexpr const char* kSuspectNeutralized = "Label_Suspect_Neutralized";
+inline constexpr const char* kDownArrowDistance = "Label_Down_Arrow_Distance";
+inline constexpr const char* kUpArrowDistance = "Label_Up_Arrow_Distance";
+inline constexpr const char* kDownArrow = "Sprite_Down_Arrow_Police";
+inline constexpr const char* kUpArrow = "Sprite_Up_Arrow_Police";
+inline constexpr const char* kCloseChasePanel = "Panel_Close_Chase_Timer";
+inline constexpr const char* kCloseChaseValue = "Value_Close_Chase_Timer";
+/// The pictures of the suspect cars beside the health bar, "Sprite_AI_Car_0" .. "_4".
+inline constexpr const char* kSuspectPictures[5] = {"Sprite_AI_Car_0", "Sprite_AI_Car_1", "Sprite_AI_Car_2",
+                                                    "Sprite_AI_Car_3", "Sprite_AI_Car_4"};
+
+}  // namespace rl::modenames
