@@ -499,18 +499,31 @@ void HUDManager::dirtyLensStep(float dt) {
 // Thunder ---------------------------------------------------------------------------------------------------
 
 void HUDManager::animateThunder() {
-    if (whiteThunder_) startRoutine(thunderRoutine());
+    if (!whiteThunder_) return;
+    // A flash over a flash starts again from the scene's own light.
+    if (thunder_) {
+        stopRoutine(thunder_);
+        engine().renderSettings().ambient = thunderAmbient_;
+    }
+    thunderAmbient_ = engine().renderSettings().ambient;
+    thunder_ = startRoutine(thunderRoutine());
 }
 
 Routine HUDManager::thunderRoutine() {
     UiWidget* flash = whiteThunder_->getComponent<UiWidget>();
     whiteThunder_->setActive(true);
     if (flash) flash->alpha = 0;
-    float ambient = 0.3f;
+    // The ambient light rises with the flash from the scene's own (kThunderAmbient in a scene lit
+    // like the original storm) and comes back to it.
+    const Color base = thunderAmbient_;
+    float ambient = kThunderAmbient;
     const float speed1 = random().range(6.0f, 9.0f), speed2 = random().range(6.0f, 9.0f);
     const float strength1 = random().range(0.3f, 0.55f), strength2 = random().range(0.3f, 0.5f);
     const bool twice = random().range(0, 1) == 0;
-    auto setAmbient = [this](float a) { engine().renderSettings().ambient = Color{a, a, a, 1}; };
+    auto setAmbient = [this, base](float a) {
+        const float up = a - kThunderAmbient;
+        engine().renderSettings().ambient = Color{base.r + up, base.g + up, base.b + up, base.a};
+    };
     const struct {
         float rate, strength, end;
     } flashes[2] = {{speed1, strength1, twice ? 0.05f : 0.01f}, {speed2, strength2, 0.01f}};
@@ -535,7 +548,8 @@ Routine HUDManager::thunderRoutine() {
         }
     }
     whiteThunder_->setActive(false);
-    setAmbient(0.3f);
+    setAmbient(kThunderAmbient);
+    thunder_ = 0;
 }
 
 // Indicators ----------------------------------------------------------------------------------------------------

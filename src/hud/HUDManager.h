@@ -140,6 +140,8 @@ public:
     static constexpr float kPageSlide = 0.3f;
     static constexpr float kFaderAlpha = 0.75f;
     static constexpr float kTimedPauseCutoff = 1.0f;
+    /// The ambient level a thunder flash starts from and returns to, over the scene's own light.
+    static constexpr float kThunderAmbient = 0.3f;
 
     // Score and statistics of the run ------------------------------------------------------------
     /// The run's score; 0 when a race scene starts.
@@ -387,6 +389,8 @@ private:
     RoutineId menuSlide_ = 0;
     RoutineId resumeCountdown_ = 0;
     RoutineId faderTween_ = 0;
+    RoutineId thunder_ = 0;
+    Color thunderAmbient_{};
     bool runEnded_ = false;
     bool gameOverShown_ = false;
     bool headlightKeyHeld_ = false;

@@ -1,6 +1,8 @@
 #include "world/YolManager2.h"
 
 #include "audio/SoundManager.h"
+#include "hud/HUDManager.h"
+#include "hud/HudNames.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -62,6 +64,7 @@ void YolManager2::awake() {
 
 void YolManager2::start() {
     soundManager_ = engine().findComponent<SoundManager>(SoundManager::kObjectName);
+    hud_ = engine().findComponent<HUDManager>(hud::kObjectName, Lookup::Optional);
     if (!cameraTransform_)
         if (Camera* cam = engine().mainCamera()) cameraTransform_ = &cam->gameObject();
 }
@@ -120,6 +123,8 @@ void YolManager2::initNightCars() {
 
 void YolManager2::waitAndPlayThunderSound() {
     ++thundersStarted_;
+    // The lightning is seen at once and heard a moment later.
+    if (hud_) hud_->animateThunder();
     startRoutine(thunderRoutine());
 }
 

@@ -8,6 +8,7 @@
 namespace rl {
 
 class GameObject;
+class HUDManager;
 class SoundManager;
 class YolSet;
 
@@ -104,6 +105,8 @@ private:
     bool valid_ = false;
     GameObject* cameraTransform_ = nullptr;
     SoundManager* soundManager_ = nullptr;
+    /// The race HUD, which flashes the screen white at each thunder (none in a scene without it).
+    HUDManager* hud_ = nullptr;
     std::vector<GameObject*> activeYolSet_;
     std::vector<GameObject*> nextActiveYolSet_;
     std::array<GameObject*, 2> fxParticles_{};

@@ -82,15 +82,22 @@ TEST_F(HudFixture, TheThunderFlashEndsHiddenWithTheAmbientLightBack) {
     step(kFrame);
     hud_ = &engine_->createObject(hud::kObjectName).addComponent<ScriptedCarHud>();
     step(kFrame);
+    const Color scene{0.36f, 0.38f, 0.42f, 1};
+    engine_->renderSettings().ambient = scene;
     hud_->animateThunder();
-    float brightest = 0;
+    float brightest = 0, brightestAmbient = 0;
     for (int f = 0; f < 300; ++f) {
         step(kFrame);
+        // A second flash in the middle of the first starts again from the scene's light.
+        if (f == 5) hud_->animateThunder();
         brightest = std::max(brightest, flash.getComponent<UiSprite>()->alpha);
+        brightestAmbient = std::max(brightestAmbient, engine_->renderSettings().ambient.r);
     }
     EXPECT_GT(brightest, 0.3f);
+    EXPECT_GT(brightestAmbient, scene.r + 0.3f);
+    EXPECT_LT(brightestAmbient, scene.r + 1.0f);
     EXPECT_FALSE(flash.activeSelf());
-    EXPECT_FLOAT_EQ(engine_->renderSettings().ambient.r, 0.3f);
+    EXPECT_EQ(engine_->renderSettings().ambient, scene);
 }
 
 }  // namespace
