@@ -18,6 +18,7 @@
 #include "world/WorldRecentre.h"
 #include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
+#include "services/MyAdNetworkManager.h"
 #include "services/PlatformServices.h"
 #include "platform/Engine.h"
 #include "platform/ScriptPlayer.h"
@@ -39,7 +40,8 @@ constexpr double kAfterEnd = 1.0;
 /// Whether the full HUD's results screen is still to come or still counting.
 bool resultsPending(Engine& e) {
     const auto* hud = e.findComponent<HUDManager>(hud::kObjectName, Lookup::Optional);
-    return hud && hud->results() && !hud->results()->record().finished;
+    // A video offered by the results and showing keeps the run going until it has ended.
+    return (hud && hud->results() && !hud->results()->record().finished) || MyAdNetworkManager::videoShowing();
 }
 
 

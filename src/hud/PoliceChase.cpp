@@ -191,7 +191,9 @@ void PoliceChase::reduceHealth(float posX, float amount, float curHealth) {
 
 void PoliceChase::playWowHealth(float posX, float amount, float curHealth) {
     const int k = GameStateManager::curAINo;
-    const int points = curHealth > 0 ? k * (static_cast<int>(amount) * 50) : k * kStopPoints;
+    // The hit that stops the suspect (its health below 1, as the suspect's car decides) scores
+    // the stop's points, also when a sliver of health is left.
+    const int points = curHealth >= 1.0f ? k * (static_cast<int>(amount) * 50) : k * kStopPoints;
     hitPoints.push_back(points);
     HUDManager::curScore += static_cast<float>(points);
     if (hud_) hud_->showScoreBonus(posX * kWowScale, "+" + std::to_string(points));

@@ -19,6 +19,7 @@
 #include "platform/ui/UiLabel.h"
 #include "services/GameplayRecording.h"
 #include "services/GeneralUtils.h"
+#include "services/MyAdNetworkManager.h"
 #include "services/MyGameCenterManagerGlobal.h"
 #include "state/GameStateManager.h"
 
@@ -28,17 +29,21 @@ using namespace modenames;
 
 namespace {
 
-/// The stand-in until an ads layer is connected: it never has a video.
-class NoRewardedVideo : public RewardedVideoSource {
+/// The ads layer's rewarded videos (none while the layer is not started).
+class AdsLayerVideo : public RewardedVideoSource {
 public:
-    bool isVideoAvailable() override { return false; }
+    bool isVideoAvailable() override {
+        return MyAdNetworkManager::initialised() && MyAdNetworkManager::isVideoAvailable();
+    }
     void displayVideo(std::function<void(bool)> ended) override {
-        if (ended) ended(false);
+        MyAdNetworkManager::displayVideo([ended = std::move(ended)](VideoOutcome outcome) {
+            if (ended) ended(outcome == VideoOutcome::Rewarded);
+        });
     }
 };
 
-NoRewardedVideo gNoVideo;
-RewardedVideoSource* gVideoSource = &gNoVideo;
+AdsLayerVideo gAdsVideo;
+RewardedVideoSource* gVideoSource = &gAdsVideo;
 
 void setX(GameObject& o, float x) {
     Vec3 p = o.localPosition();
@@ -78,7 +83,7 @@ void saveBestScore(std::string_view key, float score) {
 }  // namespace
 
 RewardedVideoSource& rewardedVideoSource() { return *gVideoSource; }
-void setRewardedVideoSource(RewardedVideoSource* source) { gVideoSource = source ? source : &gNoVideo; }
+void setRewardedVideoSource(RewardedVideoSource* source) { gVideoSource = source ? source : &gAdsVideo; }
 
 MoneyRates MoneyRates::forLevel(Level level) {
     MoneyRates r;
@@ -171,8 +176,7 @@ void ResultsScreen::start() {
 
 void ResultsScreen::onDestroy() {
     // A video still showing when the scene goes must not call into a dead screen.
-    ++videoEnded_;
-    videoShown_ = videoEnded_;
+    alive_.reset();
 }
 
 std::vector<ResultsScreen::Line> ResultsScreen::linesFor(const RunFigures& f, const MoneyRates& r) const {
@@ -336,9 +340,11 @@ void ResultsScreen::playLastButtonSet() {
         float x;
     };
     // The exits of the game-over panel move below the lines.
-    const Target targets[] = {{hudnames::kGameOverMainMenu, MAIN_MENU_BUTTON_GAMEOVER_POS * 2},
+    // Three exits here (the garage besides the main menu and the restart): the outer two sit
+    // further out than the two-button places, clear of the wide restart button.
+    const Target targets[] = {{hudnames::kGameOverMainMenu, MAIN_MENU_BUTTON_GAMEOVER_POS * kOuterExitFactor},
                               {hudnames::kGameOverRestart, 0},
-                              {hudnames::kGameOverGarage, PLAY_AGAIN_BUTTON_GAMEOVER_POS * 2}};
+                              {hudnames::kGameOverGarage, PLAY_AGAIN_BUTTON_GAMEOVER_POS * kOuterExitFactor}};
     for (const Target& t : targets)
         if (GameObject* b = e.find(t.name)) {
             setShown(b, true);
@@ -384,9 +390,10 @@ void ResultsScreen::watchVideoPressed() {
     if (SoundManager* s = engine().findComponent<SoundManager>(SoundManager::kObjectName, Lookup::Optional))
         s->fadeOutMusic(0.5f);
     const int token = ++videoShown_;
-    rewardedVideoSource().displayVideo([this, token](bool full) {
-        // Only the first notice of the video showing now counts.
-        if (token != videoShown_ || videoEnded_ == token) return;
+    std::weak_ptr<int> alive = alive_;
+    rewardedVideoSource().displayVideo([this, token, alive](bool full) {
+        // Only the first notice of the video showing now counts, and only while the screen is there.
+        if (alive.expired() || token != videoShown_ || videoEnded_ == token) return;
         videoEnded_ = token;
         adEnded(full);
     });

@@ -3,6 +3,7 @@
 // paid into the saved money once, the best score of the mode, the games service, the video
 // offer and the final buttons.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,9 +93,10 @@ public:
     virtual void displayVideo(std::function<void(bool watchedFull)> ended) = 0;
 };
 
-/// The source in use (a stand-in that never has a video until the ads layer sets its own).
+/// The source in use: by default the ads layer (MyAdNetworkManager), which has no video while
+/// it is not started.
 RewardedVideoSource& rewardedVideoSource();
-/// Sets the source (nullptr: back to the stand-in). The source must outlive its use.
+/// Sets the source (nullptr: back to the ads layer). The source must outlive its use.
 void setRewardedVideoSource(RewardedVideoSource* source);
 
 /// The saved key of the best score of a mode and traffic direction: the endless one-way run keeps
@@ -128,6 +130,7 @@ public:
     static constexpr float MAIN_MENU_BUTTON_GAMEOVER_POS = -150;
     static constexpr float PLAY_AGAIN_BUTTON_GAMEOVER_POS = 150;
     static constexpr float GAMEOVER_ALL_BUTTONS_TARGET_Y = -300;
+    static constexpr float kOuterExitFactor = 2.2f;
     static constexpr int kVideoReward = 500;
     static constexpr float kVideoPanelSlide = 800;
     static constexpr float kVideoPanelSeconds = 0.3f;
@@ -189,6 +192,8 @@ private:
     int videoEnded_ = 0;
     /// The watch button can be pressed (it is disabled from a press until another video is there).
     bool videoButtonReady_ = true;
+    /// Expires with the screen: a video notice that comes later finds nobody.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     RoutineId videoPoll_ = 0;
     GameObject* resultsPanel_ = nullptr;
     GameObject* topRightMoneyPanel_ = nullptr;
