@@ -21,4 +21,4 @@ shot desert --level desert --mode relax --frames 300 --seed 2
 shot snow --level snow --mode relax --frames 400 --seed 2
 shot rain --level rain --mode relax --frames 400 --seed 2
 shot night-oncoming --level night --mode relax --two-way --frames 300 --seed 2
-shot night-police --level night --mode police --frames 240 --seed 2
+shot night-police --level night --mode police --car 25 --frames 300 --seed 2
