@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "hud/ResultsScreen.h"
 #include "world/WorldRecentre.h"
 #include "hud/HudNames.h"
+#include "menus/FreeStuffManager.h"
 #include "menus/LocalizeAtlas.h"
+#include "persistence/SaveGameManager.h"
 #include "services/MyAdNetworkManager.h"
 #include "services/PlatformServices.h"
 #include "platform/Engine.h"
@@ -192,6 +195,9 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
 
     const auto frames = static_cast<long long>(o.seconds / kHeadlessFrameTime + 0.5);
     double endedAt = -1.0;
+    // The cash as each scene came up (the first frame of every scene loaded).
+    nlohmann::json sceneCash = nlohmann::json::array();
+    std::size_t scenesSeen = 0;
     for (long long f = 0; f < frames && !engine.quitRequested(); ++f) {
         if (scriptDriver) {
             scriptDriver->beforeFrame(engine);
@@ -205,6 +211,12 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
         engine.frame(kHeadlessFrameTime);
         const auto frameEnd = std::chrono::steady_clock::now();
         if (startupSeconds < 0) startupSeconds = secondsSinceProcessStart(frameEnd);
+        if (engine.sceneHistory().size() != scenesSeen) {
+            scenesSeen = engine.sceneHistory().size();
+            sceneCash.push_back({{"scene", engine.sceneName()},
+                                 {"at", std::round(engine.time().realTime() * 1000.0) / 1000.0},
+                                 {"cash", SaveGameManager::getTotalMoney()}});
+        }
         if (!o.frameTimes.empty())
             frameMicros.push_back(std::chrono::duration<float, std::micro>(frameEnd - frameStart).count());
         if (!o.start && GameStateManager::gameState == GameState::FINISHED && !resultsPending(engine)) {
@@ -215,6 +227,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     }
     nlohmann::json j = raceSummary(engine);
     j.update(flowSummary(engine));
+    if (o.start) j["sceneCash"] = std::move(sceneCash);
     if (script && script->failed()) j["scriptFailure"] = script->failure();
     if (!o.recordAudio.empty() && !audio::finishRecording(engine)) {
         error = "cannot write the audio recording " + o.recordAudio;
@@ -233,6 +246,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     j["scene"] = engine.sceneName();
     j["language"] = LocalizeAtlas::currentLanguage();
     j["services"] = services::summary();
+    j["rewards"] = FreeStuffManager::summary();
     content::CarCatalogue catalogue;
     std::string catalogueError;
     j["garage"] = content::loadCarCatalogue(catalogue, catalogueError) ? content::garageSummary(catalogue) : nullptr;

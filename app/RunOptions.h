@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "vehicle/ScriptedDriver.h"
+
 namespace rl::app {
 
 /// What the command line asked for.
@@ -27,7 +29,7 @@ struct RunOptions {
     int windowWidth = 1280;
     int windowHeight = 720;
     /// "hold" (hold the gas), "autopilot" or "off" (nobody drives).
-    std::string drive = "hold";
+    std::string drive = HoldGasDriver::kName;
     std::string prefsPath;
     bool dumpPrefs = false;
     std::string recordAudio;

@@ -59,12 +59,12 @@ void addGameScriptVerbs(ScriptPlayer& player) {
     player.addVerb("drive", {[](ScriptPlayer& p, const ScriptLine& l) -> std::string {
                                  Engine& e = p.engine();
                                  const std::string mode = l.args[0];
-                                 if (mode != "autopilot" && mode != "hold" && mode != "off")
+                                 if (!makeScriptedDriver(mode))
                                      return "drive takes autopilot, hold or off";
                                  p.removeEveryFrame(kDriveAction);
                                  HoldGasDriver::release(e);
                                  stopAutopilot(e);
-                                 if (mode == "off") return {};
+                                 if (mode == IdleDriver::kName) return {};
                                  // Every frame: in a race, keep the driver there (a new race scene gets a new
                                  // one).
                                  p.addEveryFrame(kDriveAction, [&e, mode] {
@@ -72,7 +72,7 @@ void addGameScriptVerbs(ScriptPlayer& player) {
                                          HoldGasDriver::release(e);
                                          return true;
                                      }
-                                     if (mode == "autopilot")
+                                     if (mode == AutopilotDriver::kName)
                                          AutopilotDriver::engage(e);
                                      else
                                          HoldGasDriver::press(e);

@@ -73,8 +73,9 @@ int runWindow(const RunOptions& o) {
     if (o.frames == 0 && !o.fixedFrames) audio::openSdlAudioOutput(engine);
 
     // The autopilot can play a window race too (to watch it, or to look at the HUD in play).
-    if (race && o.frames == 0 && !o.fixedFrames && o.drive == "autopilot") AutopilotDriver::engage(engine);
-    if (race && o.frames == 0 && !o.fixedFrames && o.drive == "chase") AutopilotDriver::engage(engine).chaseSuspect = true;
+    if (race && o.frames == 0 && !o.fixedFrames && o.drive == AutopilotDriver::kName) AutopilotDriver::engage(engine);
+    if (race && o.frames == 0 && !o.fixedFrames && o.drive == ChaseDriver::kName)
+        AutopilotDriver::engage(engine).chaseSuspect = true;
 
     if (o.frames > 0 || o.fixedFrames) {
         // A rendering run plays itself like the headless run (by default a finger held on the gas);

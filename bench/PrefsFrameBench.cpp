@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "BenchSave.h"
 #include "persistence/Persistence.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
@@ -18,33 +17,6 @@ namespace {
 /// Cars in a well-advanced save (about 300 entries).
 constexpr int kSavedCars = 30;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-
-/// A temporary folder holding such a save; the store is open on it.
-struct FrameBenchSave {
-    std::string dir;
-    FrameBenchSave() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "rushlane-framebench-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-        rl::Persistence::start(dir + "/prefs");
-        using SGM = rl::SaveGameManager;
-        for (int car = 0; car < kSavedCars; ++car) {
-            SGM::saveSpeedLevelForCar(car, 5);
-            SGM::saveHandlingLevelForCar(car, 5);
-            SGM::saveBrakingLevelForCar(car, 5);
-            SGM::saveCurColorNoForCar(car, 3);
-            SGM::saveCurWheelNoForCar(car, 4);
-            SGM::saveColor3AvailableForCar(car, true);
-            SGM::saveWheel4AvailableForCar(car, true);
-            SGM::saveAvailableForCar(car, true, true);
-        }
-        SGM::saveTotalMoney(123456, true);
-        rl::Prefs::flush();
-    }
-    ~FrameBenchSave() {
-        rl::Persistence::reset();
-        std::filesystem::remove_all(dir);
-    }
-};
 
 /// Slowest frames seen: "worst_ms" the slowest, "over_1ms" how many took longer than 1 ms.
 struct FrameWatch {
@@ -65,7 +37,7 @@ struct FrameWatch {
 
 /// One engine frame in which progress is saved.
 void BM_FrameWithASave(benchmark::State& state) {
-    FrameBenchSave save;
+    rl::bench::AdvancedSave save(kSavedCars);
     rl::Engine engine;
     FrameWatch watch;
     int money = 0;
@@ -84,7 +56,7 @@ BENCHMARK(BM_FrameWithASave)->Unit(benchmark::kMicrosecond);
 
 /// The same frame without a save, for comparison.
 void BM_FrameWithoutASave(benchmark::State& state) {
-    FrameBenchSave save;
+    rl::bench::AdvancedSave save(kSavedCars);
     rl::Engine engine;
     FrameWatch watch;
     for (auto _ : state) {

@@ -12,6 +12,7 @@
 #include "menus/CarProperties.h"
 #include "menus/CarSelectOSDManager.h"
 #include "menus/CarSelectUnlockManager.h"
+#include "menus/FreeStuffManager.h"
 #include "menus/GameModeOSDManager.h"
 #include "menus/GarageOrbitCamera.h"
 #include "menus/LocalizeAtlas.h"
@@ -20,6 +21,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
+#include "platform/Log.h"
 #include "platform/Mesh.h"
 #include "platform/Renderer.h"
 #include "platform/ui/UiButton.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/UiInspect.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPanel.h"
+#include "platform/ui/UiSlider.h"
 #include "platform/ui/UiSprite.h"
 #include "state/GameStateManager.h"
 #include "state/SceneNames.h"
@@ -106,6 +109,9 @@ struct Builder {
         if (const RelayBinding* relay = ButtonRelay::binding(relayClass)) {
             b.target = e.find(relay->objectName);
             b.onClick = std::string(relay->operation);
+        } else if (!relayClass.empty()) {
+            log::warn("Garage button \"{}\": \"{}\" is not a relay the game has; the button does nothing", name,
+                      relayClass);
         }
         if (!text.empty()) label(name + "_label", b.gameObject(), {0, 0, 0}, text, fontSize, size, depth + 1);
         return b;
@@ -138,6 +144,8 @@ GameObject& dialog(Builder& b, GameObject& ui, const std::string& name, std::str
     panel.setActive(false);
     return panel;
 }
+
+FreeStuffManager& buildFreeStuff(Builder& b, GameObject& ui, UiSprite& modal, ShopManager& shop, Vec3 buttonAt);
 
 MeshPtr platformMesh() {
     MeshBuilder mb("garage_platform");
@@ -475,15 +483,129 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     shop.panel_popup = &needCash;
     shop.label_need_cash = needCashText;
     shop.rtsCam = &orbit;
+    buildFreeStuff(b, ui, modal, shop, {-hw + 275, kHalfHeight - 50, 0});
 }
 
-/// The mode select: a button per mode over the garage's room.
-void buildModeSelect(Engine& e) {
+/// A panel that slides up from below the screen (its closed place) over the dimmed screen.
+GameObject& slidingPanel(Builder& b, GameObject& ui, const std::string& name, float travel, Vec2 size, int depth) {
+    GameObject& panel = b.node(name, ui, {0, -travel, 0});
+    panel.setTag(kUiDialogTag);
+    b.sprite(name + "_bg", panel, {0, 0, 0}, size, kPanelColor, depth);
+    b.sprite(name + "_edge", panel, {0, size.y * 0.5f - 4, 0}, {size.x, 8}, kAccent, depth + 1);
+    panel.setActive(false);
+    return panel;
+}
+
+/// The free-cash panel and its reward message, with the button that opens it beside the cash.
+FreeStuffManager& buildFreeStuff(Builder& b, GameObject& ui, UiSprite& modal, ShopManager& shop, Vec3 buttonAt) {
+    Engine& e = b.e;
+    GameObject& managerObject = e.createObject(kFreeStuffManagerName);
+    auto& free = managerObject.addComponent<FreeStuffManager>();
+    auto call = [&](UiButton& button, const char* operation) {
+        button.target = &managerObject;
+        button.onClick = operation;
+        return &button;
+    };
+    GameObject& opener = b.node("button_free_stuff", ui, buttonAt);
+    call(b.button("button_free_stuff_open", opener, {0, 0, 0}, {200, 60}, Color{0.15f, 0.65f, 0.28f, 1}, "", {},
+                  kScreenDepth),
+         "freeStuffPressed");
+    b.label("button_free_stuff_text", opener, {0, 0, 0}, LocalizeAtlas::text("label_get_cash"), 26, {160, 56},
+            kScreenDepth + 1)
+        .setKey("label_get_cash", "GET CASH");
+    GameObject& badge = b.node("panel_notification", opener, {80, 26, 0});
+    b.sprite("notification_bg", badge, {0, 0, 0}, {40, 40}, Color{0.85f, 0.12f, 0.12f, 1}, kScreenDepth + 2, "glow");
+    UiLabel& badgeText = b.label("label_notification", badge, {0, 0, 0}, "0", 24, {40, 40}, kScreenDepth + 3);
+
+    constexpr int depth = 200;  // between the dimming levels of the panel (185) and of its message
+    GameObject& panel = slidingPanel(b, ui, "panel_free_stuff", FreeStuffManager::kPanelTravel, {900, 460}, depth);
+    b.label("free_stuff_title", panel, {0, 185, 0}, LocalizeAtlas::text("label_free_cash"), 44, {800, 60}, depth + 2)
+        .setKey("label_free_cash", "FREE CASH");
+    struct Offer {
+        const char* name;
+        std::string text;
+        const char* key;
+        const char* reward;
+        const char* operation;
+    };
+    const Offer offers[3] = {
+        {"watch", LocalizeAtlas::fill(LocalizeAtlas::text("label_watch_video_reward"), "%1", "500"), nullptr, "+500",
+         "watchVideoButtonPressed"},
+        {"facebook", LocalizeAtlas::text("label_like"), "label_like", "+2000", "fbLikeButtonPressed"},
+        {"twitter", LocalizeAtlas::text("label_follow"), "label_follow", "+2000", "twitterFollowButtonPressed"}};
+    UiSprite* backgrounds[3] = {};
+    UiButton* buttons[3] = {};
+    GameObject* checks[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -280.0f + 280.0f * static_cast<float>(i);
+        const Offer& o = offers[i];
+        backgrounds[i] = &b.sprite(fmt::format("sprite_{}_background", o.name), panel, {x, 10, 0}, {250, 250},
+                                   Color{0.2f, 0.24f, 0.3f, 1}, depth + 1);
+        UiLabel& text = b.label(fmt::format("label_{}_offer", o.name), panel, {x, 80, 0}, o.text, 22, {236, 110},
+                                depth + 2);
+        text.overflow = UiOverflow::Wrap;
+        if (o.key) text.setKey(o.key, o.text);
+        b.label(fmt::format("label_{}_reward", o.name), panel, {x, 10, 0}, o.reward, 40, {230, 50}, depth + 2,
+                UiAlign::Center, kAccent);
+        buttons[i] = call(b.button(fmt::format("button_{}", o.name), panel, {x, -70, 0}, {200, 64}, kAccent, "", {},
+                                   depth + 2),
+                          o.operation);
+        b.label(fmt::format("button_{}_text", o.name), buttons[i]->gameObject(), {0, 0, 0},
+                i == 0 ? LocalizeAtlas::text("label_watch") : o.text, 26, {190, 60}, depth + 3);
+        checks[i] = &b.node(fmt::format("sprite_{}_check", o.name), panel, {x + 95, 105, 0});
+        b.sprite(fmt::format("sprite_{}_check_bg", o.name), *checks[i], {0, 0, 0}, {44, 44},
+                 Color{0.2f, 0.7f, 0.3f, 1}, depth + 3, "glow");
+        b.label(fmt::format("sprite_{}_check_mark", o.name), *checks[i], {0, 0, 0}, "OK", 20, {44, 44}, depth + 4);
+    }
+    UiLabel& tryAgain = b.label("label_try_again", panel, {-280, -150, 0}, LocalizeAtlas::text("label_try_again_later"),
+                                22, {250, 40}, depth + 2);
+    tryAgain.setKey("label_try_again_later", "Try again later");
+    GameObject& back = b.node("button_free_stuff_back", panel, {0, -190, 0});
+    call(b.button("button_free_stuff_back_button", back, {0, 0, 0}, {220, 60}, kButtonColor, "BACK", {}, depth + 2),
+         "freeStuffBackPressed");
+
+    // The message of a reward, over the panel.
+    GameObject& message = b.node("panel_purchase_success", ui, {0, 0, 0});
+    message.setTag(kUiDialogTag);
+    b.sprite("purchase_success_bg", message, {0, 0, 0}, {600, 240}, kPanelColor, kDialogDepth + 200);
+    b.sprite("purchase_success_edge", message, {0, 116, 0}, {600, 8}, kAccent, kDialogDepth + 201);
+    UiLabel& messageText = b.label("label_purchase_success", message, {0, 40, 0}, "", 36, {560, 60}, kDialogDepth + 202);
+    UiButton& ok = b.button("panel_purchase_success_ok", message, {0, -60, 0}, {200, 64}, kAccent, "OK", {},
+                            kDialogDepth + 202);
+    ok.target = &shop.gameObject();
+    ok.onClick = ShopManager::kPopupSuccessOkPressed;
+    message.setActive(false);
+
+    free.sprite_modal_background = &modal;
+    free.panel_purchase_success = &message;
+    free.label_purchase_success = &messageText;
+    free.panel_free_stuff = &panel;
+    free.button_free_stuff = &opener;
+    free.button_free_stuff_back = &back;
+    free.label_notification = &badgeText;
+    free.panel_notification = &badge;
+    free.watchButton = buttons[0];
+    free.facebookLikeButton = buttons[1];
+    free.twitterFollowButton = buttons[2];
+    free.sprite_watch_background = backgrounds[0];
+    free.sprite_facebook_background = backgrounds[1];
+    free.sprite_twitter_background = backgrounds[2];
+    free.sprite_facebook_check = checks[1];
+    free.sprite_twitter_check = checks[2];
+    free.label_try_again = &tryAgain.gameObject();
+    shop.panel_purchase_success = &message;
+    return free;
+}
+
+/// The mode select: a strip with the mode menu and, one menuDiff to its right, the location menu.
+void buildModeSelect(Engine& e, int policeGaragePosition) {
     buildRoom(e);
     Builder b{e};
+    b.halfWidth = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
+    const float hw = b.halfWidth;
     GameObject& managerObject = e.createObject(kGameModeOSDManagerName);
     b.garage = &managerObject;
-    managerObject.addComponent<GameModeOSDManager>();
+    GameObject& shopObject = e.createObject(kShopManagerName);
     GameObject& cam = e.createObject("Main Camera");
     cam.setTag(kMainCameraTag);
     cam.setLocalPosition({0, 30, -90});
@@ -492,28 +614,217 @@ void buildModeSelect(Engine& e) {
     camera.background = e.renderSettings().skyHorizon;
     GameObject& ui = e.createObject("GameModeUI");
     ui.addComponent<UiCanvas>().keyboardNavigation = true;
-    const float hw = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
-    b.garageButton("button_back", ui, {-hw + 95, kHalfHeight - 50, 0}, {160, 64}, kButtonColor, "BACK",
-                   GameModeOSDManager::kBackPressed, kScreenDepth);
-    b.label("label_mode_title", ui, {0, kHalfHeight - 50, 0}, "SELECT MODE", 44, {600, 60}, kScreenDepth);
-    struct ModeButton {
-        const char* name;
-        const char* text;
-        const char* operation;
-    };
-    const ModeButton modes[] = {{"button_one_way", "ONE WAY", GameModeOSDManager::kOneWayPressed},
-                                {"button_two_way", "TWO WAY", GameModeOSDManager::kTwoWayPressed},
-                                {"button_time_attack", "TIME TRIAL", GameModeOSDManager::kTimeAttackPressed},
-                                {"button_free_ride", "FREE RIDE", GameModeOSDManager::kRelaxPressed},
-                                {"button_police_chase", "POLICE CHASE", GameModeOSDManager::kPoliceChasePressed}};
-    for (int i = 0; i < 5; ++i) {
-        UiButton& button = b.garageButton(modes[i].name, ui, {0, 170.0f - 85.0f * static_cast<float>(i), 0}, {420, 70},
-                                          i == 4 ? kButtonColor : kAccent, modes[i].text, modes[i].operation, kScreenDepth);
-        button.focusFirst = i == 0;
-        if (i == 4) button.interactable = GameStateManager::isPoliceCar();
-    }
-}
+    auto& modes = managerObject.addComponent<GameModeOSDManager>();
 
+    // Top bar: Back, the cash and the free cash.
+    GameObject& backPanel = b.node("backPanel", ui, {-hw + 95, kHalfHeight - 50, 0});
+    b.garageButton("button_back", backPanel, {0, 0, 0}, {160, 64}, kButtonColor, "BACK", GameModeOSDManager::kBackPressed,
+                   kScreenDepth);
+    GameObject& cashPanel = b.node("panel_top_right", ui, {hw - 150, kHalfHeight - 50, 0});
+    b.sprite("cash_bg", cashPanel, {0, 0, 0}, {260, 60}, kPanelColor, kScreenDepth);
+    b.sprite("cash_coin", cashPanel, {-100, 0, 0}, {36, 36}, kAccent, kScreenDepth + 1, "glow");
+    UiLabel& cashLabel = b.label("totalMoneyLabel", cashPanel, {20, 0, 0}, "0", 36, {200, 60}, kScreenDepth + 1,
+                                 UiAlign::Right);
+
+    // The strip.
+    GameObject& strip = b.node("panel", ui, {0, 0, 0});
+    GameObject& modeMenu = b.node("panel_game_mode", strip, {0, 0, 0});
+    b.label("label_select_mode", modeMenu, {0, kHalfHeight - 120, 0}, LocalizeAtlas::text("label_select_mode"), 48,
+            {700, 64}, kScreenDepth)
+        .setKey("label_select_mode", "SELECT MODE");
+    struct Mode {
+        const char* name;
+        const char* titleKey;
+        const char* subKey;  // the traffic direction, if the button names one
+        const char* operation;
+        UiLabel** best;
+    };
+    UiLabel* bestSprint = nullptr;
+    UiLabel* bestExtreme = nullptr;
+    UiLabel* bestTime = nullptr;
+    UiLabel* bestPolice = nullptr;
+    using M = GameModeOSDManager;
+    const Mode modeButtons[6] = {
+        {"button_one_way", "label_mode_endless", "label_one_way", M::kOneWayPressed, &bestSprint},
+        {"button_two_way", "label_mode_endless", "label_two_way", M::kTwoWayPressed, &bestExtreme},
+        {"button_time_attack", "label_mode_time_trial", nullptr, M::kTimeAttackPressed, &bestTime},
+        {"button_free_ride", "label_mode_free_ride", nullptr, M::kRelaxPressed, nullptr},
+        {"button_daily", "label_mode_daily", nullptr, M::kDailyBonusPressed, nullptr},
+        {"button_police_chase", "label_mode_police", nullptr, M::kPoliceChasePressed, &bestPolice}};
+    UiButton* policeButton = nullptr;
+    UiLabel* policeCaption = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        const Mode& m = modeButtons[i];
+        const float x = -380.0f + 380.0f * static_cast<float>(i % 3);
+        const float y = 95.0f - 230.0f * static_cast<float>(i / 3);
+        const Color color = i == 4 ? Color{0.2f, 0.45f, 0.8f, 1} : i == 5 ? Color{0.55f, 0.12f, 0.16f, 1} : kAccent;
+        UiButton& button = b.garageButton(m.name, modeMenu, {x, y, 0}, {340, 170}, color, "", m.operation, kScreenDepth);
+        button.focusFirst = i == 0;
+        UiLabel& title = b.label(std::string(m.name) + "_title", button.gameObject(), {0, m.subKey ? 40.0f : 20.0f, 0},
+                                 LocalizeAtlas::text(m.titleKey), 36, {320, 50}, kScreenDepth + 1);
+        title.setKey(m.titleKey, LocalizeAtlas::text(m.titleKey));
+        if (m.subKey)
+            b.label(std::string(m.name) + "_way", button.gameObject(), {0, 0, 0}, LocalizeAtlas::text(m.subKey), 26,
+                    {320, 36}, kScreenDepth + 1)
+                .setKey(m.subKey, LocalizeAtlas::text(m.subKey));
+        if (m.best)
+            *m.best = &b.label(std::string(m.name) + "_best", button.gameObject(), {0, -50, 0}, "0", 28, {320, 40},
+                               kScreenDepth + 1, UiAlign::Center, Color{1, 1, 1, 0.85f});
+        if (i == 5) {
+            policeButton = &button;
+            policeCaption = &title;
+        }
+    }
+    // Without the police car a stand-in takes the police button's place and explains.
+    UiButton& policeHidden = b.garageButton("button_police_chase_hidden", modeMenu, {380, -135, 0}, {340, 170},
+                                            Color{0.3f, 0.3f, 0.32f, 1}, "", "policeChaseHiddenPressed", kScreenDepth);
+    b.label("button_police_chase_hidden_title", policeHidden.gameObject(), {0, 20, 0},
+            LocalizeAtlas::text("label_mode_police"), 36, {320, 50}, kScreenDepth + 1, UiAlign::Center,
+            Color{0.5f, 0.5f, 0.5f, 1})
+        .setKey("label_mode_police", "POLICE CHASE");
+    b.label("button_police_chase_hidden_lock", policeHidden.gameObject(), {0, -40, 0},
+            LocalizeAtlas::text("label_locked"), 26, {320, 36}, kScreenDepth + 1, UiAlign::Center,
+            Color{0.6f, 0.6f, 0.6f, 1})
+        .setKey("label_locked", "LOCKED");
+    UiLabel& scoreType = b.label("label_score_type", modeMenu, {0, -kHalfHeight + 50, 0}, "", 26, {800, 40},
+                                 kScreenDepth, UiAlign::Center, Color{1, 1, 1, 0.7f});
+
+    GameObject& locationMenu = b.node("panel_locations", strip, {GameModeOSDManager::menuDiff, 0, 0});
+    b.label("label_select_location", locationMenu, {0, kHalfHeight - 120, 0},
+            LocalizeAtlas::text("label_select_location"), 48, {700, 64}, kScreenDepth)
+        .setKey("label_select_location", "SELECT LOCATION");
+    GameObject& badge2x = b.node("sprite_2x", locationMenu, {420, kHalfHeight - 120, 0});
+    b.sprite("sprite_2x_bg", badge2x, {0, 0, 0}, {110, 60}, Color{0.85f, 0.12f, 0.12f, 1}, kScreenDepth + 1);
+    b.label("sprite_2x_text", badge2x, {0, 0, 0}, "x2", 40, {110, 60}, kScreenDepth + 2);
+    struct Location {
+        const char* name;
+        const char* key;
+        const char* operation;
+        const char* lockName;
+        const char* buyOperation;
+        int cost;
+        Color color;
+    };
+    const Location locations[5] = {
+        {"button_location_1", "label_suburb", "location1Pressed", nullptr, nullptr, 0, Color{0.3f, 0.55f, 0.3f, 1}},
+        {"button_location_2", "label_desert", "location2Pressed", nullptr, nullptr, 0, Color{0.8f, 0.6f, 0.3f, 1}},
+        {"button_location_3", "label_snow", "location3Pressed", "lvl3Lock", "buyLocation3Pressed",
+         GameModeOSDManager::LOCATION_3_COST, Color{0.75f, 0.82f, 0.9f, 1}},
+        {"button_location_4", "label_night", "location4Pressed", "lvl4Lock", "buyLocation4Pressed",
+         GameModeOSDManager::LOCATION_4_COST, Color{0.15f, 0.18f, 0.4f, 1}},
+        {"button_location_rainy", "label_rain", "locationRainyPressed", "lvlRainyLock", "buyLocationRainyPressed",
+         GameModeOSDManager::LOCATION_RAINY_COST, Color{0.3f, 0.38f, 0.45f, 1}}};
+    GameObject* locks[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        const Location& l = locations[i];
+        const float x = -480.0f + 240.0f * static_cast<float>(i);
+        UiButton& button = b.garageButton(l.name, locationMenu, {x, 0, 0}, {220, 300}, l.color, "", l.operation,
+                                          kScreenDepth);
+        button.focusFirst = i == 0;  // the focus comes here once the strip has slid
+        b.label(std::string(l.name) + "_title", button.gameObject(), {0, -110, 0}, LocalizeAtlas::text(l.key), 30,
+                {210, 50}, kScreenDepth + 1)
+            .setKey(l.key, LocalizeAtlas::text(l.key));
+        if (!l.lockName) continue;
+        UiButton& lock = b.garageButton(l.lockName, locationMenu, {x, 0, 0}, {220, 300}, kLockColor, "", l.buyOperation,
+                                        kScreenDepth + 3);
+        b.label(std::string(l.lockName) + "_title", lock.gameObject(), {0, 90, 0}, LocalizeAtlas::text(l.key), 30,
+                {210, 50}, kScreenDepth + 4)
+            .setKey(l.key, LocalizeAtlas::text(l.key));
+        b.label(std::string(l.lockName) + "_locked", lock.gameObject(), {0, 20, 0}, LocalizeAtlas::text("label_locked"),
+                28, {210, 40}, kScreenDepth + 4, UiAlign::Center, Color{0.7f, 0.7f, 0.7f, 1})
+            .setKey("label_locked", "LOCKED");
+        b.sprite(std::string(l.lockName) + "_coin", lock.gameObject(), {-70, -60, 0}, {30, 30}, kAccent,
+                 kScreenDepth + 4, "glow");
+        b.label(std::string(l.lockName) + "_price", lock.gameObject(), {15, -60, 0}, std::to_string(l.cost), 32,
+                {150, 40}, kScreenDepth + 4, UiAlign::Center, kAccent);
+        b.label(std::string(l.lockName) + "_buy", lock.gameObject(), {0, -115, 0}, "BUY", 30, {210, 40},
+                kScreenDepth + 4);
+        locks[i] = &lock.gameObject();
+    }
+
+    // The dimming background and the dialogs.
+    UiSprite& modal = b.sprite("sprite_modal_background", ui, {0, 0, 0}, {4000, 2000}, Color{0, 0, 0, 0.62f},
+                               static_cast<int>(ShopManager::MODAL_LEVEL_s1));
+    modal.blocksTouches = true;
+    modal.gameObject().setActive(false);
+    UiLabel* buyText = nullptr;
+    UiLabel* needCashText = nullptr;
+        // Yes and No call the mode select itself (no relays on this screen).
+    GameObject& buyDialog = dialog(b, ui, "panel_are_you_sure_to_buy", "-", "-", buyText);
+    for (const char* name : {"panel_are_you_sure_to_buy_yes", "panel_are_you_sure_to_buy_no"})
+        if (GameObject* o = buyDialog.findDescendant(name))
+            if (auto* button = o->getComponent<UiButton>()) {
+                button->target = &managerObject;
+                button->onClick = std::string_view(name).ends_with("yes") ? "popupAreYouSureToBuyOkPressed"
+                                                                           : "popupAreYouSureToBuyNoPressed";
+            }
+    GameObject& needCash = dialog(b, ui, "panel_popup", "-", {}, needCashText, "OK");
+    if (GameObject* o = needCash.findDescendant("panel_popup_ok"))
+        if (auto* button = o->getComponent<UiButton>()) {
+            button->target = &shopObject;
+            button->onClick = ShopManager::kPopupNoPressed;
+        }
+
+    GameObject& density = slidingPanel(b, ui, "trafficDensityPanel", GameModeOSDManager::kDialogTravel, {640, 300},
+                                       kDialogDepth);
+    b.label("label_traffic_density", density, {0, 95, 0}, LocalizeAtlas::text("label_traffic_density"), 36, {600, 50},
+            kDialogDepth + 2)
+        .setKey("label_traffic_density", "TRAFFIC DENSITY");
+    UiSlider& slider = b.node("trafficDensitySlider", density, {-40, 20, 0}).addComponent<UiSlider>();
+    slider.size = {440, 40};
+    slider.color = Color{1, 1, 1, 0.2f};
+    slider.fillColor = kAccent;
+    slider.depth = kDialogDepth + 2;
+    slider.target = &managerObject;
+    slider.onChange = "trafficDensitySliderChanged";
+    UiLabel& densityValue = b.label("trafficDensityValue", density, {240, 20, 0}, "", 32, {120, 40}, kDialogDepth + 2);
+    b.garageButton("trafficDensity_ok", density, {-130, -90, 0}, {200, 70}, kAccent, "OK", "trafficDensityOkPressed",
+                   kDialogDepth + 2);
+    b.garageButton("trafficDensity_cancel", density, {130, -90, 0}, {200, 70}, kButtonColor,
+                   LocalizeAtlas::text("label_cancel"), "trafficDensityCancelPressed", kDialogDepth + 2);
+
+    GameObject& needPolice = slidingPanel(b, ui, "needPoliceCarPopupPanel", GameModeOSDManager::kDialogTravel,
+                                          {700, 300}, kDialogDepth);
+    UiLabel& needPoliceText = b.label("label_need_police_car", needPolice, {0, 50, 0},
+                                      LocalizeAtlas::text("label_need_police_car"), 28, {650, 140}, kDialogDepth + 2);
+    needPoliceText.overflow = UiOverflow::Wrap;
+    needPoliceText.setKey("label_need_police_car", needPoliceText.text());
+    b.garageButton("needPoliceCar_garage", needPolice, {-130, -90, 0}, {220, 70}, kAccent,
+                   LocalizeAtlas::text("label_garage"), "needPoliceCarGaragePressed", kDialogDepth + 2);
+    b.garageButton("needPoliceCar_cancel", needPolice, {130, -90, 0}, {220, 70}, kButtonColor,
+                   LocalizeAtlas::text("label_cancel"), "needPoliceCarCancelPressed", kDialogDepth + 2);
+
+    auto& shop = shopObject.addComponent<ShopManager>();
+    shop.sprite_modal_background = &modal;
+    shop.totalMoneyLabel = &cashLabel;
+    shop.panel_popup = &needCash;
+    shop.label_need_cash = needCashText;
+    buildFreeStuff(b, ui, modal, shop, {hw - 385, kHalfHeight - 50, 0});
+
+    modes.label_policeChase = policeCaption;
+    modes.panel_game_mode = &modeMenu;
+    modes.panel_locations = &locationMenu;
+    modes.policeChaseHiddenButton = &policeHidden.gameObject();
+    modes.policeChaseButton = policeButton;
+    modes.trafficDensityValue = &densityValue;
+    modes.trafficDensitySlider = &slider;
+    modes.trafficDensityPanel = &density;
+    modes.needPoliceCarPopupPanel = &needPolice;
+    modes.panel = &strip;
+    modes.backPanel = &backPanel;
+    modes.bestSprintScoreNormal = bestSprint;
+    modes.bestExtremeScoreNormal = bestExtreme;
+    modes.bestTimeAttackScoreNormal = bestTime;
+    modes.bestPoliceChaseScore = bestPolice;
+    modes.label_score_type = &scoreType;
+    modes.label_are_you_sure_to_buy = buyText;
+    modes.panel_are_you_sure_to_buy = &buyDialog;
+    modes.lvl3Lock = locks[2];
+    modes.lvl4Lock = locks[3];
+    modes.lvlRainyLock = locks[4];
+    modes.sprite_2x = &badge2x;
+    modes.policeCarGaragePosition = policeGaragePosition;
+}
 }  // namespace
 
 bool registerGarageScene(Engine& engine, std::string& error) {
@@ -521,7 +832,10 @@ bool registerGarageScene(Engine& engine, std::string& error) {
     auto catalogue = std::make_shared<CarCatalogue>();
     if (!loadCarCatalogue(*catalogue, error)) return false;
     engine.registerScene(scenes::kCarSelect, [catalogue](Engine& e) { buildGarage(e, catalogue); });
-    engine.registerScene(scenes::kGameMode, buildModeSelect);
+    int policePosition = GameStateManager::POLICE_GARAGE_LOCATION;
+    for (std::size_t i = 0; i < catalogue->cars.size(); ++i)
+        if (catalogue->cars[i].carID == GameStateManager::POLICE_ID) policePosition = static_cast<int>(i);
+    engine.registerScene(scenes::kGameMode, [policePosition](Engine& e) { buildModeSelect(e, policePosition); });
     return true;
 }
 

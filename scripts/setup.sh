@@ -5,7 +5,7 @@ packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libgles-dev libegl-dev libfontconfig-dev fonts-dejavu-core
   fonts-noto-core xdg-utils
   libglm-dev nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth clang locales)
+  xvfb xauth clang clang-format locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

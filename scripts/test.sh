@@ -9,15 +9,18 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 common=(-G Ninja -DRUSHLANE_WERROR=ON)
+# Line tables are all the debug information a failing test's stack trace needs, and they build
+# much faster than full debug information.
+lines_only=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
 
-cmake -S . -B build "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-release "${common[@]}" -DCMAKE_BUILD_TYPE=Release -DRUSHLANE_BENCH=OFF >/dev/null
 cmake --build build-release -j "$jobs" --target rushlane
 
-cmake -S . -B build-asan "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DRUSHLANE_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DRUSHLANE_SANITIZE=ON "${lines_only[@]}" >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
@@ -25,7 +28,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir bu
 mapfile -t threaded < <(grep -lE '^TEST(_F|_P)?\( *[A-Za-z0-9_]*Threads[A-Za-z0-9_]*,' tests/*/*.cpp |
   xargs -r -n1 dirname | xargs -r -n1 basename | sort -u)
 if [ ${#threaded[@]} -gt 0 ]; then
-  cmake -S . -B build-tsan "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DRUSHLANE_TSAN=ON -DRUSHLANE_BENCH=OFF >/dev/null
+  cmake -S . -B build-tsan "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DRUSHLANE_TSAN=ON -DRUSHLANE_BENCH=OFF "${lines_only[@]}" >/dev/null
   cmake --build build-tsan -j "$jobs" --target "${threaded[@]/#/test_}"
   for t in "${threaded[@]}"; do
     echo "ThreadSanitizer: test_$t"

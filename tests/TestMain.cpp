@@ -1,5 +1,11 @@
-// The main of every test program: each test starts from the application's start-up state.
+// The main of every test program: each test starts from the application's start-up state, and
+// the program's temporary files (::testing::TempDir()) go to a folder of its own, so that test
+// programs running side by side (shards, other checkouts) never share a file.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
 
 #include "state/ApplicationState.h"
 
@@ -13,6 +19,14 @@ class FreshApplicationState : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    std::string folder = ::testing::TempDir() + "rushlane-tests-XXXXXX";
+    const bool ownFolder = ::mkdtemp(folder.data()) != nullptr;
+    if (ownFolder) ::setenv("TEST_TMPDIR", folder.c_str(), 1);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshApplicationState);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (ownFolder) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    return result;
 }

@@ -2,6 +2,8 @@
 // Names of the results screen's and the police chase's HUD objects and the operations their
 // buttons call, shared by the HUD and the content builder that makes them.
 
+#include "menus/LocalizeAtlas.h"
+
 namespace rl::modenames {
 
 // Results screen ---------------------------------------------------------------------------------
@@ -41,11 +43,11 @@ inline constexpr const char* kCrossPromotionPressed = "downloadZimoPressed";
 inline constexpr const char* kWatchReplayPressed = "watchReplayPressed";
 inline constexpr const char* kSirenPressed = "sirenPressed";
 
-// Label keys ---------------------------------------------------------------------------------------
-inline constexpr const char* kLabelWaiting = "label_waiting";
-inline constexpr const char* kLabelWatch = "label_watch";
-inline constexpr const char* kLabelReward = "label_reward";
-inline constexpr const char* kLabelNoReward = "label_vungle_no_reward";
+// Label keys (the label table's) -------------------------------------------------------------------
+inline constexpr const char* kLabelWaiting = LocalizeAtlas::KEY_WAITING.data();
+inline constexpr const char* kLabelWatch = LocalizeAtlas::KEY_WATCH.data();
+inline constexpr const char* kLabelReward = LocalizeAtlas::KEY_REWARD.data();
+inline constexpr const char* kLabelNoReward = LocalizeAtlas::KEY_VUNGLE_NO_REWARD.data();
 
 // Police chase ---------------------------------------------------------------------------------------
 inline constexpr const char* kSuspectHealthPanel = "Panel_Suspect_Health";

@@ -7,6 +7,7 @@
 
 #include "menus/CarProperties.h"
 #include "menus/CarSelectUnlockManager.h"
+#include "menus/FreeStuffManager.h"
 #include "menus/LocalizeAtlas.h"
 #include "state/GlobalMenuManager.h"
 #include "menus/ShopManager.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
+#include "services/VideoAdScreen.h"
 #include "state/GameStateManager.h"
 #include "state/SceneNames.h"
 #include "vehicle/CarParts.h"
@@ -479,7 +481,7 @@ void CarSelectOSDManager::popupSuccessOkPressed() {
     if (shop_) shop_->popupSuccessOkPressed();
 }
 void CarSelectOSDManager::freeStuffBackPressed() {
-    if (GameObject* o = engine().find("FreeStuffManager")) o->sendMessage(ShopManager::kFreeStuffBackPressed);
+    if (GameObject* o = engine().find(kFreeStuffManagerName)) o->sendMessage(ShopManager::kFreeStuffBackPressed);
 }
 
 // Play and Back ----------------------------------------------------------------------------------
@@ -519,7 +521,8 @@ void CarSelectOSDManager::backPressed() {
 }
 
 void CarSelectOSDManager::update(float) {
-    if (!input().keyDown(Key::Back)) return;
+    // The back key of a rewarded video's screen is the screen's own.
+    if (!input().keyDown(Key::Back) || VideoAdScreen::ownsBackKey(engine())) return;
     if (closeDialogCallback.empty()) {
         backPressed();
         return;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "menus/CarSelectOSDManager.h"
+#include "menus/GameModeOSDManager.h"
 #include "menus/LocalizeAtlas.h"
 #include "state/GlobalMenuManager.h"
 #include "persistence/SaveGameManager.h"
@@ -105,12 +106,20 @@ std::string ShopManager::needMoreCashText(int amount) { return LocalizeAtlas::ge
 void ShopManager::prepareNeedCashPanel(int amount) {
     needCashText_ = needMoreCashText(amount);
     if (label_need_cash) label_need_cash->setText(needCashText_);
-    if (needCash_.open()) CarSelectOSDManager::closeDialogCallback = kPopupNoPressed;
+    if (needCash_.open()) setCallbacks(kPopupNoPressed);
     turnModalOn();
     setModalLevel(MODAL_LEVEL_1);
 }
 
-void ShopManager::clearCallbacks() { CarSelectOSDManager::closeDialogCallback.clear(); }
+void ShopManager::setCallbacks(const char* name) {
+    CarSelectOSDManager::closeDialogCallback = name;
+    GameModeOSDManager::closeDialogCallback = name;
+}
+
+void ShopManager::clearCallbacks() {
+    CarSelectOSDManager::closeDialogCallback.clear();
+    GameModeOSDManager::closeDialogCallback.clear();
+}
 
 void ShopManager::popupNoPressed() {
     if (!GlobalMenuManager::tryPress(time().realTime())) return;
@@ -127,7 +136,7 @@ void ShopManager::showNotEnoughCashPopup() {
     turnModalOn();
     setModalLevel(MODAL_LEVEL_1);
     if (panel_not_enough_cash) panel_not_enough_cash->setActive(true);
-    CarSelectOSDManager::closeDialogCallback = kNotEnoughCashOkButtonPressed;
+    setCallbacks(kNotEnoughCashOkButtonPressed);
 }
 
 void ShopManager::notEnoughCashOkButtonPressed() {
@@ -141,7 +150,7 @@ void ShopManager::popupSuccessOkPressed() {
     if (weAreAtShop_) {
         setModalLevel(MODAL_LEVEL_1);
         // The free-rewards panel under the message is the open dialog again.
-        CarSelectOSDManager::closeDialogCallback = kFreeStuffBackPressed;
+        setCallbacks(kFreeStuffBackPressed);
     } else if (!weAreAtGame_) {
         turnModalOff();
     }

@@ -94,6 +94,8 @@ protected:
 
 private:
     void showLabel();
+    /// The Escape callbacks of the garage and the mode select (whichever screen is up).
+    void setCallbacks(const char* name);
     void clearCallbacks();
 
     int totalMoney_ = 0;

@@ -153,6 +153,7 @@ bool SaveGameManager::getWhatsNewShownOnce() { return unit().GetBool(WHATS_NEW_S
 void SaveGameManager::incrementTimesPlayed() { savePlain(TIMES_PLAYED, saturatingAdd(getTimesPlayed(), 1)); }
 int SaveGameManager::getTimesPlayed() { return unit().GetInt(TIMES_PLAYED); }
 void SaveGameManager::saveFacebookLiked(bool liked) { savePlain(FB_LIKED, liked); }
+bool SaveGameManager::getFacebookLiked() { return unit().GetBool(FB_LIKED); }
 void SaveGameManager::saveTwitterFollowed(bool followed) { savePlain(TWITTER_FOLLOWED, followed); }
 bool SaveGameManager::getTwitterFollowed() { return unit().GetBool(TWITTER_FOLLOWED); }
 

@@ -144,6 +144,7 @@ public:
     static void incrementTimesPlayed();
     static int getTimesPlayed();
     static void saveFacebookLiked(bool liked);
+    static bool getFacebookLiked();
     static void saveTwitterFollowed(bool followed);
     static bool getTwitterFollowed();
 

@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "hud/HUDManager.h"
 #include "menus/CarSelectOSDManager.h"
+#include "menus/GameModeOSDManager.h"
 #include "menus/LocalizeAtlas.h"
 #include "persistence/Persistence.h"
 #include "platform/Device.h"
@@ -47,6 +48,7 @@ void resetApplicationState() {
     HUDManager::curScore = 0;
     HUDManager::closeDialogCallback.clear();
     CarSelectOSDManager::closeDialogCallback.clear();
+    GameModeOSDManager::closeDialogCallback.clear();
     for (void (*reset)() : laterLayerResets()) reset();
 }
 

@@ -42,10 +42,10 @@ void ChaseDriver::beforeFrame(Engine& engine) {
 }
 
 std::unique_ptr<ScriptedDriver> makeScriptedDriver(std::string_view name) {
-    if (name == "hold") return std::make_unique<HoldGasDriver>();
-    if (name == "autopilot") return std::make_unique<AutopilotDriver>();
-    if (name == "chase") return std::make_unique<ChaseDriver>();
-    if (name == "off") return std::make_unique<IdleDriver>();
+    if (name == HoldGasDriver::kName) return std::make_unique<HoldGasDriver>();
+    if (name == AutopilotDriver::kName) return std::make_unique<AutopilotDriver>();
+    if (name == ChaseDriver::kName) return std::make_unique<ChaseDriver>();
+    if (name == IdleDriver::kName) return std::make_unique<IdleDriver>();
     return nullptr;
 }
 

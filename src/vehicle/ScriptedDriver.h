@@ -24,6 +24,8 @@ public:
 /// Holds a finger on the touch gas zone (CarMover::gasZonePoint), as a player holding the gas.
 class HoldGasDriver final : public ScriptedDriver {
 public:
+    /// Its name in a run's options and scripts.
+    static constexpr const char* kName = "hold";
     /// The finger's touch id, apart from the device's fingers, the mouse and the autopilot.
     static constexpr int kTouchId = 2000;
 
@@ -37,6 +39,7 @@ public:
 /// Lets the autopilot drive with the player's controls: puts it into the scene on the first frame.
 class AutopilotDriver final : public ScriptedDriver {
 public:
+    static constexpr const char* kName = "autopilot";
     void beforeFrame(Engine& engine) override;
     /// The scene's autopilot, created (on the object Autopilot::kObjectName) when there is none.
     static Autopilot& engage(Engine& engine);
@@ -48,6 +51,7 @@ private:
 /// The autopilot chasing the police chase's suspect: it follows the suspect and rams it.
 class ChaseDriver final : public ScriptedDriver {
 public:
+    static constexpr const char* kName = "chase";
     void beforeFrame(Engine& engine) override;
 
 private:
@@ -57,6 +61,7 @@ private:
 /// Nobody drives: the car keeps its start speed.
 class IdleDriver final : public ScriptedDriver {
 public:
+    static constexpr const char* kName = "off";
     void beforeFrame(Engine&) override {}
 };
 

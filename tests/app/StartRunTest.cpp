@@ -131,10 +131,11 @@ TEST_F(StartRun, TheKeysAloneLeadFromTheMenuThroughTheGarageIntoARaceAndBack) {
                                script("at 2.6 key down\nat 2.7 key enter\n"
                                       "at 3.2 expect scene carselect_new\nat 3.3 key enter\nat 3.4 key enter\n"
                                       "at 3.9 expect scene gamemode\nat 4 key enter\nat 4.1 key enter\n"
-                                      "at 7 key pause\n"  // the pause menu, focus on Resume
-                                      "at 7.6 key down\nat 7.7 key down\nat 7.8 key down\nat 7.9 key down\n"
-                                      "at 8 key down\n"  // past the last button it stays on Main Menu
-                                      "at 8.1 key enter\nat 9 expect scene menu\n"));
+                                      "at 4.6 key enter\nat 4.7 key enter\n"  // the location menu: the focus, on the suburb
+                                      "at 7.5 key pause\n"  // the pause menu, focus on Resume
+                                      "at 8.1 key down\nat 8.2 key down\nat 8.3 key down\nat 8.4 key down\n"
+                                      "at 8.5 key down\n"  // past the last button it stays on Main Menu
+                                      "at 8.6 key enter\nat 9.5 expect scene menu\n"));
     ASSERT_EQ(r.code, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     std::vector<std::string> names;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "menus/LocalizeAtlas.h"
+#include "menus/MManager.h"
 #include "persistence/SecureSaveGameManager.h"
 #include "persistence/TempPrefs.h"
 #include "platform/Engine.h"
@@ -27,10 +28,11 @@ class MenuProbe : public Component {
 public:
     std::vector<bool> told;
     const MessageTable* messages() const override {
-        static const MessageTable t = MessageTable().on("updateGamesServiceUI", &MenuProbe::update);
+        static const MessageTable t =
+            MessageTable().on(MManager::kUpdateGamesServiceUI, &MenuProbe::updateGamesServiceUI);
         return &t;
     }
-    void update(bool signedIn) { told.push_back(signedIn); }
+    void updateGamesServiceUI(bool signedIn) { told.push_back(signedIn); }
 };
 
 class GamesServiceThreads : public test::TempPrefs {
@@ -64,7 +66,7 @@ protected:
         GamesServiceManager::reset(s);
         engine_ = std::make_unique<Engine>();
         services::createPersistentObject(*engine_);
-        menu_ = &engine_->createObject("MManager").addComponent<MenuProbe>();
+        menu_ = &engine_->createObject(MManager::kObjectName).addComponent<MenuProbe>();
         engine_->frame(kFrame);
     }
 

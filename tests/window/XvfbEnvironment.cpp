@@ -4,7 +4,9 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +58,14 @@ public:
         g_xvfb = fork();
         if (g_xvfb == 0) {
             close(fds[0]);
+            // The server goes with this process, however it ends, and keeps none of its output
+            // streams: a server left holding them keeps CTest waiting for the test's output.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (const int null = open("/dev/null", O_WRONLY); null >= 0) {
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+                if (null > STDERR_FILENO) close(null);
+            }
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
                    "-noreset", static_cast<char*>(nullptr));
