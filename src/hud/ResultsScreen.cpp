@@ -350,6 +350,10 @@ void ResultsScreen::playLastButtonSet() {
             setShown(b, true);
             startRoutine(moveTo(b, t.x, GAMEOVER_ALL_BUTTONS_TARGET_Y, kButtonsSlide));
         }
+    // The daily run cannot be played again.
+    if (mode_ == GameMode::DAILY)
+        if (GameObject* r = e.find(hudnames::kGameOverRestart))
+            if (UiButton* b = r->getComponent<UiButton>()) b->interactable = false;
 }
 
 Routine ResultsScreen::slideX(GameObject* o, float by, float seconds) {
