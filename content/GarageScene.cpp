@@ -129,13 +129,14 @@ struct Builder {
 
 /// A confirmation dialog below the screen (its closed place), with a text and Yes / No.
 GameObject& dialog(Builder& b, GameObject& ui, const std::string& name, std::string_view yesRelay,
-                   std::string_view noRelay, UiLabel*& text, const char* yesText = "YES", const char* noText = "NO") {
+                   std::string_view noRelay, UiLabel*& text, const char* yesText = "YES", const char* noText = "NO",
+                   bool twoButtons = false) {
     GameObject& panel = b.node(name, ui, {0, -SlidingDialog::kTravel, 0});
     panel.setTag(kUiDialogTag);
     b.sprite(name + "_bg", panel, {0, 0, 0}, {640, 280}, kPanelColor, kDialogDepth);
     b.sprite(name + "_edge", panel, {0, 136, 0}, {640, 8}, kAccent, kDialogDepth + 1);
     text = &b.label(name + "_text", panel, {0, 50, 0}, "", 34, {600, 60}, kDialogDepth + 2);
-    if (noRelay.empty()) {
+    if (noRelay.empty() && !twoButtons) {
         b.button(name + "_ok", panel, {0, -70, 0}, {200, 70}, kAccent, yesText, yesRelay, kDialogDepth + 2);
     } else {
         b.button(name + "_yes", panel, {-130, -70, 0}, {200, 70}, kAccent, yesText, yesRelay, kDialogDepth + 2);
@@ -552,6 +553,7 @@ FreeStuffManager& buildFreeStuff(Builder& b, GameObject& ui, UiSprite& modal, Sh
                           o.operation);
         b.label(fmt::format("button_{}_text", o.name), buttons[i]->gameObject(), {0, 0, 0},
                 i == 0 ? LocalizeAtlas::text("label_watch") : o.text, 26, {190, 60}, depth + 3);
+        if (i == 0) continue;  // the video is offered again and again: no tick
         checks[i] = &b.node(fmt::format("sprite_{}_check", o.name), panel, {x + 95, 105, 0});
         b.sprite(fmt::format("sprite_{}_check_bg", o.name), *checks[i], {0, 0, 0}, {44, 44},
                  Color{0.2f, 0.7f, 0.3f, 1}, depth + 3, "glow");
@@ -725,7 +727,8 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
                 {210, 50}, kScreenDepth + 1)
             .setKey(l.key, LocalizeAtlas::text(l.key));
         if (!l.lockName) continue;
-        UiButton& lock = b.garageButton(l.lockName, locationMenu, {x, 0, 0}, {220, 300}, kLockColor, "", l.buyOperation,
+        UiButton& lock = b.garageButton(l.lockName, locationMenu, {x, 0, 0}, {220, 300}, Color{0.12f, 0.12f, 0.14f, 1},
+                                        "", l.buyOperation,
                                         kScreenDepth + 3);
         b.label(std::string(l.lockName) + "_title", lock.gameObject(), {0, 90, 0}, LocalizeAtlas::text(l.key), 30,
                 {210, 50}, kScreenDepth + 4)
@@ -750,7 +753,7 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
     UiLabel* buyText = nullptr;
     UiLabel* needCashText = nullptr;
         // Yes and No call the mode select itself (no relays on this screen).
-    GameObject& buyDialog = dialog(b, ui, "panel_are_you_sure_to_buy", "-", "-", buyText);
+    GameObject& buyDialog = dialog(b, ui, "panel_are_you_sure_to_buy", {}, {}, buyText, "YES", "NO", true);
     for (const char* name : {"panel_are_you_sure_to_buy_yes", "panel_are_you_sure_to_buy_no"})
         if (GameObject* o = buyDialog.findDescendant(name))
             if (auto* button = o->getComponent<UiButton>()) {
@@ -758,7 +761,7 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
                 button->onClick = std::string_view(name).ends_with("yes") ? "popupAreYouSureToBuyOkPressed"
                                                                            : "popupAreYouSureToBuyNoPressed";
             }
-    GameObject& needCash = dialog(b, ui, "panel_popup", "-", {}, needCashText, "OK");
+    GameObject& needCash = dialog(b, ui, "panel_popup", {}, {}, needCashText, "OK");
     if (GameObject* o = needCash.findDescendant("panel_popup_ok"))
         if (auto* button = o->getComponent<UiButton>()) {
             button->target = &shopObject;
