@@ -176,9 +176,7 @@ Patterns patterns(Groove g) {
 Buffer synthMusic(const MusicRecipe& r) {
     Song song{r, {}, {}, {}, 0.0};
     const double loopFrames = static_cast<double>(r.bars) * 4.0 * 60.0 / r.bpm * kRate;
-    song.mix.assign(static_cast<std::size_t>(std::lround(loopFrames)), 0.0f);
-    song.lead.assign(song.mix.size(), 0.0f);
-    song.tonal.assign(song.mix.size(), 0.0f);
+    const auto loopLength = static_cast<std::size_t>(std::lround(loopFrames));
     song.stepFrames = loopFrames / (r.bars * 16.0);
     Noise n(r.seed);
     const Patterns pat = patterns(r.groove);
@@ -206,16 +204,52 @@ Buffer synthMusic(const MusicRecipe& r) {
             }
     }
 
+    // One group of voices at a time, so that no more than two loop-long buffers live at once:
+    // the lead and its echo, then the chords, arpeggio and lead through the room, then the
+    // drums and bass (which alone draw on the noise) with the rest added.
+    song.lead.assign(loopLength, 0.0f);
+    for (int bar = 0; bar < r.bars; ++bar) {
+        if (bar >= r.leadFrom && bar <= r.leadTo && (!r.leadAlternate || (bar / 4) % 2 == 1)) {
+            const int deg = song.chordDegree(bar);
+            const int half = (bar - r.leadFrom) % 2;
+            for (const MotifNote& m : motif) {
+                if (m.step / 16 != half) continue;
+                const float midi = song.note(deg + m.degree, 1);
+                leadNote(song.lead, song.at(bar, m.step % 16), step * static_cast<float>(m.length) * 0.9f, midi, 0.22f, r.leadVoice);
+            }
+        }
+    }
+    loopEcho(song.lead, static_cast<std::size_t>(std::lround(song.stepFrames * 3.0)), 0.35f, 0.45f);
+
+    const int tones = r.sevenths ? 4 : 3;
+    song.tonal.assign(loopLength, 0.0f);
     for (int bar = 0; bar < r.bars; ++bar) {
         const int deg = song.chordDegree(bar);
-        const bool chordStart = bar % r.barsPerChord == 0;
-        const bool breakBar = bar < r.breakBars;
-        const int tones = r.sevenths ? 4 : 3;
-
-        if (chordStart) {
+        if (bar % r.barsPerChord == 0) {
             const float len = step * 16.0f * static_cast<float>(r.barsPerChord);
             for (int t = 0; t < tones; ++t) pad(song.tonal, song.at(bar, 0), len - 0.05f, song.note(deg + 2 * t, 0), chill ? 0.09f : 0.06f);
         }
+        if (!r.arpeggio || bar < r.breakBars) continue;
+        for (int s = 0; s < 16; ++s) {
+            const float accent = s % 4 == 0 ? 1.0f : 0.75f;
+            const int idx = s % (2 * tones);
+            const int t = idx < tones ? idx : 2 * tones - 1 - idx;  // up and down
+            pluck(song.tonal, song.at(bar, s), song.note(deg + 2 * t, 1), 0.09f * accent);
+        }
+    }
+    Buffer& dry = song.tonal;
+    for (std::size_t i = 0; i < loopLength; ++i) dry[i] += song.lead[i];
+    Buffer().swap(song.lead);
+    Buffer room = dry;
+    Reverb reverb;
+    filterLoop(room, [&](float x) { return reverb.process(x); });
+    for (std::size_t i = 0; i < loopLength; ++i) room[i] = dry[i] + kRoomLevel * room[i];  // what the drums get on top
+    Buffer().swap(song.tonal);
+
+    song.mix.assign(loopLength, 0.0f);
+    for (int bar = 0; bar < r.bars; ++bar) {
+        const int deg = song.chordDegree(bar);
+        const bool breakBar = bar < r.breakBars;
         for (int s = 0; s < 16; ++s) {
             const std::size_t pos = song.at(bar, s);
             const float accent = s % 4 == 0 ? 1.0f : 0.75f;
@@ -230,27 +264,10 @@ Buffer synthMusic(const MusicRecipe& r) {
                 const float midi = song.note(deg, -1) + (bl == 'o' ? 12.0f : 0.0f) + (bl == 'f' ? song.note(deg + 4, -1) - song.note(deg, -1) : 0.0f);
                 bass(song.mix, pos, step * static_cast<float>(len) * 0.85f, midi, 0.5f);
             }
-            if (r.arpeggio && !breakBar) {
-                const int idx = s % (2 * tones);
-                const int t = idx < tones ? idx : 2 * tones - 1 - idx;  // up and down
-                pluck(song.tonal, pos, song.note(deg + 2 * t, 1), 0.09f * accent);
-            }
-        }
-        if (bar >= r.leadFrom && bar <= r.leadTo && (!r.leadAlternate || (bar / 4) % 2 == 1)) {
-            const int half = (bar - r.leadFrom) % 2;
-            for (const MotifNote& m : motif) {
-                if (m.step / 16 != half) continue;
-                const float midi = song.note(deg + m.degree, 1);
-                leadNote(song.lead, song.at(bar, m.step % 16), step * static_cast<float>(m.length) * 0.9f, midi, 0.22f, r.leadVoice);
-            }
         }
     }
-    loopEcho(song.lead, static_cast<std::size_t>(std::lround(song.stepFrames * 3.0)), 0.35f, 0.45f);
-    Buffer room(song.mix.size());
-    for (std::size_t i = 0; i < room.size(); ++i) room[i] = song.tonal[i] + song.lead[i];
-    Reverb reverb;
-    filterLoop(room, [&](float x) { return reverb.process(x); });
-    for (std::size_t i = 0; i < song.mix.size(); ++i) song.mix[i] += song.tonal[i] + song.lead[i] + kRoomLevel * room[i];
+    for (std::size_t i = 0; i < loopLength; ++i) song.mix[i] += room[i];
+    Buffer().swap(room);
 
     // Take the fizz off the top, round the loop so the seam stays clean.
     OnePoleLowPass air;

@@ -314,12 +314,38 @@ void Mixer::skip(int frames) {
         if (!game_[static_cast<std::size_t>(s)].inUse || !takeStart(s)) continue;
         MixSlot& m = mixing_[static_cast<std::size_t>(s)];
         const VoiceTargets t = targetsOf(s);
-        for (int b = 0; b < live; ++b) {
-            if (stepVoice(m, t, nullptr, sizes[b], *rates[b])) {
-                endVoice(s);
-                break;
+        if (t.stopped || t.paused) {
+            for (int b = 0; b < live; ++b) {
+                if (stepVoice(m, t, nullptr, sizes[b], *rates[b])) {
+                    endVoice(s);
+                    break;
+                }
             }
+            continue;
         }
+        // A playing voice: stepVoice's arithmetic block by block, with what stays the same over
+        // the blocks taken out of the loop.
+        const double end = static_cast<double>(m.clip->samples.size());
+        const double rateRatio = static_cast<double>(m.clip->sampleRate) / kSampleRate;
+        double pos = m.pos;
+        float v = m.curVolume, p = m.curPitch;
+        bool finished = false;
+        for (int b = 0; b < live && !finished; ++b) {
+            const BlockRates& r = *rates[b];
+            v += std::clamp(t.volume - v, -r.volumeStep, r.volumeStep);
+            const float p1 = p + (t.pitch - p) * r.pitchAlpha;
+            const double di = sizes[b];
+            const double pitch0 = p;
+            const double pitchStep = static_cast<double>(p1 - p) * r.invFrames;
+            pos = pos + (pitch0 * di + pitchStep * (di * (di - 1.0) * 0.5)) * rateRatio;
+            finished = pos >= end && !t.loop;
+            if (pos >= end) pos = std::fmod(pos, end);
+            p = p1;
+        }
+        m.pos = pos;
+        m.curVolume = v;
+        m.curPitch = p;
+        if (finished) endVoice(s);
     }
 }
 
