@@ -102,7 +102,10 @@ void registerNight(Resources& res, const std::string& path, const std::string& n
     const std::array<Color, 4> colors = slotColors(nightPaint);
     for (std::size_t i = 0; i < colors.size(); ++i) {
         const std::string slot = carparts::kMaterialSlots[i] + std::string(carparts::kNightSuffix) + suffix;
-        res.addMaterial(path + slot, makeMaterial(name + slot, colors[i]));
+        MaterialPtr m = makeMaterial(name + slot, colors[i]);
+        // The paint a little self-lit, as if the street lights caught it: a dark car still reads at night.
+        if (i == 0) m->setFloat(kEmissionFactor, 0.12f);
+        res.addMaterial(path + slot, m);
     }
 }
 

@@ -22,12 +22,13 @@ constexpr Color kAmber{1.0f, 0.6f, 0.05f, 1.0f};
 constexpr Color kHousing[kPaints] = {{0.9f, 0.9f, 0.92f, 1}, {0.1f, 0.1f, 0.12f, 1}, {0.15f, 0.2f, 0.5f, 1},
                                      {0.85f, 0.85f, 0.8f, 1}, {0.2f, 0.35f, 0.2f, 1}, {0.5f, 0.1f, 0.1f, 1}};
 
-MaterialPtr material(Resources& r, const std::string& path, Color c, Shading s) {
+MaterialPtr material(Resources& r, const std::string& path, Color c, Shading s, const char* texture = "") {
     if (MaterialPtr m = r.material(path)) return m;
     auto m = std::make_shared<Material>();
     m->name = path.substr(path.find_last_of('/') + 1);
     m->color = c;
     m->shading = s;
+    m->texture = texture;
     r.addMaterial(path, m);
     return m;
 }
@@ -68,14 +69,22 @@ void addPoliceSirens(Engine& e, GameObject& body, Vec3 c, float hw) {
     const MaterialPtr blue = material(r, "police/siren_blue", kBlue, Shading::Unlit);
     const MaterialPtr red = material(r, "police/siren_red", kRed, Shading::Unlit);
     const MaterialPtr amber = material(r, "police/siren_amber", kAmber, Shading::Unlit);
-    const MaterialPtr poolBlue = material(r, "police/siren_pool_blue", {kBlue.r, kBlue.g, kBlue.b, 0.5f}, Shading::Additive);
-    const MaterialPtr poolRed = material(r, "police/siren_pool_red", {kRed.r, kRed.g, kRed.b, 0.5f}, Shading::Additive);
+    // Soft pools of the lamps' colour on the road, and a glow round each lamp of the light bar, so
+    // that the car reads from afar at night.
+    const MaterialPtr poolBlue =
+        material(r, "police/siren_pool_blue", {kBlue.r, kBlue.g, kBlue.b, 0.8f}, Shading::Additive, "light_pool");
+    const MaterialPtr poolRed =
+        material(r, "police/siren_pool_red", {kRed.r, kRed.g, kRed.b, 0.8f}, Shading::Additive, "light_pool");
     const MaterialPtr poolAmber =
-        material(r, "police/siren_pool_amber", {kAmber.r, kAmber.g, kAmber.b, 0.5f}, Shading::Additive);
+        material(r, "police/siren_pool_amber", {kAmber.r, kAmber.g, kAmber.b, 0.8f}, Shading::Additive, "light_pool");
+    const MaterialPtr glowBlue = material(r, "police/siren_glow_blue", kBlue, Shading::Additive, "glow");
+    const MaterialPtr glowRed = material(r, "police/siren_glow_red", kRed, Shading::Additive, "glow");
+    const MaterialPtr glowAmber = material(r, "police/siren_glow_amber", kAmber, Shading::Additive, "glow");
+    MeshPtr glow = MeshBuilder("police_siren_glow").quadXY(Vec3(0.0f), hw * 1.8f, 5.0f).build();
     const MaterialPtr housing = r.material(std::string(AmbulanceController::kSirenMaterialPath) + "1");
     MeshPtr lamp = MeshBuilder("police_siren_lamp").box(Vec3(0.0f), Vec3(hw * 0.8f, 0.7f, 1.2f)).build();
     MeshPtr shell = MeshBuilder("police_siren_body").box(Vec3(0.0f), Vec3(hw * 0.9f, 0.3f, 1.5f)).build();
-    MeshPtr pool = MeshBuilder("police_siren_pool").quadXZ(Vec3(0.0f), 16.0f, 26.0f).build();
+    MeshPtr pool = MeshBuilder("police_siren_pool").quadXZ(Vec3(0.0f), 24.0f, 34.0f).build();
 
     const float xl = -hw * 0.5f, xr = hw * 0.5f, lampY = c.y + 0.45f;
     AmbulanceController& ac = body.addComponent<AmbulanceController>();
@@ -92,6 +101,9 @@ void addPoliceSirens(Engine& e, GameObject& body, Vec3 c, float hw) {
     ac.left_siren_light = &light(e, *ac.leftSiren, "left_siren_light", {0.0f, 0.6f, 0.0f}, kBlue);
     ac.left_siren_light_alt = &light(e, *ac.leftSiren2, "left_siren_light_alt", {0.0f, 0.6f, 0.0f}, kAmber);
     ac.right_siren_light = &light(e, *ac.rightSiren, "right_siren_light", {0.0f, 0.6f, 0.0f}, kRed);
+    part(e, *ac.leftSiren, "left_siren_glow", {0.0f, 0.0f, -0.8f}, glow, glowBlue);
+    part(e, *ac.leftSiren2, "left_siren_alt_glow", {0.0f, 0.0f, -0.8f}, glow, glowAmber);
+    part(e, *ac.rightSiren, "right_siren_glow", {0.0f, 0.0f, -0.8f}, glow, glowRed);
     ac.left_siren_obj_alt->setActive(false);
     for (GameObject* o : {ac.leftSiren, ac.leftSiren2, ac.rightSiren, ac.left_siren_ground, ac.left_siren_ground_alt,
                           ac.right_siren_ground})

@@ -24,6 +24,8 @@ Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 /// Meshes up to this many vertices are moved into world space each frame and drawn together with
 /// everything else of their material; bigger ones are drawn on their own.
 constexpr std::size_t kBatchVertexLimit = 4096;
+/// How far ahead of the camera rain and snow fall, world units.
+constexpr float kWeatherAhead = 80.0f;
 
 bool opaque(const Material* m) { return m && m->shading != Shading::Transparent && m->shading != Shading::Additive; }
 
@@ -54,7 +56,8 @@ bool GlSceneRenderer::init(std::string& error) {
     mu_ = {m.uniform("uModel"),      m.uniform("uViewProj"),  m.uniform("uNormalMat"), m.uniform("uUvTransform"),
            m.uniform("uTex"),        m.uniform("uColor"),     m.uniform("uEmission"),  m.uniform("uMode"),
            m.uniform("uSunDir"),     m.uniform("uSunColor"),  m.uniform("uAmbient"),   m.uniform("uCamPos"),
-           m.uniform("uFogColor"),   m.uniform("uFog"),       m.uniform("uExposure"),  m.uniform("uLightCount"),
+           m.uniform("uFogColor"),   m.uniform("uFog"),       m.uniform("uExposure"),  m.uniform("uRim"),
+           m.uniform("uLightCount"),
            m.uniform("uLightPos"),   m.uniform("uLightColor"), m.uniform("uLightDir")};
     const GlProgram& s = skyProgram_;
     skyInvViewProj_ = s.uniform("uInvViewProj");
@@ -357,6 +360,10 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
     glUniform3fv(mu_.fogColor, 1, glm::value_ptr(fc));
     glUniform2f(mu_.fog, rs.fogStart, rs.fogEnd);
     glUniform1f(mu_.exposure, rs.exposure);
+    // Silhouettes light up the more the darker the sky's light: at night, not by day.
+    const float skyLight = 0.2126f * (rs.sunColor.r + rs.ambient.r) + 0.7152f * (rs.sunColor.g + rs.ambient.g) +
+                           0.0722f * (rs.sunColor.b + rs.ambient.b);
+    glUniform1f(mu_.rim, std::clamp((0.6f - skyLight) * 4.0f, 0.0f, 1.5f));
     glUniform1i(mu_.tex, 0);
 
     // The nearest enabled lights that can reach anything in view.
@@ -390,7 +397,11 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
     }
 }
 
-void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, float dt) {
+void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 ahead,
+                                    float dt) {
+    // The weather falls over the road ahead of the camera.
+    const float aheadLength = glm::length(Vec2(ahead.x, ahead.z));
+    if (aheadLength > 1e-4f) particleSim_.setWeatherCentre(camPos + Vec3(ahead.x, 0.0f, ahead.z) / aheadLength * kWeatherAhead);
     particleSim_.step(particleSystems_, dt);
     sprites_.clear();
     particleSim_.collect(sprites_);
@@ -556,7 +567,7 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     glBlendFunc(GL_ONE, GL_ONE);
     for (std::size_t k = firstAdditive; k < batchCount_; ++k) drawBatch(batches_[k]);
 
-    drawParticles(engine, viewProj, camPos, camRot * Vec3(1, 0, 0), dt);
+    drawParticles(engine, viewProj, camPos, camRot * Vec3(1, 0, 0), camRot * Vec3(0, 0, 1), dt);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

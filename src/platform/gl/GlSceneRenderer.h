@@ -114,7 +114,7 @@ private:
     };
     struct MeshUniforms {
         GLint model, viewProj, normalMat, uvTransform, tex, color, emission, mode, sunDir, sunColor, ambient, camPos,
-            fogColor, fog, exposure, lightCount, lightPos, lightColor, lightDir;
+            fogColor, fog, exposure, rim, lightCount, lightPos, lightColor, lightDir;
     };
 
     void refreshLists(Engine& engine);
@@ -131,7 +131,7 @@ private:
     void setVertexLayout() const;
     void uploadBatches();
     void drawBatch(const Batch& b);
-    void drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, float dt);
+    void drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 ahead, float dt);
 
     GlTextures textures_;
     ParticleSimulator particleSim_;

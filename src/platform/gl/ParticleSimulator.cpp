@@ -24,6 +24,8 @@ int styleOf(const std::string& s) {
 /// Fall speed of rain and snow, world units per second.
 constexpr float kRainSpeed = 70.0f;
 constexpr float kSnowSpeed = 7.0f;
+/// Life of rain and snow that falls round the view (it is left behind within seconds).
+constexpr float kViewWeatherLife = 3.0f;
 
 float lifeOf(int style, const ParticleSystem& s) {
     switch (style) {
@@ -38,17 +40,20 @@ float lifeOf(int style, const ParticleSystem& s) {
 
 }  // namespace
 
-void ParticleSimulator::emit(Emitter& e, const ParticleSystem& s, Vec3 o) {
+void ParticleSimulator::emit(Emitter& e, const ParticleSystem& s, Vec3 o, bool aroundView) {
     if (e.pool.size() >= e.pool.capacity()) return;
     Random& r = random_;
     Particle p;
     p.life = lifeOf(e.style, s) * r.range(0.8f, 1.0f);
+    if (aroundView) p.life = std::min(p.life, kViewWeatherLife);
     const Vec3 a = s.area;
     switch (e.style) {
         case kRain:
         case kSnow:
-            // Start anywhere in the box, most near its top, so the whole box fills evenly.
-            p.position = o + Vec3(r.range(-a.x, a.x), r.range(-a.y, a.y) * 0.3f + a.y * 0.7f, r.range(-a.z, a.z));
+            // Start anywhere in the box, most near its top, so the whole box fills evenly; round
+            // the view the car soon leaves them behind, so they start at any height.
+            p.position = o + Vec3(r.range(-a.x, a.x), aroundView ? r.range(-a.y, a.y) : r.range(-a.y, a.y) * 0.3f + a.y * 0.7f,
+                                  r.range(-a.z, a.z));
             p.velocity = e.style == kRain ? Vec3(0.0f, -kRainSpeed, -4.0f)
                                           : Vec3(r.range(-1.5f, 1.5f), -kSnowSpeed * r.range(0.7f, 1.2f), r.range(-1.5f, 1.5f));
             break;
@@ -102,10 +107,12 @@ void ParticleSimulator::step(const std::vector<ParticleSystem*>& systems, float 
         }
         if (s->isPlaying()) {
             e.pending += s->emissionRate * dt;
-            const Vec3 origin = s->gameObject().position();
+            const bool aroundView = haveWeatherCentre_ && (e.style == kRain || e.style == kSnow);
+            Vec3 origin = s->gameObject().position();
+            if (aroundView) origin = Vec3(weatherCentre_.x, origin.y, weatherCentre_.z);
             while (e.pending >= 1.0f) {
                 e.pending -= 1.0f;
-                emit(e, *s, origin);
+                emit(e, *s, origin, aroundView);
             }
         } else {
             e.pending = 0.0f;

@@ -40,6 +40,12 @@ public:
     /// Advances every system by `dt` game seconds: emits while it plays, ages and moves the rest.
     /// `systems` are the systems that exist now; state of others is dropped.
     void step(const std::vector<ParticleSystem*>& systems, float dt);
+    /// Rain and snow fall round this point (the view ahead of the camera) instead of round their
+    /// systems, so that the weather goes with a car at any speed.
+    void setWeatherCentre(Vec3 centre) {
+        weatherCentre_ = centre;
+        haveWeatherCentre_ = true;
+    }
     /// Appends this frame's sprites of every system.
     void collect(std::vector<ParticleSprite>& out) const;
     /// Live particles of one system (for tests).
@@ -53,10 +59,12 @@ private:
         int style = 0;
         bool seen = false;
     };
-    void emit(Emitter& e, const ParticleSystem& s, Vec3 origin);
+    void emit(Emitter& e, const ParticleSystem& s, Vec3 origin, bool aroundView);
 
     std::unordered_map<const ParticleSystem*, Emitter> emitters_;
     Random random_{0x5eed};
+    Vec3 weatherCentre_{0.0f};
+    bool haveWeatherCentre_ = false;
 };
 
 }  // namespace rl::gl

@@ -52,6 +52,7 @@ uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;            // start, end
 uniform float uExposure;
+uniform float uRim;           // strength of the light round silhouettes (dark scenes)
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz position, w range (0: directional)
 uniform vec4 uLightColor[8];  // rgb colour * intensity
@@ -88,6 +89,10 @@ void main() {
             light += uLightColor[i].rgb * att * (0.35 + 0.65 * max(dot(n, l), 0.0));
         }
         c = base.rgb * light * uExposure + base.rgb * emission;
+        // Upright surfaces seen edge-on catch the sky light: dark cars keep an outline at night.
+        vec3 toEye = normalize(uCamPos - vWorld);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * (1.0 - abs(n.y));
+        c += (uAmbient + uSunColor) * rim * uRim;
     } else {
         c = base.rgb * max(1.0, emission);
     }
