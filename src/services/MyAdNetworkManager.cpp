@@ -72,14 +72,18 @@ struct Layer {
     MyAdNetworkManager::Stats stats;
 };
 
-Flags& flags() {
-    static Flags f;
-    return f;
+/// One object, so that at exit the layer (and the network's worker with it) goes before the
+/// flags its callbacks write.
+struct State {
+    Flags flags;
+    Layer layer;
+};
+State& state() {
+    static State s;
+    return s;
 }
-Layer& layer() {
-    static Layer l;
-    return l;
-}
+Flags& flags() { return state().flags; }
+Layer& layer() { return state().layer; }
 
 }  // namespace
 
