@@ -143,12 +143,16 @@ void LocalAdNetwork::viewerClosed(bool watchedToEnd) {
 }
 
 void LocalAdNetwork::advanceTo(double now) {
+    bool due = false;
     {
         std::lock_guard lock(m_);
         if (now <= now_) return;
         now_ = now;
+        due = !jobs_.empty() && jobs_.front().at <= now_;
     }
-    wake_.notify_all();
+    // The worker sleeps until a job falls due: waking it every frame for nothing costs the frame
+    // two system calls and a thread switch.
+    if (due) wake_.notify_all();
 }
 
 bool LocalAdNetwork::answerDue() const {
