@@ -12,17 +12,17 @@
 #include "app/RaceSetup.h"
 #include "app/RunOptions.h"
 #include "app/WindowRun.h"
-#include "vehicle/ScriptedDriver.h"
 #include "content/DesignerData.h"
 #include "menus/LocalizeAtlas.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/ScriptPlayer.h"
 #include "services/GamesServiceManager.h"
 #include "services/GeneralUtils.h"
 #include "services/MyAdNetworkManager.h"
 #include "services/PlatformServices.h"
-#include "platform/Prefs.h"
-#include "platform/ScriptPlayer.h"
 #include "state/GameStateManager.h"
+#include "vehicle/ScriptedDriver.h"
 
 namespace rl::app {
 
@@ -99,8 +99,7 @@ int parse(int argc, char** argv, RunOptions& o) {
             std::string v;
             const auto x = value(v) ? v.find('x') : std::string::npos;
             int w = 0, h = 0;
-            if (x == std::string::npos ||
-                std::from_chars(v.data(), v.data() + x, w).ptr != v.data() + x ||
+            if (x == std::string::npos || std::from_chars(v.data(), v.data() + x, w).ptr != v.data() + x ||
                 std::from_chars(v.data() + x + 1, v.data() + v.size(), h).ptr != v.data() + v.size() || w < 320 ||
                 h < 240 || w > 7680 || h > 4320)
                 return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 800x480");

@@ -14,24 +14,24 @@
 #include "content/SoundContent.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDManagerNoUI.h"
+#include "hud/HudNames.h"
 #include "hud/PoliceChase.h"
 #include "hud/ResultsScreen.h"
-#include "world/WorldRecentre.h"
-#include "hud/HudNames.h"
 #include "menus/FreeStuffManager.h"
 #include "menus/LocalizeAtlas.h"
 #include "persistence/SaveGameManager.h"
-#include "services/MyAdNetworkManager.h"
-#include "services/PlatformServices.h"
 #include "platform/Engine.h"
 #include "platform/ScriptPlayer.h"
 #include "platform/audio/AudioOutput.h"
+#include "services/MyAdNetworkManager.h"
+#include "services/PlatformServices.h"
 #include "state/GameStateManager.h"
 #include "vehicle/Autopilot.h"
-#include "vehicle/ScriptedDriver.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/ScriptedDriver.h"
 #include "world/CarCollisionDetector.h"
 #include "world/RandomCarSpawner.h"
+#include "world/WorldRecentre.h"
 
 namespace rl::app {
 
@@ -46,7 +46,6 @@ bool resultsPending(Engine& e) {
     // A video offered by the results and showing keeps the run going until it has ended.
     return (hud && hud->results() && !hud->results()->record().finished) || MyAdNetworkManager::videoShowing();
 }
-
 
 /// Taken while the program's statics are set up, before main: the start of the process as near
 /// as the program can tell.
@@ -74,7 +73,7 @@ nlohmann::json raceSummary(Engine& e) {
     GameObject* body = e.findWithTag(kPlayerBodyTag);
     const CarMover* car = e.findComponentWithTag<CarMover>(kPlayerBodyTag, Lookup::Optional);
     if (car) {
-        j["car"] = {{"x", car->getPosX()},   {"z", car->getPosZ()}, {"speed", car->getSpeed()},
+        j["car"] = {{"x", car->getPosX()},    {"z", car->getPosZ()},  {"speed", car->getSpeed()},
                     {"gear", car->getGear()}, {"rpm", car->getRpm()}, {"maxSpeed", car->getMaxSpeed()}};
         // Positions are kept near the start line on long runs; the distance counts every metre driven.
         const auto* recentre = e.findComponent<WorldRecentre>(WorldRecentre::kObjectName, Lookup::Optional);
@@ -157,9 +156,8 @@ nlohmann::json raceSummary(Engine& e) {
         } else {
             j["results"] = nullptr;
         }
-        j["pause"] = {{"times", r.timesPaused},
-                      {"gameSeconds", r.gameSecondsPaused},
-                      {"resumedAt", at(r.resumedAtReal)}};
+        j["pause"] = {
+            {"times", r.timesPaused}, {"gameSeconds", r.gameSecondsPaused}, {"resumedAt", at(r.resumedAtReal)}};
     }
     return j;
 }

@@ -7,8 +7,8 @@
 #include "content/Content.h"
 #include "menus/CarProperties.h"
 #include "menus/CarSelectOSDManager.h"
-#include "platform/Engine.h"
 #include "persistence/SecureSaveGameManager.h"
+#include "platform/Engine.h"
 #include "state/GameStateManager.h"
 
 namespace rl::app {
@@ -43,7 +43,8 @@ bool checkRaceOptions(const RunOptions& o, std::string& error) {
         return false;
     }
     if (o.car < 0 || o.car >= GameStateManager::POLICE_ID) {
-        error = "unknown car " + std::to_string(o.car) + " (0 to " + std::to_string(GameStateManager::POLICE_ID - 1) + ")";
+        error =
+            "unknown car " + std::to_string(o.car) + " (0 to " + std::to_string(GameStateManager::POLICE_ID - 1) + ")";
         return false;
     }
     if (o.density > GameStateManager::kMaxTrafficDensity) {
@@ -66,9 +67,9 @@ bool applyRaceOptions(const RunOptions& o, std::string& error) {
     // The daily run drives its own car with its own figures, as the mode select chooses it.
     if (GameStateManager::gameMode == GameMode::DAILY) GameStateManager::selectDailyCar();
     // Free ride runs at the density the player last chose unless the command line gives one.
-    GameStateManager::trafficDensity = o.density >= 0
-                                           ? o.density
-                                           : GameStateManager::trafficDensityFromSlider(SecureSaveGameManager::getTrafficDensity());
+    GameStateManager::trafficDensity =
+        o.density >= 0 ? o.density
+                       : GameStateManager::trafficDensityFromSlider(SecureSaveGameManager::getTrafficDensity());
     return true;
 }
 

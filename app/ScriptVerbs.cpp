@@ -59,8 +59,7 @@ void addGameScriptVerbs(ScriptPlayer& player) {
     player.addVerb("drive", {[](ScriptPlayer& p, const ScriptLine& l) -> std::string {
                                  Engine& e = p.engine();
                                  const std::string mode = l.args[0];
-                                 if (!makeScriptedDriver(mode))
-                                     return "drive takes autopilot, hold or off";
+                                 if (!makeScriptedDriver(mode)) return "drive takes autopilot, hold or off";
                                  p.removeEveryFrame(kDriveAction);
                                  HoldGasDriver::release(e);
                                  stopAutopilot(e);

@@ -41,7 +41,8 @@ int runWindow(const RunOptions& o) {
     if (const char* font = std::getenv(kFontSetting)) wo.fontPath = font;
     std::string error;
     if (!loop.open(wo, error)) {
-        std::fprintf(stderr, "rushlane: cannot open the game window: %s.\nrun with --headless to play without a display\n",
+        std::fprintf(stderr,
+                     "rushlane: cannot open the game window: %s.\nrun with --headless to play without a display\n",
                      error.c_str());
         return 1;
     }
@@ -110,10 +111,11 @@ int runWindow(const RunOptions& o) {
         } else {
             std::printf("rushlane: %ld frames at %dx%d, %.1f fps; logic %.2f ms, drawing %.2f ms per frame\n", t.frames,
                         loop.width(), loop.height(), t.fps(), t.logicMs, t.drawMs);
-            std::printf("rushlane: per frame %.0f draw calls (%.0f scene), %.0f triangles, %.0f renderers drawn, %.0f "
-                        "culled; scene %.2f ms, UI %.2f ms, swap %.2f ms\n",
-                        t.drawCalls, t.sceneDrawCalls, t.triangles, t.renderersDrawn, t.renderersCulled, t.sceneMs,
-                        t.uiMs, t.drawMs - t.sceneMs - t.uiMs);
+            std::printf(
+                "rushlane: per frame %.0f draw calls (%.0f scene), %.0f triangles, %.0f renderers drawn, %.0f "
+                "culled; scene %.2f ms, UI %.2f ms, swap %.2f ms\n",
+                t.drawCalls, t.sceneDrawCalls, t.triangles, t.renderersDrawn, t.renderersCulled, t.sceneMs, t.uiMs,
+                t.drawMs - t.sceneMs - t.uiMs);
         }
         if (!o.screenshot.empty()) {
             if (!loop.saveScreenshot(o.screenshot)) return 1;

@@ -21,7 +21,8 @@ void BM_MixerCallback(benchmark::State& state) {
     rl::audio::Mixer m;
     auto clip = benchClip();
     std::vector<rl::audio::VoiceHandle> v;
-    for (int i = 0; i < state.range(0); ++i) v.push_back(m.play(clip, 0.5f, 1.0f + 0.01f * static_cast<float>(i), true));
+    for (int i = 0; i < state.range(0); ++i)
+        v.push_back(m.play(clip, 0.5f, 1.0f + 0.01f * static_cast<float>(i), true));
     std::vector<float> out(1024 * rl::audio::Mixer::kChannels);
     float p = 1.0f;
     for (auto _ : state) {

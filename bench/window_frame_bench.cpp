@@ -35,7 +35,8 @@ void addTrafficStandIns(rl::Engine& e) {
             stack.pop_back();
             o->setTag("traffic");
             // Traffic drives with its lights on only in the night city, as the player's car does.
-            if (auto* l = o->getComponent<rl::Light>(); l && rl::GameStateManager::selectedLevel != rl::Level::CITY_NIGHT)
+            if (auto* l = o->getComponent<rl::Light>();
+                l && rl::GameStateManager::selectedLevel != rl::Level::CITY_NIGHT)
                 l->setEnabled(false);
             for (rl::GameObject* c : o->children()) stack.push_back(c);
         }
@@ -84,9 +85,8 @@ void BM_WindowRaceFrame(benchmark::State& state) {
     // The same window cleared and shown with nothing drawn, timed over as many frames.
     const auto t0 = std::chrono::steady_clock::now();
     for (long i = 0; i < static_cast<long>(state.iterations()); ++i) loop.emptyFrame();
-    const double emptyMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
-        static_cast<double>(state.iterations());
+    const double emptyMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
+                           static_cast<double>(state.iterations());
     state.counters["empty_ms"] = emptyMs;
     state.counters["full_over_empty"] = emptyMs > 0 ? (logicMs + drawMs) / emptyMs : 0.0;
     state.SetLabel(rl::GameStateManager::getSelectedLevelName());

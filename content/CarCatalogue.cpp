@@ -66,8 +66,7 @@ bool parseCarCatalogue(const nlohmann::json& data, CarCatalogue& out, std::strin
         error = std::string("cars.json: ") + ex.what();
         return false;
     }
-    if (out.paintColors.size() != CarProperties::kPaintCount ||
-        out.wheelColors.size() != CarProperties::kWheelCount) {
+    if (out.paintColors.size() != CarProperties::kPaintCount || out.wheelColors.size() != CarProperties::kWheelCount) {
         error = "cars.json: the garage needs 7 paint colours and 8 wheel colours";
         return false;
     }
@@ -107,8 +106,12 @@ nlohmann::json garageSummary(const CarCatalogue& catalogue) {
         if (!p.empty()) paints[id] = p;
         if (!w.empty()) wheels[id] = w;
     }
-    return {{"cash", SGM::getTotalMoney()}, {"owned", owned},   {"levels", levels},
-            {"paints", paints},           {"wheels", wheels}, {"lastSelected", SGM::getLastSelectedCarNo()}};
+    return {{"cash", SGM::getTotalMoney()},
+            {"owned", owned},
+            {"levels", levels},
+            {"paints", paints},
+            {"wheels", wheels},
+            {"lastSelected", SGM::getLastSelectedCarNo()}};
 }
 
 const CarRecord* findCar(const CarCatalogue& catalogue, int carNo) {

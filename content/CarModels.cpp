@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "content/traffic/PoliceSirens.h"
+#include "menus/CarSelectOSDManager.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Renderer.h"
+#include "platform/TriggerVolume.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
 #include "vehicle/CarParts.h"
-#include "menus/CarSelectOSDManager.h"
 #include "vehicle/CarSnowManager.h"
 #include "vehicle/ShadowMover.h"
 #include "vehicle/SkidManager.h"
 #include "vehicle/WheelMover.h"
-#include "platform/TriggerVolume.h"
 #include "world/BackTrigger.h"
 #include "world/CarCollisionDetector.h"
 #include "world/CarCrashedMover.h"
@@ -179,7 +179,8 @@ struct Parts {
     /// The lamps' dim red while the brakes are off (the stop lamps cover them when on).
     MaterialPtr tail = makeMaterial("tail_light", Color{0.42f, 0.03f, 0.03f, 1}, Shading::Unlit);
     MeshPtr brakeGlow = lampMesh(7.0f, 4.5f);
-    MaterialPtr brakeGlowMaterial = makeMaterial("brake_glow", Color{1.0f, 0.12f, 0.08f, 0.9f}, Shading::Additive, "glow");
+    MaterialPtr brakeGlowMaterial =
+        makeMaterial("brake_glow", Color{1.0f, 0.12f, 0.08f, 0.9f}, Shading::Additive, "glow");
     MeshPtr skidMark = [] {
         MeshBuilder b("skid_mark");
         // One unit of x scale is 0.4 world units: at the growth rate the mark's far end stays put.
@@ -213,7 +214,8 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     GameObject& body = child(e, root, suspect ? kSuspectBodyPrefix + s.id : kPlayerBody, {0, 0, 0});
     body.setTag(suspect ? kSuspectBodyTag : kPlayerBodyTag);
     addRenderer(body, bodyMesh(s), bodyMaterials(materialPrefix, s.color));
-    if (s.shape == "police" && !suspect) addPoliceSirens(e, body, {0, s.height + 0.4f, (s.front * 0.3f - s.back * 0.6f) * 0.5f}, s.halfWidth);
+    if (s.shape == "police" && !suspect)
+        addPoliceSirens(e, body, {0, s.height + 0.4f, (s.front * 0.3f - s.back * 0.6f) * 0.5f}, s.halfWidth);
 
     const float lampY = 1.4f + s.height * 0.45f * 0.75f;
     for (auto [name, x] : {std::pair{kStopLeft, -s.halfWidth + 1.8f}, std::pair{kStopRight, s.halfWidth - 1.8f}}) {
@@ -360,9 +362,8 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
 
 void registerEffects(Engine& e, const std::shared_ptr<Parts>& parts) {
     Resources& res = e.resources();
-    res.addPrefab(carparts::kFarLightsTemplate, [parts](GameObject& root) {
-        addRenderer(root, quadMesh("beam_quad", 34.0f, 64.0f), {parts->beam});
-    });
+    res.addPrefab(carparts::kFarLightsTemplate,
+                  [parts](GameObject& root) { addRenderer(root, quadMesh("beam_quad", 34.0f, 64.0f), {parts->beam}); });
     res.addPrefab(carparts::kLightGroundTemplate, [parts](GameObject& root) {
         addRenderer(root, quadMesh("pool_quad", 26.0f, 40.0f), {parts->pool});
         root.addComponent<ShadowMover>();
@@ -407,7 +408,8 @@ void buildShowCar(Engine& e, GameObject& root, const CarSpec& s, const std::shar
     body.setTag(kPlayerBodyTag);
     addRenderer(body, bodyMesh(s), bodyMaterials(materialPrefix, s.color));
     const float lampY = 1.4f + s.height * 0.45f * 0.75f;
-    for (auto [name, x] : {std::pair{carparts::kStopLeft, -s.halfWidth + 1.8f}, std::pair{carparts::kStopRight, s.halfWidth - 1.8f}}) {
+    for (auto [name, x] :
+         {std::pair{carparts::kStopLeft, -s.halfWidth + 1.8f}, std::pair{carparts::kStopRight, s.halfWidth - 1.8f}}) {
         GameObject& lamp = child(e, body, name, {x, lampY, -s.back - 0.05f});
         addRenderer(lamp, parts->lamp, {parts->stop});
     }
@@ -434,8 +436,9 @@ void buildShowCar(Engine& e, GameObject& root, const CarSpec& s, const std::shar
         const char* lens;
         float x;
     };
-    for (const Lamp& l : {Lamp{CarSelectOSDManager::kLeftFarName, CarSelectOSDManager::kLeftFarLensName, -s.halfWidth + 2.2f},
-                          Lamp{CarSelectOSDManager::kRightFarName, CarSelectOSDManager::kRightFarLensName, s.halfWidth - 2.2f}}) {
+    for (const Lamp& l :
+         {Lamp{CarSelectOSDManager::kLeftFarName, CarSelectOSDManager::kLeftFarLensName, -s.halfWidth + 2.2f},
+          Lamp{CarSelectOSDManager::kRightFarName, CarSelectOSDManager::kRightFarLensName, s.halfWidth - 2.2f}}) {
         const char* name = l.name;
         const float x = l.x;
         GameObject& lamp = child(e, body, name, {x, 1.4f + lowerH - 0.2f, s.front - 4.2f});
@@ -467,7 +470,8 @@ bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
         });
     };
     try {
-        for (std::size_t i = 0; i < data["cars"].size(); ++i) registerPlayerCar(specOf(data["cars"][i], std::to_string(i)));
+        for (std::size_t i = 0; i < data["cars"].size(); ++i)
+            registerPlayerCar(specOf(data["cars"][i], std::to_string(i)));
         if (data.contains("daily")) registerPlayerCar(specOf(data["daily"], carparts::kDailyCarId));
         // The hub of each wheel set the garage sells.
         const auto& hubs = data.contains("garage") ? data["garage"].value("wheelColors", nlohmann::json::array())
@@ -478,7 +482,8 @@ bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
         // The garage's models: the same cars without their driving parts.
         for (std::size_t i = 0; i < data["cars"].size(); ++i) {
             const CarSpec model = specOf(data["cars"][i], std::to_string(i));
-            const bool popUp = data["cars"][i].contains("garage") && data["cars"][i]["garage"].value("popUpHeadlights", false);
+            const bool popUp =
+                data["cars"][i].contains("garage") && data["cars"][i]["garage"].value("popUpHeadlights", false);
             const std::string name = "car" + model.id;
             res.addPrefab(std::string(kGarageCarPrefix) + model.id, [&e, model, parts, name, popUp](GameObject& root) {
                 root.setName("garage_" + name);

@@ -2,8 +2,8 @@
 
 #include "content/CarModels.h"
 #include "content/DesignerData.h"
-#include "content/MenuScenes.h"
 #include "content/GarageScene.h"
+#include "content/MenuScenes.h"
 #include "content/RaceScenes.h"
 #include "content/SoundContent.h"
 #include "content/TrafficContent.h"

@@ -54,14 +54,26 @@ const Color kButtonColor{0.2f, 0.24f, 0.3f, 1};
 const Color kLockColor{0.12f, 0.12f, 0.14f, 0.94f};
 
 /// Label keys of the garage's fixed texts, by their English text.
-constexpr std::pair<std::string_view, std::string_view> kLabelKeys[] = {
-    {"BACK", "label_back"},        {"PLAY", "label_play"},          {"BUY", "label_buy"},
-    {"PAINT", "label_paint"},      {"WHEELS", "label_wheels"},      {"UPGRADE", "label_upgrade"},
-    {"YES", "label_yes"},          {"NO", "label_no"},              {"OK", "label_ok"},
-    {"SPEED", "label_upg_speed"},  {"HANDLING", "label_upg_handling"}, {"BRAKING", "label_upg_braking"},
-    {"MAX", "label_max"},          {"EXTRA LIFE", "label_extra_life"}, {"SELECT MODE", "label_select_mode"},
-    {"ONE WAY", "label_one_way"},  {"TWO WAY", "label_two_way"},    {"TIME TRIAL", "label_mode_time_trial"},
-    {"FREE RIDE", "label_mode_free_ride"}, {"POLICE CHASE", "label_mode_police"}};
+constexpr std::pair<std::string_view, std::string_view> kLabelKeys[] = {{"BACK", "label_back"},
+                                                                        {"PLAY", "label_play"},
+                                                                        {"BUY", "label_buy"},
+                                                                        {"PAINT", "label_paint"},
+                                                                        {"WHEELS", "label_wheels"},
+                                                                        {"UPGRADE", "label_upgrade"},
+                                                                        {"YES", "label_yes"},
+                                                                        {"NO", "label_no"},
+                                                                        {"OK", "label_ok"},
+                                                                        {"SPEED", "label_upg_speed"},
+                                                                        {"HANDLING", "label_upg_handling"},
+                                                                        {"BRAKING", "label_upg_braking"},
+                                                                        {"MAX", "label_max"},
+                                                                        {"EXTRA LIFE", "label_extra_life"},
+                                                                        {"SELECT MODE", "label_select_mode"},
+                                                                        {"ONE WAY", "label_one_way"},
+                                                                        {"TWO WAY", "label_two_way"},
+                                                                        {"TIME TRIAL", "label_mode_time_trial"},
+                                                                        {"FREE RIDE", "label_mode_free_ride"},
+                                                                        {"POLICE CHASE", "label_mode_police"}};
 
 struct Builder {
     Engine& e;
@@ -183,7 +195,8 @@ void buildRoom(Engine& e) {
     light.intensity = 0.8f;
 
     // Two spots over the platform and a floor that catches them.
-    for (auto [name, pos] : {std::pair{"garage_spot_front", Vec3{30, 70, 40}}, std::pair{"garage_spot_back", Vec3{-35, 70, -30}}}) {
+    for (auto [name, pos] :
+         {std::pair{"garage_spot_front", Vec3{30, 70, 40}}, std::pair{"garage_spot_back", Vec3{-35, 70, -30}}}) {
         GameObject& spot = e.createObject(name);
         spot.setLocalPosition(pos);
         spot.setLocalEulerAngles({90.0f, 0, 0});
@@ -213,7 +226,8 @@ void buildRoom(Engine& e) {
 void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue) {
     buildRoom(e);
     Builder b{e};
-    b.halfWidth = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
+    b.halfWidth =
+        static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
 
     // The managers exist first so that the buttons can bind to them.
     GameObject& garageObject = e.createObject(kCarSelectOSDManagerName);
@@ -244,8 +258,8 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     GameObject& cashPanel = b.node("panel_top_right", ui, {hw - 150, kHalfHeight - 50, 0});
     b.sprite("cash_bg", cashPanel, {0, 0, 0}, {260, 60}, kPanelColor, kScreenDepth);
     b.sprite("cash_coin", cashPanel, {-100, 0, 0}, {36, 36}, kAccent, kScreenDepth + 1, "glow");
-    UiLabel& cashLabel = b.label("totalMoneyLabel", cashPanel, {20, 0, 0}, "0", 36, {200, 60}, kScreenDepth + 1,
-                                 UiAlign::Right);
+    UiLabel& cashLabel =
+        b.label("totalMoneyLabel", cashPanel, {20, 0, 0}, "0", 36, {200, 60}, kScreenDepth + 1, UiAlign::Right);
     GameObject& extraLife = b.node("sprite_extra_life", ui, {0, kHalfHeight - 105, 0});
     b.sprite("extra_life_bg", extraLife, {0, 0, 0}, {220, 44}, Color{0.75f, 0.12f, 0.16f, 0.9f}, kScreenDepth);
     b.label("extra_life_text", extraLife, {0, 0, 0}, "EXTRA LIFE", 26, {220, 44}, kScreenDepth + 1);
@@ -271,8 +285,8 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
         GameObject& barOrigin = b.node(k + "_bar_origin", stats, {10 - 125, y, 0});
         GameObject& marker = b.node("sprite_max_" + k + "_indicator", barOrigin, {0, 0, 0});
         b.sprite(k + "_marker", marker, {0, 0, 0}, {4, 26}, Color{1, 1, 1, 0.9f}, kScreenDepth + 3);
-        UiLabel& value = b.label("value_cur" + k, stats, {195, y, 0}, "", 24, {60, 40}, kScreenDepth + 1,
-                                 UiAlign::Right);
+        UiLabel& value =
+            b.label("value_cur" + k, stats, {195, y, 0}, "", 24, {60, 40}, kScreenDepth + 1, UiAlign::Right);
         figures[static_cast<std::size_t>(f)].bar = &bar;
         figures[static_cast<std::size_t>(f)].value = &value;
         figures[static_cast<std::size_t>(f)].maxIndicator = &marker;
@@ -313,8 +327,8 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     upgradePanel.setActive(false);
 
     GameObject& selector = b.node("selector", anchor, {0, CarSelectOSDManager::PANEL_FINAL_POS_Y, 0});
-    b.sprite("selector_ring", selector, {0, 0, 0}, {kPaintButtonSize + 16, kPaintButtonSize + 16}, Color{1, 1, 1, 0.95f},
-             kScreenDepth + 1);
+    b.sprite("selector_ring", selector, {0, 0, 0}, {kPaintButtonSize + 16, kPaintButtonSize + 16},
+             Color{1, 1, 1, 0.95f}, kScreenDepth + 1);
 
     const auto& paintOps = CarSelectOSDManager::kPaintPressed;
     std::array<GameObject*, 7> colorButtons{};
@@ -322,13 +336,14 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     for (int c = 0; c < 7; ++c) {
         const float x = -270.0f + CarSelectOSDManager::COLOR_SELECTOR_POS_DIFFERENCE * static_cast<float>(c);
         const auto slot = static_cast<std::size_t>(c);
-        UiButton& pb = b.garageButton(fmt::format("paint_{}", c), paintPanel, {x, 0, 0}, {kPaintButtonSize, kPaintButtonSize},
-                                      catalogue->paintColors[slot], "", paintOps[slot], kScreenDepth + 2);
+        UiButton& pb =
+            b.garageButton(fmt::format("paint_{}", c), paintPanel, {x, 0, 0}, {kPaintButtonSize, kPaintButtonSize},
+                           catalogue->paintColors[slot], "", paintOps[slot], kScreenDepth + 2);
         colorButtons[static_cast<std::size_t>(c)] = &pb.gameObject();
         if (c >= 3) {
-            UiButton& lock = b.button(fmt::format("lock_paint_{}", c), paintPanel, {x, 0, 0},
-                                      {kPaintButtonSize, kPaintButtonSize}, kLockColor, "", fmt::format("UnlockColor{}Pressed", c),
-                                      kScreenDepth + 4);
+            UiButton& lock =
+                b.button(fmt::format("lock_paint_{}", c), paintPanel, {x, 0, 0}, {kPaintButtonSize, kPaintButtonSize},
+                         kLockColor, "", fmt::format("UnlockColor{}Pressed", c), kScreenDepth + 4);
             b.sprite(fmt::format("lock_paint_{}_swatch", c), lock.gameObject(), {0, 14, 0}, {30, 16},
                      catalogue->paintColors[static_cast<std::size_t>(c)], kScreenDepth + 5);
             b.label(fmt::format("lock_paint_{}_price", c), lock.gameObject(), {0, -16, 0},
@@ -341,15 +356,16 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     auto& wheelManager = wheelObject.addComponent<CarSelectUnlockWheelManager>();
     for (int w = 0; w < 8; ++w) {
         const float x = -315.0f + CarSelectOSDManager::WHEEL_SELECTOR_POS_DIFFERENCE * static_cast<float>(w);
-        UiButton& wb = b.button(fmt::format("wheel_{}", w), wheelsPanel, {x, 0, 0}, {kPaintButtonSize, kPaintButtonSize},
-                                Color{0.1f, 0.1f, 0.11f, 1}, "", fmt::format("Wheel{}Pressed", w + 1), kScreenDepth + 2);
+        UiButton& wb =
+            b.button(fmt::format("wheel_{}", w), wheelsPanel, {x, 0, 0}, {kPaintButtonSize, kPaintButtonSize},
+                     Color{0.1f, 0.1f, 0.11f, 1}, "", fmt::format("Wheel{}Pressed", w + 1), kScreenDepth + 2);
         b.sprite(fmt::format("wheel_{}_hub", w), wb.gameObject(), {0, 0, 0}, {38, 38},
                  catalogue->wheelColors[static_cast<std::size_t>(w)], kScreenDepth + 3, "glow");
         wheelButtons[static_cast<std::size_t>(w)] = &wb.gameObject();
         if (w >= 4) {
-            UiButton& lock = b.button(fmt::format("lock_wheel_{}", w), wheelsPanel, {x, 0, 0},
-                                      {kPaintButtonSize, kPaintButtonSize}, kLockColor, "",
-                                      fmt::format("UnlockWheel{}Pressed", w), kScreenDepth + 4);
+            UiButton& lock =
+                b.button(fmt::format("lock_wheel_{}", w), wheelsPanel, {x, 0, 0}, {kPaintButtonSize, kPaintButtonSize},
+                         kLockColor, "", fmt::format("UnlockWheel{}Pressed", w), kScreenDepth + 4);
             b.label(fmt::format("lock_wheel_{}_price", w), lock.gameObject(), {0, 0, 0},
                     std::to_string(wheelManager.costOf(w)), 20, {kPaintButtonSize, 24}, kScreenDepth + 5);
             wheelManager.itemButtons[static_cast<std::size_t>(w - 4)] = &wb.gameObject();
@@ -365,8 +381,8 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
         UiButton& up = b.button("button_upgrade_" + k, offer, {0, 0, 0}, {220, 64}, kAccent, "", upgradeRelays[f],
                                 kScreenDepth + 2);
         b.label("upgrade_word_" + k, up.gameObject(), {0, 14, 0}, "UPGRADE", 20, {220, 26}, kScreenDepth + 3);
-        UiLabel& cost = b.label("value_" + k + "_upgrade_cost", up.gameObject(), {0, -12, 0}, "", 28, {220, 30},
-                                kScreenDepth + 3);
+        UiLabel& cost =
+            b.label("value_" + k + "_upgrade_cost", up.gameObject(), {0, -12, 0}, "", 28, {220, 30}, kScreenDepth + 3);
         GameObject& maxed = b.node("panel_" + k + "_maxed_out", upgradePanel, {x, -12, 0});
         b.sprite("maxed_bg_" + k, maxed, {0, 0, 0}, {220, 64}, Color{0.2f, 0.5f, 0.3f, 1}, kScreenDepth + 2);
         b.label("maxed_text_" + k, maxed, {0, 0, 0}, "MAX", 26, {220, 64}, kScreenDepth + 3);
@@ -414,7 +430,8 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
         r.setMaterials({drumTop, drumRing});
         GameObject& turn = b.node("platform_turn", platform, {0, 0, 0});
         turn.addComponent<Turntable>();
-        GameObject* model = e.instantiate(std::string(kGarageCarPrefix) + std::to_string(i), Vec3(0.0f), identityQuat(), &turn);
+        GameObject* model =
+            e.instantiate(std::string(kGarageCarPrefix) + std::to_string(i), Vec3(0.0f), identityQuat(), &turn);
         GameObject* body = model ? model->findDescendant(carparts::kPlayerBody) : nullptr;
         CarProperties& props = turn.addComponent<CarProperties>(record);
         props.carTransform = body;
@@ -542,21 +559,21 @@ FreeStuffManager& buildFreeStuff(Builder& b, GameObject& ui, UiSprite& modal, Sh
         const Offer& o = offers[i];
         backgrounds[i] = &b.sprite(fmt::format("sprite_{}_background", o.name), panel, {x, 10, 0}, {250, 250},
                                    Color{0.2f, 0.24f, 0.3f, 1}, depth + 1);
-        UiLabel& text = b.label(fmt::format("label_{}_offer", o.name), panel, {x, 80, 0}, o.text, 22, {236, 110},
-                                depth + 2);
+        UiLabel& text =
+            b.label(fmt::format("label_{}_offer", o.name), panel, {x, 80, 0}, o.text, 22, {236, 110}, depth + 2);
         text.overflow = UiOverflow::Wrap;
         if (o.key) text.setKey(o.key, o.text);
         b.label(fmt::format("label_{}_reward", o.name), panel, {x, 10, 0}, o.reward, 40, {230, 50}, depth + 2,
                 UiAlign::Center, kAccent);
-        buttons[i] = call(b.button(fmt::format("button_{}", o.name), panel, {x, -70, 0}, {200, 64}, kAccent, "", {},
-                                   depth + 2),
-                          o.operation);
+        buttons[i] =
+            call(b.button(fmt::format("button_{}", o.name), panel, {x, -70, 0}, {200, 64}, kAccent, "", {}, depth + 2),
+                 o.operation);
         b.label(fmt::format("button_{}_text", o.name), buttons[i]->gameObject(), {0, 0, 0},
                 i == 0 ? LocalizeAtlas::text("label_watch") : o.text, 26, {190, 60}, depth + 3);
         if (i == 0) continue;  // the video is offered again and again: no tick
         checks[i] = &b.node(fmt::format("sprite_{}_check", o.name), panel, {x + 95, 105, 0});
-        b.sprite(fmt::format("sprite_{}_check_bg", o.name), *checks[i], {0, 0, 0}, {44, 44},
-                 Color{0.2f, 0.7f, 0.3f, 1}, depth + 3, "glow");
+        b.sprite(fmt::format("sprite_{}_check_bg", o.name), *checks[i], {0, 0, 0}, {44, 44}, Color{0.2f, 0.7f, 0.3f, 1},
+                 depth + 3, "glow");
         b.label(fmt::format("sprite_{}_check_mark", o.name), *checks[i], {0, 0, 0}, "OK", 20, {44, 44}, depth + 4);
     }
     UiLabel& tryAgain = b.label("label_try_again", panel, {-280, -150, 0}, LocalizeAtlas::text("label_try_again_later"),
@@ -571,9 +588,10 @@ FreeStuffManager& buildFreeStuff(Builder& b, GameObject& ui, UiSprite& modal, Sh
     message.setTag(kUiDialogTag);
     b.sprite("purchase_success_bg", message, {0, 0, 0}, {600, 240}, kPanelColor, kDialogDepth + 200);
     b.sprite("purchase_success_edge", message, {0, 116, 0}, {600, 8}, kAccent, kDialogDepth + 201);
-    UiLabel& messageText = b.label("label_purchase_success", message, {0, 40, 0}, "", 36, {560, 60}, kDialogDepth + 202);
-    UiButton& ok = b.button("panel_purchase_success_ok", message, {0, -60, 0}, {200, 64}, kAccent, "OK", {},
-                            kDialogDepth + 202);
+    UiLabel& messageText =
+        b.label("label_purchase_success", message, {0, 40, 0}, "", 36, {560, 60}, kDialogDepth + 202);
+    UiButton& ok =
+        b.button("panel_purchase_success_ok", message, {0, -60, 0}, {200, 64}, kAccent, "OK", {}, kDialogDepth + 202);
     ok.target = &shop.gameObject();
     ok.onClick = ShopManager::kPopupSuccessOkPressed;
     message.setActive(false);
@@ -603,7 +621,8 @@ FreeStuffManager& buildFreeStuff(Builder& b, GameObject& ui, UiSprite& modal, Sh
 void buildModeSelect(Engine& e, int policeGaragePosition) {
     buildRoom(e);
     Builder b{e};
-    b.halfWidth = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
+    b.halfWidth =
+        static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height)) * kHalfHeight;
     const float hw = b.halfWidth;
     GameObject& managerObject = e.createObject(kGameModeOSDManagerName);
     b.garage = &managerObject;
@@ -620,13 +639,13 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
 
     // Top bar: Back, the cash and the free cash.
     GameObject& backPanel = b.node("backPanel", ui, {-hw + 95, kHalfHeight - 50, 0});
-    b.garageButton("button_back", backPanel, {0, 0, 0}, {160, 64}, kButtonColor, "BACK", GameModeOSDManager::kBackPressed,
-                   kScreenDepth);
+    b.garageButton("button_back", backPanel, {0, 0, 0}, {160, 64}, kButtonColor, "BACK",
+                   GameModeOSDManager::kBackPressed, kScreenDepth);
     GameObject& cashPanel = b.node("panel_top_right", ui, {hw - 150, kHalfHeight - 50, 0});
     b.sprite("cash_bg", cashPanel, {0, 0, 0}, {260, 60}, kPanelColor, kScreenDepth);
     b.sprite("cash_coin", cashPanel, {-100, 0, 0}, {36, 36}, kAccent, kScreenDepth + 1, "glow");
-    UiLabel& cashLabel = b.label("totalMoneyLabel", cashPanel, {20, 0, 0}, "0", 36, {200, 60}, kScreenDepth + 1,
-                                 UiAlign::Right);
+    UiLabel& cashLabel =
+        b.label("totalMoneyLabel", cashPanel, {20, 0, 0}, "0", 36, {200, 60}, kScreenDepth + 1, UiAlign::Right);
 
     // The strip.
     GameObject& strip = b.node("panel", ui, {0, 0, 0});
@@ -660,7 +679,8 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
         const float x = -380.0f + 380.0f * static_cast<float>(i % 3);
         const float y = 95.0f - 230.0f * static_cast<float>(i / 3);
         const Color color = i == 4 ? Color{0.2f, 0.45f, 0.8f, 1} : i == 5 ? Color{0.55f, 0.12f, 0.16f, 1} : kAccent;
-        UiButton& button = b.garageButton(m.name, modeMenu, {x, y, 0}, {340, 170}, color, "", m.operation, kScreenDepth);
+        UiButton& button =
+            b.garageButton(m.name, modeMenu, {x, y, 0}, {340, 170}, color, "", m.operation, kScreenDepth);
         button.focusFirst = i == 0;
         UiLabel& title = b.label(std::string(m.name) + "_title", button.gameObject(), {0, m.subKey ? 40.0f : 20.0f, 0},
                                  LocalizeAtlas::text(m.titleKey), 36, {320, 50}, kScreenDepth + 1);
@@ -720,16 +740,15 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
     for (int i = 0; i < 5; ++i) {
         const Location& l = locations[i];
         const float x = -480.0f + 240.0f * static_cast<float>(i);
-        UiButton& button = b.garageButton(l.name, locationMenu, {x, 0, 0}, {220, 300}, l.color, "", l.operation,
-                                          kScreenDepth);
+        UiButton& button =
+            b.garageButton(l.name, locationMenu, {x, 0, 0}, {220, 300}, l.color, "", l.operation, kScreenDepth);
         button.focusFirst = i == 0;  // the focus comes here once the strip has slid
         b.label(std::string(l.name) + "_title", button.gameObject(), {0, -110, 0}, LocalizeAtlas::text(l.key), 30,
                 {210, 50}, kScreenDepth + 1)
             .setKey(l.key, LocalizeAtlas::text(l.key));
         if (!l.lockName) continue;
         UiButton& lock = b.garageButton(l.lockName, locationMenu, {x, 0, 0}, {220, 300}, Color{0.12f, 0.12f, 0.14f, 1},
-                                        "", l.buyOperation,
-                                        kScreenDepth + 3);
+                                        "", l.buyOperation, kScreenDepth + 3);
         b.label(std::string(l.lockName) + "_title", lock.gameObject(), {0, 90, 0}, LocalizeAtlas::text(l.key), 30,
                 {210, 50}, kScreenDepth + 4)
             .setKey(l.key, LocalizeAtlas::text(l.key));
@@ -752,14 +771,14 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
     modal.gameObject().setActive(false);
     UiLabel* buyText = nullptr;
     UiLabel* needCashText = nullptr;
-        // Yes and No call the mode select itself (no relays on this screen).
+    // Yes and No call the mode select itself (no relays on this screen).
     GameObject& buyDialog = dialog(b, ui, "panel_are_you_sure_to_buy", {}, {}, buyText, "YES", "NO", true);
     for (const char* name : {"panel_are_you_sure_to_buy_yes", "panel_are_you_sure_to_buy_no"})
         if (GameObject* o = buyDialog.findDescendant(name))
             if (auto* button = o->getComponent<UiButton>()) {
                 button->target = &managerObject;
                 button->onClick = std::string_view(name).ends_with("yes") ? "popupAreYouSureToBuyOkPressed"
-                                                                           : "popupAreYouSureToBuyNoPressed";
+                                                                          : "popupAreYouSureToBuyNoPressed";
             }
     GameObject& needCash = dialog(b, ui, "panel_popup", {}, {}, needCashText, "OK");
     if (GameObject* o = needCash.findDescendant("panel_popup_ok"))
@@ -768,8 +787,8 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
             button->onClick = ShopManager::kPopupNoPressed;
         }
 
-    GameObject& density = slidingPanel(b, ui, "trafficDensityPanel", GameModeOSDManager::kDialogTravel, {640, 300},
-                                       kDialogDepth);
+    GameObject& density =
+        slidingPanel(b, ui, "trafficDensityPanel", GameModeOSDManager::kDialogTravel, {640, 300}, kDialogDepth);
     b.label("label_traffic_density", density, {0, 95, 0}, LocalizeAtlas::text("label_traffic_density"), 36, {600, 50},
             kDialogDepth + 2)
         .setKey("label_traffic_density", "TRAFFIC DENSITY");
@@ -786,8 +805,8 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
     b.garageButton("trafficDensity_cancel", density, {130, -90, 0}, {200, 70}, kButtonColor,
                    LocalizeAtlas::text("label_cancel"), "trafficDensityCancelPressed", kDialogDepth + 2);
 
-    GameObject& needPolice = slidingPanel(b, ui, "needPoliceCarPopupPanel", GameModeOSDManager::kDialogTravel,
-                                          {700, 300}, kDialogDepth);
+    GameObject& needPolice =
+        slidingPanel(b, ui, "needPoliceCarPopupPanel", GameModeOSDManager::kDialogTravel, {700, 300}, kDialogDepth);
     UiLabel& needPoliceText = b.label("label_need_police_car", needPolice, {0, 50, 0},
                                       LocalizeAtlas::text("label_need_police_car"), 28, {650, 140}, kDialogDepth + 2);
     needPoliceText.overflow = UiOverflow::Wrap;

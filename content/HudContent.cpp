@@ -111,7 +111,8 @@ public:
         // Tall narrow buttons (gas, brake) get the caption size their width holds.
         const float fontSize = std::min(size.y * 0.42f, size.x * 0.22f);
         if (!text.empty())
-            label((std::string(name) + "_Label").c_str(), o, {0, 0}, size, fontSize, Color{1, 1, 1, 1}, depth + 2, text);
+            label((std::string(name) + "_Label").c_str(), o, {0, 0}, size, fontSize, Color{1, 1, 1, 1}, depth + 2,
+                  text);
         return b;
     }
 
@@ -259,7 +260,8 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
 void buildBonusItems(Builder& b, GameObject& canvas) {
     GameObject& layer = b.panel("Panel_Wow", canvas, {0, 0});
     for (int i = 0; i < 4; ++i) {
-        b.label(kWowTexts[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {300, 50}, 46, kAccent, kWowDepth, "+100");
+        b.label(kWowTexts[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {300, 50}, 46, kAccent, kWowDepth,
+                "+100");
         UiSprite& coin = b.sprite(kWowCash[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {56, 56}, "hud_coin",
                                   Color{1.0f, 0.82f, 0.2f, 1}, kWowDepth);
         b.label(kWowCashTexts[i], coin.gameObject(), {80, 0}, {120, 46}, 40, kAccent, kWowDepth + 2, "+100");
@@ -297,14 +299,14 @@ void buildOptionsPage(Builder& b, GameObject& canvas) {
     b.sprite("Options_Plate", page, {0, 0}, {640, 600}, "hud_panel", kPanelTint, kMenuDepth);
     b.label("Options_Title", page, {0, 240}, {600, 70}, 56, kAccent, kMenuDepth + 3, hudLabel(kLabelOptions));
     b.label("Steering_Caption", page, {-150, 150}, {260, 40}, 30, kCaption, kMenuDepth + 3, hudLabel(kLabelSteering));
-    UiButton& steer = b.button(kSteeringButton, page, {150, 150}, {260, 72}, kButtonTint, kSteeringTypePressed, {},
-                               kMenuDepth + 4);
+    UiButton& steer =
+        b.button(kSteeringButton, page, {150, 150}, {260, 72}, kButtonTint, kSteeringTypePressed, {}, kMenuDepth + 4);
     b.label(kSteeringCaption, steer.gameObject(), {0, 0}, {260, 60}, 32, Color{1, 1, 1, 1}, kMenuDepth + 6,
             hudLabel(kLabelTilt));
     b.label("Acceleration_Caption", page, {-150, 60}, {260, 40}, 30, kCaption, kMenuDepth + 3,
             hudLabel(kLabelAcceleration));
-    UiButton& acc = b.button(kAccelerationButton, page, {150, 60}, {260, 72}, kButtonTint, kAccelerationTypePressed,
-                             {}, kMenuDepth + 4);
+    UiButton& acc = b.button(kAccelerationButton, page, {150, 60}, {260, 72}, kButtonTint, kAccelerationTypePressed, {},
+                             kMenuDepth + 4);
     b.label(kAccelerationCaption, acc.gameObject(), {0, 0}, {260, 60}, 32, Color{1, 1, 1, 1}, kMenuDepth + 6,
             hudLabel(kLabelManual));
     const struct {
@@ -335,13 +337,12 @@ void buildGameOver(Builder& b, GameObject& canvas) {
     GameObject& over = b.panel(kGameOverPanel, canvas, {0, 800}, {640, 520});
     b.sprite("GameOver_Plate", over, {0, 0}, {640, 520}, "hud_panel", kPanelTint, kMenuDepth);
     b.label("GameOver_Title", over, {0, 190}, {600, 80}, 66, kRedTint, kMenuDepth + 3, hudLabel(kLabelGameOver));
-    b.label("FinalScore_Caption", over, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3,
-            hudLabel(kLabelFinalScore));
+    b.label("FinalScore_Caption", over, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3, hudLabel(kLabelFinalScore));
     b.label(kFinalScore, over, {0, 40}, {600, 90}, 84, kAccent, kMenuDepth + 3, "0");
     b.button(kGameOverRestart, over, {0, -70}, {420, 80}, kGreenTint, kRestartPressed, hudLabel(kLabelRestart),
              kMenuDepth + 4);
-    b.button(kGameOverMainMenu, over, {-110, -170}, {200, 72}, kButtonTint, kMainMenuPressed,
-             hudLabel(kLabelMainMenu), kMenuDepth + 4);
+    b.button(kGameOverMainMenu, over, {-110, -170}, {200, 72}, kButtonTint, kMainMenuPressed, hudLabel(kLabelMainMenu),
+             kMenuDepth + 4);
     b.button(kGameOverGarage, over, {110, -170}, {200, 72}, kButtonTint, kGaragePressed, hudLabel(kLabelGarage),
              kMenuDepth + 4);
     b.button(kWatchAndShare, over, {0, -250}, {200, 50}, kButtonTint, nullptr, {}, kMenuDepth + 4);
@@ -360,7 +361,9 @@ void addRaceHud(Engine& e) {
     // and the game-over panel.
     UiCanvas& ui = canvas.addComponent<UiCanvas>();
     ui.keyboardNavigation = true;
-    ui.navigationWhen = [hud = hudObject.getComponent<HUDManager>()] { return hud->curMenu >= 0 || hud->gameOverShown(); };
+    ui.navigationWhen = [hud = hudObject.getComponent<HUDManager>()] {
+        return hud->curMenu >= 0 || hud->gameOverShown();
+    };
     Builder b(e, hudObject);
 
     buildDrivingHud(b, canvas, halfWidth);

@@ -105,7 +105,8 @@ Look lookFor(int level) {
     return l;
 }
 
-MaterialPtr material(const char* name, Color c, const char* texture = "", float emission = 0.0f, Vec2 uvScale = {1, 1}) {
+MaterialPtr material(const char* name, Color c, const char* texture = "", float emission = 0.0f,
+                     Vec2 uvScale = {1, 1}) {
     auto m = std::make_shared<Material>();
     m->name = name;
     m->color = c;
@@ -248,8 +249,8 @@ void applyLocationLook(Engine& engine, int level) {
     const float len = 2.0f * kGroundHalfWidth;
     MeshBuilder gb("ground");
     gb.quadXZ({0, 0, 0}, len, len, {len / tile, len / tile});
-    scenery.ground = &addMesh(engine, root, "ground", gb.build(),
-                              {material("ground", look.ground, look.groundTexture)}, {0, kGroundY, 0});
+    scenery.ground = &addMesh(engine, root, "ground", gb.build(), {material("ground", look.ground, look.groundTexture)},
+                              {0, kGroundY, 0});
 
     // Scenery on both sides, placed the same way on every run of the location.
     Random r(0x5CE7E + static_cast<std::uint64_t>(loc));

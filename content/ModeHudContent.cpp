@@ -38,8 +38,11 @@ const Color kGreenTint{0.2f, 0.62f, 0.25f, 0.95f};
 const Color kPoliceBlue{0.3f, 0.55f, 1.0f, 1.0f};
 
 /// The colours of the five suspect models' pictures.
-const Color kSuspectColors[5] = {{0.85f, 0.2f, 0.2f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.2f, 0.2f, 0.22f, 1},
-                                 {0.95f, 0.75f, 0.1f, 1}, {0.2f, 0.65f, 0.3f, 1}};
+const Color kSuspectColors[5] = {{0.85f, 0.2f, 0.2f, 1},
+                                 {0.95f, 0.95f, 0.95f, 1},
+                                 {0.2f, 0.2f, 0.22f, 1},
+                                 {0.95f, 0.75f, 0.1f, 1},
+                                 {0.2f, 0.65f, 0.3f, 1}};
 
 GameObject& node(Engine& e, const std::string& name, GameObject& parent, Vec2 at) {
     GameObject& o = e.createObject(name, &parent);
@@ -109,8 +112,8 @@ UiButton& button(Engine& e, GameObject& hud, const std::string& name, GameObject
 /// slides in by ResultsScreen::kLineSlideDistance.
 void resultLine(Engine& e, GameObject& parent, const char* name, const char* caption, float y, bool withFigure) {
     GameObject& line = panel(e, name, parent, {-ResultsScreen::kLineSlideDistance, y});
-    label(e, std::string(name) + "_Caption", line, {-150, 0}, {300, 34}, 26, kCaption, kMenuDepth + 3, hudLabel(caption),
-          UiAlign::Left);
+    label(e, std::string(name) + "_Caption", line, {-150, 0}, {300, 34}, 26, kCaption, kMenuDepth + 3,
+          hudLabel(caption), UiAlign::Left);
     if (withFigure)
         label(e, std::string(name) + kLineFigureSuffix, line, {70, 0}, {120, 34}, 28, kWhite, kMenuDepth + 3, "0",
               UiAlign::Right);
@@ -146,9 +149,10 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     // The video offer waits off the left edge and slides in beside the panel.
     GameObject& video = panel(e, kVideoPanel, canvas, {-halfWidth + 170.0f - ResultsScreen::kVideoPanelSlide, -40});
     sprite(e, "Vungle_Plate", video, {0, 0}, {280, 200}, "hud_panel", kPanelTint, kMenuDepth);
-    label(e, "Vungle_Offer", video, {0, 60}, {260, 40}, 30, kAccent, kMenuDepth + 3, "+" + std::to_string(ResultsScreen::kVideoReward));
-    UiButton& watch = button(e, hud, kVideoButton, video, {0, -30}, {220, 70}, kGreenTint, kWatchVideoPressed, {},
-                             kMenuDepth + 4);
+    label(e, "Vungle_Offer", video, {0, 60}, {260, 40}, 30, kAccent, kMenuDepth + 3,
+          "+" + std::to_string(ResultsScreen::kVideoReward));
+    UiButton& watch =
+        button(e, hud, kVideoButton, video, {0, -30}, {220, 70}, kGreenTint, kWatchVideoPressed, {}, kMenuDepth + 4);
     label(e, kVideoCaption, watch.gameObject(), {0, 0}, {220, 60}, 28, kWhite, kMenuDepth + 6, hudLabel(kLabelWatch));
     sprite(e, kCheckFor500, video, {110, 70}, {40, 40}, "hud_round", kGreen, kMenuDepth + 5);
 
@@ -179,7 +183,8 @@ void buildPolicePanels(Engine& e, GameObject& hud, float halfWidth) {
     GameObject& chase = panel(e, kCloseChasePanel, chaseAnchor, {-HUDManager::kPanelHideX, 0});
     sprite(e, "Close_Chase_Bg", chase, {0, 0}, {180, 72}, "hud_panel", kPanelTint, kHudDepth);
     sprite(e, "Close_Chase_Stripe", chase, {-84, 0}, {8, 56}, "", kPoliceBlue, kHudDepth + 1);
-    label(e, "Close_Chase_Caption", chase, {4, 18}, {160, 24}, 22, kCaption, kHudDepth + 3, hudLabel("label_close_chase"));
+    label(e, "Close_Chase_Caption", chase, {4, 18}, {160, 24}, 22, kCaption, kHudDepth + 3,
+          hudLabel("label_close_chase"));
     label(e, kCloseChaseValue, chase, {4, -10}, {160, 40}, 36, kPoliceBlue, kHudDepth + 3, "0.0");
 
     // The suspect's health, below the speedometer; it slides in from the right edge.

@@ -2,23 +2,23 @@
 
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "content/HudContent.h"
 #include "content/LocationLook.h"
 #include "content/RaceControls.h"
 #include "content/SoundContent.h"
 #include "content/TrafficContent.h"
+#include "hud/HUDManagerNoUI.h"
+#include "hud/HudNames.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
-#include "state/GameEnums.h"
-#include "audio/SoundManager.h"
-#include "hud/HUDManagerNoUI.h"
-#include "world/WorldRecentre.h"
-#include "hud/HudNames.h"
-#include "state/GameStateManager.h"
 #include "state/ApplicationState.h"
+#include "state/GameEnums.h"
+#include "state/GameStateManager.h"
 #include "state/SceneNames.h"
 #include "vehicle/CameraShakerMover.h"
+#include "world/WorldRecentre.h"
 
 namespace rl::content {
 

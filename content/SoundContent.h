@@ -5,7 +5,7 @@
 namespace rl {
 class Engine;
 class GameObject;
-}
+}  // namespace rl
 
 namespace rl::content {
 

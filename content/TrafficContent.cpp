@@ -43,8 +43,8 @@ void addNightCars(Engine& engine, GameObject& parent, YolManager2& road) {
     for (int i = 0; i < 2 * kNightCarsPerSide; ++i) {
         const bool left = i < kNightCarsPerSide;
         const TrafficTemplateData& t = *cars[static_cast<std::size_t>(i * 5) % cars.size()];
-        GameObject& car = engine.createObject(std::string(left ? "night_car_left_" : "night_car_right_") + std::to_string(i),
-                                              &parent);
+        GameObject& car = engine.createObject(
+            std::string(left ? "night_car_left_" : "night_car_right_") + std::to_string(i), &parent);
         buildParkedCar(car, t, engine.resources());
         car.setLocalPosition(Vec3(0.0f, 0.0f, YolManager2::kHiddenCarZ));
         if (!left) car.setLocalRotation(quatFromEuler(Vec3(0.0f, 180.0f, 0.0f)));

@@ -54,8 +54,8 @@ void writeFile(const std::string& path, std::string_view bytes) {
 std::string soundFileFrom(std::string_view text) {
     const std::string unitPrefix =
         std::string(rl::StorageUnit::kKeyPrefix) + std::string(rl::fgStorage::kPersistent) + "_";
-    const std::string indexKey = std::string(rl::StorageUnit::kKeyPrefix) + "allkeys_" +
-                                 std::string(rl::fgStorage::kPersistent);
+    const std::string indexKey =
+        std::string(rl::StorageUnit::kKeyPrefix) + "allkeys_" + std::string(rl::fgStorage::kPersistent);
     rl::Prefs::Map entries;
     std::string index;
     bool indexGiven = false;
@@ -95,9 +95,9 @@ void readEverything() {
                         SGM::getPlayedSpeedTutorial() + SGM::getTotalMoney() + SGM::getTimesPlayed() +
                         SGM::getTwitterFollowed() + SGM::playedBefore16() + Secure::getTotalMoneyNew();
     for (const int car : kCarIds) {
-        sum = sum + SGM::getSpeedLevelForCar(car) + SGM::getHandlingLevelForCar(car) +
-              SGM::getBrakingLevelForCar(car) + SGM::getCurColorNoForCar(car) + SGM::getCurWheelNoForCar(car) +
-              SGM::getAvailableForCar(car) + SGM::getColor3AvailableForCar(car) + SGM::getColor6AvailableForCar(car) +
+        sum = sum + SGM::getSpeedLevelForCar(car) + SGM::getHandlingLevelForCar(car) + SGM::getBrakingLevelForCar(car) +
+              SGM::getCurColorNoForCar(car) + SGM::getCurWheelNoForCar(car) + SGM::getAvailableForCar(car) +
+              SGM::getColor3AvailableForCar(car) + SGM::getColor6AvailableForCar(car) +
               SGM::getWheel4AvailableForCar(car) + SGM::getWheel7AvailableForCar(car);
     }
     (void)sum;
@@ -120,9 +120,9 @@ void readEverything() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* shm = "/dev/shm";
-    std::string tmpl = (std::filesystem::is_directory(shm) ? std::string(shm)
-                                                           : std::filesystem::temp_directory_path().string()) +
-                       "/rushlane-load-fuzz-XXXXXX";
+    std::string tmpl =
+        (std::filesystem::is_directory(shm) ? std::string(shm) : std::filesystem::temp_directory_path().string()) +
+        "/rushlane-load-fuzz-XXXXXX";
     if (!::mkdtemp(tmpl.data())) std::abort();
     folder() = tmpl;
     rl::log::setSink([](rl::log::Level, std::string_view) {});  // damaged saves are the rule here

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, with warnings as errors:
+#  0. the sources are formatted (scripts/format.sh fixes what it lists);
 #  1. the everyday build (RelWithDebInfo) and every test;
 #  2. a Release build (-O3) of the game;
 #  3. every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -7,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/format.sh --check || { echo "run scripts/format.sh to format the files above"; exit 1; }
 jobs=$(nproc)
 common=(-G Ninja -DRUSHLANE_WERROR=ON)
 # Line tables are all the debug information a failing test's stack trace needs, and they build

@@ -21,7 +21,7 @@
 namespace rl::testing {
 
 class MenuFixture : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
@@ -95,7 +95,7 @@ class MenuFixture : public ::testing::Test {
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ScriptPlayer> player_;
 
-  private:
+private:
     log::Sink log_;
 };
 

@@ -184,14 +184,17 @@ const std::vector<Recipe>& recipes() {
         r.push_back({std::string(clips::kGuiCoin), false, [] { return synth::synthCoin(); }});
         r.push_back({std::string(clips::kMenuMusic), true, [] { return synth::synthMusic(menuTune()); }});
         for (int i = 1; i <= clips::kRaceMusic.count; ++i)
-            r.push_back({numbered(clips::kRaceMusic, i), true, [i] { return synth::synthMusic(raceTracks()[static_cast<std::size_t>(i - 1)]); }});
+            r.push_back({numbered(clips::kRaceMusic, i), true,
+                         [i] { return synth::synthMusic(raceTracks()[static_cast<std::size_t>(i - 1)]); }});
         auto family = [&r](const clips::Family& f, std::function<Buffer(int)> make) {
             for (int i = 1; i <= f.count; ++i) r.push_back({numbered(f, i), false, [make, i] { return make(i); }});
         };
         family(clips::kCrash, [](int i) { return synth::synthCrash(300u + static_cast<unsigned>(i)); });
         family(clips::kHit, [](int i) { return synth::synthHit(310u + static_cast<unsigned>(i)); });
         // The first two skids are the short launch squeals.
-        family(clips::kSkid, [](int i) { return synth::synthSkid(320u + static_cast<unsigned>(i), i == 1 ? 0.9 : i == 2 ? 0.75 : 1.4); });
+        family(clips::kSkid, [](int i) {
+            return synth::synthSkid(320u + static_cast<unsigned>(i), i == 1 ? 0.9 : i == 2 ? 0.75 : 1.4);
+        });
         family(clips::kBlowOff, [](int i) { return synth::synthBlowOff(330u + static_cast<unsigned>(i)); });
         family(clips::kBackfire, [](int i) { return synth::synthBackfire(340u + static_cast<unsigned>(i)); });
         family(clips::kTrafficPass, [](int i) { return synth::synthTrafficPass(350u + static_cast<unsigned>(i)); });

@@ -143,7 +143,8 @@ inline void normalize(Buffer& b, float peak) {
 inline void fadeEdges(Buffer& b, double inSeconds, double outSeconds) {
     const std::size_t n = b.size();
     const std::size_t fi = std::min(n, frames(inSeconds)), fo = std::min(n, frames(outSeconds));
-    for (std::size_t i = 0; i < fi; ++i) b[i] *= 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / static_cast<float>(fi));
+    for (std::size_t i = 0; i < fi; ++i)
+        b[i] *= 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / static_cast<float>(fi));
     for (std::size_t i = 0; i < fo; ++i)
         b[n - 1 - i] *= 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / static_cast<float>(fo));
 }

@@ -35,14 +35,16 @@ Buffer loopTone(std::vector<float> hz, const float* amps, int count) {
 /// Amplitudes 1/h^tilt for the first n harmonics.
 std::array<float, 16> spectrum(float tilt, bool oddOnly = false) {
     std::array<float, 16> a{};
-    for (int h = 1; h <= 16; ++h) a[static_cast<std::size_t>(h - 1)] = (oddOnly && h % 2 == 0) ? 0.0f : std::pow(static_cast<float>(h), -tilt);
+    for (int h = 1; h <= 16; ++h)
+        a[static_cast<std::size_t>(h - 1)] = (oddOnly && h % 2 == 0) ? 0.0f : std::pow(static_cast<float>(h), -tilt);
     return a;
 }
 
 /// A decaying sine partial added into b from `start` (s).
 void addPartial(Buffer& b, float start, float hz, float level, float attack, float decay, float phase = 0.0f) {
     const auto s0 = static_cast<std::size_t>(std::max(0.0f, start) * kRate);
-    const std::size_t len = std::min(b.size() - std::min(b.size(), s0), static_cast<std::size_t>((attack + 6.0f * decay) * kRate));
+    const std::size_t len =
+        std::min(b.size() - std::min(b.size(), s0), static_cast<std::size_t>((attack + 6.0f * decay) * kRate));
     for (std::size_t i = 0; i < len; ++i) {
         const float t = static_cast<float>(i) / kRate;
         b[s0 + i] += level * adEnvelope(t, attack, decay) * std::sin(kTwoPi * hz * t + phase);
@@ -86,10 +88,16 @@ Buffer synthHorn(HornKind kind, int variant) {
         int count;
         float brightness;
     };
-    const std::array<Tones, 3> car{{{{415.0f, 523.0f, 0.0f}, 2, 0.9f}, {{440.0f, 554.0f, 0.0f}, 2, 0.9f}, {{392.0f, 494.0f, 0.0f}, 2, 1.0f}}};
-    const std::array<Tones, 3> bus{{{{311.0f, 370.0f, 0.0f}, 2, 0.8f}, {{294.0f, 349.0f, 0.0f}, 2, 0.8f}, {{330.0f, 392.0f, 0.0f}, 2, 0.8f}}};
-    const std::array<Tones, 3> truck{{{{147.0f, 185.0f, 220.0f}, 3, 0.6f}, {{139.0f, 175.0f, 208.0f}, 3, 0.6f}, {{165.0f, 208.0f, 247.0f}, 3, 0.6f}}};
-    const Tones& t = (kind == HornKind::Car ? car : kind == HornKind::Minibus ? bus : truck)[static_cast<std::size_t>(variant % 3)];
+    const std::array<Tones, 3> car{
+        {{{415.0f, 523.0f, 0.0f}, 2, 0.9f}, {{440.0f, 554.0f, 0.0f}, 2, 0.9f}, {{392.0f, 494.0f, 0.0f}, 2, 1.0f}}};
+    const std::array<Tones, 3> bus{
+        {{{311.0f, 370.0f, 0.0f}, 2, 0.8f}, {{294.0f, 349.0f, 0.0f}, 2, 0.8f}, {{330.0f, 392.0f, 0.0f}, 2, 0.8f}}};
+    const std::array<Tones, 3> truck{{{{147.0f, 185.0f, 220.0f}, 3, 0.6f},
+                                      {{139.0f, 175.0f, 208.0f}, 3, 0.6f},
+                                      {{165.0f, 208.0f, 247.0f}, 3, 0.6f}}};
+    const Tones& t = (kind == HornKind::Car       ? car
+                      : kind == HornKind::Minibus ? bus
+                                                  : truck)[static_cast<std::size_t>(variant % 3)];
     // Rhythm: long, short, or a double honk.
     struct Blast {
         float start, length;
@@ -117,7 +125,8 @@ Buffer synthHorn(HornKind kind, int variant) {
             for (const Blast& bl : blasts) env += gateEnvelope(time - bl.start, bl.length, attack, release);
             // Air horns sag in pitch as they start; all horns waver a little.
             const float sag = kind == HornKind::Truck ? 1.0f - 0.03f * std::exp(-time / 0.08f) : 1.0f;
-            const float hz = t.hz[static_cast<std::size_t>(k)] * sag * (1.0f + 0.002f * std::sin(kTwoPi * 5.5f * time + static_cast<float>(k)));
+            const float hz = t.hz[static_cast<std::size_t>(k)] * sag *
+                             (1.0f + 0.002f * std::sin(kTwoPi * 5.5f * time + static_cast<float>(k)));
             b[i] += env * soften.process(saw.next(hz));
         }
     }
@@ -145,7 +154,8 @@ Buffer synthHornLoop(int variant) {
     constexpr std::array<std::array<float, 2>, 3> pairs{{{420.0f, 525.0f}, {392.0f, 494.0f}, {466.0f, 587.0f}}};
     const std::array<float, 2> hz = pairs[static_cast<std::size_t>(variant % 3)];
     for (float f : hz)
-        for (std::size_t i = 0; i < n; ++i) b[i] += harmonicWave(static_cast<double>(i) * f / kRate, f, amps.data(), 16);
+        for (std::size_t i = 0; i < n; ++i)
+            b[i] += harmonicWave(static_cast<double>(i) * f / kRate, f, amps.data(), 16);
     Svf body, bell;
     body.set(2600.0f, 0.7f);
     bell.set(2000.0f, 2.5f);
@@ -237,7 +247,8 @@ Buffer synthBlowOff(std::uint64_t seed) {
         const float hz = w0 * (1.0f - 0.35f * t / 0.55f);
         phase += static_cast<double>(hz) / kRate;
         const float flutter = 0.6f + 0.4f * std::sin(kTwoPi * 38.0f * t);
-        b[i] += 0.12f * flutter * adEnvelope(t, 0.01f, 0.09f) * static_cast<float>(std::sin(2.0 * 3.14159265358979 * phase));
+        b[i] += 0.12f * flutter * adEnvelope(t, 0.01f, 0.09f) *
+                static_cast<float>(std::sin(2.0 * 3.14159265358979 * phase));
     }
     fadeEdges(b, 0.001, 0.05);
     normalize(b, 0.8f);
@@ -273,7 +284,7 @@ Buffer synthTrafficPass(std::uint64_t seed) {
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         const float d = (t - peak) / 0.12f;
-        const float near = 1.0f / (1.0f + d * d);          // loudness as the car passes
+        const float near = 1.0f / (1.0f + d * d);           // loudness as the car passes
         const float doppler = 1.0f - 0.12f * std::tanh(d);  // higher approaching, lower leaving
         if (i % 16 == 0) air.set(900.0f * doppler * (0.6f + 0.8f * near), 0.8f);
         air.process(n.white());
@@ -292,7 +303,8 @@ Buffer synthSirenHiLo() {
     for (std::size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / kRate;
         // 960 Hz then 770 Hz, half a second each, with a 15 ms glide between.
-        const float hi = 0.5f + 0.5f * std::tanh((t < 0.5f ? std::min(t, 0.5f - t) : -std::min(t - 0.5f, 1.0f - t)) / 0.008f);
+        const float hi =
+            0.5f + 0.5f * std::tanh((t < 0.5f ? std::min(t, 0.5f - t) : -std::min(t - 0.5f, 1.0f - t)) / 0.008f);
         hz[i] = 770.0f + (960.0f - 770.0f) * hi;
     }
     const auto amps = spectrum(1.0f, true);
@@ -335,7 +347,8 @@ Buffer synthPoliceRadio(std::uint64_t seed) {
     const float squelch = 0.07f;
     Buffer b = makeBuffer(talk + 2.0f * squelch + 0.15f);
     // Vowel formant pairs (Hz).
-    const std::array<std::array<float, 2>, 6> vowels{{{730, 1090}, {530, 1840}, {270, 2290}, {570, 840}, {440, 1020}, {300, 870}}};
+    const std::array<std::array<float, 2>, 6> vowels{
+        {{730, 1090}, {530, 1840}, {270, 2290}, {570, 840}, {440, 1020}, {300, 870}}};
     Svf f1, f2;
     double glottal = 0.0;
     float t = squelch + 0.03f;

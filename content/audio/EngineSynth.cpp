@@ -12,17 +12,19 @@ Buffer synthEngine(const EngineRecipe& r, double seconds) {
     Buffer b(static_cast<std::size_t>(firings) * static_cast<std::size_t>(period), 0.0f);
 
     // Each cylinder keeps its own small offset and strength all through the loop.
-    std::vector<float> cylOffset(static_cast<std::size_t>(r.cylinders)), cylLevel(static_cast<std::size_t>(r.cylinders));
+    std::vector<float> cylOffset(static_cast<std::size_t>(r.cylinders)),
+        cylLevel(static_cast<std::size_t>(r.cylinders));
     for (int c = 0; c < r.cylinders; ++c) {
-        cylOffset[static_cast<std::size_t>(c)] = noise.uniform(-r.timingSpread, r.timingSpread) * static_cast<float>(period);
+        cylOffset[static_cast<std::size_t>(c)] =
+            noise.uniform(-r.timingSpread, r.timingSpread) * static_cast<float>(period);
         cylLevel[static_cast<std::size_t>(c)] = 1.0f + noise.uniform(-r.levelSpread, r.levelSpread);
     }
     const float pulseSeconds = 5.0f * std::max({r.thumpDecay, r.resonanceDecay, 0.004f});
     const auto pulseLen = static_cast<std::size_t>(pulseSeconds * kRate);
     for (int f = 0; f < firings; ++f) {
         const auto c = static_cast<std::size_t>(f % r.cylinders);
-        const float start = static_cast<float>(f * period) + cylOffset[c] +
-                            noise.uniform(-0.004f, 0.004f) * static_cast<float>(period);
+        const float start =
+            static_cast<float>(f * period) + cylOffset[c] + noise.uniform(-0.004f, 0.004f) * static_cast<float>(period);
         const float level = cylLevel[c] * (1.0f + noise.uniform(-0.05f, 0.05f));
         const float phase = noise.uniform(0.0f, kTwoPi);
         const auto first = static_cast<long>(std::floor(start));
@@ -51,7 +53,8 @@ Buffer synthEngine(const EngineRecipe& r, double seconds) {
     // Half-rate lope: one cylinder bank slightly stronger than the other.
     if (r.cylinders >= 6)
         for (std::size_t i = 0; i < b.size(); ++i) {
-            const float ph = kTwoPi * static_cast<float>(i % static_cast<std::size_t>(2 * period)) / static_cast<float>(2 * period);
+            const float ph =
+                kTwoPi * static_cast<float>(i % static_cast<std::size_t>(2 * period)) / static_cast<float>(2 * period);
             b[i] *= 1.0f + 0.12f * std::sin(ph);
         }
 

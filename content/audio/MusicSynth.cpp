@@ -44,7 +44,8 @@ void kick(Buffer& b, std::size_t start, float vel) {
         const float click = 0.3f * adEnvelope(t, 0.0003f, 0.002f);
         // A knock an octave and more up, so that small speakers hear the beat too.
         const float knock = 0.35f * adEnvelope(t, 0.0005f, 0.025f) * std::sin(kTwoPi * 125.0f * t);
-        addWrapped(b, start + i, vel * (adEnvelope(t, 0.001f, 0.11f) * static_cast<float>(std::sin(phase)) + knock + click));
+        addWrapped(b, start + i,
+                   vel * (adEnvelope(t, 0.001f, 0.11f) * static_cast<float>(std::sin(phase)) + knock + click));
     }
 }
 
@@ -55,7 +56,8 @@ void snare(Buffer& b, std::size_t start, float vel, Noise& n, bool rim) {
     for (std::size_t i = 0; i < len; ++i) {
         const float t = static_cast<float>(i) / kRate;
         f.process(n.white());
-        const float body = adEnvelope(t, 0.0005f, rim ? 0.015f : 0.05f) * std::sin(kTwoPi * (rim ? 420.0f : 185.0f) * t);
+        const float body =
+            adEnvelope(t, 0.0005f, rim ? 0.015f : 0.05f) * std::sin(kTwoPi * (rim ? 420.0f : 185.0f) * t);
         const float rattle = adEnvelope(t, 0.0005f, rim ? 0.02f : 0.07f) * (f.band + 0.15f * f.high);
         addWrapped(b, start + i, vel * (0.6f * body + rattle));
     }
@@ -132,7 +134,8 @@ void leadNote(Buffer& b, std::size_t start, float seconds, float midi, float vel
                 0.2f * std::sin(kTwoPi * 3.0f * hz * t);
             env = adEnvelope(t, 0.003f, 0.35f);
         } else {
-            x = voice == 1 ? p.next(hz * vib, 0.5f) : 0.7f * s.next(hz * vib) + 0.3f * p.next(hz * vib * 0.5f * 2.0f, 0.25f);
+            x = voice == 1 ? p.next(hz * vib, 0.5f)
+                           : 0.7f * s.next(hz * vib) + 0.3f * p.next(hz * vib * 0.5f * 2.0f, 0.25f);
             env = gateEnvelope(t, seconds, 0.012f, 0.12f);
         }
         f.process(x);
@@ -162,11 +165,21 @@ struct Patterns {
 
 Patterns patterns(Groove g) {
     switch (g) {
-        case Groove::Chill: return {"x.........x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "................", "r.......r...f...", true};
-        case Groove::Drive: return {"x...x...x...x...", "....x.......x...", "x.x.x.x.x.x.x.x.", "..............x.", "rorororororororo", false};
-        case Groove::House: return {"x...x...x...x...", "....x.......x...", "..x...x...x...x.", "......x.......x.", "..r...r...r...o.", false};
-        case Groove::Rock: return {"x.....x.x.......", "....x.......x...", "x.x.x.x.x.x.x.x.", "................", "r.r.r.r.r.r.f.f.", false};
-        case Groove::Funk: return {"x..x......x.....", "....x..x....x...", "xxxxxxxxxxxxxxxx", "..............x.", "r..r..o.r.rr..f.", false};
+        case Groove::Chill:
+            return {"x.........x.....", "....x.......x...", "x.x.x.x.x.x.x.x.",
+                    "................", "r.......r...f...", true};
+        case Groove::Drive:
+            return {"x...x...x...x...", "....x.......x...", "x.x.x.x.x.x.x.x.",
+                    "..............x.", "rorororororororo", false};
+        case Groove::House:
+            return {"x...x...x...x...", "....x.......x...", "..x...x...x...x.",
+                    "......x.......x.", "..r...r...r...o.", false};
+        case Groove::Rock:
+            return {"x.....x.x.......", "....x.......x...", "x.x.x.x.x.x.x.x.",
+                    "................", "r.r.r.r.r.r.f.f.", false};
+        case Groove::Funk:
+            return {"x..x......x.....", "....x..x....x...", "xxxxxxxxxxxxxxxx",
+                    "..............x.", "r..r..o.r.rr..f.", false};
     }
     return {};
 }
@@ -190,7 +203,8 @@ Buffer synthMusic(const MusicRecipe& r) {
     };
     std::vector<MotifNote> motif;
     {
-        constexpr std::array<std::array<int, 6>, 4> rhythms{{{0, 4, 6, 8, 12, -1}, {0, 3, 6, 10, 12, 14}, {0, 2, 4, 8, 11, -1}, {0, 6, 8, 10, 14, -1}}};
+        constexpr std::array<std::array<int, 6>, 4> rhythms{
+            {{0, 4, 6, 8, 12, -1}, {0, 3, 6, 10, 12, 14}, {0, 2, 4, 8, 11, -1}, {0, 6, 8, 10, 14, -1}}};
         const auto& rhythm = rhythms[static_cast<std::size_t>(n.pick(0, 4))];
         int degree = 2 * n.pick(0, 3);  // start on a chord tone
         for (int bar = 0; bar < 2; ++bar)
@@ -215,7 +229,8 @@ Buffer synthMusic(const MusicRecipe& r) {
             for (const MotifNote& m : motif) {
                 if (m.step / 16 != half) continue;
                 const float midi = song.note(deg + m.degree, 1);
-                leadNote(song.lead, song.at(bar, m.step % 16), step * static_cast<float>(m.length) * 0.9f, midi, 0.22f, r.leadVoice);
+                leadNote(song.lead, song.at(bar, m.step % 16), step * static_cast<float>(m.length) * 0.9f, midi, 0.22f,
+                         r.leadVoice);
             }
         }
     }
@@ -227,7 +242,8 @@ Buffer synthMusic(const MusicRecipe& r) {
         const int deg = song.chordDegree(bar);
         if (bar % r.barsPerChord == 0) {
             const float len = step * 16.0f * static_cast<float>(r.barsPerChord);
-            for (int t = 0; t < tones; ++t) pad(song.tonal, song.at(bar, 0), len - 0.05f, song.note(deg + 2 * t, 0), chill ? 0.09f : 0.06f);
+            for (int t = 0; t < tones; ++t)
+                pad(song.tonal, song.at(bar, 0), len - 0.05f, song.note(deg + 2 * t, 0), chill ? 0.09f : 0.06f);
         }
         if (!r.arpeggio || bar < r.breakBars) continue;
         for (int s = 0; s < 16; ++s) {
@@ -255,13 +271,16 @@ Buffer synthMusic(const MusicRecipe& r) {
             const float accent = s % 4 == 0 ? 1.0f : 0.75f;
             if (!breakBar && hit(pat.kick, s)) kick(song.mix, pos, chill ? 0.55f : 0.9f);
             if (hit(pat.snare, s)) snare(song.mix, pos, (chill ? 0.25f : 0.45f) * (breakBar ? 0.7f : 1.0f), n, pat.rim);
-            if (hit(pat.hat, s)) hat(song.mix, pos + static_cast<std::size_t>((s % 2) * song.stepFrames * 0.08), 0.07f * accent, n, false);
+            if (hit(pat.hat, s))
+                hat(song.mix, pos + static_cast<std::size_t>((s % 2) * song.stepFrames * 0.08), 0.07f * accent, n,
+                    false);
             if (!breakBar && hit(pat.openHat, s)) hat(song.mix, pos, 0.1f, n, true);
             const char bl = pat.bass[static_cast<std::size_t>(s)];
             if (bl != '.' && !(breakBar && s % 8 != 0)) {
                 int len = 1;
                 while (s + len < 16 && pat.bass[static_cast<std::size_t>(s + len)] == '.' && len < 8) ++len;
-                const float midi = song.note(deg, -1) + (bl == 'o' ? 12.0f : 0.0f) + (bl == 'f' ? song.note(deg + 4, -1) - song.note(deg, -1) : 0.0f);
+                const float midi = song.note(deg, -1) + (bl == 'o' ? 12.0f : 0.0f) +
+                                   (bl == 'f' ? song.note(deg + 4, -1) - song.note(deg, -1) : 0.0f);
                 bass(song.mix, pos, step * static_cast<float>(len) * 0.85f, midi, 0.5f);
             }
         }

@@ -118,8 +118,7 @@ SoundBank& SoundBank::shared() {
 }
 
 std::filesystem::path SoundBank::cacheFolder() {
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x)
-        return std::filesystem::path(x) / "Rushlane" / "sounds";
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::filesystem::path(x) / "Rushlane" / "sounds";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".cache" / "Rushlane" / "sounds";
     return {};

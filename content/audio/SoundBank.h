@@ -27,7 +27,7 @@ inline constexpr std::uint32_t kSoundRecipesVersion = 1;
 /// Threads: every member may be called from any thread. Workers make clips outside the lock;
 /// a caller that needs a clip nobody has started makes it itself rather than wait its turn.
 class SoundBank {
-  public:
+public:
     /// Where clips are cached; empty: no disk cache.
     explicit SoundBank(std::filesystem::path cacheDir, int workers);
     ~SoundBank();
@@ -58,7 +58,7 @@ class SoundBank {
     /// The cache file of a path (for tools and tests).
     std::filesystem::path cacheFile(std::string_view path) const;
 
-  private:
+private:
     enum class State { Queued, Making, Done };
     struct Entry {
         State state = State::Queued;

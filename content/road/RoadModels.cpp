@@ -26,18 +26,43 @@ struct Style {
 
 Style styleOf(const std::string& set) {
     const Color asGreen{0.28f, 0.50f, 0.22f, 1}, brown{0.38f, 0.25f, 0.14f, 1};
-    if (set == "suburb_trees") return {Scenery::Trees, {0.55f, 0.52f, 0.45f, 1}, {0.36f, 0.58f, 0.26f, 1}, brown, asGreen, {0.9f, 0.86f, 0.74f, 1}, {0.66f, 0.22f, 0.16f, 1}, {0.8f, 0.8f, 0.8f, 1}};
-    if (set == "suburb_houses") return {Scenery::Houses, {0.55f, 0.52f, 0.45f, 1}, {0.40f, 0.60f, 0.28f, 1}, brown, asGreen, {0.92f, 0.88f, 0.78f, 1}, {0.62f, 0.20f, 0.15f, 1}, {0.8f, 0.8f, 0.8f, 1}};
-    if (set == "desert_cacti") return {Scenery::Cacti, {0.78f, 0.64f, 0.44f, 1}, {0.86f, 0.72f, 0.50f, 1}, brown, {0.30f, 0.52f, 0.26f, 1}, {0.8f, 0.6f, 0.4f, 1}, {0.7f, 0.4f, 0.2f, 1}, {0.66f, 0.40f, 0.24f, 1}};
-    if (set == "desert_rocks") return {Scenery::Rocks, {0.78f, 0.64f, 0.44f, 1}, {0.88f, 0.70f, 0.46f, 1}, brown, {0.30f, 0.52f, 0.26f, 1}, {0.8f, 0.6f, 0.4f, 1}, {0.7f, 0.4f, 0.2f, 1}, {0.62f, 0.36f, 0.22f, 1}};
-    if (set == "snow_pines") return {Scenery::Pines, {0.86f, 0.88f, 0.92f, 1}, {0.94f, 0.95f, 0.98f, 1}, brown, {0.12f, 0.30f, 0.20f, 1}, {0.8f, 0.8f, 0.8f, 1}, {0.5f, 0.2f, 0.2f, 1}, {0.97f, 0.98f, 1.0f, 1}};
-    if (set == "snow_banks") return {Scenery::SnowBanks, {0.86f, 0.88f, 0.92f, 1}, {0.94f, 0.95f, 0.98f, 1}, brown, {0.12f, 0.30f, 0.20f, 1}, {0.8f, 0.8f, 0.8f, 1}, {0.5f, 0.2f, 0.2f, 1}, {0.97f, 0.98f, 1.0f, 1}};
-    if (set == "night_towers") return {Scenery::Towers, {0.22f, 0.22f, 0.24f, 1}, {0.12f, 0.12f, 0.14f, 1}, {0.3f, 0.3f, 0.32f, 1}, {0.1f, 0.2f, 0.12f, 1}, {0.20f, 0.21f, 0.26f, 1}, {0.14f, 0.14f, 0.18f, 1}, {1.0f, 0.85f, 0.5f, 1}, true};
-    if (set == "night_blocks") return {Scenery::Blocks, {0.22f, 0.22f, 0.24f, 1}, {0.12f, 0.12f, 0.14f, 1}, {0.3f, 0.3f, 0.32f, 1}, {0.1f, 0.2f, 0.12f, 1}, {0.26f, 0.22f, 0.22f, 1}, {0.16f, 0.14f, 0.14f, 1}, {1.0f, 0.85f, 0.5f, 1}, true};
-    if (set == "rain_forest") return {Scenery::Forest, {0.26f, 0.27f, 0.26f, 1}, {0.14f, 0.22f, 0.14f, 1}, {0.20f, 0.14f, 0.10f, 1}, {0.08f, 0.18f, 0.10f, 1}, {0.3f, 0.3f, 0.3f, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.9f, 0.85f, 0.6f, 1}, true};
-    if (set == "rain_fields") return {Scenery::Fields, {0.26f, 0.27f, 0.26f, 1}, {0.16f, 0.24f, 0.14f, 1}, {0.24f, 0.18f, 0.12f, 1}, {0.08f, 0.18f, 0.10f, 1}, {0.3f, 0.3f, 0.3f, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.9f, 0.85f, 0.6f, 1}, true};
+    if (set == "suburb_trees")
+        return {Scenery::Trees, {0.55f, 0.52f, 0.45f, 1}, {0.36f, 0.58f, 0.26f, 1}, brown,
+                asGreen,        {0.9f, 0.86f, 0.74f, 1},  {0.66f, 0.22f, 0.16f, 1}, {0.8f, 0.8f, 0.8f, 1}};
+    if (set == "suburb_houses")
+        return {Scenery::Houses, {0.55f, 0.52f, 0.45f, 1}, {0.40f, 0.60f, 0.28f, 1}, brown,
+                asGreen,         {0.92f, 0.88f, 0.78f, 1}, {0.62f, 0.20f, 0.15f, 1}, {0.8f, 0.8f, 0.8f, 1}};
+    if (set == "desert_cacti")
+        return {Scenery::Cacti,           {0.78f, 0.64f, 0.44f, 1}, {0.86f, 0.72f, 0.50f, 1}, brown,
+                {0.30f, 0.52f, 0.26f, 1}, {0.8f, 0.6f, 0.4f, 1},    {0.7f, 0.4f, 0.2f, 1},    {0.66f, 0.40f, 0.24f, 1}};
+    if (set == "desert_rocks")
+        return {Scenery::Rocks,           {0.78f, 0.64f, 0.44f, 1}, {0.88f, 0.70f, 0.46f, 1}, brown,
+                {0.30f, 0.52f, 0.26f, 1}, {0.8f, 0.6f, 0.4f, 1},    {0.7f, 0.4f, 0.2f, 1},    {0.62f, 0.36f, 0.22f, 1}};
+    if (set == "snow_pines")
+        return {Scenery::Pines,           {0.86f, 0.88f, 0.92f, 1}, {0.94f, 0.95f, 0.98f, 1}, brown,
+                {0.12f, 0.30f, 0.20f, 1}, {0.8f, 0.8f, 0.8f, 1},    {0.5f, 0.2f, 0.2f, 1},    {0.97f, 0.98f, 1.0f, 1}};
+    if (set == "snow_banks")
+        return {Scenery::SnowBanks,       {0.86f, 0.88f, 0.92f, 1}, {0.94f, 0.95f, 0.98f, 1}, brown,
+                {0.12f, 0.30f, 0.20f, 1}, {0.8f, 0.8f, 0.8f, 1},    {0.5f, 0.2f, 0.2f, 1},    {0.97f, 0.98f, 1.0f, 1}};
+    if (set == "night_towers")
+        return {Scenery::Towers,          {0.22f, 0.22f, 0.24f, 1}, {0.12f, 0.12f, 0.14f, 1},
+                {0.3f, 0.3f, 0.32f, 1},   {0.1f, 0.2f, 0.12f, 1},   {0.20f, 0.21f, 0.26f, 1},
+                {0.14f, 0.14f, 0.18f, 1}, {1.0f, 0.85f, 0.5f, 1},   true};
+    if (set == "night_blocks")
+        return {Scenery::Blocks,          {0.22f, 0.22f, 0.24f, 1}, {0.12f, 0.12f, 0.14f, 1},
+                {0.3f, 0.3f, 0.32f, 1},   {0.1f, 0.2f, 0.12f, 1},   {0.26f, 0.22f, 0.22f, 1},
+                {0.16f, 0.14f, 0.14f, 1}, {1.0f, 0.85f, 0.5f, 1},   true};
+    if (set == "rain_forest")
+        return {Scenery::Forest,          {0.26f, 0.27f, 0.26f, 1}, {0.14f, 0.22f, 0.14f, 1},
+                {0.20f, 0.14f, 0.10f, 1}, {0.08f, 0.18f, 0.10f, 1}, {0.3f, 0.3f, 0.3f, 1},
+                {0.2f, 0.2f, 0.2f, 1},    {0.9f, 0.85f, 0.6f, 1},   true};
+    if (set == "rain_fields")
+        return {Scenery::Fields,          {0.26f, 0.27f, 0.26f, 1}, {0.16f, 0.24f, 0.14f, 1},
+                {0.24f, 0.18f, 0.12f, 1}, {0.08f, 0.18f, 0.10f, 1}, {0.3f, 0.3f, 0.3f, 1},
+                {0.2f, 0.2f, 0.2f, 1},    {0.9f, 0.85f, 0.6f, 1},   true};
     log::warn("Road set \"{}\" has no look of its own; plain roadside", set);
-    return {Scenery::Fields, {0.5f, 0.5f, 0.5f, 1}, {0.4f, 0.5f, 0.35f, 1}, {0.38f, 0.25f, 0.14f, 1}, {0.28f, 0.5f, 0.22f, 1}, {0.8f, 0.8f, 0.8f, 1}, {0.6f, 0.2f, 0.2f, 1}, {0.8f, 0.8f, 0.8f, 1}};
+    return {Scenery::Fields,         {0.5f, 0.5f, 0.5f, 1}, {0.4f, 0.5f, 0.35f, 1}, {0.38f, 0.25f, 0.14f, 1},
+            {0.28f, 0.5f, 0.22f, 1}, {0.8f, 0.8f, 0.8f, 1}, {0.6f, 0.2f, 0.2f, 1},  {0.8f, 0.8f, 0.8f, 1}};
 }
 
 /// Small deterministic sequence for placing scenery (the same road every time, no game draws).
@@ -61,7 +86,8 @@ std::uint32_t hashOf(const std::string& s) {
 
 void tree(MeshBuilder& b, Vec3 p, float h) {
     b.slot(kRoadWood).box(p + Vec3(0, h * 0.25f, 0), Vec3(1.6f, h * 0.5f, 1.6f));
-    b.slot(kRoadFoliage).taperedBox(p + Vec3(0, h * 0.7f, 0), Vec3(h * 0.55f, h * 0.55f, h * 0.55f), h * 0.1f, h * 0.1f, h * 0.1f);
+    b.slot(kRoadFoliage)
+        .taperedBox(p + Vec3(0, h * 0.7f, 0), Vec3(h * 0.55f, h * 0.55f, h * 0.55f), h * 0.1f, h * 0.1f, h * 0.1f);
 }
 
 void pine(MeshBuilder& b, Vec3 p, float h, bool snowy) {
@@ -70,7 +96,9 @@ void pine(MeshBuilder& b, Vec3 p, float h, bool snowy) {
         const float w = h * (0.5f - 0.12f * static_cast<float>(i));
         const float y = h * (0.3f + 0.22f * static_cast<float>(i));
         b.slot(kRoadFoliage).taperedBox(p + Vec3(0, y, 0), Vec3(w, h * 0.26f, w), w * 0.42f, w * 0.42f, w * 0.42f);
-        if (snowy) b.slot(kRoadAccent).taperedBox(p + Vec3(0, y + h * 0.14f, 0), Vec3(w * 0.2f, h * 0.04f, w * 0.2f), 0.1f, 0.1f, 0.1f);
+        if (snowy)
+            b.slot(kRoadAccent)
+                .taperedBox(p + Vec3(0, y + h * 0.14f, 0), Vec3(w * 0.2f, h * 0.04f, w * 0.2f), 0.1f, 0.1f, 0.1f);
     }
 }
 
@@ -127,9 +155,10 @@ void scenery(MeshBuilder& b, const Style& st, float length, Scatter& rnd) {
                 break;
             case Scenery::Houses:
                 for (float z = 20.0f; z < length - 10.0f; z += rnd.next(55.0f, 75.0f))
-                    house(b, Vec3(edge + side * rnd.next(24.0f, 34.0f), 0, z), rnd.next(22.0f, 30.0f), rnd.next(24.0f, 32.0f),
-                          rnd.next(10.0f, 14.0f), side);
-                for (float z = 5.0f; z < length; z += rnd.next(40.0f, 60.0f)) tree(b, Vec3(edge + side * 6.0f, 0, z), rnd.next(12.0f, 18.0f));
+                    house(b, Vec3(edge + side * rnd.next(24.0f, 34.0f), 0, z), rnd.next(22.0f, 30.0f),
+                          rnd.next(24.0f, 32.0f), rnd.next(10.0f, 14.0f), side);
+                for (float z = 5.0f; z < length; z += rnd.next(40.0f, 60.0f))
+                    tree(b, Vec3(edge + side * 6.0f, 0, z), rnd.next(12.0f, 18.0f));
                 break;
             case Scenery::Cacti:
                 for (float z = 10.0f; z < length; z += rnd.next(25.0f, 45.0f)) {
@@ -145,8 +174,9 @@ void scenery(MeshBuilder& b, const Style& st, float length, Scatter& rnd) {
             case Scenery::Rocks:
                 for (float z = 6.0f; z < length; z += rnd.next(20.0f, 40.0f)) {
                     const float s = rnd.next(5.0f, 16.0f);
-                    b.slot(kRoadAccent).taperedBox(Vec3(edge + side * rnd.next(4.0f, 90.0f), s * 0.4f, z), Vec3(s * 1.4f, s * 0.8f, s),
-                                                  s * 0.3f, s * 0.2f, s * 0.25f);
+                    b.slot(kRoadAccent)
+                        .taperedBox(Vec3(edge + side * rnd.next(4.0f, 90.0f), s * 0.4f, z), Vec3(s * 1.4f, s * 0.8f, s),
+                                    s * 0.3f, s * 0.2f, s * 0.25f);
                 }
                 break;
             case Scenery::Pines:
@@ -155,7 +185,9 @@ void scenery(MeshBuilder& b, const Style& st, float length, Scatter& rnd) {
                 break;
             case Scenery::SnowBanks:
                 for (float z = 0.0f; z < length; z += 20.0f)
-                    b.slot(kRoadAccent).taperedBox(Vec3(edge - side * 6.0f, 1.2f, z + 10.0f), Vec3(8.0f, 2.4f, 21.0f), 2.5f, 0.0f, 0.0f);
+                    b.slot(kRoadAccent)
+                        .taperedBox(Vec3(edge - side * 6.0f, 1.2f, z + 10.0f), Vec3(8.0f, 2.4f, 21.0f), 2.5f, 0.0f,
+                                    0.0f);
                 for (float z = 15.0f; z < length; z += rnd.next(30.0f, 50.0f))
                     pine(b, Vec3(edge + side * rnd.next(10.0f, 60.0f), 0, z), rnd.next(16.0f, 26.0f), true);
                 break;
@@ -171,11 +203,13 @@ void scenery(MeshBuilder& b, const Style& st, float length, Scatter& rnd) {
                 break;
             case Scenery::Forest:
                 for (float z = 4.0f; z < length; z += rnd.next(10.0f, 18.0f))
-                    (rnd.next(0.0f, 1.0f) < 0.5f ? pine(b, Vec3(edge + side * rnd.next(4.0f, 70.0f), 0, z), rnd.next(18.0f, 30.0f), false)
-                                                 : tree(b, Vec3(edge + side * rnd.next(4.0f, 70.0f), 0, z), rnd.next(14.0f, 22.0f)));
+                    (rnd.next(0.0f, 1.0f) < 0.5f
+                         ? pine(b, Vec3(edge + side * rnd.next(4.0f, 70.0f), 0, z), rnd.next(18.0f, 30.0f), false)
+                         : tree(b, Vec3(edge + side * rnd.next(4.0f, 70.0f), 0, z), rnd.next(14.0f, 22.0f)));
                 break;
             case Scenery::Fields:
-                for (float z = 0.0f; z < length; z += 12.0f) b.slot(kRoadWood).box(Vec3(edge + side * 3.0f, 1.6f, z), Vec3(0.5f, 3.2f, 0.5f));
+                for (float z = 0.0f; z < length; z += 12.0f)
+                    b.slot(kRoadWood).box(Vec3(edge + side * 3.0f, 1.6f, z), Vec3(0.5f, 3.2f, 0.5f));
                 b.box(Vec3(edge + side * 3.0f, 2.6f, length * 0.5f), Vec3(0.25f, 0.35f, length));
                 for (float z = 20.0f; z < length; z += rnd.next(45.0f, 70.0f))
                     tree(b, Vec3(edge + side * rnd.next(20.0f, 90.0f), 0, z), rnd.next(14.0f, 22.0f));
@@ -212,7 +246,8 @@ std::vector<MaterialPtr> roadMaterials(Resources& resources, const std::string& 
         {"road_foliage", st.foliage, Shading::Lit, ""},
         {"road_wall", st.wall, Shading::Lit, ""},
         {"road_roof", st.roof, Shading::Lit, ""},
-        {"road_window", dark ? Color{1.0f, 0.85f, 0.45f, 1} : Color{0.35f, 0.5f, 0.65f, 1}, dark ? Shading::Unlit : Shading::Lit, ""},
+        {"road_window", dark ? Color{1.0f, 0.85f, 0.45f, 1} : Color{0.35f, 0.5f, 0.65f, 1},
+         dark ? Shading::Unlit : Shading::Lit, ""},
         {"road_accent", st.accent, st.lamps ? Shading::Unlit : Shading::Lit, ""},
     };
     for (std::uint32_t i = 0; i < kRoadSlotCount; ++i) {
@@ -247,7 +282,8 @@ MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int piec
     if (twoWay)
         for (float x : {-0.8f, 0.8f}) b.quadXZ(Vec3(x, 0.03f, mid), 0.5f, length);
     b.slot(kRoadShoulder);
-    for (float side : {-1.0f, 1.0f}) b.quadXZ(Vec3(side * (kHalfRoad + kShoulder * 0.5f), -0.02f, mid), kShoulder, length);
+    for (float side : {-1.0f, 1.0f})
+        b.quadXZ(Vec3(side * (kHalfRoad + kShoulder * 0.5f), -0.02f, mid), kShoulder, length);
     b.slot(kRoadGround);
     for (float side : {-1.0f, 1.0f})
         b.quadXZ(Vec3(side * (kHalfRoad + kShoulder + kGroundWidth * 0.5f), -0.05f, mid), kGroundWidth, length);

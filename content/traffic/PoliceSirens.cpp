@@ -19,7 +19,7 @@ constexpr Color kBlue{0.15f, 0.35f, 1.0f, 1.0f};
 constexpr Color kRed{1.0f, 0.1f, 0.1f, 1.0f};
 constexpr Color kAmber{1.0f, 0.6f, 0.05f, 1.0f};
 /// Lamp body colours per paint 1..6 (the housings follow the car's paint).
-constexpr Color kHousing[kPaints] = {{0.9f, 0.9f, 0.92f, 1}, {0.1f, 0.1f, 0.12f, 1}, {0.15f, 0.2f, 0.5f, 1},
+constexpr Color kHousing[kPaints] = {{0.9f, 0.9f, 0.92f, 1},  {0.1f, 0.1f, 0.12f, 1}, {0.15f, 0.2f, 0.5f, 1},
                                      {0.85f, 0.85f, 0.8f, 1}, {0.2f, 0.35f, 0.2f, 1}, {0.5f, 0.1f, 0.1f, 1}};
 
 MaterialPtr material(Resources& r, const std::string& path, Color c, Shading s, const char* texture = "") {

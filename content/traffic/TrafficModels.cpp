@@ -12,9 +12,9 @@
 #include "platform/audio/AudioSource.h"
 #include "vehicle/SignalBlinker.h"
 #include "world/AmbulanceController.h"
-#include "world/RandomCarSpawner.h"
 #include "world/BackTrigger.h"
 #include "world/FrontTrigger.h"
+#include "world/RandomCarSpawner.h"
 #include "world/TrafficCrashedMover.h"
 #include "world/TrafficMover.h"
 
@@ -98,7 +98,8 @@ void wheels(MeshBuilder& b, float hw, float zFront, float zRear, bool sixWheels)
     for (float side : {-1.0f, 1.0f}) {
         b.cylinderX(Vec3(side * x, kWheelRadius, zFront), kWheelRadius, kWheelWidth);
         b.cylinderX(Vec3(side * x, kWheelRadius, zRear), kWheelRadius, kWheelWidth);
-        if (sixWheels) b.cylinderX(Vec3(side * x, kWheelRadius, zRear + 2.4f * kWheelRadius), kWheelRadius, kWheelWidth);
+        if (sixWheels)
+            b.cylinderX(Vec3(side * x, kWheelRadius, zRear + 2.4f * kWheelRadius), kWheelRadius, kWheelWidth);
     }
 }
 
@@ -125,7 +126,8 @@ void carBody(MeshBuilder& b, const TrafficTemplateData& t, float bodyH, float ca
     const float cabinLen = L * cabinShare;
     const float cz = mid + cabinShift * L;
     const float cy = bottom + bodyH + cabinH * 0.5f;
-    b.slot(kSlotCam).taperedBox(Vec3(0.0f, cy, cz), Vec3(2.0f * hw - 0.6f, cabinH, cabinLen), 0.9f, insetFront, insetBack);
+    b.slot(kSlotCam).taperedBox(Vec3(0.0f, cy, cz), Vec3(2.0f * hw - 0.6f, cabinH, cabinLen), 0.9f, insetFront,
+                                insetBack);
     b.slot(kSlotBody).box(Vec3(0.0f, cy + cabinH * 0.5f + 0.2f, cz + (insetBack - insetFront) * 0.5f),
                           Vec3(2.0f * hw - 2.2f, 0.4f, cabinLen - insetFront - insetBack));
     // Mirrors.
@@ -144,7 +146,8 @@ void boxBody(MeshBuilder& b, const TrafficTemplateData& t, float height, float b
     b.slot(kSlotBody).taperedBox(Vec3(0.0f, bottom + height * 0.5f, mid), Vec3(2.0f * hw, height, L), 0.3f, 1.5f, 0.0f);
     b.slot(kSlotCam).box(Vec3(0.0f, bottom + (bandLow + bandHigh) * 0.5f, mid - 1.0f),
                          Vec3(2.0f * hw + 0.12f, bandHigh - bandLow, L - 6.0f));
-    b.box(Vec3(0.0f, bottom + (bandLow + bandHigh) * 0.5f, f - 0.6f), Vec3(2.0f * hw - 1.2f, bandHigh - bandLow + 0.6f, 1.3f));
+    b.box(Vec3(0.0f, bottom + (bandLow + bandHigh) * 0.5f, f - 0.6f),
+          Vec3(2.0f * hw - 1.2f, bandHigh - bandLow + 0.6f, 1.3f));
     bumpers(b, hw, f, k);
     lamps(b, hw, f, k, bottom + 2.2f);
     wheels(b, hw, f - 6.0f, -k + 6.5f, six);
@@ -169,9 +172,10 @@ MeshPtr buildTrafficMesh(const TrafficTemplateData& t) {
     } else if (t.kind == "pickup") {
         const float bottom = 1.3f, bodyH = 4.0f;
         b.slot(kSlotBody).box(Vec3(0.0f, bottom + bodyH * 0.5f, (f - k) * 0.5f), Vec3(2.0f * hw, bodyH, L));
-        b.slot(kSlotCam).taperedBox(Vec3(0.0f, bottom + bodyH + 1.8f, f - L * 0.36f), Vec3(2.0f * hw - 0.6f, 3.6f, L * 0.3f),
-                                    0.8f, 2.2f, 0.3f);
-        b.slot(kSlotBody).box(Vec3(0.0f, bottom + bodyH + 3.8f, f - L * 0.36f - 0.9f), Vec3(2.0f * hw - 1.8f, 0.4f, L * 0.3f - 2.5f));
+        b.slot(kSlotCam).taperedBox(Vec3(0.0f, bottom + bodyH + 1.8f, f - L * 0.36f),
+                                    Vec3(2.0f * hw - 0.6f, 3.6f, L * 0.3f), 0.8f, 2.2f, 0.3f);
+        b.slot(kSlotBody).box(Vec3(0.0f, bottom + bodyH + 3.8f, f - L * 0.36f - 0.9f),
+                              Vec3(2.0f * hw - 1.8f, 0.4f, L * 0.3f - 2.5f));
         // Open bed: three walls.
         const float bedLen = L * 0.42f, bedZ = -k + bedLen * 0.5f, wallY = bottom + bodyH + 1.0f;
         b.box(Vec3(-hw + 0.3f, wallY, bedZ), Vec3(0.6f, 2.0f, bedLen));
@@ -188,32 +192,35 @@ MeshPtr buildTrafficMesh(const TrafficTemplateData& t) {
         b.slot(kSlotKrom).box(Vec3(0.0f, 3.6f, (f - k) * 0.5f), Vec3(2.0f * hw + 0.14f, 0.7f, L - 2.0f));
     } else if (t.kind == "truck") {
         const float cabLen = 12.0f, bottom = 1.6f;
-        b.slot(kSlotBody).taperedBox(Vec3(0.0f, bottom + 5.0f, f - cabLen * 0.5f), Vec3(2.0f * hw - 0.4f, 10.0f, cabLen),
-                                     0.4f, 1.2f, 0.0f);
+        b.slot(kSlotBody).taperedBox(Vec3(0.0f, bottom + 5.0f, f - cabLen * 0.5f),
+                                     Vec3(2.0f * hw - 0.4f, 10.0f, cabLen), 0.4f, 1.2f, 0.0f);
         b.slot(kSlotCam).box(Vec3(0.0f, bottom + 7.2f, f - 0.9f), Vec3(2.0f * hw - 2.4f, 3.4f, 0.6f));
         b.box(Vec3(-hw + 0.1f, bottom + 7.2f, f - 4.0f), Vec3(0.3f, 3.0f, 4.0f));
         b.box(Vec3(hw - 0.1f, bottom + 7.2f, f - 4.0f), Vec3(0.3f, 3.0f, 4.0f));
         const float cargoLen = L - cabLen - 1.0f;
-        b.slot(kSlotCargo).box(Vec3(0.0f, bottom + 1.2f + 6.5f, -k + cargoLen * 0.5f), Vec3(2.0f * hw, 13.0f, cargoLen));
+        b.slot(kSlotCargo)
+            .box(Vec3(0.0f, bottom + 1.2f + 6.5f, -k + cargoLen * 0.5f), Vec3(2.0f * hw, 13.0f, cargoLen));
         b.slot(kSlotMat).box(Vec3(0.0f, bottom + 0.6f, (f - k) * 0.5f), Vec3(2.0f * hw - 2.0f, 1.2f, L - 1.0f));
         bumpers(b, hw, f, k);
         lamps(b, hw, f, k, bottom + 2.0f);
         wheels(b, hw, f - 5.0f, -k + 5.0f, true);
     } else if (t.kind == "ambulance") {
         const float cabLen = 9.0f, bottom = 1.4f;
-        b.slot(kSlotBody).taperedBox(Vec3(0.0f, bottom + 3.4f, f - cabLen * 0.5f), Vec3(2.0f * hw - 0.4f, 6.8f, cabLen), 0.5f,
-                                     2.5f, 0.0f);
+        b.slot(kSlotBody).taperedBox(Vec3(0.0f, bottom + 3.4f, f - cabLen * 0.5f), Vec3(2.0f * hw - 0.4f, 6.8f, cabLen),
+                                     0.5f, 2.5f, 0.0f);
         b.slot(kSlotCam).taperedBox(Vec3(0.0f, bottom + 5.6f, f - cabLen * 0.5f - 0.3f),
                                     Vec3(2.0f * hw - 0.2f, 2.2f, cabLen - 3.0f), 0.2f, 1.6f, 0.0f);
         const float boxLen = L - cabLen;
         b.slot(kSlotBody).box(Vec3(0.0f, bottom + 5.2f, -k + boxLen * 0.5f), Vec3(2.0f * hw, 10.4f, boxLen));
-        b.slot(kSlotLamp).box(Vec3(0.0f, bottom + 4.4f, -k + boxLen * 0.5f), Vec3(2.0f * hw + 0.12f, 1.1f, boxLen - 1.0f));
+        b.slot(kSlotLamp).box(Vec3(0.0f, bottom + 4.4f, -k + boxLen * 0.5f),
+                              Vec3(2.0f * hw + 0.12f, 1.1f, boxLen - 1.0f));
         bumpers(b, hw, f, k);
         lamps(b, hw, f, k, bottom + 2.4f);
         wheels(b, hw, f - 4.5f, -k + 5.0f, false);
     } else {  // sedan
         carBody(b, t, 3.8f, 3.4f, 0.46f, -0.04f, 2.8f, 2.2f);
-        if (t.roofSign) b.slot(kSlotKrom).taperedBox(Vec3(0.0f, 10.2f, -1.0f), Vec3(3.6f, 1.2f, 1.6f), 0.2f, 0.2f, 0.2f);
+        if (t.roofSign)
+            b.slot(kSlotKrom).taperedBox(Vec3(0.0f, 10.2f, -1.0f), Vec3(3.6f, 1.2f, 1.6f), 0.2f, 0.2f, 0.2f);
     }
     return b.build();
 }
@@ -222,8 +229,9 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
     const SharedMats s = sharedMats(resources);
     MaterialPtr body = makeMaterial("traffic_" + t.name + "_body", t.paint);
     resources.addMaterial("traffic/" + t.name + "_body", body);
-    MaterialPtr night = makeMaterial("traffic_" + t.name + "_body_n",
-                                     {t.paint.r * kNightDarken, t.paint.g * kNightDarken, t.paint.b * kNightDarken, 1.0f});
+    MaterialPtr night =
+        makeMaterial("traffic_" + t.name + "_body_n",
+                     {t.paint.r * kNightDarken, t.paint.g * kNightDarken, t.paint.b * kNightDarken, 1.0f});
     night->setFloat(kEmissionFactor, kNightEmission);
     resources.addMaterial(std::string(RandomCarSpawner::kNightMaterialPath) + std::to_string(carNo), night);
     MaterialPtr cargo = makeMaterial("traffic_" + t.name + "_cargo", t.cargo);
@@ -261,8 +269,9 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
             GameObject& stop = child(root, left ? TrafficCrashedMover::kStopLeft : TrafficCrashedMover::kStopRight,
                                      Vec3(side * (hw - 1.4f), lampY, -k - 0.2f));
             addRenderer(stop, stopMesh, s.stop);
-            GameObject& stopMirror = child(stop, left ? TrafficMover::kLeftFlareMirror : TrafficMover::kRightFlareMirror,
-                                           Vec3(0.0f, -lampY + 0.06f, -4.0f));
+            GameObject& stopMirror =
+                child(stop, left ? TrafficMover::kLeftFlareMirror : TrafficMover::kRightFlareMirror,
+                      Vec3(0.0f, -lampY + 0.06f, -4.0f));
             addRenderer(stopMirror, roadGlow, s.rearFlare);
 
             GameObject& rear = child(root, left ? TrafficMover::kLeftFlare : TrafficMover::kRightFlare,
@@ -350,8 +359,9 @@ void buildParkedCar(GameObject& root, const TrafficTemplateData& t, Resources& r
         mesh = buildTrafficMesh(t);
         resources.addMesh(meshPath, mesh);
     }
-    MaterialPtr paint = makeMaterial("parked_" + t.name + "_body_n",
-                                     {t.paint.r * kNightDarken, t.paint.g * kNightDarken, t.paint.b * kNightDarken, 1.0f});
+    MaterialPtr paint =
+        makeMaterial("parked_" + t.name + "_body_n",
+                     {t.paint.r * kNightDarken, t.paint.g * kNightDarken, t.paint.b * kNightDarken, 1.0f});
     paint->setFloat(kEmissionFactor, kNightEmission);
     Renderer& r = root.addComponent<Renderer>();
     r.mesh = mesh;

@@ -430,7 +430,8 @@ void SoundManager::fadeInMusic(float t) {
 }
 
 void SoundManager::fadeOutMenuMusic() {
-    if (audioSourceMainMenuMusic) tweens_.start(*audioSourceMainMenuMusic, kMenuMusicLowVolume, kMenuMusicFadeTime, false);
+    if (audioSourceMainMenuMusic)
+        tweens_.start(*audioSourceMainMenuMusic, kMenuMusicLowVolume, kMenuMusicFadeTime, false);
 }
 
 void SoundManager::fadeInMenuMusic() {

@@ -8,8 +8,8 @@
 
 namespace rl {
 
-void VolumeTweens::start(AudioSource& target, float toVolume, float seconds, bool ignoreTimeScale, std::string_view message,
-                         MessageArg arg) {
+void VolumeTweens::start(AudioSource& target, float toVolume, float seconds, bool ignoreTimeScale,
+                         std::string_view message, MessageArg arg) {
     Tween* slot = nullptr;
     for (Tween& t : tweens_)
         if (t.target == &target) slot = &t;
@@ -21,7 +21,8 @@ void VolumeTweens::start(AudioSource& target, float toVolume, float seconds, boo
             }
     assert(slot && "more emitters fading at once than VolumeTweens::kCapacity");
     if (!slot) return;
-    *slot = Tween{&target, target.volume(), toVolume, std::max(seconds, 0.0f), 0.0f, ignoreTimeScale, message, std::move(arg)};
+    *slot = Tween{&target, target.volume(), toVolume, std::max(seconds, 0.0f),
+                  0.0f,    ignoreTimeScale, message,  std::move(arg)};
 }
 
 void VolumeTweens::update(float dt, float realDt, GameObject& notify) {

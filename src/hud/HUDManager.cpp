@@ -21,8 +21,8 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiSprite.h"
 #include "state/GameStateManager.h"
-#include "state/SceneNames.h"
 #include "state/Globals.h"
+#include "state/SceneNames.h"
 #include "vehicle/CarMover.h"
 #include "world/AmbulanceController.h"
 
@@ -652,8 +652,8 @@ void HUDManager::playWow(float posX, float carSpeed) {
             comboIndicatorActive = true;
         }
         const float comboBonus = static_cast<float>(curOverTakeCombos) * 100.0f;
-        bonus = curOverTakeCombos <= 5 ? comboBonus
-                                       : std::min(std::floor(carSpeed - 100.0f) * 20.0f + 500.0f, comboBonus);
+        bonus =
+            curOverTakeCombos <= 5 ? comboBonus : std::min(std::floor(carSpeed - 100.0f) * 20.0f + 500.0f, comboBonus);
     }
     const int combo = curTopSpeedTimer > 0 ? curOverTakeCombos : 0;
     const int k = selectEmptyWowText();
@@ -766,7 +766,8 @@ void HUDManager::playGameOverScreen() {
     setShown(watchAndShareButton_, false);
     fadeBlackIn(kGameOverSlide);
     finalizedScore = roundHalfToEven(curScore);
-    if (finalScore_ && GameStateManager::gameMode != GameMode::DAILY) finalScore_->setText(std::to_string(finalizedScore));
+    if (finalScore_ && GameStateManager::gameMode != GameMode::DAILY)
+        finalScore_->setText(std::to_string(finalizedScore));
     if (soundManager_) soundManager_->fadeOutAllSounds(kGameOverSlide);
     if (gameOverPanel_)
         startRoutine(slideToY(gameOverPanel_, kGameOverRestY, kGameOverSlide, [this] { setNewScore(); }));
@@ -799,7 +800,8 @@ void HUDManager::setNewScore() {
     // From the end of the results the back key leaves for the main menu.
     results_->onFinished = [this] { lastButtonSetPlayed = true; };
     // The exits come back below the lines when the results have counted.
-    for (const char* name : {kGameOverRestart, kGameOverMainMenu, kGameOverGarage}) setShown(engine().find(name), false);
+    for (const char* name : {kGameOverRestart, kGameOverMainMenu, kGameOverGarage})
+        setShown(engine().find(name), false);
     results_->play(f, MoneyRates::forLevel(GameStateManager::selectedLevel));
 }
 
@@ -1079,8 +1081,8 @@ Routine HUDManager::slideToY(GameObject* panel, float toY, float seconds, std::f
 // Controls and options -------------------------------------------------------------------------------------
 
 void HUDManager::SwitchSteeringPanelTo(ControllerMode steering, AccelerationMode acceleration) {
-    for (GameObject* p : {digitalGasBrakePanel_, digitalSteerPanel_, digitalSteerAutoAccPanel_, analogSteerPanel_,
-                          wheelSteerPanel_})
+    for (GameObject* p :
+         {digitalGasBrakePanel_, digitalSteerPanel_, digitalSteerAutoAccPanel_, analogSteerPanel_, wheelSteerPanel_})
         setShown(p, false);
     // A steering switch lets go of every control held under the old layout.
     if (steering != GameStateManager::controllerMode) {

@@ -1,7 +1,7 @@
 #include "hud/HUDManagerNoUI.h"
 
-#include "hud/HudNames.h"
 #include "audio/SoundManager.h"
+#include "hud/HudNames.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -34,7 +34,8 @@ void HUDManagerNoUI::start() {
     const AccelerationMode acceleration =
         acc.empty() || acc == SaveGameManager::ACCELERATION_MANUAL ? AccelerationMode::MANUAL : AccelerationMode::AUTO;
     const std::string steer = SaveGameManager::getSteeringMode();
-    const ControllerMode steering = steer.empty() || steer == SaveGameManager::STEERING_TILT ? ControllerMode::ANALOG : ControllerMode::DIGITAL;
+    const ControllerMode steering =
+        steer.empty() || steer == SaveGameManager::STEERING_TILT ? ControllerMode::ANALOG : ControllerMode::DIGITAL;
     SwitchSteeringPanelTo(steering, acceleration);
     setupSleepTimeout();
 
@@ -43,7 +44,8 @@ void HUDManagerNoUI::start() {
     GameStateManager::hornEnabled = true;
 
     // The menu music plays on into the race only when the race was started from the menus.
-    if (auto* music = e.findComponent<AudioSource>(SoundManager::kMenuMusicObject, Lookup::Optional); music && soundManager_)
+    if (auto* music = e.findComponent<AudioSource>(SoundManager::kMenuMusicObject, Lookup::Optional);
+        music && soundManager_)
         soundManager_->fadeoutAndDestroy(kMenuMusicFade, music);
     CountDown();
 }

@@ -11,7 +11,8 @@ class SoundManager;
 /// The race HUD of a scene without interface: starts the run at once, applies the saved control
 /// settings (showing the on-screen controls they call for), relays gas, brake and the headlight
 /// flash, ends an endless run on a crash without a spare life, stands the run still while the
-/// application is away, and quits the application on the back key. Lives on the object "HUDManager" in place of the full HUD.
+/// application is away, and quits the application on the back key. Lives on the object "HUDManager" in place of the
+/// full HUD.
 class HUDManagerNoUI : public Component {
 public:
     HUDManagerNoUI() : Component(kFrameTick) {}

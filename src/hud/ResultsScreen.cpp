@@ -185,14 +185,14 @@ std::vector<ResultsScreen::Line> ResultsScreen::linesFor(const RunFigures& f, co
         // The daily run counts its close overtakes and the cash they earned (doubles included).
         const int s = f.closeOvertakes < 6 ? 1 : f.closeOvertakes / 6;
         const double cashStep = static_cast<double>(f.dailyOvertakeBonus) * s;
-        lines.push_back({"dailyCash", kLineDailyBonus, static_cast<double>(f.closeOvertakes), static_cast<double>(s),
-                         0, static_cast<double>(f.dailyCash), cashStep});
+        lines.push_back({"dailyCash", kLineDailyBonus, static_cast<double>(f.closeOvertakes), static_cast<double>(s), 0,
+                         static_cast<double>(f.dailyCash), cashStep});
         return lines;
     }
     const double miles = f.miles;
     const double milesStep = figureIncrement(miles);
-    lines.push_back({"distance", kLineMilesDriven, miles, milesStep, 2, miles * r.MONEY_PER_MILES,
-                     milesStep * r.MONEY_PER_MILES});
+    lines.push_back(
+        {"distance", kLineMilesDriven, miles, milesStep, 2, miles * r.MONEY_PER_MILES, milesStep * r.MONEY_PER_MILES});
     if (f.mode == GameMode::POLICE) {
         lines.push_back({"suspectsStopped", kLineSuspects, static_cast<double>(f.suspectsStopped), 1.0, 0,
                          static_cast<double>(f.suspectCash), std::trunc(f.nextSuspectCash)});
@@ -200,8 +200,13 @@ std::vector<ResultsScreen::Line> ResultsScreen::linesFor(const RunFigures& f, co
         const double chaseStep = figureIncrement(chase);
         lines.push_back({"closeChase", kLineCloseChase, chase, chaseStep, 1, chase * r.MONEY_PER_CLOSE_CHASE,
                          chaseStep * r.MONEY_PER_CLOSE_CHASE});
-        Line bonus{"noCrashBonus", kLineNoCrashBonus, 0, 1, 0,
-                   f.crashedOnce ? 0.0 : std::trunc(static_cast<double>(r.MONEY_NO_CRASH_BONUS)), 0};
+        Line bonus{"noCrashBonus",
+                   kLineNoCrashBonus,
+                   0,
+                   1,
+                   0,
+                   f.crashedOnce ? 0.0 : std::trunc(static_cast<double>(r.MONEY_NO_CRASH_BONUS)),
+                   0};
         bonus.fixed = true;
         lines.push_back(bonus);
         return lines;

@@ -54,7 +54,8 @@ void SpriteManager::update(float) {
 
 void SpriteManager::Play() {
     if (!valid()) {
-        if (!warned_) log::warn("SpriteManager on \"{}\" cannot play: no rows, columns or frame rate", gameObject().name());
+        if (!warned_)
+            log::warn("SpriteManager on \"{}\" cannot play: no rows, columns or frame rate", gameObject().name());
         warned_ = true;
         return;
     }

@@ -9,7 +9,6 @@
 #include "menus/CarSelectUnlockManager.h"
 #include "menus/FreeStuffManager.h"
 #include "menus/LocalizeAtlas.h"
-#include "state/GlobalMenuManager.h"
 #include "menus/ShopManager.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/UiSprite.h"
 #include "services/VideoAdScreen.h"
 #include "state/GameStateManager.h"
+#include "state/GlobalMenuManager.h"
 #include "state/SceneNames.h"
 #include "vehicle/CarParts.h"
 
@@ -50,15 +50,17 @@ float curFigure(const CarProperties& car, int f) {
     return f == 0 ? car.getCurSpeed() : f == 1 ? car.getCurHandling() : car.getCurBraking();
 }
 float maxFigure(const CarProperties& car, int f) {
-    return f == 0 ? car.getMaxSpeedUpgradeValue() : f == 1 ? car.getMaxHandlingUpgradeValue()
-                                                           : car.getMaxBrakingUpgradeValue();
+    return f == 0   ? car.getMaxSpeedUpgradeValue()
+           : f == 1 ? car.getMaxHandlingUpgradeValue()
+                    : car.getMaxBrakingUpgradeValue();
 }
 int levelOf(const CarProperties& car, int f) {
     return f == 0 ? car.getSpeedLevel() : f == 1 ? car.getHandlingLevel() : car.getBrakingLevel();
 }
 float maxLevelOf(const CarProperties& car, int f) {
-    return f == 0 ? car.getMaxSpeedUpgradeLevel() : f == 1 ? car.getMaxHandlingUpgradeLevel()
-                                                           : car.getMaxBrakingUpgradeLevel();
+    return f == 0   ? car.getMaxSpeedUpgradeLevel()
+           : f == 1 ? car.getMaxHandlingUpgradeLevel()
+                    : car.getMaxBrakingUpgradeLevel();
 }
 
 /// 2^level x base, held within the int range (levels are small, a damaged base is not).
@@ -419,9 +421,12 @@ void CarSelectOSDManager::popupAreYouSureToUpgOkPressed() {
     if (maxLevelOf(*car, f) <= static_cast<float>(levelOf(*car, f))) return;
     const int cost = upgradeCost_[static_cast<std::size_t>(f)];
     shop_->buy(cost, [car, f] {
-        if (f == 0) car->upSpeedLevel();
-        else if (f == 1) car->upHandlingLevel();
-        else car->upBrakingLevel();
+        if (f == 0)
+            car->upSpeedLevel();
+        else if (f == 1)
+            car->upHandlingLevel();
+        else
+            car->upBrakingLevel();
     });
     updateFigure(f);
 }

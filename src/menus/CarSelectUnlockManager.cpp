@@ -2,13 +2,13 @@
 
 #include "menus/CarSelectOSDManager.h"
 #include "menus/LocalizeAtlas.h"
-#include "state/GlobalMenuManager.h"
 #include "menus/ShopManager.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/UiLabel.h"
 #include "state/GameStateManager.h"
+#include "state/GlobalMenuManager.h"
 
 namespace rl {
 

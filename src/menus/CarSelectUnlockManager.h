@@ -97,7 +97,8 @@ public:
     static constexpr int COLOR_5_COST = 2000;
     static constexpr int COLOR_6_COST = 2000;
 
-    CarSelectUnlockColorManager() : CarSelectUnlockManager({3, {COLOR_3_COST, COLOR_4_COST, COLOR_5_COST, COLOR_6_COST}}) {}
+    CarSelectUnlockColorManager()
+        : CarSelectUnlockManager({3, {COLOR_3_COST, COLOR_4_COST, COLOR_5_COST, COLOR_6_COST}}) {}
 
 protected:
     void saveOwned(int carID, int index) const override;
@@ -114,7 +115,8 @@ public:
     static constexpr int WHEEL_6_COST = 3000;
     static constexpr int WHEEL_7_COST = 1000;
 
-    CarSelectUnlockWheelManager() : CarSelectUnlockManager({4, {WHEEL_4_COST, WHEEL_5_COST, WHEEL_6_COST, WHEEL_7_COST}}) {}
+    CarSelectUnlockWheelManager()
+        : CarSelectUnlockManager({4, {WHEEL_4_COST, WHEEL_5_COST, WHEEL_6_COST, WHEEL_7_COST}}) {}
 
 protected:
     void saveOwned(int carID, int index) const override;

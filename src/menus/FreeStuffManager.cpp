@@ -180,7 +180,8 @@ void FreeStuffManager::watchVideoButtonPressed() {
     if (watching_ || !MyVideoAdManager::IsVideoAvailable()) return;
     watching_ = true;
     if (watchButton) watchButton->interactable = false;
-    if (auto* s = engine().findComponent<SoundManager>(SoundManager::kObjectName, Lookup::Optional)) s->fadeOutMenuMusic();
+    if (auto* s = engine().findComponent<SoundManager>(SoundManager::kObjectName, Lookup::Optional))
+        s->fadeOutMenuMusic();
     std::weak_ptr<FreeStuffManager*> weak = self_;
     MyVideoAdManager::DisplayVideo([weak](VideoOutcome outcome) {
         const bool full = outcome == VideoOutcome::Rewarded;
@@ -200,7 +201,8 @@ void FreeStuffManager::watchVideoButtonPressed() {
 
 void FreeStuffManager::adEnded(bool isWatchedFull) {
     watching_ = false;
-    if (auto* s = engine().findComponent<SoundManager>(SoundManager::kObjectName, Lookup::Optional)) s->fadeInMenuMusic();
+    if (auto* s = engine().findComponent<SoundManager>(SoundManager::kObjectName, Lookup::Optional))
+        s->fadeInMenuMusic();
     if (!isWatchedFull) {
         ++record().videosNotRewarded;
         updateAll(true);

@@ -20,8 +20,7 @@ bool GUIButton::pressed() {
     }
     // No object to call it on: only an operation that needs none may run.
     if (OperationRegistry::callStatic(className, functionName)) return true;
-    log::warn("Button \"{}\": no static operation {}.{}; nothing called", gameObject().name(), className,
-              functionName);
+    log::warn("Button \"{}\": no static operation {}.{}; nothing called", gameObject().name(), className, functionName);
     return false;
 }
 

@@ -55,7 +55,8 @@ void GameModeOSDManager::start() {
     if (bestSprintScoreNormal) bestSprintScoreNormal->setText(scoreText(SaveGameManager::getBestSprintScoreNormal()));
     if (bestTimeAttackScoreNormal)
         bestTimeAttackScoreNormal->setText(scoreText(SaveGameManager::getBestTimeAttackScoreNormal()));
-    if (bestExtremeScoreNormal) bestExtremeScoreNormal->setText(scoreText(SaveGameManager::getBestExtremeScoreNormal()));
+    if (bestExtremeScoreNormal)
+        bestExtremeScoreNormal->setText(scoreText(SaveGameManager::getBestExtremeScoreNormal()));
     if (bestPoliceChaseScore) bestPoliceChaseScore->setText(scoreText(SaveGameManager::getBestPoliceChaseScore()));
     if (label_score_type) label_score_type->setText(LocalizeAtlas::getBestLocalLabel());
     show(backPanel, true);
@@ -308,7 +309,8 @@ void GameModeOSDManager::trafficDensitySliderChanged() {
     if (!trafficDensitySlider) return;
     const float v = trafficDensitySlider->value();
     GameStateManager::trafficDensity = GameStateManager::trafficDensityFromSlider(v);
-    if (trafficDensityValue) trafficDensityValue->setText(fmt::format("{}{}", static_cast<int>(v * 100.0f), kPercentSuffix));
+    if (trafficDensityValue)
+        trafficDensityValue->setText(fmt::format("{}{}", static_cast<int>(v * 100.0f), kPercentSuffix));
 }
 
 void GameModeOSDManager::trafficDensityOkPressed() {

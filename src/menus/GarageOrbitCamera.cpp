@@ -18,7 +18,8 @@ void GarageOrbitCamera::drag(Vec2 pixels) {
 
 void GarageOrbitCamera::place() {
     const float y = glm::radians(yaw), p = glm::radians(pitch);
-    const Vec3 offset{std::sin(y) * std::cos(p) * distance, std::sin(p) * distance, std::cos(y) * std::cos(p) * distance};
+    const Vec3 offset{std::sin(y) * std::cos(p) * distance, std::sin(p) * distance,
+                      std::cos(y) * std::cos(p) * distance};
     GameObject& o = gameObject();
     o.setLocalPosition(pivot + offset);
     // Look at the pivot: the camera looks along its +z.

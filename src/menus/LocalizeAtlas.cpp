@@ -45,9 +45,9 @@ std::optional<std::size_t> indexOf(std::string_view language) {
 
 /// Locale language codes (ISO 639-1) and the language names they stand for.
 constexpr std::pair<std::string_view, std::string_view> kLocaleLanguages[] = {
-    {"ar", "Arabic"},  {"nl", "Dutch"},   {"fr", "French"},  {"de", "German"},
-    {"hu", "Hungarian"}, {"it", "Italian"}, {"pl", "Polish"}, {"pt", "Brazilian_Portuguese"},
-    {"ru", "Russian"}, {"es", "Spanish"}, {"sv", "Swedish"}, {"tr", "Turkish"},
+    {"ar", "Arabic"},    {"nl", "Dutch"},   {"fr", "French"},  {"de", "German"},
+    {"hu", "Hungarian"}, {"it", "Italian"}, {"pl", "Polish"},  {"pt", "Brazilian_Portuguese"},
+    {"ru", "Russian"},   {"es", "Spanish"}, {"sv", "Swedish"}, {"tr", "Turkish"},
     {"en", "English"}};
 
 void readFile(const std::filesystem::path& file, Table& t) {
@@ -221,7 +221,9 @@ std::string LocalizeAtlas::fill(std::string text, std::string_view placeholder, 
     return text;
 }
 
-std::string LocalizeAtlas::getAreYouSureBuyCarLabel(int amount) { return fill(text(KEY_BUY_CAR), "%1", number(amount)); }
+std::string LocalizeAtlas::getAreYouSureBuyCarLabel(int amount) {
+    return fill(text(KEY_BUY_CAR), "%1", number(amount));
+}
 
 std::string LocalizeAtlas::getAreYouSureUpgradeCarLabel(std::string_view upgradeType, int amount) {
     return fill(fill(text(KEY_BUY_UPGRADE), "%1", text(getUpgradeLabel(upgradeType))), "%2", number(amount));

@@ -23,8 +23,8 @@ class LocalizeAtlas : public Component {
 public:
     /// The language names of the table and the save, in the table's order.
     static constexpr std::array<std::string_view, 13> kLanguages = {
-        "English", "Arabic",  "Dutch",   "French",  "German",  "Hungarian", "Italian",
-        "Polish",  "Brazilian_Portuguese", "Russian", "Spanish", "Swedish",  "Turkish"};
+        "English", "Arabic",  "Dutch",   "French", "German", "Hungarian", "Italian", "Polish", "Brazilian_Portuguese",
+        "Russian", "Spanish", "Swedish", "Turkish"};
     static constexpr std::string_view kEnglish = "English";
     static constexpr std::string_view kArabic = "Arabic";
     static constexpr std::string_view kTurkish = "Turkish";

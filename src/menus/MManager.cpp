@@ -41,23 +41,17 @@ const MessageTable* MManager::messages() const {
 
 std::string_view MManager::captionKeyOf(int mode) {
     switch (static_cast<ControllerMode>(mode)) {
-        case ControllerMode::DIGITAL:
-            return LocalizeAtlas::KEY_TOUCH;
-        case ControllerMode::WHEEL:
-            return LocalizeAtlas::KEY_ANALOG;
-        default:
-            return LocalizeAtlas::KEY_TILT;
+        case ControllerMode::DIGITAL: return LocalizeAtlas::KEY_TOUCH;
+        case ControllerMode::WHEEL: return LocalizeAtlas::KEY_ANALOG;
+        default: return LocalizeAtlas::KEY_TILT;
     }
 }
 
 std::string_view MManager::captionTextOf(int mode) {
     switch (static_cast<ControllerMode>(mode)) {
-        case ControllerMode::DIGITAL:
-            return "TOUCH";
-        case ControllerMode::WHEEL:
-            return "ANALOG";
-        default:
-            return "TILT";
+        case ControllerMode::DIGITAL: return "TOUCH";
+        case ControllerMode::WHEEL: return "ANALOG";
+        default: return "TILT";
     }
 }
 
@@ -109,17 +103,11 @@ void MManager::playPressed() {
     engine().loadScene(scenes::kMenuLoader);
 }
 
-void MManager::exitPressed() {
-    openDialog(confirmExitDialog);
-}
+void MManager::exitPressed() { openDialog(confirmExitDialog); }
 
-void MManager::exitNoPressed() {
-    closeDialog(confirmExitDialog);
-}
+void MManager::exitNoPressed() { closeDialog(confirmExitDialog); }
 
-void MManager::exitYesPressed() {
-    engine().quit();
-}
+void MManager::exitYesPressed() { engine().quit(); }
 
 void MManager::optionsPressed() {
     openDialog(optionsDialog);
@@ -145,15 +133,9 @@ void MManager::musicSliderChanged() {
 
 void MManager::controlMethodPressed() {
     switch (GameStateManager::controllerMode) {
-        case ControllerMode::ANALOG:
-            GameStateManager::controllerMode = ControllerMode::DIGITAL;
-            break;
-        case ControllerMode::DIGITAL:
-            GameStateManager::controllerMode = ControllerMode::WHEEL;
-            break;
-        default:
-            GameStateManager::controllerMode = ControllerMode::ANALOG;
-            break;
+        case ControllerMode::ANALOG: GameStateManager::controllerMode = ControllerMode::DIGITAL; break;
+        case ControllerMode::DIGITAL: GameStateManager::controllerMode = ControllerMode::WHEEL; break;
+        default: GameStateManager::controllerMode = ControllerMode::ANALOG; break;
     }
     showControlMode();
 }
@@ -165,9 +147,7 @@ void MManager::scoresPressed() {
         MyGameCenterManagerGlobal::Authenticate();
 }
 
-void MManager::trophiesPressed() {
-    MyGameCenterManagerGlobal::showAchievements();
-}
+void MManager::trophiesPressed() { MyGameCenterManagerGlobal::showAchievements(); }
 
 void MManager::googleSignOutPressed() {
     updateGamesServiceUI(false);
@@ -182,12 +162,8 @@ void MManager::updateGamesServiceUI(bool isSignedIn) {
     if (googleSignOutButton) googleSignOutButton->setActive(isSignedIn);
 }
 
-void MManager::moreAppsPressed() {
-    GeneralUtils::openMoreAppsPage();
-}
+void MManager::moreAppsPressed() { GeneralUtils::openMoreAppsPage(); }
 
-void MManager::harvoPressed() {
-    GeneralUtils::goToHarvoPage();
-}
+void MManager::harvoPressed() { GeneralUtils::goToHarvoPage(); }
 
 }  // namespace rl

@@ -16,7 +16,7 @@ class UiSlider;
 /// open dialog (the options as their Back does, keeping and saving what the player set), else
 /// asks whether to quit. The buttons of the menu's layout call the operations below by name.
 class MManager : public Component {
-  public:
+public:
     static constexpr const char* kObjectName = "MManager";
 
     // Operations the buttons call by name.
@@ -88,11 +88,11 @@ class MManager : public Component {
     static std::string_view captionKeyOf(int controllerMode);
     static std::string_view captionTextOf(int controllerMode);
 
-  protected:
+protected:
     void start() override;
     void update(float dt) override;
 
-  private:
+private:
     void openDialog(GameObject* dialog);
     void closeDialog(GameObject* dialog);
     void showControlMode();

@@ -46,13 +46,11 @@ void OptionsSliderManager::initSliders() {
 }
 
 void OptionsSliderManager::SoundSliderChanged() {
-    if (musicInitialized_ && soundSlider_ && soundManager_)
-        soundManager_->setSoundVolume(soundSlider_->value());
+    if (musicInitialized_ && soundSlider_ && soundManager_) soundManager_->setSoundVolume(soundSlider_->value());
 }
 
 void OptionsSliderManager::MusicSliderChanged() {
-    if (musicInitialized_ && musicSlider_ && soundManager_)
-        soundManager_->setMusicVolume(musicSlider_->value());
+    if (musicInitialized_ && musicSlider_ && soundManager_) soundManager_->setMusicVolume(musicSlider_->value());
 }
 
 void OptionsSliderManager::activate(UiSlider* slider, float lastVolume, bool sound) {
@@ -67,12 +65,8 @@ void OptionsSliderManager::activate(UiSlider* slider, float lastVolume, bool sou
         soundManager_->setMusicVolume(v);
 }
 
-void OptionsSliderManager::SfxActivated() {
-    activate(soundSlider_, lastSoundVolume_, true);
-}
+void OptionsSliderManager::SfxActivated() { activate(soundSlider_, lastSoundVolume_, true); }
 
-void OptionsSliderManager::MusicActivated() {
-    activate(musicSlider_, lastMusicVolume_, false);
-}
+void OptionsSliderManager::MusicActivated() { activate(musicSlider_, lastMusicVolume_, false); }
 
 }  // namespace rl

@@ -14,7 +14,7 @@ class UiToggle;
 /// without a slider; turning the switch on brings the channel back at the volume it had when the
 /// panel started, or at kRestoreVolume if that was 0.
 class OptionsSliderManager : public Component {
-  public:
+public:
     static constexpr const char* kObjectName = "OptionsSliderManager";
     static constexpr const char* kSoundSliderName = "Slider_Sound";
     static constexpr const char* kSoundForegroundName = "Slider_Sound_Foreground";
@@ -42,11 +42,11 @@ class OptionsSliderManager : public Component {
     float lastSoundVolume() const { return lastSoundVolume_; }
     float lastMusicVolume() const { return lastMusicVolume_; }
 
-  protected:
+protected:
     void awake() override;
     void start() override;
 
-  private:
+private:
     Routine setMusicInitialized();
     void activate(UiSlider* slider, float lastVolume, bool sound);
 

@@ -6,12 +6,12 @@
 #include "menus/CarSelectOSDManager.h"
 #include "menus/GameModeOSDManager.h"
 #include "menus/LocalizeAtlas.h"
-#include "state/GlobalMenuManager.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiWidget.h"
+#include "state/GlobalMenuManager.h"
 #include "state/SceneNames.h"
 
 namespace rl {

@@ -44,9 +44,7 @@ bool SaveGameManager::getPlayedOnce() { return unit().GetBool(PLAYED_ONCE); }
 
 void SaveGameManager::saveSpeedLevelForCar(int carId, int level) { savePlain(carKey(carId, SPEED_LEVEL), level); }
 int SaveGameManager::getSpeedLevelForCar(int carId) { return unit().GetInt(carKey(carId, SPEED_LEVEL)); }
-void SaveGameManager::saveHandlingLevelForCar(int carId, int level) {
-    savePlain(carKey(carId, HANDLING_LEVEL), level);
-}
+void SaveGameManager::saveHandlingLevelForCar(int carId, int level) { savePlain(carKey(carId, HANDLING_LEVEL), level); }
 int SaveGameManager::getHandlingLevelForCar(int carId) { return unit().GetInt(carKey(carId, HANDLING_LEVEL)); }
 void SaveGameManager::saveBrakingLevelForCar(int carId, int level) { savePlain(carKey(carId, BRAKING_LEVEL), level); }
 int SaveGameManager::getBrakingLevelForCar(int carId) { return unit().GetInt(carKey(carId, BRAKING_LEVEL)); }
@@ -69,8 +67,10 @@ bool SaveGameManager::getAvailableForCar(int carId) {
     return SecureSaveGameManager::getAvailableForCarNew(carId);
 }
 
-#define RL_PER_CAR_FLAG(Name, Suffix)                                                                        \
-    void SaveGameManager::save##Name##ForCar(int carId, bool available) { savePlain(carKey(carId, Suffix), available); } \
+#define RL_PER_CAR_FLAG(Name, Suffix)                                     \
+    void SaveGameManager::save##Name##ForCar(int carId, bool available) { \
+        savePlain(carKey(carId, Suffix), available);                      \
+    }                                                                     \
     bool SaveGameManager::get##Name##ForCar(int carId) { return unit().GetBool(carKey(carId, Suffix)); }
 RL_PER_CAR_FLAG(Color3Available, COLOR_3_AVAILABLE)
 RL_PER_CAR_FLAG(Color4Available, COLOR_4_AVAILABLE)

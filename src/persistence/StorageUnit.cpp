@@ -28,7 +28,8 @@ void StorageUnit::load() {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = index.find(kIndexSeparator, start);
-        const std::string_view piece = std::string_view(index).substr(start, end == std::string::npos ? end : end - start);
+        const std::string_view piece =
+            std::string_view(index).substr(start, end == std::string::npos ? end : end - start);
         const std::string vk = valueKey(piece);
         if (Prefs::has(vk)) _variables.insert_or_assign(std::string(piece), Prefs::get(vk));
         if (end == std::string::npos) break;

@@ -38,8 +38,7 @@ int XOREncryptionDecryption::GetNFromB64(char c, std::string_view alphabet) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-std::string XOREncryptionDecryption::encrypt(std::string_view text, std::string_view key,
-                                             std::string_view alphabet) {
+std::string XOREncryptionDecryption::encrypt(std::string_view text, std::string_view key, std::string_view alphabet) {
     if (text.empty() || key.empty()) return {};
     const int k = static_cast<int>(key.size());
     std::string bits;
@@ -62,8 +61,7 @@ std::string XOREncryptionDecryption::encrypt(std::string_view text, std::string_
     return out;
 }
 
-std::string XOREncryptionDecryption::decrypt(std::string_view text, std::string_view key,
-                                             std::string_view alphabet) {
+std::string XOREncryptionDecryption::decrypt(std::string_view text, std::string_view key, std::string_view alphabet) {
     if (text.empty() || key.empty()) return {};
     const int k = static_cast<int>(key.size());
     std::string bits;

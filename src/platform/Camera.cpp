@@ -23,8 +23,8 @@ bool Camera::sees(const Aabb& b, float aspect) const { return boxInView(viewProj
 bool boxInView(const Mat4& vp, const Aabb& b) {
     int outside[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i) {
-        const glm::vec4 c = vp * glm::vec4((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
-                                           (i & 4) ? b.max.z : b.min.z, 1.0f);
+        const glm::vec4 c =
+            vp * glm::vec4((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z, 1.0f);
         if (c.x < -c.w) ++outside[0];
         if (c.x > c.w) ++outside[1];
         if (c.y < -c.w) ++outside[2];

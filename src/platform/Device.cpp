@@ -121,7 +121,8 @@ std::string picturesFolder() {
         for (std::string line; std::getline(in, line);) {
             if (line.rfind(kKey, 0) != 0) continue;
             std::string value = line.substr(kKey.size());
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
             value = expandHome(value, home);
             if (!value.empty() && value.front() == '/') return value;
         }

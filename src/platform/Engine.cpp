@@ -12,7 +12,8 @@
 
 namespace rl {
 
-Engine::Engine(std::uint64_t seed) : audio_(std::make_unique<audio::Mixer>()), random_(seed), routines_(time_), tweens_(time_) {}
+Engine::Engine(std::uint64_t seed)
+    : audio_(std::make_unique<audio::Mixer>()), random_(seed), routines_(time_), tweens_(time_) {}
 
 Engine::~Engine() {
     audioOutput_.reset();  // a device's callback must stop before the mixer goes
@@ -306,8 +307,7 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-void Engine::reportMissing(std::string_view what, std::string_view key, std::string_view component,
-                           bool found) const {
+void Engine::reportMissing(std::string_view what, std::string_view key, std::string_view component, bool found) const {
     if (found)
         log::warn("Lookup failed: the {} \"{}\" in scene \"{}\" has no {}", what, key, sceneName_, component);
     else

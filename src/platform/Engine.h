@@ -22,7 +22,7 @@
 namespace rl::audio {
 class Mixer;
 class Output;
-}
+}  // namespace rl::audio
 
 namespace rl {
 

@@ -58,8 +58,8 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
         setPosition(wp);
         setRotation(wr);
         const Vec3 ps = p ? p->lossyScale() : Vec3(1.0f);
-        setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                           ps.z != 0 ? ws.z / ps.z : ws.z));
+        setLocalScale(
+            Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     refreshActive(p ? p->activeInHierarchy_ : true);
 }

@@ -42,8 +42,8 @@ struct Aabb {
     Vec3 min{0.0f};
     Vec3 max{0.0f};
     bool overlaps(const Aabb& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
-               min.z <= o.max.z && max.z >= o.min.z;
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
+               max.z >= o.min.z;
     }
 };
 

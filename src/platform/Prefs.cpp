@@ -87,9 +87,7 @@ bool savingIsOff(State& s) {
     return true;
 }
 
-bool acceptable(std::string_view text, std::size_t limit) {
-    return text.size() <= limit && PrefsFile::validUtf8(text);
-}
+bool acceptable(std::string_view text, std::size_t limit) { return text.size() <= limit && PrefsFile::validUtf8(text); }
 
 }  // namespace
 
@@ -104,9 +102,10 @@ Prefs::LoadOutcome Prefs::open(std::string path) {
         if (s.notSaving.empty()) s.notSaving = std::move(why);
     };
     auto notSaving = [&](const char* serving) {
-        log::warn("preferences: {}. This run will not save, so that the files are left exactly as they are and "
-                  "nothing in them is lost; put it right and start the game again. {}",
-                  s.notSaving, serving);
+        log::warn(
+            "preferences: {}. This run will not save, so that the files are left exactly as they are and "
+            "nothing in them is lost; put it right and start the game again. {}",
+            s.notSaving, serving);
         s.outcome = LoadOutcome::NotSaving;
         return s.outcome;
     };
@@ -194,9 +193,10 @@ std::string Prefs::get(std::string_view key, std::string_view fallback) {
 
 bool Prefs::set(std::string_view key, std::string_view value) {
     if (!acceptable(key, PrefsFile::kMaxKeyBytes) || !acceptable(value, PrefsFile::kMaxValueBytes)) {
-        log::warn("preferences: refused a key or value that is not valid UTF-8 or is too long (key {} bytes, "
-                  "value {} bytes)",
-                  key.size(), value.size());
+        log::warn(
+            "preferences: refused a key or value that is not valid UTF-8 or is too long (key {} bytes, "
+            "value {} bytes)",
+            key.size(), value.size());
         return false;
     }
     State& s = state();

@@ -29,14 +29,14 @@ class Prefs {
 public:
     /// How the last open() went.
     enum class LoadOutcome {
-        Memory,        ///< No file (reset() or an empty path): nothing is ever written.
-        Fresh,         ///< Neither the file nor its last good copy exists: empty store.
-        Loaded,        ///< The file was sound and is in use.
-        FromBackup,    ///< The file was missing or damaged; the last good copy is in use.
-        Empty,         ///< The file and its last good copy were both unusable: empty store.
-        NotSaving,     ///< The file could not be read or moved aside, or is not a regular file: it is left as
-                       ///< it is and this run does not save (flush() fails); the last good copy serves when
-                       ///< sound, else the store starts empty. notSavingReason() says why.
+        Memory,      ///< No file (reset() or an empty path): nothing is ever written.
+        Fresh,       ///< Neither the file nor its last good copy exists: empty store.
+        Loaded,      ///< The file was sound and is in use.
+        FromBackup,  ///< The file was missing or damaged; the last good copy is in use.
+        Empty,       ///< The file and its last good copy were both unusable: empty store.
+        NotSaving,   ///< The file could not be read or moved aside, or is not a regular file: it is left as
+                     ///< it is and this run does not save (flush() fails); the last good copy serves when
+                     ///< sound, else the store starts empty. notSavingReason() says why.
     };
 
     /// The steps of reading and writing the file, named for tests that inject faults

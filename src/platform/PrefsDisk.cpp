@@ -61,7 +61,8 @@ const char* nameOfMode(mode_t mode) {
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = retrying(Step::WriteTemp, [&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
+        const ssize_t n =
+            retrying(Step::WriteTemp, [&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
         if (n <= 0) {
             if (n == 0) errno = EIO;
             return false;
@@ -121,20 +122,18 @@ ReadResult readFile(const std::string& path) {
     // Look before opening: opening a FIFO blocks, and opening a device may act on it.
     std::string what;
     switch (kindAt(path, &what)) {
-    case Kind::Missing:
-        return r;
-    case Kind::Regular:
-        break;
-    case Kind::Unknown:
-        r.kind = ReadResult::Unreadable;
-        r.problem = what;
-        return r;
-    case Kind::Symlink:
-    case Kind::Other:
-        r.kind = ReadResult::Unreadable;
-        r.problem = what + ", not a save file";
-        r.foreign = true;
-        return r;
+        case Kind::Missing: return r;
+        case Kind::Regular: break;
+        case Kind::Unknown:
+            r.kind = ReadResult::Unreadable;
+            r.problem = what;
+            return r;
+        case Kind::Symlink:
+        case Kind::Other:
+            r.kind = ReadResult::Unreadable;
+            r.problem = what + ", not a save file";
+            r.foreign = true;
+            return r;
     }
     // O_NONBLOCK and O_NOFOLLOW in case something else took the name since the look.
     const int fd =
@@ -154,8 +153,8 @@ ReadResult readFile(const std::string& path) {
     }
     if (static_cast<std::size_t>(st.st_size) > PrefsFile::kMaxFileBytes) {
         r.kind = ReadResult::Damaged;
-        r.problem = fmt::format("the file is {} bytes, more than the {} a save may have", st.st_size,
-                                PrefsFile::kMaxFileBytes);
+        r.problem =
+            fmt::format("the file is {} bytes, more than the {} a save may have", st.st_size, PrefsFile::kMaxFileBytes);
         ::close(fd);
         return r;
     }

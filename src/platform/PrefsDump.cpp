@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/Prefs.h"
 #include "platform/PrefsFile.h"
@@ -51,8 +51,8 @@ int PrefsDump::dump(const std::string& path, std::FILE* out) {
     const bool damaged = oversized || !d.sound();
     for (const std::string& p : d.problems) std::fprintf(stderr, "%s: %s\n", path.c_str(), p.c_str());
     if (damaged) {
-        std::fprintf(stderr, "%s: damaged; %zu entries could be read (invalid UTF-8 shown as U+FFFD)\n",
-                     path.c_str(), d.entries.size());
+        std::fprintf(stderr, "%s: damaged; %zu entries could be read (invalid UTF-8 shown as U+FFFD)\n", path.c_str(),
+                     d.entries.size());
         const std::string bak = Prefs::backupPath(path);
         if (::stat(bak.c_str(), &st) == 0) std::fprintf(stderr, "a last good copy may be at %s\n", bak.c_str());
     }

@@ -108,8 +108,8 @@ PrefsFile::Decoded PrefsFile::decode(std::string_view bytes) {
         return d;
     }
     if (bytes.size() > kMaxFileBytes) {
-        d.problems.push_back(fmt::format("the file is {} bytes, more than the {} a save may have", bytes.size(),
-                                         kMaxFileBytes));
+        d.problems.push_back(
+            fmt::format("the file is {} bytes, more than the {} a save may have", bytes.size(), kMaxFileBytes));
         return d;
     }
     if (bytes.substr(0, kHeader.size()) != kHeader) {
@@ -164,15 +164,16 @@ PrefsFile::Decoded PrefsFile::decode(std::string_view bytes) {
             return d;
         }
         ++pos;
-        if (!readLength(bytes, pos, ':', valueLen) || valueLen > kMaxValueBytes ||
-            bytes.size() - pos < valueLen + 1 || bytes[pos + valueLen] != '\n') {
+        if (!readLength(bytes, pos, ':', valueLen) || valueLen > kMaxValueBytes || bytes.size() - pos < valueLen + 1 ||
+            bytes[pos + valueLen] != '\n') {
             d.problems.push_back(fmt::format("the value of entry {} (key \"{}\") at byte {} is unreadable",
                                              d.entries.size() + 1, validUtf8(key) ? key : "?", lineStart));
             return d;
         }
         const std::string_view value = bytes.substr(pos, valueLen);
         pos += valueLen + 1;
-        if (!validUtf8(key)) d.problems.push_back(fmt::format("the key of entry {} is not valid UTF-8", d.entries.size() + 1));
+        if (!validUtf8(key))
+            d.problems.push_back(fmt::format("the key of entry {} is not valid UTF-8", d.entries.size() + 1));
         if (!validUtf8(value))
             d.problems.push_back(fmt::format("the value of entry {} is not valid UTF-8", d.entries.size() + 1));
         if (!seen.insert(key).second)

@@ -7,7 +7,9 @@ namespace rl {
 void Resources::addPrefab(std::string path, PrefabBuilder b) { prefabs_[std::move(path)] = std::move(b); }
 void Resources::addMaterial(std::string path, MaterialPtr m) { materials_[std::move(path)] = std::move(m); }
 void Resources::addMesh(std::string path, MeshPtr m) { meshes_[std::move(path)] = std::move(m); }
-void Resources::addClip(std::string path, std::shared_ptr<const AudioClip> c) { clips_[std::move(path)] = std::move(c); }
+void Resources::addClip(std::string path, std::shared_ptr<const AudioClip> c) {
+    clips_[std::move(path)] = std::move(c);
+}
 
 void Resources::addLayout(std::string path, std::shared_ptr<const UiLayoutDoc> l) {
     layouts_[std::move(path)] = std::move(l);

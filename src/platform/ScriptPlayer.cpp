@@ -106,30 +106,28 @@ ScriptPlayer::ScriptPlayer(Engine& engine, bool headless) : engine_(engine), hea
                         return "unknown key \"" + l.args[0] + "\"";
                     },
                     1, 2, false, "key back|enter|left|right|up|down|pause|headlights [SECONDS]"});
-    addVerb("slider", {[](ScriptPlayer& p, const ScriptLine& l) -> std::string {
-                           double v = 0;
-                           if (!toDouble(l.args[1], v) || v < 0.0 || v > 1.0)
-                               return "the value must be 0 to 1";
-                           float x = 0, y = 0;
-                           UiWidget* w = nullptr;
-                           const std::string why = whyNotTouchable(p.engine(), l.args[0], x, y, &w);
-                           if (!why.empty()) return "\"" + l.args[0] + "\" is " + why;
-                           if (w->kind() != UiKind::Slider) return "\"" + l.args[0] + "\" is not a slider";
-                           auto* s = static_cast<UiSlider*>(w);
-                           // Touch the slider where the value lies, at the height of its middle.
-                           const Vec2 px = s->canvas()->uiToScreen(
-                               {s->xForValue(static_cast<float>(v)), s->rect().center().y});
-                           p.tapAt(px);
-                           return std::string();
-                       },
-                       2, 2, false, "slider NAME VALUE"});
+    addVerb("slider",
+            {[](ScriptPlayer& p, const ScriptLine& l) -> std::string {
+                 double v = 0;
+                 if (!toDouble(l.args[1], v) || v < 0.0 || v > 1.0) return "the value must be 0 to 1";
+                 float x = 0, y = 0;
+                 UiWidget* w = nullptr;
+                 const std::string why = whyNotTouchable(p.engine(), l.args[0], x, y, &w);
+                 if (!why.empty()) return "\"" + l.args[0] + "\" is " + why;
+                 if (w->kind() != UiKind::Slider) return "\"" + l.args[0] + "\" is not a slider";
+                 auto* s = static_cast<UiSlider*>(w);
+                 // Touch the slider where the value lies, at the height of its middle.
+                 const Vec2 px = s->canvas()->uiToScreen({s->xForValue(static_cast<float>(v)), s->rect().center().y});
+                 p.tapAt(px);
+                 return std::string();
+             },
+             2, 2, false, "slider NAME VALUE"});
     addVerb("expect", {[](ScriptPlayer& p, const ScriptLine& l) {
                            const std::string& what = l.args[0];
                            if (what == "scene") {
                                const std::string& now = p.engine().sceneName();
-                               return now == l.args[1]
-                                          ? std::string()
-                                          : "the scene is \"" + now + "\", not \"" + l.args[1] + "\"";
+                               return now == l.args[1] ? std::string()
+                                                       : "the scene is \"" + now + "\", not \"" + l.args[1] + "\"";
                            }
                            const UiShown ui = inspectUi(p.engine());
                            if (what == "dialog") {
@@ -159,9 +157,7 @@ ScriptPlayer::ScriptPlayer(Engine& engine, bool headless) : engine_(engine), hea
                      0, 0, false, "quit"});
 }
 
-void ScriptPlayer::addVerb(std::string name, Verb verb) {
-    verbs_[std::move(name)] = std::move(verb);
-}
+void ScriptPlayer::addVerb(std::string name, Verb verb) { verbs_[std::move(name)] = std::move(verb); }
 
 bool ScriptPlayer::load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -207,8 +203,7 @@ bool ScriptPlayer::parse(std::string_view text, const std::string& name, std::st
         if (v == verbs_.end()) return fail("unknown verb \"" + line.verb + "\"");
         const int n = static_cast<int>(line.args.size());
         if (n < v->second.minArgs || n > v->second.maxArgs) return fail("usage: " + v->second.usage);
-        if (v->second.headlessOnly && !headless_)
-            return fail("\"" + line.verb + "\" works only in headless runs");
+        if (v->second.headlessOnly && !headless_) return fail("\"" + line.verb + "\" works only in headless runs");
         lines.push_back(std::move(line));
     }
     lines_ = std::move(lines);
@@ -224,13 +219,9 @@ int ScriptPlayer::holdFinger(const std::string& widget) {
     return kHoldTouchId + static_cast<int>(heldWidgets_.size()) - 1;
 }
 
-void ScriptPlayer::tapAt(Vec2 pixels) {
-    actions_.push_back({Pending::Touch, 0, pixels, Key::Back});
-}
+void ScriptPlayer::tapAt(Vec2 pixels) { actions_.push_back({Pending::Touch, 0, pixels, Key::Back}); }
 
-void ScriptPlayer::pressKey(Key key) {
-    actions_.push_back({Pending::KeyPress, 0, Vec2(0.0f), key});
-}
+void ScriptPlayer::pressKey(Key key) { actions_.push_back({Pending::KeyPress, 0, Vec2(0.0f), key}); }
 
 void ScriptPlayer::addEveryFrame(std::string name, std::function<bool()> each) {
     removeEveryFrame(name);

@@ -36,7 +36,7 @@ struct ScriptLine {
 };
 
 class ScriptPlayer {
-  public:
+public:
     /// Exit code of a run whose script failed (a tap that cannot happen, an expectation not met).
     static constexpr int kFailureExitCode = 3;
     /// Touch id of the script's finger (apart from the device's and the drivers').
@@ -95,7 +95,7 @@ class ScriptPlayer {
     /// Stops an every-frame action added under `name`.
     void removeEveryFrame(std::string_view name);
 
-  private:
+private:
     struct Pending {
         enum Kind { Touch, KeyPress } kind;
         int stage = 0;

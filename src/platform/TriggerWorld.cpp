@@ -93,7 +93,8 @@ void TriggerWorld::step() {
     previous_.swap(contacts_);
     contacts_.assign(current_.begin(), current_.end());
     ended_.clear();
-    std::set_difference(previous_.begin(), previous_.end(), current_.begin(), current_.end(), std::back_inserter(ended_));
+    std::set_difference(previous_.begin(), previous_.end(), current_.begin(), current_.end(),
+                        std::back_inserter(ended_));
 
     // Start and stay, in key order. Handlers may end contacts (disabling a volume), so each pair
     // is looked up again before it is told.

@@ -12,18 +12,13 @@ namespace rl {
 float applyEase(Ease ease, float u) {
     u = std::clamp(u, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear:
-            return u;
-        case Ease::QuadIn:
-            return u * u;
-        case Ease::QuadOut:
-            return u * (2.0f - u);
-        case Ease::QuadInOut:
-            return u < 0.5f ? 2.0f * u * u : 1.0f - 2.0f * (1.0f - u) * (1.0f - u);
+        case Ease::Linear: return u;
+        case Ease::QuadIn: return u * u;
+        case Ease::QuadOut: return u * (2.0f - u);
+        case Ease::QuadInOut: return u < 0.5f ? 2.0f * u * u : 1.0f - 2.0f * (1.0f - u) * (1.0f - u);
         case Ease::ExpoInOut:
             if (u <= 0.0f || u >= 1.0f) return u;
-            return u < 0.5f ? 0.5f * std::exp2(20.0f * u - 10.0f)
-                            : 1.0f - 0.5f * std::exp2(-20.0f * u + 10.0f);
+            return u < 0.5f ? 0.5f * std::exp2(20.0f * u - 10.0f) : 1.0f - 0.5f * std::exp2(-20.0f * u + 10.0f);
     }
     return u;
 }
@@ -91,8 +86,7 @@ void TweenScheduler::cancelAll(const GameObject& object) {
 }
 
 bool TweenScheduler::running(TweenId id) const {
-    return std::any_of(tweens_.begin(), tweens_.end(),
-                       [id](const Tween& t) { return t.id == id && !t.done; });
+    return std::any_of(tweens_.begin(), tweens_.end(), [id](const Tween& t) { return t.id == id && !t.done; });
 }
 
 std::size_t TweenScheduler::count() const {
@@ -103,34 +97,20 @@ std::size_t TweenScheduler::count() const {
 void TweenScheduler::begin(Tween& t) {
     t.begun = true;
     switch (t.kind) {
-        case Kind::Move:
-            t.from = t.object->localPosition();
-            break;
-        case Kind::Scale:
-            t.from = t.object->localScale();
-            break;
-        case Kind::Alpha:
-            t.from = Vec3(t.widget->alpha, 0.0f, 0.0f);
-            break;
-        case Kind::Value:
-            break;
+        case Kind::Move: t.from = t.object->localPosition(); break;
+        case Kind::Scale: t.from = t.object->localScale(); break;
+        case Kind::Alpha: t.from = Vec3(t.widget->alpha, 0.0f, 0.0f); break;
+        case Kind::Value: break;
     }
 }
 
 void TweenScheduler::apply(Tween& t, float eased) {
     const Vec3 v = t.from + (t.to - t.from) * eased;
     switch (t.kind) {
-        case Kind::Move:
-            t.object->setLocalPosition(v);
-            break;
-        case Kind::Scale:
-            t.object->setLocalScale(v);
-            break;
-        case Kind::Alpha:
-            t.widget->alpha = v.x;
-            break;
-        case Kind::Value:
-            break;
+        case Kind::Move: t.object->setLocalPosition(v); break;
+        case Kind::Scale: t.object->setLocalScale(v); break;
+        case Kind::Alpha: t.widget->alpha = v.x; break;
+        case Kind::Value: break;
     }
 }
 
@@ -156,9 +136,8 @@ void TweenScheduler::update() {
         const float eased = finished ? 1.0f : applyEase(t->spec.ease, u);
         apply(*t, eased);
         if (finished) t->done = true;
-        const float reported = (t->kind == Kind::Value || t->kind == Kind::Alpha)
-                                   ? t->from.x + (t->to.x - t->from.x) * eased
-                                   : eased;
+        const float reported =
+            (t->kind == Kind::Value || t->kind == Kind::Alpha) ? t->from.x + (t->to.x - t->from.x) * eased : eased;
         GameObject* notify = t->spec.notify ? t->spec.notify : t->object;
         // Copy what the notices need: they may add tweens and move the list.
         if (!t->spec.onUpdate.empty()) {

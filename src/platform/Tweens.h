@@ -55,7 +55,7 @@ struct TweenSpec {
 /// Runs every tween of the engine; the engine advances it once per frame after the updates,
 /// before the routines. Not for use across threads.
 class TweenScheduler {
-  public:
+public:
     explicit TweenScheduler(const Time& time) : time_(time) {}
 
     /// Moves `object`'s local position to `to`.
@@ -83,7 +83,7 @@ class TweenScheduler {
     /// Ends everything without notices (engine shutdown). Not from inside a notice.
     void clear() { tweens_.clear(); }
 
-  private:
+private:
     enum class Kind : std::uint8_t { Move, Scale, Alpha, Value };
     struct Tween {
         TweenId id = 0;

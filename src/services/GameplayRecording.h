@@ -19,8 +19,8 @@ public:
     static void resumeReplay() {}
     static void showWatchAllReplays() {}
     /// Would attach a run's figures to its recording.
-    static void setRecordingMetadata(int /*score*/, int /*closeOvertakes*/, int /*longestCombo*/,
-                                     float /*distance*/, int /*dailyCash*/) {}
+    static void setRecordingMetadata(int /*score*/, int /*closeOvertakes*/, int /*longestCombo*/, float /*distance*/,
+                                     int /*dailyCash*/) {}
     /// Would answer the end of a recording by offering its replay on the results screen
     /// (HUDManager's "playWatchAndShare"); since nothing is ever recorded, it is never called.
     void recordingEnded();

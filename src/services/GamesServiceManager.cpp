@@ -38,7 +38,9 @@ GamesServiceManager& GamesServiceManager::Instance() {
     return *slot();
 }
 
-void GamesServiceManager::reset(Settings settings) { slot() = std::make_unique<GamesServiceManager>(std::move(settings)); }
+void GamesServiceManager::reset(Settings settings) {
+    slot() = std::make_unique<GamesServiceManager>(std::move(settings));
+}
 
 GamesServiceManager::GamesServiceManager(Settings settings)
     : defaultLeaderBoardID(GamesServiceIds::leaderboard_scores), settings_(std::move(settings)) {
@@ -57,7 +59,8 @@ void GamesServiceManager::Authenticate() {
         service_.beginSignIn();
         return;
     }
-    log::warn("Ignoring repeated call to Authenticate(). {}    {}", trueFalse(Authenticated()), trueFalse(mAuthenticating));
+    log::warn("Ignoring repeated call to Authenticate(). {}    {}", trueFalse(Authenticated()),
+              trueFalse(mAuthenticating));
 }
 
 void GamesServiceManager::OnSignInResult(SignInStatus status) {

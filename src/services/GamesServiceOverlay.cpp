@@ -28,8 +28,8 @@ constexpr float kTitleY = 300.0f;
 constexpr float kFirstRowY = 210.0f;
 constexpr float kCloseY = -300.0f;
 
-GamesServiceOverlay* open_ = nullptr;     // the overlay of the running scene
-std::uint64_t closedInFrame_ = 0;         // frame in which the back key closed one
+GamesServiceOverlay* open_ = nullptr;  // the overlay of the running scene
+std::uint64_t closedInFrame_ = 0;      // frame in which the back key closed one
 const Engine* closedInEngine_ = nullptr;
 
 UiLabel& label(GameObject& parent, Engine& e, std::string text, Vec2 at, float width, float fontSize, UiAlign align,

@@ -152,7 +152,8 @@ bool GeneralUtils::openURL(std::string_view requested) {
     }
     const process::Started started = process::start(s.settings.opener, {link.address});
     if (started.pid == 0) {
-        log::warn("Links: could not open {}: {} cannot be started ({})", link.address, s.settings.opener, started.error);
+        log::warn("Links: could not open {}: {} cannot be started ({})", link.address, s.settings.opener,
+                  started.error);
     } else {
         log::info("Links: opening {}", link.address);
         link.opened = true;
@@ -182,7 +183,8 @@ const std::vector<GeneralUtils::Link>& GeneralUtils::links() { return state().li
 
 nlohmann::json GeneralUtils::summary() {
     nlohmann::json j = nlohmann::json::array();
-    for (const Link& l : state().links) j.push_back({{"address", l.address}, {"opened", l.opened}, {"logged", l.logged}});
+    for (const Link& l : state().links)
+        j.push_back({{"address", l.address}, {"opened", l.opened}, {"logged", l.logged}});
     return j;
 }
 

@@ -162,9 +162,8 @@ bool LocalAdNetwork::answerDue() const {
 
 bool LocalAdNetwork::waitUntilAnswered(double seconds) {
     std::unique_lock lock(m_);
-    return answered_.wait_for(lock, std::chrono::duration<double>(seconds), [this] {
-        return !running_ && (jobs_.empty() || jobs_.front().at > now_);
-    });
+    return answered_.wait_for(lock, std::chrono::duration<double>(seconds),
+                              [this] { return !running_ && (jobs_.empty() || jobs_.front().at > now_); });
 }
 
 }  // namespace rl

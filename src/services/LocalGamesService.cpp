@@ -70,8 +70,8 @@ std::optional<GamesServiceRecord> GamesServiceRecord::decode(std::string_view te
                 if (!e.is_object() || !e.value("id", nlohmann::json()).is_string() ||
                     !e.value("score", nlohmann::json()).is_number_integer())
                     continue;
-                entries.push_back({e["id"].get<std::string>(), e.value("name", std::string()),
-                                   e["score"].get<long long>()});
+                entries.push_back(
+                    {e["id"].get<std::string>(), e.value("name", std::string()), e["score"].get<long long>()});
             }
             std::stable_sort(entries.begin(), entries.end(),
                              [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
@@ -225,9 +225,10 @@ bool LocalGamesService::reportScore(const std::string& leaderboard, long long sc
     if (mine != entries.end() && mine->score >= score) return true;  // not a new best: nothing to keep
     if (mine != entries.end()) entries.erase(mine);
     const LeaderboardEntry entry{record_.playerId, record_.playerName, score};
-    entries.insert(std::upper_bound(entries.begin(), entries.end(), entry,
-                                    [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; }),
-                   entry);
+    entries.insert(
+        std::upper_bound(entries.begin(), entries.end(), entry,
+                         [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; }),
+        entry);
     if (entries.size() > kMaxEntries) entries.resize(kMaxEntries);
     return save(error);
 }

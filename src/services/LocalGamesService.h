@@ -1,8 +1,8 @@
 #pragma once
 // The games service the game signs in to: a local one, kept in a file of the save folder.
+#include <condition_variable>
 #include <cstdint>
 #include <map>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>

@@ -298,7 +298,9 @@ nlohmann::json MyAdNetworkManager::summary() {
 
 // The facade --------------------------------------------------------------------------------------
 
-void MyVideoAdManager::Init() { MyAdNetworkManager::videoCompleted.subscribe([] { OnVideoCompleted(); }); }
+void MyVideoAdManager::Init() {
+    MyAdNetworkManager::videoCompleted.subscribe([] { OnVideoCompleted(); });
+}
 
 void MyVideoAdManager::OnVideoCompleted() {
     if (videoCompleted.subscribers() > 0) videoCompleted.raise();

@@ -28,14 +28,17 @@ void MyGameCenterManagerGlobal::signOutByPlayer() {
 }
 
 void MyGameCenterManagerGlobal::postScore(int score) { GamesServiceManager::Instance().PostToLeaderboard(score); }
-void MyGameCenterManagerGlobal::scoreAchievements(int score) { GamesServiceManager::Instance().ScoreAchievements(score); }
+void MyGameCenterManagerGlobal::scoreAchievements(int score) {
+    GamesServiceManager::Instance().ScoreAchievements(score);
+}
 void MyGameCenterManagerGlobal::showLeaderBoard() { GamesServiceManager::Instance().ShowLeaderboardUI(); }
 void MyGameCenterManagerGlobal::showAchievements() { GamesServiceManager::Instance().ShowAchievementsUI(); }
 
 void MyGameCenterManagerGlobal::start() { engine().dontDestroyOnLoad(gameObject()); }
 
 void MyGameCenterManagerGlobal::onEnable() {
-    successSubscription_ = GamesServiceManager::authenticateSuccess.subscribe([this] { authenticationSucceededEvent(); });
+    successSubscription_ =
+        GamesServiceManager::authenticateSuccess.subscribe([this] { authenticationSucceededEvent(); });
     failedSubscription_ = GamesServiceManager::authenticateFailed.subscribe([this] { authenticationFailedEvent(); });
     Engine* e = &engine();
     GamesServiceManager::Instance().setScreenPresenter([e](GamesServiceScreen screen) {

@@ -80,8 +80,8 @@ VideoAdScreen& VideoAdScreen::open(Engine& engine, const AdsSettings& settings) 
     filmPanel.depth = kDepth + 1;
     addLabel(engine, film, "Label_AdVideo_Title", LocalizeAtlas::text(kTitleKey), {0.0f, 120.0f}, 860.0f, 54.0f,
              {1.0f, 0.8f, 0.1f, 1.0f}, kDepth + 2);
-    screen.countdown_ = &addLabel(engine, film, kCountdownName, "", {0.0f, -40.0f}, 860.0f, 40.0f,
-                                  {1, 1, 1, 1}, kDepth + 2);
+    screen.countdown_ =
+        &addLabel(engine, film, kCountdownName, "", {0.0f, -40.0f}, 860.0f, 40.0f, {1, 1, 1, 1}, kDepth + 2);
     GameObject& closeObject = engine.createObject(std::string(kCloseButtonName), &root);
     closeObject.setLocalPosition({canvas->width() * 0.5f - 130.0f, UiCanvas::kHeight * 0.5f - 70.0f, 0.0f});
     auto& close = closeObject.addComponent<UiButton>();

@@ -11,14 +11,14 @@
 #include "persistence/Persistence.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/ui/UiLabel.h"
 #include "services/GamesServiceIds.h"
 #include "services/GamesServiceManager.h"
 #include "services/GeneralUtils.h"
 #include "state/GameStateManager.h"
-#include "state/Globals.h"
 #include "state/GlobalMenuManager.h"
+#include "state/Globals.h"
 #include "state/MenuLoader.h"
-#include "platform/ui/UiLabel.h"
 
 namespace rl {
 

@@ -13,12 +13,9 @@ ControllerMode controllerModeFromSaved(std::string_view text) {
 
 std::string_view savedTextOf(ControllerMode mode) {
     switch (mode) {
-        case ControllerMode::DIGITAL:
-            return SaveGameManager::STEERING_TOUCH;
-        case ControllerMode::WHEEL:
-            return SaveGameManager::STEERING_WHEEL;
-        default:
-            return SaveGameManager::STEERING_TILT;
+        case ControllerMode::DIGITAL: return SaveGameManager::STEERING_TOUCH;
+        case ControllerMode::WHEEL: return SaveGameManager::STEERING_WHEEL;
+        default: return SaveGameManager::STEERING_TILT;
     }
 }
 
@@ -27,8 +24,7 @@ AccelerationMode accelerationModeFromSaved(std::string_view text) {
 }
 
 std::string_view savedTextOf(AccelerationMode mode) {
-    return mode == AccelerationMode::AUTO ? SaveGameManager::ACCELERATION_AUTO
-                                          : SaveGameManager::ACCELERATION_MANUAL;
+    return mode == AccelerationMode::AUTO ? SaveGameManager::ACCELERATION_AUTO : SaveGameManager::ACCELERATION_MANUAL;
 }
 
 void loadControlSettings() {

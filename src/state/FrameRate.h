@@ -9,7 +9,7 @@ class UiLabel;
 /// over the frames of each `updateInterval` of game time, with one decimal and " fps". Frames of
 /// no time (a stalled clock, a time scale of 0) are left out instead of dividing by zero.
 class FrameRate : public Component {
-  public:
+public:
     float updateInterval = 0.5f;
     float accum = 0.0f;
     int frames = 0;
@@ -19,7 +19,7 @@ class FrameRate : public Component {
 
     FrameRate() : Component(kFrameTick) {}
 
-  protected:
+protected:
     void start() override;
     void update(float dt) override;
 };

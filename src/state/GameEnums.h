@@ -5,7 +5,13 @@
 namespace rl {
 
 enum class CarState : int { BLINKING = 0, CRASHED = 1, GOING = 2 };
-enum class CarHitState : int { NONE = 0, TINY_HIT = 1, TINY_HIT_SIDE = 2, TINY_HIT_FROM_BACK = 3, TINY_HIT_TO_BACK = 4 };
+enum class CarHitState : int {
+    NONE = 0,
+    TINY_HIT = 1,
+    TINY_HIT_SIDE = 2,
+    TINY_HIT_FROM_BACK = 3,
+    TINY_HIT_TO_BACK = 4
+};
 enum class PoliceState : int { IDLE = 0, ACTIVE = 1, DEAD = 2 };
 enum class GameState : int { MAIN_MENU = 0, PAUSED = 1, RUNNING = 2, STARTING = 3, FINISHED = 4 };
 /// One-way (tek yon) or two-way (cift yon) traffic.

@@ -9,8 +9,8 @@
 #include "vehicle/CarMover.h"
 #include "vehicle/CarParts.h"
 #include "vehicle/WheelMover.h"
-#include "world/CarCollisionDetector.h"
 #include "world/AmbulanceController.h"
+#include "world/CarCollisionDetector.h"
 
 namespace rl {
 
@@ -194,8 +194,8 @@ void GameStateManager::initAI() {
 void GameStateManager::instantiateAI(Engine& e, int aiNo) {
     if (aiNo < 0 || aiNo >= static_cast<int>(aiCars.size())) return;
     const std::string n = std::to_string(aiNo);
-    GameObject* car = e.instantiate(carparts::kSuspectTemplatePrefix + n, Vec3(0, 0, -kSuspectParkSpacing * static_cast<float>(aiNo)),
-                                    identityQuat());
+    GameObject* car = e.instantiate(carparts::kSuspectTemplatePrefix + n,
+                                    Vec3(0, 0, -kSuspectParkSpacing * static_cast<float>(aiNo)), identityQuat());
     aiCars[static_cast<std::size_t>(aiNo)] = car;
     if (!car) return;
     GameObject* body = car->findDescendant(carparts::suspectBody(aiNo));

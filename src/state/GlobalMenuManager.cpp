@@ -12,9 +12,7 @@ void refresh(double now, double readyAt) {
 }
 }  // namespace
 
-bool GlobalMenuManager::ready(double now) {
-    return now >= readyAt_;
-}
+bool GlobalMenuManager::ready(double now) { return now >= readyAt_; }
 
 bool GlobalMenuManager::tryPress(double now) {
     if (!ready(now)) {
@@ -34,8 +32,6 @@ void GlobalMenuManager::reset() {
     readyAt_ = 0.0;
 }
 
-void GlobalMenuManager::update(float) {
-    refresh(time().realTime(), readyAt_);
-}
+void GlobalMenuManager::update(float) { refresh(time().realTime(), readyAt_); }
 
 }  // namespace rl

@@ -14,7 +14,7 @@ enum class MenuButtonMode : std::uint8_t { Ready = 0, Animating = 1 };
 /// ticks and while the game is paused. The component keeps the statics current every frame for
 /// code that reads them.
 class GlobalMenuManager : public Component {
-  public:
+public:
     /// Seconds during which guarded buttons ignore presses after one of them acted.
     static inline float delay = 0.75f;
     /// Seconds left of the current guard (as of the last frame or press).
@@ -33,10 +33,10 @@ class GlobalMenuManager : public Component {
     /// Back to the start-up values (tests).
     static void reset();
 
-  protected:
+protected:
     void update(float dt) override;
 
-  private:
+private:
     static inline double readyAt_ = 0.0;
 };
 

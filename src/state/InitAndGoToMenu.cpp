@@ -9,13 +9,9 @@
 
 namespace rl {
 
-void InitAndGoToMenu::awake() {
-    engine().dontDestroyOnLoad(gameObject());
-}
+void InitAndGoToMenu::awake() { engine().dontDestroyOnLoad(gameObject()); }
 
-void InitAndGoToMenu::start() {
-    startRoutine(initAndGo());
-}
+void InitAndGoToMenu::start() { startRoutine(initAndGo()); }
 
 Routine InitAndGoToMenu::initAndGo() {
     engine().targetFrameRate = kTargetFrameRate;

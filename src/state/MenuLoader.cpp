@@ -15,15 +15,11 @@ MenuLoader::Readiness& readiness() {
 }
 }  // namespace
 
-void MenuLoader::setReadinessCheck(Readiness check) {
-    readiness() = std::move(check);
-}
+void MenuLoader::setReadinessCheck(Readiness check) { readiness() = std::move(check); }
 
 std::string MenuLoader::sceneFor(const Engine& engine, std::string_view target) {
-    if (target == scenes::kGame || target == scenes::kRestart)
-        return GameStateManager::getSelectedLevelName();
-    if (!target.empty() && target != scenes::kMenuLoader && engine.hasScene(target))
-        return std::string(target);
+    if (target == scenes::kGame || target == scenes::kRestart) return GameStateManager::getSelectedLevelName();
+    if (!target.empty() && target != scenes::kMenuLoader && engine.hasScene(target)) return std::string(target);
     return scenes::kMenu;
 }
 
@@ -37,9 +33,7 @@ void MenuLoader::awake() {
         camera->background = kGameBackground;
 }
 
-void MenuLoader::start() {
-    startRoutine(load());
-}
+void MenuLoader::start() { startRoutine(load()); }
 
 Routine MenuLoader::load() {
     co_await WaitSeconds{kStepDelay};

@@ -14,7 +14,7 @@ namespace rl {
 /// main menu, with a warning. When a readiness check is installed it also waits until the check
 /// says the target can show at once (its sounds made, its resources loaded), at most kMaxWait.
 class MenuLoader : public Component {
-  public:
+public:
     static constexpr double kStepDelay = 0.1;
     /// Longest wait for the readiness check before the target is opened anyway (with a warning).
     static constexpr double kMaxWait = 10.0;
@@ -30,11 +30,11 @@ class MenuLoader : public Component {
     /// main menu for an empty or unknown one.
     static std::string sceneFor(const Engine& engine, std::string_view target);
 
-  protected:
+protected:
     void awake() override;
     void start() override;
 
-  private:
+private:
     Routine load();
 };
 

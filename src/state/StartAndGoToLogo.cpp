@@ -6,13 +6,9 @@
 
 namespace rl {
 
-void StartAndGoToLogo::awake() {
-    engine().qualityLevel = 0;
-}
+void StartAndGoToLogo::awake() { engine().qualityLevel = 0; }
 
-void StartAndGoToLogo::start() {
-    startRoutine(goToLogo());
-}
+void StartAndGoToLogo::start() { startRoutine(goToLogo()); }
 
 Routine StartAndGoToLogo::goToLogo() {
     SaveGameManager::getPlayedOnce();  // the store is read (and a damaged file set aside) before the logo

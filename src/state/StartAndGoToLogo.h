@@ -6,14 +6,14 @@ namespace rl {
 /// The first scene's component: sets the lowest graphics quality, then opens the logo scene
 /// "primes" kDelay seconds after the first frame.
 class StartAndGoToLogo : public Component {
-  public:
+public:
     static constexpr double kDelay = 0.4;
 
-  protected:
+protected:
     void awake() override;
     void start() override;
 
-  private:
+private:
     Routine goToLogo();
 };
 

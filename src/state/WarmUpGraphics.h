@@ -13,7 +13,7 @@ class GameObject;
 /// trigger volumes switched off, so that nothing on the road can touch it, then put back with
 /// its volumes as they were.
 class WarmUpGraphics : public Component {
-  public:
+public:
     static constexpr float kWarmUpX = 10.0f;
 
     /// The objects to show, in order (designer data); must outlive the warm-up (scene objects).
@@ -24,10 +24,10 @@ class WarmUpGraphics : public Component {
     /// Whether the warm-up has put every object back.
     bool finished() const { return finished_; }
 
-  protected:
+protected:
     void start() override;
 
-  private:
+private:
     Routine warmUp();
     bool finished_ = false;
 };

@@ -41,7 +41,8 @@ void Autopilot::onDestroy() {
 
 void Autopilot::lookAll(float x, float z, float speed) {
     const auto& lanes = spawner_->getLanes();
-    views_.assign(lanes.size(), LaneView{kNoCar, kNoCar, 0.0f, false, std::numeric_limits<float>::quiet_NaN(), 0.0f, false});
+    views_.assign(lanes.size(),
+                  LaneView{kNoCar, kNoCar, 0.0f, false, std::numeric_limits<float>::quiet_NaN(), 0.0f, false});
     const float myFront = car_->getFrontLength();
     for (TrafficMover* t : spawner_->activeTrafficList()) {
         const float tx = t->getCurPosX();
@@ -160,7 +161,7 @@ void Autopilot::update(float dt) {
         const int laneCount = static_cast<int>(lanes.size());
         auto score = [&](int l, const LaneView& view) {
             float sc = std::min(view.timeToContact, 8.0f) - 0.35f * static_cast<float>(std::abs(l - targetLane_));
-            if (view.oncoming) sc -= 3.0f;  // oncoming cars come fast: only a clear lane is worth it
+            if (view.oncoming) sc -= 3.0f;      // oncoming cars come fast: only a clear lane is worth it
             if (oncomingLane(l)) sc -= 100.0f;  // our side of the road only
             if (l == suspectLane) sc += suspectBehind ? -kChaseLaneBonus : kChaseLaneBonus;
             return sc;
@@ -193,8 +194,8 @@ void Autopilot::update(float dt) {
                 const LaneView side = look(l);
                 if (side.sideBlocked) continue;
                 const float sc = score(l, side) + (best == l ? 0.5f : 0.0f);
-                if (sc > nextScore + 0.2f || (next == targetLane_ && side.timeToContact > here.timeToContact + 0.3f &&
-                                              !oncomingLane(l))) {
+                if (sc > nextScore + 0.2f ||
+                    (next == targetLane_ && side.timeToContact > here.timeToContact + 0.3f && !oncomingLane(l))) {
                     next = l;
                     nextScore = sc;
                 }
@@ -246,8 +247,8 @@ void Autopilot::update(float dt) {
     bool holdBack = false;
     if (suspect && attentive) {
         const float sv = suspect->getSpeed();
-        holdBack = suspectBehind ? v > sv - 10.0f
-                                 : suspectLane != targetLane_ && suspectAhead < 120.0f && v > sv + 15.0f;
+        holdBack =
+            suspectBehind ? v > sv - 10.0f : suspectLane != targetLane_ && suspectAhead < 120.0f && v > sv + 15.0f;
     }
     press(!brake && !holdBack, brake || holdBack);
 }

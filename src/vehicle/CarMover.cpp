@@ -13,8 +13,8 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Renderer.h"
 #include "state/GameStateManager.h"
-#include "vehicle/CarParts.h"
 #include "vehicle/CameraShakerMover.h"
+#include "vehicle/CarParts.h"
 #include "vehicle/ShadowMover.h"
 #include "vehicle/SteeringController.h"
 #include "world/RandomCarSpawner.h"
@@ -148,10 +148,12 @@ void CarMover::myStart() {
         if (lightGroundDummy_ && !cloneLightGroundDummy_) {
             cloneLightGroundDummy_ = &e.createObject(lightGroundDummy_->name() + "(Clone)", body_);
             cloneLightGroundDummy_->setLocalPosition(lightGroundDummy_->localPosition());
-            cloneLightGroundDummy_->setLocalPosition(withZ(cloneLightGroundDummy_->localPosition(), kCloneDummyZ * lightGroundDummy_->localPosition().z));
+            cloneLightGroundDummy_->setLocalPosition(
+                withZ(cloneLightGroundDummy_->localPosition(), kCloneDummyZ * lightGroundDummy_->localPosition().z));
         }
         if (cloneLightGround_ && cloneLightGroundDummy_)
-            if (auto* follower = cloneLightGround_->getComponent<ShadowMover>()) follower->setDummy(cloneLightGroundDummy_);
+            if (auto* follower = cloneLightGround_->getComponent<ShadowMover>())
+                follower->setDummy(cloneLightGroundDummy_);
     }
 
     // Sound.
@@ -309,7 +311,8 @@ void CarMover::update(float dt) {
             brakeToSkid = false;
             vertical = 1;
             if (stopsOn) turnStopsOn(false);
-            if (canBurnOut && curGear == 1 && timeGasPressed > kBurnOutHold && !atLaunchToSkid) startRoutine(launchSkid());
+            if (canBurnOut && curGear == 1 && timeGasPressed > kBurnOutHold && !atLaunchToSkid)
+                startRoutine(launchSkid());
             timeGasPressed += dt;
         } else {
             release();
@@ -493,9 +496,7 @@ void CarMover::tinyHitRight() { curSpeed -= kSideHitLossPerSecond * time().delta
 
 // Police chase ---------------------------------------------------------------------------------------
 
-float CarMover::damageFactor(int k) {
-    return std::max(kMinDamageFactor, 1.4f - static_cast<float>(k) / 10.0f);
-}
+float CarMover::damageFactor(int k) { return std::max(kMinDamageFactor, 1.4f - static_cast<float>(k) / 10.0f); }
 
 void CarMover::reduceHealth(float amount) {
     if (isWowing || GameStateManager::policeState == PoliceState::DEAD) return;
@@ -601,7 +602,8 @@ Routine CarMover::selektorRoutine(bool isOn) {
             setLightActive(cloneFarLights_, isOn);
             setLightActive(cloneLightGround_, isOn);
             if (spotLight_) {
-                spotLight_->intensity = isOn ? kHighBeamIntensity * originalSpotLightIntensity : originalSpotLightIntensity;
+                spotLight_->intensity =
+                    isOn ? kHighBeamIntensity * originalSpotLightIntensity : originalSpotLightIntensity;
                 spotLight_->range = isOn ? kHighBeamRange * originalSpotLightRange : originalSpotLightRange;
             }
         } else if (spotLight_) {
@@ -616,9 +618,8 @@ Routine CarMover::selektorRoutine(bool isOn) {
     }
     if (!isOn || !randomCarSpawner_) co_return;
     // Flashing the car ahead in our lane makes it move aside a moment later.
-    TrafficMover* ahead =
-        randomCarSpawner_->getTrafficAhead(getCurLaneNo(), getPosZ(), getFrontLength(), kFlashBackLength,
-                                           kFlashWindowFrom, kFlashWindowTo);
+    TrafficMover* ahead = randomCarSpawner_->getTrafficAhead(getCurLaneNo(), getPosZ(), getFrontLength(),
+                                                             kFlashBackLength, kFlashWindowFrom, kFlashWindowTo);
     if (!ahead || ahead->getLaneSwitched()) co_return;
     co_await WaitSeconds{random().range(0.3f, 0.5f)};
     ahead->increaseSwitchLaneSpeed();

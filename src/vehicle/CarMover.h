@@ -95,12 +95,12 @@ public:
         /// Speed at which this gear's rpm curve starts, per unit of powerConstant (gear 1: absolute).
         /// Above it the gear below shifts up into this one; below it this gear shifts down.
         float startSpeed;
-        float startRpm;     ///< Rpm at the start of the curve (gear 1 rises from 0 with its own slope).
-        float shiftUpRpm;   ///< Rpm the engine drops to when shifting up into this gear.
-        bool upFlame;       ///< Exhaust flame when shifting up into this gear.
-        bool blowOff;       ///< Blow-off valve sound when shifting up into this gear.
-        bool downFlame;     ///< Exhaust flame when shifting down out of this gear.
-        float pull;         ///< Acceleration divisor (x powerConstant): higher gears pull slower.
+        float startRpm;    ///< Rpm at the start of the curve (gear 1 rises from 0 with its own slope).
+        float shiftUpRpm;  ///< Rpm the engine drops to when shifting up into this gear.
+        bool upFlame;      ///< Exhaust flame when shifting up into this gear.
+        bool blowOff;      ///< Blow-off valve sound when shifting up into this gear.
+        bool downFlame;    ///< Exhaust flame when shifting down out of this gear.
+        float pull;        ///< Acceleration divisor (x powerConstant): higher gears pull slower.
     };
     static constexpr int kTopGear = 7;
     /// Gears 1..kTopGear (index 0 unused).
@@ -124,10 +124,10 @@ public:
     static constexpr float DONME_KATSAYISI = 3.0f;
     /// Extra yaw per speed unit at full steering (dönme sabiti: yaw constant).
     static constexpr float DONME_SABITI = 0.035f;
-    static constexpr float kCoastLoss = 1.5f;        ///< Speed lost per second when not braking.
-    static constexpr float kWallHitLoss = 13.0f;     ///< Speed lost on a wall hit.
-    static constexpr float kWallRearm = 1.5f;        ///< Distance inside the limit that re-arms the wall hit.
-    static constexpr float kDigitalSteerRate = 6.0f; ///< Steering change per second with the buttons.
+    static constexpr float kCoastLoss = 1.5f;         ///< Speed lost per second when not braking.
+    static constexpr float kWallHitLoss = 13.0f;      ///< Speed lost on a wall hit.
+    static constexpr float kWallRearm = 1.5f;         ///< Distance inside the limit that re-arms the wall hit.
+    static constexpr float kDigitalSteerRate = 6.0f;  ///< Steering change per second with the buttons.
 
     // Current state ----------------------------------------------------------------------------
     /// The body's angles, degrees: yanaYatmaAcisi roll (yana yatma açısı), donmeAcisi yaw (dönme açısı);

@@ -106,11 +106,13 @@ void SkidManager::fixedUpdate(float dt) {
     if (!isAI) {
         if (left && skidLeft) {
             showMark(skidLeft, true);
-            skidLeft->setLocalScale(withX(skidLeft->localScale(), skidLeft->localScale().x + carSpeed * dt * kMarkGrowth));
+            skidLeft->setLocalScale(
+                withX(skidLeft->localScale(), skidLeft->localScale().x + carSpeed * dt * kMarkGrowth));
         }
         if (right && skidRight) {
             showMark(skidRight, true);
-            skidRight->setLocalScale(withX(skidRight->localScale(), skidRight->localScale().x + carSpeed * dt * kMarkGrowth));
+            skidRight->setLocalScale(
+                withX(skidRight->localScale(), skidRight->localScale().x + carSpeed * dt * kMarkGrowth));
         }
     }
     if (carSpeed > kCostlySkidSpeed)

@@ -27,12 +27,12 @@ public:
     bool brakeToSkid = false, rightToSkid = false, leftToSkid = false, atLaunchToSkid = false;
     bool canReset = false;
 
-    static constexpr float kBrakeSkidSpeed = 80.0f;   ///< braking skids above this speed
-    static constexpr float kSteerSkidSpeed = 100.0f;  ///< steering skids above this speed
-    static constexpr float kCostlySkidSpeed = 120.0f; ///< skids above this speed cost speed
+    static constexpr float kBrakeSkidSpeed = 80.0f;    ///< braking skids above this speed
+    static constexpr float kSteerSkidSpeed = 100.0f;   ///< steering skids above this speed
+    static constexpr float kCostlySkidSpeed = 120.0f;  ///< skids above this speed cost speed
     static constexpr float kFastSkidSpeed = 200.0f;
     static constexpr float kSkidLossSlow = 12.0f, kSkidLossFast = 20.0f;  ///< speed lost per second
-    static constexpr float kMarkGrowth = 8.1f;       ///< mark length per speed unit and second
+    static constexpr float kMarkGrowth = 8.1f;                            ///< mark length per speed unit and second
     static constexpr float kSmokeWindow = 0.5f;
     static constexpr float kSoundPause = 0.5f;
 

@@ -10,10 +10,10 @@
 namespace rl {
 
 namespace {
-constexpr float kFrontSlide = 2.0f;      // sideways shift of a front wheel per unit of lean
-constexpr float kFrontCamber = -0.75f;   // front wheel tilt per unit of lean
-constexpr float kFrontSteer = 2.1f;      // front wheels turn more than the body
-constexpr float kSuspension = 5.0f;      // wheel lift per unit of lean
+constexpr float kFrontSlide = 2.0f;     // sideways shift of a front wheel per unit of lean
+constexpr float kFrontCamber = -0.75f;  // front wheel tilt per unit of lean
+constexpr float kFrontSteer = 2.1f;     // front wheels turn more than the body
+constexpr float kSuspension = 5.0f;     // wheel lift per unit of lean
 
 /// Overwrites the z (or y) component of a rotation and renormalises it.
 Quat withZ(Quat q, float z) {
@@ -123,11 +123,15 @@ void WheelMover::lateUpdate(float) {
         const float fl = dummyToFollowFL->rotation().z, fr = dummyToFollowFR->rotation().z;
         const float rl = dummyToFollowRL->rotation().z, rr = dummyToFollowRR->rotation().z;
         if (fl < 0) {
-            if (wheelFR) wheelFR->setLocalPosition(withY(wheelFR->localPosition(), wheelFirstPosY_FL + kSuspension * fl));
-            if (wheelRR) wheelRR->setLocalPosition(withY(wheelRR->localPosition(), wheelFirstPosY_RL + kSuspension * rl));
+            if (wheelFR)
+                wheelFR->setLocalPosition(withY(wheelFR->localPosition(), wheelFirstPosY_FL + kSuspension * fl));
+            if (wheelRR)
+                wheelRR->setLocalPosition(withY(wheelRR->localPosition(), wheelFirstPosY_RL + kSuspension * rl));
         } else {
-            if (wheelFL) wheelFL->setLocalPosition(withY(wheelFL->localPosition(), wheelFirstPosY_FR - kSuspension * fr));
-            if (wheelRL) wheelRL->setLocalPosition(withY(wheelRL->localPosition(), wheelFirstPosY_RR - kSuspension * rr));
+            if (wheelFL)
+                wheelFL->setLocalPosition(withY(wheelFL->localPosition(), wheelFirstPosY_FR - kSuspension * fr));
+            if (wheelRL)
+                wheelRL->setLocalPosition(withY(wheelRL->localPosition(), wheelFirstPosY_RR - kSuspension * rr));
         }
     }
     if (shadowTransform && dummyToFollowShadow) {

@@ -86,7 +86,8 @@ void AmbulanceController::blinkStarted() { showLampBodies(false); }
 void AmbulanceController::blinkFinished() { showLampBodies(true); }
 
 void AmbulanceController::loadSirenMaterials(int carMaterialNo) {
-    const MaterialPtr m = engine().resources().material(std::string(kSirenMaterialPath) + std::to_string(carMaterialNo));
+    const MaterialPtr m =
+        engine().resources().material(std::string(kSirenMaterialPath) + std::to_string(carMaterialNo));
     for (GameObject* o : {left_siren_obj, left_siren_obj_alt, right_siren_obj}) {
         if (!o) continue;
         Renderer* r = o->getComponent<Renderer>();

@@ -11,9 +11,7 @@
 
 namespace rl {
 
-void BackTrigger::start() {
-    carMover_ = engine().findComponentWithTag<CarMover>(kPlayerBodyTag);
-}
+void BackTrigger::start() { carMover_ = engine().findComponentWithTag<CarMover>(kPlayerBodyTag); }
 
 void BackTrigger::onTriggerEnter(TriggerVolume& other) {
     GameObject* parent = gameObject().parent();

@@ -6,6 +6,8 @@ namespace rl {
 
 void CarCrashedMover::setCrashSpeed(float trafficSpeed, float /*mySpeed*/) { crashedTrafficSpeed = trafficSpeed; }
 
-void CarCrashedMover::update(float dt) { gameObject().translate({0.0f, 0.0f, crashedTrafficSpeed * dt * kSpeedFactor}); }
+void CarCrashedMover::update(float dt) {
+    gameObject().translate({0.0f, 0.0f, crashedTrafficSpeed * dt * kSpeedFactor});
+}
 
 }  // namespace rl

@@ -39,7 +39,8 @@ void RandomCarSpawner::awake() {
 
 void RandomCarSpawner::start() {
     carMover_ = engine().findComponentWithTag<CarMover>(kPlayerBodyTag);
-    if (!carMover_) log::warn("RandomCarSpawner: no player's car (tag \"{}\"); traffic is placed from z = 0", kPlayerBodyTag);
+    if (!carMover_)
+        log::warn("RandomCarSpawner: no player's car (tag \"{}\"); traffic is placed from z = 0", kPlayerBodyTag);
     // The car sets its top speed in its own start, which may come after this one: the traffic
     // speeds are read at the first physics step, once every start has run.
     speedsRead_ = false;
@@ -127,7 +128,8 @@ void RandomCarSpawner::fixedUpdate(float) {
 
     Random& rnd = random();
     const int laneNo = rnd.range(0, kSpawnLanes);
-    TrafficMover* car = passiveTrafficList_[static_cast<std::size_t>(rnd.range(0, static_cast<int>(passiveTrafficList_.size())))];
+    TrafficMover* car =
+        passiveTrafficList_[static_cast<std::size_t>(rnd.range(0, static_cast<int>(passiveTrafficList_.size())))];
     const float randomZAhead = static_cast<float>(rnd.range(kAheadMin, kAheadMax + 1));
     const float playerZ = carMover_ ? carMover_->getPosZ() : 0.0f;
     if (isAreaEmpty(laneNo, playerZ + randomZAhead, *car))

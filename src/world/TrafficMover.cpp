@@ -231,9 +231,9 @@ bool TrafficMover::onundekininIcindeMi(const TrafficMover& ahead) const {
 void TrafficMover::follow(float dt) {
     TrafficMover* ahead = nullptr;
     if (randomCarSpawner_) {
-        ahead = direction_ == 1
-                    ? randomCarSpawner_->getTrafficAhead(laneNo_, getPosZ(), frontLength, backLength, kAheadFrom, kAheadTo)
-                    : randomCarSpawner_->getTrafficAhead_Karsi_Yon(laneNo_, this, kAheadFrom, kAheadTo);
+        ahead = direction_ == 1 ? randomCarSpawner_->getTrafficAhead(laneNo_, getPosZ(), frontLength, backLength,
+                                                                     kAheadFrom, kAheadTo)
+                                : randomCarSpawner_->getTrafficAhead_Karsi_Yon(laneNo_, this, kAheadFrom, kAheadTo);
     }
     if (ahead == this) ahead = nullptr;  // a car never follows itself
     if (!ahead) {
@@ -349,9 +349,8 @@ void TrafficMover::fixedUpdate(float dt) {
 
     if (!laneSwitched_ && distanceToCar_ < kLaneChangeRange && canSwitchLane_ && randomCarSpawner_) {
         const int t = findLaneToSwitch();
-        if (t != laneNo_ &&
-            randomCarSpawner_->getTrafficSpeedAheadV2(t, getPosZ(), frontLength, backLength, kLaneFreeFrom,
-                                                      kLaneFreeTo) < 0.0f)
+        if (t != laneNo_ && randomCarSpawner_->getTrafficSpeedAheadV2(t, getPosZ(), frontLength, backLength,
+                                                                      kLaneFreeFrom, kLaneFreeTo) < 0.0f)
             switchLane(t);
     }
 

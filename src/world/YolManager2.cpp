@@ -143,8 +143,8 @@ void YolManager2::stepRoad() {
     const int following = (activeYolSetNo_ + 1) % static_cast<int>(setCount);
     // A set that follows itself cannot be chained on ahead of itself: its pieces are the road
     // under the camera. It keeps recycling instead, which continues the road seamlessly.
-    const bool followsItself = yolSetleri[static_cast<std::size_t>(following)] ==
-                               yolSetleri[static_cast<std::size_t>(activeYolSetNo_)];
+    const bool followsItself =
+        yolSetleri[static_cast<std::size_t>(following)] == yolSetleri[static_cast<std::size_t>(activeYolSetNo_)];
     if (lastPass && !followsItself) {
         if (activeYol_ == 0) {
             nextActiveYolSetNo_ = following;

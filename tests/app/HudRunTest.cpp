@@ -108,8 +108,8 @@ TEST_F(HudRun, APausedRunStandsStillAndGoesOnAfterTheResumeCountdown) {
         {"focus", "at 20 pause focus\nat 23 resume focus\n", 23.0},
     };
     for (const auto& c : cases) {
-        const GameRun r = rushlane("--headless --hud --mode relax --density 0 --seconds 40 --json --script " +
-                                   script(c.text));
+        const GameRun r =
+            rushlane("--headless --hud --mode relax --density 0 --seconds 40 --json --script " + script(c.text));
         ASSERT_EQ(r.code, 0) << c.name << ": " << r.err;
         const auto& pause = r.json["pause"];
         EXPECT_EQ(pause["times"], 1) << c.name;
@@ -123,15 +123,15 @@ TEST_F(HudRun, APausedRunStandsStillAndGoesOnAfterTheResumeCountdown) {
 }
 
 TEST_F(HudRun, TheOptionsPageSwitchesToTouchButtonsThatSteerAndSavesIt) {
-    const GameRun r = rushlane("--headless --hud --mode relax --density 0 --seconds 9.5 --json --prefs " + prefs() +
-                               " --script " +
-                               script("at 3 tap Pause_Button\n"
-                                      "at 3.6 tap Button_Options\n"
-                                      "at 4.2 tap Button_Steering\nat 4.4 expect label TOUCH\n"
-                                      "at 4.6 tap Button_OptionsOK\n"
-                                      // The touch buttons are shown once the run goes on again.
-                                      "at 6.5 hold Button_GAS 3\n"
-                                      "at 7 hold Button_LEFT 0.3\n"));
+    const GameRun r =
+        rushlane("--headless --hud --mode relax --density 0 --seconds 9.5 --json --prefs " + prefs() + " --script " +
+                 script("at 3 tap Pause_Button\n"
+                        "at 3.6 tap Button_Options\n"
+                        "at 4.2 tap Button_Steering\nat 4.4 expect label TOUCH\n"
+                        "at 4.6 tap Button_OptionsOK\n"
+                        // The touch buttons are shown once the run goes on again.
+                        "at 6.5 hold Button_GAS 3\n"
+                        "at 7 hold Button_LEFT 0.3\n"));
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_LT(r.json["car"]["x"].get<double>(), -3.0);
     EXPECT_GT(r.json["car"]["speed"].get<double>(), 40.0);

@@ -13,8 +13,8 @@ namespace {
 
 /// Runs the game binary under a device language (stderr silenced); returns stdout, "" on failure.
 std::string runUnder(const std::string& lang, const std::string& args) {
-    const std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + lang + " " + RUSHLANE_BINARY + " " +
-                            args + " 2>/dev/null";
+    const std::string cmd =
+        "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + lang + " " + RUSHLANE_BINARY + " " + args + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {};
     std::string out;
@@ -46,8 +46,10 @@ protected:
 };
 
 TEST_F(LanguageRun, AFreshSaveStoresTheDevicesLanguageAndKeepsItAfterwards) {
-    EXPECT_EQ(run("pt_BR.UTF-8"), std::make_pair(std::string("Brazilian_Portuguese"), std::string("Brazilian_Portuguese")));
-    EXPECT_EQ(run("ja_JP.UTF-8"), std::make_pair(std::string("Brazilian_Portuguese"), std::string("Brazilian_Portuguese")));
+    EXPECT_EQ(run("pt_BR.UTF-8"),
+              std::make_pair(std::string("Brazilian_Portuguese"), std::string("Brazilian_Portuguese")));
+    EXPECT_EQ(run("ja_JP.UTF-8"),
+              std::make_pair(std::string("Brazilian_Portuguese"), std::string("Brazilian_Portuguese")));
 }
 
 TEST_F(LanguageRun, ADeviceLanguageTheGameLacksStoresEnglish) {

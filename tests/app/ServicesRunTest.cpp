@@ -58,8 +58,8 @@ protected:
 };
 
 TEST_F(ServicesRun, TheMenusLinksAreLoggedInsteadOfOpened) {
-    const Outcome r = run("at 3 tap Button_MoreApps\nat 3.5 tap Button_Harvo\n",
-                      "--seconds 4 --url-log " + dir_ + "/urls.txt");
+    const Outcome r =
+        run("at 3 tap Button_MoreApps\nat 3.5 tap Button_Harvo\n", "--seconds 4 --url-log " + dir_ + "/urls.txt");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(read(dir_ + "/urls.txt"),
               "https://play.google.com/store/search?q=pub%3ARushlane%20Studio\n"
@@ -91,12 +91,13 @@ TEST_F(ServicesRun, StartUpSignsInOnceAndTheMenuKnows) {
 
 TEST_F(ServicesRun, TwoQuickPressesOfScoresWhileSigningInMakeOneAttemptAndOneWarning) {
     // The start-up's sign-in never answers: each press finds it still under way.
-    const Outcome r = run("at 2.7 tap Button_Scores\nat 2.9 tap Button_Scores\n", "--seconds 3.5 --games-service never");
+    const Outcome r =
+        run("at 2.7 tap Button_Scores\nat 2.9 tap Button_Scores\n", "--seconds 3.5 --games-service never");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.json["services"]["gamesService"]["signIns"], 1);
     std::size_t warnings = 0;
-    for (std::size_t at = r.err.find("Ignoring repeated call to Authenticate(). False    True"); at != std::string::npos;
-         at = r.err.find("Ignoring repeated call to Authenticate().", at + 1))
+    for (std::size_t at = r.err.find("Ignoring repeated call to Authenticate(). False    True");
+         at != std::string::npos; at = r.err.find("Ignoring repeated call to Authenticate().", at + 1))
         ++warnings;
     EXPECT_GE(warnings, 1u) << r.err;
 }

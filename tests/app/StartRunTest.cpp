@@ -38,7 +38,7 @@ GameRun rushlane(const std::string& args) {
 }
 
 class StartRun : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = std::filesystem::path(::testing::TempDir()) / ("rushlane_start_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
@@ -113,8 +113,7 @@ TEST_F(StartRun, AScriptThatCannotBePlayedEndsWithCodeThreeOrTwo) {
     const GameRun failed = rushlane("--headless --start --seconds 5 --json --script " +
                                     script("at 3 tap Button_Exit\nat 3.2 tap Button_Play\n"));
     EXPECT_EQ(failed.code, 3);
-    EXPECT_NE(failed.err.find("script line 2 (at 3.2 tap Button_Play): \"Button_Play\" is hidden"),
-              std::string::npos)
+    EXPECT_NE(failed.err.find("script line 2 (at 3.2 tap Button_Play): \"Button_Play\" is hidden"), std::string::npos)
         << failed.err;
     EXPECT_FALSE(nlohmann::json::parse(failed.out)["scriptFailure"].is_null());
 
@@ -127,15 +126,16 @@ TEST_F(StartRun, AScriptThatCannotBePlayedEndsWithCodeThreeOrTwo) {
 TEST_F(StartRun, TheKeysAloneLeadFromTheMenuThroughTheGarageIntoARaceAndBack) {
     // What a player with a game controller does: the d-pad is the arrow keys, A is Enter, Start
     // the pause key. The first key of each screen shows the focus on its main button.
-    const GameRun r = rushlane("--headless --start --seconds 10 --json --prefs " + prefs() + " --script " +
-                               script("at 2.6 key down\nat 2.7 key enter\n"
-                                      "at 3.2 expect scene carselect_new\nat 3.3 key enter\nat 3.4 key enter\n"
-                                      "at 3.9 expect scene gamemode\nat 4 key enter\nat 4.1 key enter\n"
-                                      "at 4.6 key enter\nat 4.7 key enter\n"  // the location menu: the focus, on the suburb
-                                      "at 7.5 key pause\n"  // the pause menu, focus on Resume
-                                      "at 8.1 key down\nat 8.2 key down\nat 8.3 key down\nat 8.4 key down\n"
-                                      "at 8.5 key down\n"  // past the last button it stays on Main Menu
-                                      "at 8.6 key enter\nat 9.5 expect scene menu\n"));
+    const GameRun r =
+        rushlane("--headless --start --seconds 10 --json --prefs " + prefs() + " --script " +
+                 script("at 2.6 key down\nat 2.7 key enter\n"
+                        "at 3.2 expect scene carselect_new\nat 3.3 key enter\nat 3.4 key enter\n"
+                        "at 3.9 expect scene gamemode\nat 4 key enter\nat 4.1 key enter\n"
+                        "at 4.6 key enter\nat 4.7 key enter\n"  // the location menu: the focus, on the suburb
+                        "at 7.5 key pause\n"                    // the pause menu, focus on Resume
+                        "at 8.1 key down\nat 8.2 key down\nat 8.3 key down\nat 8.4 key down\n"
+                        "at 8.5 key down\n"  // past the last button it stays on Main Menu
+                        "at 8.6 key enter\nat 9.5 expect scene menu\n"));
     ASSERT_EQ(r.code, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     std::vector<std::string> names;
@@ -150,13 +150,14 @@ TEST_F(StartRun, TheKeysAloneLeadFromTheMenuThroughTheGarageIntoARaceAndBack) {
 
 TEST_F(StartRun, TheScoresScreenTakesTheKeysFocusAndGivesItBackWhenItCloses) {
     const GameRun r = rushlane("--headless --start --seconds 4.5 --json --prefs " + prefs() + " --script " +
-                               script("at 3 key down\nat 3.1 key down\n"  // Play, then Scores below it
-                                      "at 3.2 key enter\n"                  // the leaderboard, focus on Close
-                                      "at 3.5 key enter\n"                  // closed: the focus is on Scores again
+                               script("at 3 key down\nat 3.1 key down\n"         // Play, then Scores below it
+                                      "at 3.2 key enter\n"                       // the leaderboard, focus on Close
+                                      "at 3.5 key enter\n"                       // closed: the focus is on Scores again
                                       "at 3.7 key right\nat 3.8 key enter\n"));  // Trophies
     ASSERT_EQ(r.code, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j["services"]["gamesService"]["screensShown"], nlohmann::json::parse(R"(["leaderboard", "achievements"])"));
+    EXPECT_EQ(j["services"]["gamesService"]["screensShown"],
+              nlohmann::json::parse(R"(["leaderboard", "achievements"])"));
     EXPECT_EQ(j["scene"], "menu");
 }
 

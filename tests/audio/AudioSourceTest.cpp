@@ -43,7 +43,7 @@ TEST_F(AudioSourceTest, StopPauseAndDisableActOnEverySound) {
     EXPECT_FALSE(source.isPlaying());
     run(0.1f);
     EXPECT_EQ(engine.audio().activeVoiceCount(), 2);  // held, not ended
-    source.play();  // resumes rather than restarts
+    source.play();                                    // resumes rather than restarts
     EXPECT_TRUE(source.isPlaying());
     source.stop();
     run(0.05f);

@@ -19,7 +19,8 @@ inline ClipPtr sineClip(int frames, int cycles, float amplitude = 0.5f, std::str
     c->name = std::move(name);
     std::vector<float> levels(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i)
-        levels[static_cast<std::size_t>(i)] = amplitude * std::sin(2.0f * kPi * static_cast<float>(cycles) * static_cast<float>(i) / static_cast<float>(frames));
+        levels[static_cast<std::size_t>(i)] = amplitude * std::sin(2.0f * kPi * static_cast<float>(cycles) *
+                                                                   static_cast<float>(i) / static_cast<float>(frames));
     c->setLevels(levels);
     return c;
 }

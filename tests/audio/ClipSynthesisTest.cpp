@@ -77,9 +77,9 @@ double level(const std::vector<float>& x, double hz) {
 }
 
 TEST(ClipSynthesis, EngineLoopsCarryNoOffset) {
-    for (std::string_view path : {rl::content::clips::kEngineInline4, rl::content::clips::kEngineV6,
-                                  rl::content::clips::kEngineV8, rl::content::clips::kEngineHeavy,
-                                  rl::content::clips::kEngineV12}) {
+    for (std::string_view path :
+         {rl::content::clips::kEngineInline4, rl::content::clips::kEngineV6, rl::content::clips::kEngineV8,
+          rl::content::clips::kEngineHeavy, rl::content::clips::kEngineV12}) {
         const rl::ClipPtr clip = rl::content::synthesizeClip(path);
         ASSERT_NE(clip, nullptr) << path;
         double sum = 0.0, squares = 0.0;

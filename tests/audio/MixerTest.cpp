@@ -184,7 +184,8 @@ TEST(MixerThreads, AudioThreadAndGameThreadShareVoicesSafely) {
     }
     m.stopAll();
     // Every voice ends once the audio thread has caught up.
-    for (int spin = 0; spin < 2000 && m.activeVoiceCount() > 0; ++spin) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int spin = 0; spin < 2000 && m.activeVoiceCount() > 0; ++spin)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     run.store(false);
     audio.join();
     EXPECT_EQ(m.activeVoiceCount(), 0);

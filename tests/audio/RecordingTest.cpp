@@ -55,7 +55,8 @@ protected:
             } else {
                 const auto& g = gears[static_cast<std::size_t>(gear_)];
                 rpm_ = (gear_ == 1 ? rl::CarMover::kGear1RpmSlope : rl::CarMover::kGearRpmSlope) *
-                           (speed_ - g.startSpeed) + g.startRpm;
+                           (speed_ - g.startSpeed) +
+                       g.startRpm;
             }
         }
         const float pitch = rpm_ / 3000.0f + 1.0f;

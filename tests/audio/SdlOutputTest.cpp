@@ -11,8 +11,8 @@
 #include "AudioTestClips.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
-#include "platform/sdl/SdlAudioOutput.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/sdl/SdlAudioOutput.h"
 
 // SDL's disk driver plays through our audio callback into a file, in real time: the whole
 // device path (callback, format, the game thread handing voices over) without a sound card.

@@ -102,13 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  // The file of another clip (same layout, other key) under this name.
                                  SoundBank other(f.parent_path(), 1);
                                  (void)other.get(kPaths[2]);
-                                 fs::copy_file(other.cacheFile(kPaths[2]), f,
-                                               fs::copy_options::overwrite_existing);
+                                 fs::copy_file(other.cacheFile(kPaths[2]), f, fs::copy_options::overwrite_existing);
                              }},
                       Damage{"Garbage",
                              [](const fs::path& f) {
-                                 std::ofstream(f, std::ios::binary | std::ios::trunc)
-                                     << std::string(5000, 'x');
+                                 std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string(5000, 'x');
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -144,7 +144,8 @@ TEST_F(SoundManagerTest, HornTypeChoosesItsFamilyAndOthersPlayNothing) {
         int type;
         const char* clip;  // nullptr: silence
     };
-    const Row rows[] = {{1, "car"}, {2, "bus"}, {3, "truck"}, {0, nullptr}, {4, nullptr}, {-1, nullptr}, {100, nullptr}};
+    const Row rows[] = {{1, "car"},   {2, "bus"},    {3, "truck"},  {0, nullptr},
+                        {4, nullptr}, {-1, nullptr}, {100, nullptr}};
     for (const Row& r : rows) {
         sm.audioHorns->stop();
         const int voices = engine.audio().activeVoiceCount();
@@ -179,7 +180,8 @@ TEST_F(SoundManagerTest, EmptyFamilyPlaysNothing) {
 
 TEST_F(SoundManagerTest, LaunchSkidPicksAmongTheFirstTwoClipsOrTheOnlyOne) {
     SoundManager& sm = race();
-    auto a = rl::test::dcClip(100, 0.1f, "a"), b = rl::test::dcClip(100, 0.1f, "b"), c = rl::test::dcClip(100, 0.1f, "c");
+    auto a = rl::test::dcClip(100, 0.1f, "a"), b = rl::test::dcClip(100, 0.1f, "b"),
+         c = rl::test::dcClip(100, 0.1f, "c");
     sm.skidSounds = {a, b, c};
     std::map<std::string, int> seen;
     for (int i = 0; i < 200; ++i) {
@@ -350,7 +352,8 @@ TEST_F(SoundManagerTest, RainStartsOnlyInTheRainyRace) {
     for (rl::Level level : {rl::Level::CITY_NIGHT, rl::Level::RAINY}) {
         rl::GameStateManager::selectedLevel = level;
         rl::Engine e{3};
-        e.resources().setClipProvider([](std::string_view p) { return rl::test::sineClip(44100, 300, 0.3f, std::string(p)); });
+        e.resources().setClipProvider(
+            [](std::string_view p) { return rl::test::sineClip(44100, 300, 0.3f, std::string(p)); });
         rl::GameObject& host = e.createObject(rl::SoundManager::kObjectName);
         rl::content::addRaceSoundManager(e, host);
         e.frame(kDt);

@@ -12,8 +12,13 @@ TEST(SuspectDamage, TheFactorFallsWithEachSuspectAndStopsAtItsFloor) {
     const struct {
         int k;
         float factor;
-    } cases[] = {{1, 1.3f}, {4, 1.0f}, {10, 0.4f}, {13, 0.1f}, {14, CarMover::kMinDamageFactor},
-                 {15, CarMover::kMinDamageFactor}, {40, CarMover::kMinDamageFactor}};
+    } cases[] = {{1, 1.3f},
+                 {4, 1.0f},
+                 {10, 0.4f},
+                 {13, 0.1f},
+                 {14, CarMover::kMinDamageFactor},
+                 {15, CarMover::kMinDamageFactor},
+                 {40, CarMover::kMinDamageFactor}};
     for (const auto& c : cases) EXPECT_NEAR(CarMover::damageFactor(c.k), c.factor, 1e-5f) << "suspect " << c.k;
     // Every suspect can be stopped: a hit always takes some health.
     for (int k = 1; k < 100; ++k) EXPECT_GT(CarMover::damageFactor(k), 0.0f);

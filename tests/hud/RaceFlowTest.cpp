@@ -239,8 +239,10 @@ TEST_F(HudFixture, TheTimedModesEndWhenTheClockRunsOutAndTheOthersHaveNoClock) {
     const struct {
         GameMode mode;
         RunEnd ended;
-    } cases[] = {{GameMode::TIME_ATTACK, RunEnd::Clock}, {GameMode::DAILY, RunEnd::Clock},
-                 {GameMode::POLICE, RunEnd::Clock},      {GameMode::SPRINT, RunEnd::None},
+    } cases[] = {{GameMode::TIME_ATTACK, RunEnd::Clock},
+                 {GameMode::DAILY, RunEnd::Clock},
+                 {GameMode::POLICE, RunEnd::Clock},
+                 {GameMode::SPRINT, RunEnd::None},
                  {GameMode::RELAX, RunEnd::None}};
     for (const auto& c : cases) {
         GameStateManager::gameMode = c.mode;

@@ -20,8 +20,8 @@
 #include "state/GameStateManager.h"
 #include "state/Globals.h"
 #include "vehicle/Autopilot.h"
-#include "vehicle/ScriptedDriver.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/ScriptedDriver.h"
 
 namespace rl::testing {
 namespace {
@@ -131,20 +131,26 @@ TEST_F(RaceHud, EachSteeringAndAccelerationShowsItsControls) {
     } cases[] = {
         {ControllerMode::ANALOG, AccelerationMode::MANUAL, {hudnames::kAnalogSteerPanel}},
         {ControllerMode::ANALOG, AccelerationMode::AUTO, {hudnames::kBrakeAutoAnalog}},
-        {ControllerMode::DIGITAL, AccelerationMode::MANUAL, {hudnames::kDigitalSteerPanel, hudnames::kDigitalGasBrakePanel}},
-        {ControllerMode::DIGITAL, AccelerationMode::AUTO, {hudnames::kDigitalSteerAutoAccPanel, hudnames::kBrakeAutoDigital}},
-        {ControllerMode::WHEEL, AccelerationMode::MANUAL, {hudnames::kWheelSteerPanel, hudnames::kDigitalGasBrakePanel}},
+        {ControllerMode::DIGITAL,
+         AccelerationMode::MANUAL,
+         {hudnames::kDigitalSteerPanel, hudnames::kDigitalGasBrakePanel}},
+        {ControllerMode::DIGITAL,
+         AccelerationMode::AUTO,
+         {hudnames::kDigitalSteerAutoAccPanel, hudnames::kBrakeAutoDigital}},
+        {ControllerMode::WHEEL,
+         AccelerationMode::MANUAL,
+         {hudnames::kWheelSteerPanel, hudnames::kDigitalGasBrakePanel}},
         {ControllerMode::WHEEL, AccelerationMode::AUTO, {hudnames::kWheelSteerPanel, hudnames::kBrakeAutoDigital}},
     };
-    const char* all[] = {hudnames::kAnalogSteerPanel,        hudnames::kBrakeAutoAnalog,
-                         hudnames::kDigitalSteerPanel,       hudnames::kDigitalGasBrakePanel,
+    const char* all[] = {hudnames::kAnalogSteerPanel,         hudnames::kBrakeAutoAnalog,
+                         hudnames::kDigitalSteerPanel,        hudnames::kDigitalGasBrakePanel,
                          hudnames::kDigitalSteerAutoAccPanel, hudnames::kBrakeAutoDigital,
                          hudnames::kWheelSteerPanel};
     for (const Case& c : cases) {
         hud_->SwitchSteeringPanelTo(c.steering, c.acceleration);
         for (const char* name : all) {
-            const bool expected = std::find(c.shownPanels.begin(), c.shownPanels.end(), std::string_view(name)) !=
-                                  c.shownPanels.end();
+            const bool expected =
+                std::find(c.shownPanels.begin(), c.shownPanels.end(), std::string_view(name)) != c.shownPanels.end();
             // The HUD halves are hidden during the countdown; look at the panel's own switch.
             EXPECT_EQ(engine_->find(name)->activeSelf(), expected)
                 << name << " steering " << static_cast<int>(c.steering) << " acc " << static_cast<int>(c.acceleration);
@@ -213,8 +219,7 @@ TEST_F(RaceHud, ThePauseMenuSlidesInAndTheGameOverPanelComesDownToItsPlace) {
     step(3.0);
     EXPECT_TRUE(hud_->results()->record().finished);
     EXPECT_TRUE(hud_->lastButtonSetPlayed);
-    EXPECT_EQ(engine_->findComponent<UiLabel>(hudnames::kFinalScore)->text(),
-              std::to_string(hud_->finalizedScore));
+    EXPECT_EQ(engine_->findComponent<UiLabel>(hudnames::kFinalScore)->text(), std::to_string(hud_->finalizedScore));
 }
 
 TEST_F(RaceHud, AControllersStartPausesAndResumesAndItsAHonksOnlyWhileDriving) {

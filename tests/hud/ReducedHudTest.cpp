@@ -48,8 +48,8 @@ TEST_F(ReducedHud, SavedControlSettingsChooseTheControlsShownAndTheSleepRule) {
         bool gas, brake, arrows, sleeps;
     };
     const Case cases[] = {
-        {"", "", false, false, false, true},              // tilt with manual gas: the screen's halves
-        {"AUTO", "TILT", false, true, false, false},      // automatic gas keeps the screen awake
+        {"", "", false, false, false, true},          // tilt with manual gas: the screen's halves
+        {"AUTO", "TILT", false, true, false, false},  // automatic gas keeps the screen awake
         {"MANUAL", "TOUCH", true, true, true, true},
         {"AUTO", "TOUCH", false, true, true, false},
     };

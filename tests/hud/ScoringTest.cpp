@@ -56,20 +56,20 @@ constexpr double cube(double v) { return v * v * v * 1e-6; }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SteadyScoring,
-    ::testing::Values(
-        SteadyCase{"exactly60_nothing", GameMode::SPRINT, true, 60.0f, -10.0f, 0.0, false, false},
-        SteadyCase{"above60_speedAndOncoming", GameMode::SPRINT, true, 60.5f, -10.0f,
-                   cube(60.5) + 60.5 * 60.5 / 900.0, false, true},
-        SteadyCase{"exactly100_topSpeed", GameMode::SPRINT, false, 100.0f, 0.0f, cube(100) + 100.0 * 100.0 / 3000.0,
-                   true, false},
-        SteadyCase{"edgeOfOncoming_notYet", GameMode::SPRINT, true, 80.0f, -5.45f, cube(80), false, false},
-        SteadyCase{"justInOncoming", GameMode::SPRINT, true, 80.0f, -5.46f, cube(80) + 80.0 * 80.0 / 900.0, false,
-                   true},
-        SteadyCase{"oneWay_noOncoming", GameMode::SPRINT, false, 80.0f, -20.0f, cube(80), false, false},
-        SteadyCase{"timeAttack_noOncoming", GameMode::TIME_ATTACK, true, 110.0f, -20.0f,
-                   cube(110) + 110.0 * 110.0 / 3000.0, true, false},
-        SteadyCase{"relax_nothing", GameMode::RELAX, true, 110.0f, -20.0f, 0.0, false, false},
-        SteadyCase{"daily_nothing", GameMode::DAILY, true, 110.0f, -20.0f, 0.0, false, false}),
+    ::testing::Values(SteadyCase{"exactly60_nothing", GameMode::SPRINT, true, 60.0f, -10.0f, 0.0, false, false},
+                      SteadyCase{"above60_speedAndOncoming", GameMode::SPRINT, true, 60.5f, -10.0f,
+                                 cube(60.5) + 60.5 * 60.5 / 900.0, false, true},
+                      SteadyCase{"exactly100_topSpeed", GameMode::SPRINT, false, 100.0f, 0.0f,
+                                 cube(100) + 100.0 * 100.0 / 3000.0, true, false},
+                      SteadyCase{"edgeOfOncoming_notYet", GameMode::SPRINT, true, 80.0f, -5.45f, cube(80), false,
+                                 false},
+                      SteadyCase{"justInOncoming", GameMode::SPRINT, true, 80.0f, -5.46f,
+                                 cube(80) + 80.0 * 80.0 / 900.0, false, true},
+                      SteadyCase{"oneWay_noOncoming", GameMode::SPRINT, false, 80.0f, -20.0f, cube(80), false, false},
+                      SteadyCase{"timeAttack_noOncoming", GameMode::TIME_ATTACK, true, 110.0f, -20.0f,
+                                 cube(110) + 110.0 * 110.0 / 3000.0, true, false},
+                      SteadyCase{"relax_nothing", GameMode::RELAX, true, 110.0f, -20.0f, 0.0, false, false},
+                      SteadyCase{"daily_nothing", GameMode::DAILY, true, 110.0f, -20.0f, 0.0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Close overtakes --------------------------------------------------------------------------------------
@@ -100,8 +100,10 @@ TEST_F(Scoring, BelowTopSpeedAnOvertakeScoresItsPlainBonusTimesThreeOnlyWhenOnco
         bool twoWay;
         float x;
         float bonus;
-    } cases[] = {{GameMode::SPRINT, true, -1.2f, 300},  {GameMode::SPRINT, true, -0.9f, 100},
-                 {GameMode::SPRINT, false, -1.2f, 100}, {GameMode::TIME_ATTACK, true, -1.2f, 300},
+    } cases[] = {{GameMode::SPRINT, true, -1.2f, 300},
+                 {GameMode::SPRINT, true, -0.9f, 100},
+                 {GameMode::SPRINT, false, -1.2f, 100},
+                 {GameMode::TIME_ATTACK, true, -1.2f, 300},
                  {GameMode::RELAX, true, -20.0f, 100}};
     for (const Case& c : cases) {
         GameStateManager::gameMode = c.mode;
@@ -229,8 +231,8 @@ TEST(FinalScore, RoundsHalfToEven) {
     const struct {
         double score;
         int rounded;
-    } cases[] = {{1234.5, 1234}, {1235.5, 1236}, {2.5, 2}, {3.5, 4}, {0.5, 0}, {1234.49, 1234},
-                 {1234.51, 1235}, {0.0, 0},    {7090.07666, 7090}};
+    } cases[] = {{1234.5, 1234},  {1235.5, 1236},  {2.5, 2}, {3.5, 4},          {0.5, 0},
+                 {1234.49, 1234}, {1234.51, 1235}, {0.0, 0}, {7090.07666, 7090}};
     for (const auto& c : cases) EXPECT_EQ(HUDManager::roundHalfToEven(c.score), c.rounded) << c.score;
 }
 
@@ -239,9 +241,7 @@ TEST_F(Scoring, SelectsTheFourBonusSlotsRoundRobin) {
     int slots[6];
     for (int& s : slots) s = hud_->selectEmptyWowText();
     EXPECT_EQ((std::vector<int>(slots, slots + 6)), (std::vector<int>{0, 1, 2, 3, 0, 1}));
-    const struct {
-        int combos, width;
-    } widths[] = {{0, 180}, {9, 180}, {10, 200}, {99, 200}, {100, 220}};
+    const struct { int combos, width; } widths[] = {{0, 180}, {9, 180}, {10, 200}, {99, 200}, {100, 220}};
     for (const auto& w : widths) {
         hud_->curOverTakeCombos = w.combos;
         hud_->decideSpriteComboBackgroundWidth();

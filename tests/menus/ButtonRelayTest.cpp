@@ -39,9 +39,9 @@ private:
     template <std::size_t... I>
     static MessageTable make(std::index_sequence<I...>) {
         MessageTable t;
-        ((I < ButtonRelay::bindings().size() ? (void)t.on(std::string(ButtonRelay::bindings()[I].operation),
-                                                          &Recorder::template call<I>)
-                                             : void()),
+        ((I < ButtonRelay::bindings().size()
+              ? (void)t.on(std::string(ButtonRelay::bindings()[I].operation), &Recorder::template call<I>)
+              : void()),
          ...);
         return t;
     }
@@ -210,22 +210,22 @@ TEST_P(GuiButtonNoCall, CallsNothing) {
     EXPECT_NE(warnings_, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, GuiButtonNoCall,
-    ::testing::Values(
-        // An instance operation with nothing to call it on (the object is empty or missing).
-        NoCallCase{"no instance", false, "CarSelectOSDManager", "backPressed"},
-        NoCallCase{"object without the class", false, "CarSelectOSDManager", "backPressed"},
-        NoCallCase{"unknown operation", true, "CarSelectOSDManager", "explode"},
-        NoCallCase{"unknown class", true, "NoSuchManager", "backPressed"},
-        NoCallCase{"static name of another class", false, "CarSelectOSDManager", "openMoreAppsPage"},
-        NoCallCase{"empty names", false, "", ""}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (c == ' ') c = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Names, GuiButtonNoCall,
+                         ::testing::Values(
+                             // An instance operation with nothing to call it on (the object is empty or missing).
+                             NoCallCase{"no instance", false, "CarSelectOSDManager", "backPressed"},
+                             NoCallCase{"object without the class", false, "CarSelectOSDManager", "backPressed"},
+                             NoCallCase{"unknown operation", true, "CarSelectOSDManager", "explode"},
+                             NoCallCase{"unknown class", true, "NoSuchManager", "backPressed"},
+                             NoCallCase{"static name of another class", false, "CarSelectOSDManager",
+                                        "openMoreAppsPage"},
+                             NoCallCase{"empty names", false, "", ""}),
+                         [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (char& c : n)
+                                 if (c == ' ') c = '_';
+                             return n;
+                         });
 
 }  // namespace
 }  // namespace rl

@@ -46,9 +46,7 @@ protected:
     }
     FreeStuffManager& free() { return *engine_->find(kFreeStuffManagerName)->getComponent<FreeStuffManager>(); }
     void freePress(const char* operation, int frames = 1) { press(kFreeStuffManagerName, operation, frames); }
-    std::string message() {
-        return engine_->find("label_purchase_success")->getComponent<UiLabel>()->text();
-    }
+    std::string message() { return engine_->find("label_purchase_success")->getComponent<UiLabel>()->text(); }
     bool watchOpen() { return engine_->find("button_watch")->getComponent<UiButton>()->interactable; }
 };
 

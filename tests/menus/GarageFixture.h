@@ -12,7 +12,6 @@
 #include "menus/CarProperties.h"
 #include "menus/CarSelectOSDManager.h"
 #include "menus/CarSelectUnlockManager.h"
-#include "state/GlobalMenuManager.h"
 #include "menus/ShopManager.h"
 #include "persistence/Persistence.h"
 #include "persistence/SaveGameManager.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiWidget.h"
 #include "state/GameStateManager.h"
+#include "state/GlobalMenuManager.h"
 #include "state/SceneNames.h"
 
 namespace rl::testing {
@@ -99,7 +99,9 @@ protected:
         step();
     }
 
-    CarSelectOSDManager& garage() { return *engine_->find(kCarSelectOSDManagerName)->getComponent<CarSelectOSDManager>(); }
+    CarSelectOSDManager& garage() {
+        return *engine_->find(kCarSelectOSDManagerName)->getComponent<CarSelectOSDManager>();
+    }
     ShopManager& shop() { return *engine_->find(kShopManagerName)->getComponent<ShopManager>(); }
     CarSelectUnlockColorManager& paints() {
         return *engine_->find(kCarSelectUnlockColorManagerName)->getComponent<CarSelectUnlockColorManager>();

@@ -68,8 +68,12 @@ int killCount() {
         switch (random.range(0, 6)) {
             case 0: act(garage, "buyPressed", "popupAreYouSureToBuyOkPressed"); break;
             case 1: act(garage, upgrade[random.range(0, 3)], "popupAreYouSureToUpgOkPressed"); break;
-            case 2: act(paints, unlockPaint[random.range(0, 4)], CarSelectUnlockManager::kPopupAreYouSureToBuyOkPressed); break;
-            case 3: act(wheels, unlockWheel[random.range(0, 4)], CarSelectUnlockManager::kPopupAreYouSureToBuyOkPressed); break;
+            case 2:
+                act(paints, unlockPaint[random.range(0, 4)], CarSelectUnlockManager::kPopupAreYouSureToBuyOkPressed);
+                break;
+            case 3:
+                act(wheels, unlockWheel[random.range(0, 4)], CarSelectUnlockManager::kPopupAreYouSureToBuyOkPressed);
+                break;
             case 4: garage->sendMessage("rightPressed"); break;
             default: garage->sendMessage("leftPressed"); break;
         }
@@ -88,7 +92,8 @@ long long valueOwned(const content::CarCatalogue& cat) {
     for (const CarRecord& car : cat.cars) {
         const int id = car.carID;
         if (!car.available && SGM::getAvailableForCar(id)) value += static_cast<long long>(car.cost);
-        for (int level : {SGM::getSpeedLevelForCar(id), SGM::getHandlingLevelForCar(id), SGM::getBrakingLevelForCar(id)})
+        for (int level :
+             {SGM::getSpeedLevelForCar(id), SGM::getHandlingLevelForCar(id), SGM::getBrakingLevelForCar(id)})
             value += static_cast<long long>(car.baseUpgradeCost) * ((1LL << level) - 1);
         const bool paintsOwned[] = {SGM::getColor3AvailableForCar(id), SGM::getColor4AvailableForCar(id),
                                     SGM::getColor5AvailableForCar(id), SGM::getColor6AvailableForCar(id)};
@@ -114,7 +119,8 @@ TEST(GarageKill, AKillDuringPurchasesNeverLeavesCashAndOwnedItemsApart) {
     // something left to buy.
     auto freshSave = [&] {
         std::error_code ec;
-        for (const std::string& f : {path, Prefs::backupPath(path), Prefs::tempPath(path)}) std::filesystem::remove(f, ec);
+        for (const std::string& f : {path, Prefs::backupPath(path), Prefs::tempPath(path)})
+            std::filesystem::remove(f, ec);
         Persistence::start(path);
         SGM::saveTotalMoney(kStartCash, true);
         return Prefs::flush();

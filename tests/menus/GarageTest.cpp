@@ -224,8 +224,8 @@ TEST_F(Garage, DialogsSlideBetweenFixedPlacesWhateverTheyAreInterrupted) {
     GameObject* panel = engine().find("panel_are_you_sure_to_buy");
     const float closedY = panel->localPosition().y;
     for (int round = 0; round < 3; ++round) {
-        garagePress("buyPressed", 6);  // half way up
-        garagePress("buyPressed", 2);  // a second open is ignored
+        garagePress("buyPressed", 6);                  // half way up
+        garagePress("buyPressed", 2);                  // a second open is ignored
         garagePress("hideActiveAreYouSureDialog", 4);  // closed mid-slide
         step(20);
         EXPECT_FLOAT_EQ(panel->localPosition().y, closedY);
@@ -305,7 +305,8 @@ TEST_F(Garage, PopUpHeadlightsOpenOnTheShownCarAndCloseWhenItChanges) {
         if (cat.cars[i].popUpHeadlights) sport = static_cast<int>(i);
     ASSERT_GE(sport, 0);
     openOn(sport, 0);
-    GameObject* lamp = garage().cars[static_cast<std::size_t>(sport)]->findDescendant(CarSelectOSDManager::kLeftFarName);
+    GameObject* lamp =
+        garage().cars[static_cast<std::size_t>(sport)]->findDescendant(CarSelectOSDManager::kLeftFarName);
     ASSERT_NE(lamp, nullptr);
     const Quat closed = lamp->localRotation();
     step(60);  // still waiting

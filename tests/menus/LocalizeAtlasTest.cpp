@@ -84,8 +84,7 @@ TEST_F(LocalizeAtlasTest, EveryTranslationKeepsThePlaceholdersOfTheEnglishText) 
     auto placeholders = [](const std::string& s) {
         std::multiset<std::string> out;
         for (std::size_t i = 0; i + 1 < s.size(); ++i)
-            if (s[i] == '%' && s[i + 1] >= '0' && s[i + 1] <= '9')
-                out.insert(s.substr(i, 2));
+            if (s[i] == '%' && s[i + 1] >= '0' && s[i + 1] <= '9') out.insert(s.substr(i, 2));
         return out;
     };
     for (const std::string& key : LocalizeAtlas::keys()) {
@@ -123,15 +122,13 @@ TEST_P(LocalizeAtlasFirstStart, StoresTheDevicesLanguage) {
     EXPECT_EQ(Globals::isArabic, GetParam().arabic);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, LocalizeAtlasFirstStart,
-                         ::testing::Values(FirstStartCase{"pt_BR.UTF-8", "Brazilian_Portuguese", false},
-                                           FirstStartCase{"ja_JP.UTF-8", "English", false},
-                                           FirstStartCase{"ar_EG.UTF-8", "Arabic", true},
-                                           FirstStartCase{"de_AT.UTF-8", "German", false},
-                                           FirstStartCase{"tr_TR.UTF-8", "Turkish", false},
-                                           FirstStartCase{"sv_SE.UTF-8", "Swedish", false},
-                                           FirstStartCase{"C", "English", false},
-                                           FirstStartCase{nullptr, "English", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Locales, LocalizeAtlasFirstStart,
+    ::testing::Values(FirstStartCase{"pt_BR.UTF-8", "Brazilian_Portuguese", false},
+                      FirstStartCase{"ja_JP.UTF-8", "English", false}, FirstStartCase{"ar_EG.UTF-8", "Arabic", true},
+                      FirstStartCase{"de_AT.UTF-8", "German", false}, FirstStartCase{"tr_TR.UTF-8", "Turkish", false},
+                      FirstStartCase{"sv_SE.UTF-8", "Swedish", false}, FirstStartCase{"C", "English", false},
+                      FirstStartCase{nullptr, "English", false}));
 
 TEST_F(LocalizeAtlasTest, TheStoredLanguageWinsFromTheSecondStartOn) {
     start("pt_BR.UTF-8");

@@ -25,9 +25,7 @@ protected:
         step();
     }
     void modesPress(const char* operation, int frames = 1) { press(kGameModeOSDManagerName, operation, frames); }
-    GameModeOSDManager& modes() {
-        return *engine_->find(kGameModeOSDManagerName)->getComponent<GameModeOSDManager>();
-    }
+    GameModeOSDManager& modes() { return *engine_->find(kGameModeOSDManagerName)->getComponent<GameModeOSDManager>(); }
 };
 
 TEST_F(ModeSelect, AModeSlidesToTheLocationsAndALocationStartsItsRaceThroughTheLoader) {

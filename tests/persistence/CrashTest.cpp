@@ -107,7 +107,8 @@ TEST_F(CrashSafety, AKillAtAnyMomentLeavesTheLastSaveOrTheOneBefore) {
 
         const Prefs::LoadOutcome outcome = relaunch();
         ASSERT_TRUE(outcome == Prefs::LoadOutcome::Loaded || (outcome == Prefs::LoadOutcome::Fresh && acked == 0))
-            << "load outcome " << static_cast<int>(outcome) << "\n" << warnings_;
+            << "load outcome " << static_cast<int>(outcome) << "\n"
+            << warnings_;
         const int round = SGM::getTotalMoney();
         ASSERT_TRUE(round == acked || round == acked + 1) << "cash " << round << ", last acknowledged " << acked;
         ASSERT_TRUE(holdsRound(round)) << "round " << round;
@@ -116,9 +117,10 @@ TEST_F(CrashSafety, AKillAtAnyMomentLeavesTheLastSaveOrTheOneBefore) {
         last = round;
     }
     EXPECT_EQ(warnings_, "");
-    std::printf("%d kills: %d saved rounds; %d kills after a complete save not yet acknowledged, %d with a "
-                "half-written new file left behind\n",
-                kills, last, landedOnLast, halfWrittenLeft);
+    std::printf(
+        "%d kills: %d saved rounds; %d kills after a complete save not yet acknowledged, %d with a "
+        "half-written new file left behind\n",
+        kills, last, landedOnLast, halfWrittenLeft);
 }
 
 /// Saves a round every frame through the writer thread and pauses every few rounds; acknowledges
@@ -167,7 +169,8 @@ TEST_F(CrashSafetyThreads, AKillDuringBackgroundSavesLeavesOneWholeRoundNoOlderT
 
         const Prefs::LoadOutcome outcome = relaunch();
         ASSERT_TRUE(outcome == Prefs::LoadOutcome::Loaded || (outcome == Prefs::LoadOutcome::Fresh && acked == 0))
-            << "load outcome " << static_cast<int>(outcome) << "\n" << warnings_;
+            << "load outcome " << static_cast<int>(outcome) << "\n"
+            << warnings_;
         const int round = SGM::getTotalMoney();
         ASSERT_GE(round, acked) << "a paused round was lost";
         ASSERT_TRUE(holdsRound(round)) << "round " << round;

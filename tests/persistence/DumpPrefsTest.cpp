@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/PrefsDump.h"
 #include "persistence/SaveGameManager.h"
 #include "persistence/TempPrefs.h"
+#include "platform/PrefsDump.h"
 #include "platform/PrefsFile.h"
 
 namespace rl::test {
@@ -31,7 +31,9 @@ protected:
 };
 
 TEST_F(DumpPrefs, PrintsEveryEntryAsStored) {
-    SaveGameManager::saveLanguage("T\xC3\xBCrk\xC3\xA7" "e \"quoted\"");
+    SaveGameManager::saveLanguage(
+        "T\xC3\xBCrk\xC3\xA7"
+        "e \"quoted\"");
     SaveGameManager::saveTotalMoney(1500, true);
     ASSERT_TRUE(Prefs::flushPending());
     const auto [code, text] = dump(path_);
@@ -74,7 +76,6 @@ TEST_F(DumpPrefs, SaysWhenThereIsNoFile) {
     EXPECT_EQ(code, 2);
     EXPECT_EQ(text, "{}\n");
 }
-
 
 }  // namespace
 }  // namespace rl::test

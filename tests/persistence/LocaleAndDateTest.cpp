@@ -83,8 +83,9 @@ TEST_F(Locales, ADecimalCommaOfAnOlderSaveReadsTheSameInAnyLocale) {
         const struct {
             const char* text;
             std::optional<float> value;
-        } cases[] = {{"-1,5", -1.5f}, {" 2,25 ", 2.25f}, {",5", 0.5f}, {"1,5e3", 1500.0f}, {"1,234,5", std::nullopt},
-                     {"1.234,5", std::nullopt}, {"1,234.5", std::nullopt}, {",", std::nullopt}, {"0,7x", std::nullopt}};
+        } cases[] = {{"-1,5", -1.5f},           {" 2,25 ", 2.25f},         {",5", 0.5f},
+                     {"1,5e3", 1500.0f},        {"1,234,5", std::nullopt}, {"1.234,5", std::nullopt},
+                     {"1,234.5", std::nullopt}, {",", std::nullopt},       {"0,7x", std::nullopt}};
         for (const auto& c : cases) EXPECT_EQ(ValueText::toFloat(c.text), c.value) << c.text;
     }
 }
@@ -115,8 +116,10 @@ public:
         ::tzset();
     }
     ~ScopedTimeZone() {
-        if (had_) ::setenv("TZ", old_.c_str(), 1);
-        else ::unsetenv("TZ");
+        if (had_)
+            ::setenv("TZ", old_.c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
 

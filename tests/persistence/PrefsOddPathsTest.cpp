@@ -104,7 +104,11 @@ TEST_F(PrefsOddPaths, NothingThatIsNotASoundSaveOfThisRunIsEverReplaced) {
         const char* logged;
         bool asNobody = false;
     } cases[] = {
-        {"a folder", "prefs", [](const std::string& p) { fs::create_directory(p); writeBytes(p + "/inside", "x"); },
+        {"a folder", "prefs",
+         [](const std::string& p) {
+             fs::create_directory(p);
+             writeBytes(p + "/inside", "x");
+         },
          Outcome::NotSaving, "is a folder, not a save file"},
         {"a FIFO", "prefs", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, Outcome::NotSaving,
          "is a FIFO (named pipe), not a save file"},
@@ -227,16 +231,18 @@ TEST_F(PrefsOddPaths, AFailedSaveSaysWhatIsOnDisk) {
     using Step = Prefs::DiskStep;
     const struct Case {
         const char* name;
-        bool previous;                       ///< a save file exists before
+        bool previous;  ///< a save file exists before
         std::vector<std::pair<Step, int>> faults;
         const char* logged;
-        const char* mainHolds;               ///< cash in the save file afterwards ("" = no file)
+        const char* mainHolds;  ///< cash in the save file afterwards ("" = no file)
     } cases[] = {
         {"no temporary file, a previous save", true, {{Step::CreateTemp, ENOSPC}}, "is kept as it was", "1"},
-        {"no temporary file, no previous save", false, {{Step::CreateTemp, ENOSPC}}, "there is still no save file",
+        {"no temporary file, no previous save", false, {{Step::CreateTemp, ENOSPC}}, "there is still no save file", ""},
+        {"no hard links, then the rename fails",
+         true,
+         {{Step::KeepBackup, EPERM}, {Step::Replace, EIO}},
+         "the previous save is now",
          ""},
-        {"no hard links, then the rename fails", true, {{Step::KeepBackup, EPERM}, {Step::Replace, EIO}},
-         "the previous save is now", ""},
         {"the folder sync fails", true, {{Step::SyncFolder, EIO}}, "may not survive a power cut", "2"},
     };
     for (const Case& c : cases) {

@@ -217,7 +217,7 @@ TEST_F(PrefsStore, AnyChangedByteIsCaught) {
 }
 
 TEST_F(PrefsStore, RefusesWhatItCouldNotWriteBack) {
-    EXPECT_FALSE(Prefs::set("k", "\xC0\xAF"));  // overlong encoding of '/'
+    EXPECT_FALSE(Prefs::set("k", "\xC0\xAF"));      // overlong encoding of '/'
     EXPECT_FALSE(Prefs::set("\xED\xA0\x80", "v"));  // a surrogate
     EXPECT_FALSE(Prefs::set("k", std::string(PrefsFile::kMaxValueBytes + 1, 'v')));
     EXPECT_FALSE(Prefs::set(std::string(PrefsFile::kMaxKeyBytes + 1, 'k'), "v"));
@@ -253,8 +253,10 @@ TEST_F(PrefsStore, GoingToTheBackgroundFlushes) {
 
 TEST_F(PrefsStore, AMemoryOnlyStoreWritesNothing) {
     for (const bool viaEmptyPath : {false, true}) {
-        if (viaEmptyPath) EXPECT_EQ(Prefs::open(""), Outcome::Memory);
-        else Persistence::reset();
+        if (viaEmptyPath)
+            EXPECT_EQ(Prefs::open(""), Outcome::Memory);
+        else
+            Persistence::reset();
         Prefs::set("a", "1");
         EXPECT_TRUE(Prefs::flush()) << "nothing to write is not a failure";
         EXPECT_TRUE(Prefs::path().empty());

@@ -97,16 +97,23 @@ TEST_F(SaveSchema, EverySaveRoundTripsThroughTheFile) {
         {"best", [] { SGM::saveBestSprintScoreNormal(98765.5f); },
          [] { return SGM::getBestSprintScoreNormal() == 98765.5f; }},
         {"steering", [] { SGM::saveSteeringMode("WHEEL"); }, [] { return SGM::getSteeringMode() == "WHEEL"; }},
-        {"acceleration", [] { SGM::saveAccelerationMode("AUTO"); }, [] { return SGM::getAccelerationMode() == "AUTO"; }},
+        {"acceleration", [] { SGM::saveAccelerationMode("AUTO"); },
+         [] { return SGM::getAccelerationMode() == "AUTO"; }},
         {"language", [] { SGM::saveLanguage("Turkish"); }, [] { return SGM::getLanguage() == "Turkish"; }},
-        {"times played", [] { SGM::incrementTimesPlayed(); SGM::incrementTimesPlayed(); },
+        {"times played",
+         [] {
+             SGM::incrementTimesPlayed();
+             SGM::incrementTimesPlayed();
+         },
          [] { return SGM::getTimesPlayed() == 2; }},
         {"followed", [] { SGM::saveTwitterFollowed(true); }, [] { return SGM::getTwitterFollowed(); }},
-        {"liked", [] { SGM::saveFacebookLiked(true); },
-         [] { return fgStorage::persistent().GetBool(SGM::FB_LIKED); }},
+        {"liked", [] { SGM::saveFacebookLiked(true); }, [] { return fgStorage::persistent().GetBool(SGM::FB_LIKED); }},
         {"density", [] { Secure::saveTrafficDensity(0.8f); }, [] { return Secure::getTrafficDensity() == 0.8f; }},
         {"auth", [] { Secure::saveWillAuthGoogle(false); },
-         [] { return SaveHelper::HasKey(Secure::WILL_AUTH_GOOGLE) && !SaveHelper::LoadBool(Secure::WILL_AUTH_GOOGLE, true); }},
+         [] {
+             return SaveHelper::HasKey(Secure::WILL_AUTH_GOOGLE) &&
+                    !SaveHelper::LoadBool(Secure::WILL_AUTH_GOOGLE, true);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

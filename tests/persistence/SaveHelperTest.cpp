@@ -101,8 +101,10 @@ TEST_F(ProtectedValues, TamperedCopiesReadAsTheDefault) {
         roundTrip();
         EXPECT_EQ(SaveHelper::LoadInt(cash, -1), -1);
         const bool carTouched = std::string(c.name).find("swapped") != std::string::npos;
-        if (carTouched) EXPECT_FALSE(SaveHelper::LoadBool(car, false));
-        else EXPECT_TRUE(SaveHelper::LoadBool(car, false)) << "an untouched value must still read";
+        if (carTouched)
+            EXPECT_FALSE(SaveHelper::LoadBool(car, false));
+        else
+            EXPECT_TRUE(SaveHelper::LoadBool(car, false)) << "an untouched value must still read";
     }
 }
 

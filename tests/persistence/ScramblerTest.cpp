@@ -63,8 +63,8 @@ TEST_F(Scrambler, TheTwoCopiesDifferAndDoNotReadEachOther) {
 
 TEST_F(Scrambler, SymbolsOutsideTheAlphabetNeverCrash) {
     const ScrambleSettings& s = ScrambleSettings::current();
-    for (const std::string& junk : {std::string("!!!!"), std::string("\xFF\x00\x80", 3), std::string(7, '.'),
-                                    std::string("=")}) {
+    for (const std::string& junk :
+         {std::string("!!!!"), std::string("\xFF\x00\x80", 3), std::string(7, '.'), std::string("=")}) {
         (void)X::decrypt(junk, s.primaryKey, s.alphabet);
     }
 }

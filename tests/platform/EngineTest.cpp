@@ -49,12 +49,12 @@ TEST(EngineTime, FixedStepsFollowGameTimeAcrossFrameTimesAndScales) {
         std::uint64_t steps;
     };
     const Case cases[] = {
-        {1.0f / 60.0f, 1.0f, 60, 50},    // 60 fps: about one step in most frames
-        {1.0f / 30.0f, 1.0f, 30, 50},    // 30 fps: more than one step per frame
-        {0.1f, 1.0f, 10, 50},            // slow frames catch up with 5 steps each
-        {1.0f / 60.0f, 0.5f, 120, 50},   // half speed: half the steps per real second
-        {1.0f / 60.0f, 1e-8f, 600, 0},   // the pause's time scale: game time almost stands still
-        {1.0f, 1.0f, 3, 50},             // stalls are capped at 1/3 s: 1 s of game time, not 3
+        {1.0f / 60.0f, 1.0f, 60, 50},   // 60 fps: about one step in most frames
+        {1.0f / 30.0f, 1.0f, 30, 50},   // 30 fps: more than one step per frame
+        {0.1f, 1.0f, 10, 50},           // slow frames catch up with 5 steps each
+        {1.0f / 60.0f, 0.5f, 120, 50},  // half speed: half the steps per real second
+        {1.0f / 60.0f, 1e-8f, 600, 0},  // the pause's time scale: game time almost stands still
+        {1.0f, 1.0f, 3, 50},            // stalls are capped at 1/3 s: 1 s of game time, not 3
     };
     for (const Case& c : cases) {
         Engine e;

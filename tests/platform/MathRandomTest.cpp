@@ -79,7 +79,8 @@ TEST(Math, ProductsAreGlmsToTheBit) {
         const Mat4 want = a * b;
         const Mat4 got = mul(a, b);
         for (int c = 0; c < 4; ++c)
-            for (int i = 0; i < 4; ++i) ASSERT_EQ(bits(got[c][i]), bits(want[c][i])) << "case " << n << " [" << c << "][" << i << "]";
+            for (int i = 0; i < 4; ++i)
+                ASSERT_EQ(bits(got[c][i]), bits(want[c][i])) << "case " << n << " [" << c << "][" << i << "]";
         const Vec3 wantP(a * glm::vec4(p, 1.0f));
         const Vec3 gotP = transformPoint(a, p);
         for (int i = 0; i < 3; ++i) ASSERT_EQ(bits(gotP[i]), bits(wantP[i])) << "case " << n << " point axis " << i;

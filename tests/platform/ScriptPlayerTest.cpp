@@ -16,7 +16,7 @@ namespace rl {
 namespace {
 
 class Presses : public Component {
-  public:
+public:
     int clicks = 0;
     const MessageTable* messages() const override {
         static const MessageTable t = MessageTable().on("OnClick", &Presses::onClick);
@@ -26,7 +26,7 @@ class Presses : public Component {
 };
 
 class ScriptRun : public ::testing::Test {
-  protected:
+protected:
     ScriptRun() {
         e.screen() = {1280, 720, 0};
         GameObject& root = e.createObject("UI");
@@ -108,7 +108,8 @@ TEST_F(ScriptRun, AHeldFingerStaysDownItsTimeAndTwoWidgetsCanBeHeldAtOnce) {
     EXPECT_EQ(down, (std::vector<int>{1, 2, 1, 0}));
     EXPECT_EQ(clicks(*play), 1) << "lifted on the button: one click";
     EXPECT_TRUE(e.input().touches.empty());
-    EXPECT_EQ(run("at 0 hold Button_Hidden 1\n"), "script line 1 (at 0 hold Button_Hidden 1): \"Button_Hidden\" is hidden");
+    EXPECT_EQ(run("at 0 hold Button_Hidden 1\n"),
+              "script line 1 (at 0 hold Button_Hidden 1): \"Button_Hidden\" is hidden");
 }
 
 TEST_F(ScriptRun, ATapThatCannotHappenEndsTheRunNamingTheLineAndWhy) {
@@ -126,8 +127,8 @@ TEST_F(ScriptRun, ATapThatCannotHappenEndsTheRunNamingTheLineAndWhy) {
         SCOPED_TRACE(c.name);
         ScriptPlayer p(e, true);
         std::string error;
-        ASSERT_TRUE(p.parse(std::string("# a comment\n\nat 0 tap Button_Play\nat 0.2 tap ") + c.name + "\n",
-                            "t", error));
+        ASSERT_TRUE(
+            p.parse(std::string("# a comment\n\nat 0 tap Button_Play\nat 0.2 tap ") + c.name + "\n", "t", error));
         for (int i = 0; i < 30 && !p.failed(); ++i) {
             p.beforeFrame();
             e.frame(1.0f / 60.0f);
@@ -187,8 +188,7 @@ TEST(ScriptPlayer, RefusesScriptsItCannotPlayBeforeRunningAnyLine) {
         SCOPED_TRACE(c.text);
         Engine e;
         ScriptPlayer p(e, c.headless);
-        p.addVerb("setup",
-                  {[](ScriptPlayer&, const ScriptLine&) { return std::string(); }, 1, 1, true, "setup N"});
+        p.addVerb("setup", {[](ScriptPlayer&, const ScriptLine&) { return std::string(); }, 1, 1, true, "setup N"});
         std::string error;
         EXPECT_FALSE(p.parse(c.text, "bad.txt", error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;

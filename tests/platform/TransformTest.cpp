@@ -40,8 +40,7 @@ void expectNear(Vec3 a, Vec3 b, float tol, const std::string& what) {
 
 void expectMatrixNear(const Mat4& a, const Mat4& b, const std::string& what) {
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            EXPECT_NEAR(a[c][r], b[c][r], 1e-3f) << what << " [" << c << "][" << r << "]";
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-3f) << what << " [" << c << "][" << r << "]";
 }
 
 struct Level {
@@ -88,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, VolumeBounds,
     ::testing::Values(
         BoundsCase{"AxisAligned", {{{1, 2, 3}, {0, 0, 0}, {1, 1, 1}}}, {0, 0, 0}, {2, 4, 6}},
-        BoundsCase{
-            "OffCentreYawed", {{{0, 0, 50}, {0, 30, 0}, {1, 1, 1}}}, {0.5f, 0.2f, 1.5f}, {1.9f, 1.1f, 4.2f}},
+        BoundsCase{"OffCentreYawed", {{{0, 0, 50}, {0, 30, 0}, {1, 1, 1}}}, {0.5f, 0.2f, 1.5f}, {1.9f, 1.1f, 4.2f}},
         BoundsCase{"ScaledUnevenly", {{{0, 0, 0}, {10, 20, 30}, {2, 0.5f, 3}}}, {1, -1, 2}, {1, 1, 1}},
         BoundsCase{"MirroredScale", {{{3, 0, 0}, {0, 45, 0}, {-1, 1, 1}}}, {0.3f, 0, 0}, {2, 1, 3}},
         BoundsCase{"NestedRotatedAndScaled",
@@ -172,53 +170,51 @@ TEST_P(CachedWorld, FollowsEveryChangeOfTheObjectOrAnAncestor) {
     (void)other;
 }
 
-INSTANTIATE_TEST_SUITE_P(Setters, CachedWorld,
-                         ::testing::Values(Change{"RootLocalPosition",
-                                                  [](GameObject& r, GameObject&, GameObject&) {
-                                                      r.setLocalPosition({4, 0, 9});
-                                                  }},
-                                           Change{"RootLocalRotation",
-                                                  [](GameObject& r, GameObject&, GameObject&) {
-                                                      r.setLocalRotation(quatFromEuler({0, 20, 0}));
-                                                  }},
-                                           Change{"MidLocalScale",
-                                                  [](GameObject&, GameObject& m, GameObject&) {
-                                                      m.setLocalScale({1, 3, 0.5f});
-                                                  }},
-                                           Change{"MidWorldPosition",
-                                                  [](GameObject&, GameObject& m, GameObject&) {
-                                                      m.setPosition({10, 0, 10});
-                                                  }},
-                                           Change{"MidWorldRotation",
-                                                  [](GameObject&, GameObject& m, GameObject&) {
-                                                      m.setRotation(quatFromEuler({0, 45, 5}));
-                                                  }},
-                                           Change{"LeafTranslateTwice",
-                                                  [](GameObject&, GameObject&, GameObject& l) {
-                                                      l.translate({1, 0, 0});
-                                                      l.translate({0, 0, 2});
-                                                  }},
-                                           Change{"RootMovedAfterLeafSet",
-                                                  [](GameObject& r, GameObject&, GameObject& l) {
-                                                      l.setPosition({3, 3, 3});
-                                                      r.setLocalPosition({0, 0, -50});
-                                                  }},
-                                           Change{"MidReparentedKeepingWorld",
-                                                  [](GameObject& r, GameObject& m, GameObject&) {
-                                                      m.setParent(r.engine().find("other"));
-                                                      r.setLocalPosition({1, 1, 1});
-                                                  }},
-                                           Change{"MidReparentedAsIs",
-                                                  [](GameObject& r, GameObject& m, GameObject&) {
-                                                      m.setParent(r.engine().find("other"), false);
-                                                  }},
-                                           Change{"MidDetached", [](GameObject&, GameObject& m,
-                                                                    GameObject&) { m.setParent(nullptr); }},
-                                           Change{"LeafRotateLocal",
-                                                  [](GameObject&, GameObject&, GameObject& l) {
-                                                      l.rotateLocal({0, 15, 0});
-                                                  }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Setters, CachedWorld,
+    ::testing::Values(Change{"RootLocalPosition",
+                             [](GameObject& r, GameObject&, GameObject&) {
+                                 r.setLocalPosition({4, 0, 9});
+                             }},
+                      Change{"RootLocalRotation",
+                             [](GameObject& r, GameObject&, GameObject&) {
+                                 r.setLocalRotation(quatFromEuler({0, 20, 0}));
+                             }},
+                      Change{"MidLocalScale",
+                             [](GameObject&, GameObject& m, GameObject&) {
+                                 m.setLocalScale({1, 3, 0.5f});
+                             }},
+                      Change{"MidWorldPosition",
+                             [](GameObject&, GameObject& m, GameObject&) {
+                                 m.setPosition({10, 0, 10});
+                             }},
+                      Change{"MidWorldRotation",
+                             [](GameObject&, GameObject& m, GameObject&) {
+                                 m.setRotation(quatFromEuler({0, 45, 5}));
+                             }},
+                      Change{"LeafTranslateTwice",
+                             [](GameObject&, GameObject&, GameObject& l) {
+                                 l.translate({1, 0, 0});
+                                 l.translate({0, 0, 2});
+                             }},
+                      Change{"RootMovedAfterLeafSet",
+                             [](GameObject& r, GameObject&, GameObject& l) {
+                                 l.setPosition({3, 3, 3});
+                                 r.setLocalPosition({0, 0, -50});
+                             }},
+                      Change{"MidReparentedKeepingWorld",
+                             [](GameObject& r, GameObject& m, GameObject&) {
+                                 m.setParent(r.engine().find("other"));
+                                 r.setLocalPosition({1, 1, 1});
+                             }},
+                      Change{"MidReparentedAsIs", [](GameObject& r, GameObject& m,
+                                                     GameObject&) { m.setParent(r.engine().find("other"), false); }},
+                      Change{"MidDetached", [](GameObject&, GameObject& m, GameObject&) { m.setParent(nullptr); }},
+                      Change{"LeafRotateLocal",
+                             [](GameObject&, GameObject&, GameObject& l) {
+                                 l.rotateLocal({0, 15, 0});
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CachedWorld, SetPositionLandsWhereAsked) {
     Engine e;

@@ -15,15 +15,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 /// Records the tween notices its object gets.
 class TweenLog : public Component {
-  public:
+public:
     std::vector<float> updates;
     int completions = 0;
     std::string lastArg;
     const MessageTable* messages() const override {
-        static const MessageTable t = MessageTable()
-                                          .on("tick", &TweenLog::tick)
-                                          .on("done", &TweenLog::done)
-                                          .on("doneWith", &TweenLog::doneWith);
+        static const MessageTable t =
+            MessageTable().on("tick", &TweenLog::tick).on("done", &TweenLog::done).on("doneWith", &TweenLog::doneWith);
         return &t;
     }
     void tick(float v) { updates.push_back(v); }

@@ -98,15 +98,13 @@ TEST(UiLayout, DamagedFilesAreRefusedWithTheFileTheWidgetAndTheReason) {
         {"button text clashes", R"({"root": "R", "widgets": [{"type": "button", "name": "B", "text": "x"},
                                                            {"type": "label", "name": "B_Label"}]})",
          "bad.json: widget \"B_Label\": the name is taken by the text of its button"},
-        {"no name", R"({"root": "R", "widgets": [{"type": "label"}]})",
-         "bad.json: widget \"widget 0\": has no name"},
+        {"no name", R"({"root": "R", "widgets": [{"type": "label"}]})", "bad.json: widget \"widget 0\": has no name"},
         {"no type in a child",
          R"({"root": "R", "widgets": [{"type": "panel", "name": "P", "children": [{"name": "Q"}]}]})",
          "bad.json: widget \"Q\": has no type"},
         {"unknown field", R"({"root": "R", "widgets": [{"type": "label", "name": "L", "fontsize": 20}]})",
          "bad.json: widget \"L\": unknown field \"fontsize\" for a label"},
-        {"field of another type",
-         R"({"root": "R", "widgets": [{"type": "label", "name": "L", "onClick": "x"}]})",
+        {"field of another type", R"({"root": "R", "widgets": [{"type": "label", "name": "L", "onClick": "x"}]})",
          "bad.json: widget \"L\": unknown field \"onClick\" for a label"},
         {"bad colour", R"({"root": "R", "widgets": [{"type": "sprite", "name": "S", "color": "#12"}]})",
          "bad.json: widget \"S\": bad value for \"color\""},
@@ -114,8 +112,7 @@ TEST(UiLayout, DamagedFilesAreRefusedWithTheFileTheWidgetAndTheReason) {
          "bad.json: widget \"S\": bad value for \"anchor\""},
         {"bad position", R"({"root": "R", "widgets": [{"type": "sprite", "name": "S", "position": [1]}]})",
          "bad.json: widget \"S\": bad value for \"position\""},
-        {"operation without target",
-         R"({"root": "R", "widgets": [{"type": "button", "name": "B", "onClick": "go"}]})",
+        {"operation without target", R"({"root": "R", "widgets": [{"type": "button", "name": "B", "onClick": "go"}]})",
          "bad.json: widget \"B\": has onClick but no target"},
         {"missing picture file",
          R"({"root": "R", "widgets": [{"type": "sprite", "name": "S", "sprite": "ui/none.png"}]})",
@@ -152,8 +149,7 @@ TEST(UiLayout, AFileThatIsNotJsonAndATargetTheSceneLacksBuildNothing) {
     UiLayout ui;
     const std::size_t before = e.objectCount();
     EXPECT_FALSE(buildUiLayout(e, UiLayoutDoc{"menu.json", j}, nullptr, ui, error));
-    EXPECT_EQ(error,
-              "menu.json: target \"MManager\" is neither a widget of the layout nor an object of the scene");
+    EXPECT_EQ(error, "menu.json: target \"MManager\" is neither a widget of the layout nor an object of the scene");
     EXPECT_EQ(e.objectCount(), before);
 }
 

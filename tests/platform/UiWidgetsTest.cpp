@@ -18,7 +18,7 @@ namespace rl {
 namespace {
 
 class Clicks : public Component {
-  public:
+public:
     std::vector<std::string> events;
     const MessageTable* messages() const override {
         static const MessageTable t = MessageTable()
@@ -33,7 +33,7 @@ class Clicks : public Component {
 };
 
 class UiWidgets : public ::testing::Test {
-  protected:
+protected:
     UiWidgets() {
         e.screen() = {1280, 720, 0};
         root = &e.createObject("UI Root");
@@ -51,9 +51,7 @@ class UiWidgets : public ::testing::Test {
         o.addComponent<Clicks>();
         return w;
     }
-    static std::vector<std::string>& events(Component& c) {
-        return c.gameObject().getComponent<Clicks>()->events;
-    }
+    static std::vector<std::string>& events(Component& c) { return c.gameObject().getComponent<Clicks>()->events; }
 
     /// A tap: down one frame, up the next, at a UI point.
     void tap(Vec2 ui) {
@@ -134,8 +132,8 @@ TEST_F(UiWidgets, LabelKeysResolveThroughTheHookAndFollowALanguageChange) {
     EXPECT_EQ(unknown.text(), "no_such_key") << "no resolver, no fallback: the key";
 
     std::string language = "German";
-    const std::map<std::string, std::map<std::string, std::string>> table = {
-        {"German", {{"menu_play", "SPIELEN"}}}, {"French", {{"menu_play", "JOUER"}}}};
+    const std::map<std::string, std::map<std::string, std::string>> table = {{"German", {{"menu_play", "SPIELEN"}}},
+                                                                             {"French", {{"menu_play", "JOUER"}}}};
     setUiLabelResolver([&](std::string_view key) {
         const auto& words = table.at(language);
         const auto it = words.find(std::string(key));
@@ -200,7 +198,7 @@ namespace rl {
 namespace {
 
 class UiFocus : public UiWidgets {
-  protected:
+protected:
     UiFocus() { canvas->keyboardNavigation = true; }
     /// One frame with `k` pressed, then one with it let go.
     void press(Key k) {

@@ -108,8 +108,9 @@ TEST_F(GamesServiceThreads, ASignInSucceedsAfterItsDelayAndTellsTheMenu) {
     EXPECT_TRUE(MyGameCenterManagerGlobal::IsSignedIn());
     EXPECT_EQ(menu_->told, std::vector<bool>{true});
     EXPECT_TRUE(SecureSaveGameManager::getWillAuthGoogle());
-    EXPECT_NE(infos_.find("**** Authenticated. Hello, " + gs().record().playerName + " (" + gs().record().playerId + ")"),
-              std::string::npos);
+    EXPECT_NE(
+        infos_.find("**** Authenticated. Hello, " + gs().record().playerName + " (" + gs().record().playerId + ")"),
+        std::string::npos);
     EXPECT_NE(infos_.find("--------authenticationSucceededEvent--------- "), std::string::npos);
     // The local player is kept in the service's file.
     const auto file = nlohmann::json::parse(test::readBytes(serviceFile_));

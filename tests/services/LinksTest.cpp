@@ -36,10 +36,15 @@ protected:
 };
 
 TEST_F(Links, EscapingEncodesEverythingButPlainCharacters) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"a b", "a%20b"},   {"1+1", "1%2B1"},     {"a&b=c?", "a%26b%3Dc%3F"}, {"é", "%C3%A9"},
-        {"", ""},           {"x-y_z.~", "x-y_z.~"}, {"50%", "50%25"},           {"line\nnext", "line%0Anext"},
-        {"pub:Rushlane Studio", "pub%3ARushlane%20Studio"}};
+    const std::pair<const char*, const char*> cases[] = {{"a b", "a%20b"},
+                                                         {"1+1", "1%2B1"},
+                                                         {"a&b=c?", "a%26b%3Dc%3F"},
+                                                         {"é", "%C3%A9"},
+                                                         {"", ""},
+                                                         {"x-y_z.~", "x-y_z.~"},
+                                                         {"50%", "50%25"},
+                                                         {"line\nnext", "line%0Anext"},
+                                                         {"pub:Rushlane Studio", "pub%3ARushlane%20Studio"}};
     for (const auto& [in, out] : cases) EXPECT_EQ(GeneralUtils::myEscapeURL(in), out) << in;
 }
 
@@ -101,8 +106,8 @@ TEST_F(Links, TheSupportMailNamesTheDeviceAndKeepsAnEmptyBody) {
     GeneralUtils::setUrlLog(urlLog_);
     GeneralUtils::SendEmail("");
     GeneralUtils::SendEmail("Hi & bye+1");
-    const std::string subject = GeneralUtils::myEscapeURL("Suggestion/Bug Report from user: " + device::model() +
-                                                          " " + device::operatingSystem() + " (Build: 2.1)");
+    const std::string subject = GeneralUtils::myEscapeURL("Suggestion/Bug Report from user: " + device::model() + " " +
+                                                          device::operatingSystem() + " (Build: 2.1)");
     EXPECT_EQ(test::readBytes(urlLog_), "mailto:support@rushlane.game?subject=" + subject + "&body=\n" +
                                             "mailto:support@rushlane.game?subject=" + subject +
                                             "&body=Hi%20%26%20bye%2B1\n");
@@ -134,7 +139,8 @@ TEST_F(Links, AnOpenerThatFailsTurnsTheLinkToNotOpenedWhenCollected) {
     }
     EXPECT_FALSE(GeneralUtils::links()[0].opened);
     EXPECT_TRUE(GeneralUtils::links()[1].opened);
-    EXPECT_NE(warnings_.find("false could not open https://example.org/a (exit code 1)"), std::string::npos) << warnings_;
+    EXPECT_NE(warnings_.find("false could not open https://example.org/a (exit code 1)"), std::string::npos)
+        << warnings_;
 }
 
 TEST_F(Links, ARefusedAddressIsNeitherOpenedNorLogged) {

@@ -26,9 +26,9 @@ TEST(GameState, LevelNamesAndFlares) {
         const char* scene;
         bool flaresAtHigh;
     };
-    const Case cases[] = {{Level::SUBURB, "lvl6_yeni", false},   {Level::DESERT, "lvl2_yeni", false},
-                          {Level::SNOW, "lvl3_yeni", false},     {Level::CITY_NIGHT, "lvl4_yeni", false},
-                          {Level::RAINY, "lvl5_yeni", true},     {static_cast<Level>(9), "lvl1_yeni", false}};
+    const Case cases[] = {{Level::SUBURB, "lvl6_yeni", false}, {Level::DESERT, "lvl2_yeni", false},
+                          {Level::SNOW, "lvl3_yeni", false},   {Level::CITY_NIGHT, "lvl4_yeni", false},
+                          {Level::RAINY, "lvl5_yeni", true},   {static_cast<Level>(9), "lvl1_yeni", false}};
     for (const Case& c : cases) {
         GameStateManager::selectedLevel = c.level;
         EXPECT_EQ(GameStateManager::getSelectedLevelName(), c.scene);

@@ -80,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoaderCase{"carselect_new", Level::SUBURB, "carselect_new", false, kMenuClear},
                       LoaderCase{"menu", Level::SUBURB, "menu", false, kMenuClear},
                       LoaderCase{"game", Level::DESERT, "lvl2_yeni", false, MenuLoader::kGameBackground},
-                      LoaderCase{"restart", Level::CITY_NIGHT, "lvl4_yeni", false,
-                                 MenuLoader::kRestartBackground},
+                      LoaderCase{"restart", Level::CITY_NIGHT, "lvl4_yeni", false, MenuLoader::kRestartBackground},
                       LoaderCase{"", Level::SUBURB, "menu", true, kMenuClear},
                       LoaderCase{"nowhere", Level::SUBURB, "menu", true, kMenuClear},
                       LoaderCase{"menu_loader", Level::SUBURB, "menu", true, kMenuClear}));

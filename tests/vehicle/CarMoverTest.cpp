@@ -38,8 +38,9 @@ TEST_F(Driving, GearsShiftAtTheirSpeedsAndTheRpmCurveFollows) {
         int gear;
         float rpm;
     };
-    const Case cases[] = {{40, 1, 85 * 15}, {60, 2, 70 * 10 + 400}, {100, 3, 70 * 18 + 1100}, {120, 4, 70 * 15 + 1600},
-                          {140, 5, 70 * 10 + 2000}, {160, 6, 70 * 10 + 2400}, {190, 7, 70 * 15 + 3150}};
+    const Case cases[] = {{40, 1, 85 * 15},         {60, 2, 70 * 10 + 400},   {100, 3, 70 * 18 + 1100},
+                          {120, 4, 70 * 15 + 1600}, {140, 5, 70 * 10 + 2000}, {160, 6, 70 * 10 + 2400},
+                          {190, 7, 70 * 15 + 3150}};
     CarMover& c = car();
     c.maxSpeed = 400;
     for (const Case& k : cases) {

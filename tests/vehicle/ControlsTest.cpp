@@ -37,11 +37,11 @@ TEST_F(Controls, TouchZonesSplitAtTheMiddleAndTheirHeights) {
         bool gas, brake;
     };
     const Case cases[] = {
-        {mid, 10, false, false},             // exactly on the middle line: neither
+        {mid, 10, false, false},  // exactly on the middle line: neither
         {mid - 1, 0.35f * h - 1, false, true},
         {mid - 1, 0.35f * h, false, false},  // the brake zone ends at 35 % of the height
         {mid + 1, 0.4f * h - 1, true, false},
-        {mid + 1, 0.4f * h, false, false},   // the gas zone at 40 %
+        {mid + 1, 0.4f * h, false, false},  // the gas zone at 40 %
         {w - 1, 0.9f * h, false, false},
     };
     for (const Case& c : cases) {
@@ -115,7 +115,8 @@ TEST_F(Controls, WheelScaleFollowsTheScreen) {
         int height;
         float dpi, scaler;
     };
-    for (Case c : {Case{480, 0, 0.85f}, Case{720, 0, 1.3f}, Case{1080, 0, 1.7f}, Case{720, 320, 5 * 320 * 0.6f / 768}}) {
+    for (Case c :
+         {Case{480, 0, 0.85f}, Case{720, 0, 1.3f}, Case{1080, 0, 1.7f}, Case{720, 320, 5 * 320 * 0.6f / 768}}) {
         buildRace();
         engine().screen().height = c.height;
         engine().screen().width = c.height * 16 / 9;

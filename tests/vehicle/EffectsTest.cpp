@@ -53,8 +53,8 @@ TEST_F(Effects, SkidThresholdsAndTheirSpeedCost) {
         float lossPerSecond;
     };
     const Case cases[] = {
-        {80.0f, true, false, false, 0},   {80.5f, true, false, true, 0},  {100.0f, false, true, false, 0},
-        {100.5f, false, true, true, 0},   {150.0f, true, false, true, 12}, {210.0f, false, true, true, 20},
+        {80.0f, true, false, false, 0}, {80.5f, true, false, true, 0},   {100.0f, false, true, false, 0},
+        {100.5f, false, true, true, 0}, {150.0f, true, false, true, 12}, {210.0f, false, true, true, 20},
     };
     for (const Case& c : cases) {
         buildRace();

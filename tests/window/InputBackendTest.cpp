@@ -51,12 +51,12 @@ TEST(KeyboardTilt, RampsOutSlowlyAndReturnsToLevel) {
     const float full = rl::KeyboardTilt::kFullTilt;
     const float ramp = rl::KeyboardTilt::kRampRate, ret = rl::KeyboardTilt::kReturnRate;
     const Step steps[] = {
-        {false, true, 0.1f, ramp * 0.1f},                 // leaning right
-        {false, true, 1.0f, full},                        // held: stops at full tilt
-        {true, true, 0.05f, full - ret * 0.05f},          // both held: back towards level
-        {false, false, 1.0f, 0.0f},                       // released: level, not past it
-        {true, false, 0.1f, -ramp * 0.1f},                // leaning left
-        {false, true, 0.02f, -ramp * 0.1f + ret * 0.02f}, // switching sides returns fast first
+        {false, true, 0.1f, ramp * 0.1f},                  // leaning right
+        {false, true, 1.0f, full},                         // held: stops at full tilt
+        {true, true, 0.05f, full - ret * 0.05f},           // both held: back towards level
+        {false, false, 1.0f, 0.0f},                        // released: level, not past it
+        {true, false, 0.1f, -ramp * 0.1f},                 // leaning left
+        {false, true, 0.02f, -ramp * 0.1f + ret * 0.02f},  // switching sides returns fast first
     };
     rl::KeyboardTilt t;
     for (const Step& s : steps) {
@@ -82,8 +82,8 @@ TEST(Accelerometer, ReadingsTurnIntoTheGamesLandscapeConvention) {
         rl::Vec3 game;
     };
     const Case cases[] = {
-        {{0, 0, g}, rl::ScreenTurn::Landscape, {0, 0, -1}},         // flat, face up
-        {{0, g, 0}, rl::ScreenTurn::Portrait, {0, -1, 0}},          // upright in portrait
+        {{0, 0, g}, rl::ScreenTurn::Landscape, {0, 0, -1}},  // flat, face up
+        {{0, g, 0}, rl::ScreenTurn::Portrait, {0, -1, 0}},   // upright in portrait
         // Landscape with the device's right side up: its top points to the screen's left. Lifting
         // the screen's right edge (dipping its left) turns the upward push towards the device's -y.
         {{0, -g * 0.2f, g}, rl::ScreenTurn::Landscape, {-0.2f, 0, -1}},
@@ -141,9 +141,9 @@ TEST_F(SdlInputTest, KeysMapToTheGamesKeys) {
         SDL_Scancode code;
         rl::Key key;
     };
-    const Case cases[] = {{SDL_SCANCODE_LEFT, rl::Key::Left},   {SDL_SCANCODE_A, rl::Key::Left},
-                          {SDL_SCANCODE_RIGHT, rl::Key::Right}, {SDL_SCANCODE_D, rl::Key::Right},
-                          {SDL_SCANCODE_UP, rl::Key::Up},       {SDL_SCANCODE_DOWN, rl::Key::Down},
+    const Case cases[] = {{SDL_SCANCODE_LEFT, rl::Key::Left},    {SDL_SCANCODE_A, rl::Key::Left},
+                          {SDL_SCANCODE_RIGHT, rl::Key::Right},  {SDL_SCANCODE_D, rl::Key::Right},
+                          {SDL_SCANCODE_UP, rl::Key::Up},        {SDL_SCANCODE_DOWN, rl::Key::Down},
                           {SDL_SCANCODE_H, rl::Key::Headlights}, {SDL_SCANCODE_ESCAPE, rl::Key::Back},
                           {SDL_SCANCODE_AC_BACK, rl::Key::Back}, {SDL_SCANCODE_F9, rl::Key::Screenshot}};
     for (const Case& c : cases) {

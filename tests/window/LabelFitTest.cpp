@@ -149,7 +149,8 @@ TEST_F(LabelFit, TheGamesServiceScreensFitInEveryLanguage) {
     record.playerName = "Alexandra Konstantinopoulou";
     for (const std::string& id : rl::GamesServiceManager::scoreAchievementIds()) record.achievements[id] = "2026-12-23";
     record.achievements.erase(rl::GamesServiceManager::scoreAchievementIds().back());
-    record.leaderboards[rl::GamesServiceManager::Instance().defaultLeaderBoardID] = {{"local-1", record.playerName, 1234567}};
+    record.leaderboards[rl::GamesServiceManager::Instance().defaultLeaderBoardID] = {
+        {"local-1", record.playerName, 1234567}};
     e_.createObject("Screen").addComponent<rl::UiCanvas>();
     for (auto screen : {rl::GamesServiceScreen::Leaderboard, rl::GamesServiceScreen::Achievements}) {
         for (std::string_view language : LocalizeAtlas::kLanguages) {

@@ -6,9 +6,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -108,9 +108,7 @@ TEST_F(WindowInput, TheUpKeyAndAFingerOnTheGasZoneBothAccelerate) {
 }
 
 /// Keeps the display's own focus and visibility notices out, so only the test's count.
-int onlyTestWindowNotices(void*, SDL_Event* e) {
-    return e->type == SDL_WINDOWEVENT && e->window.windowID != 0 ? 0 : 1;
-}
+int onlyTestWindowNotices(void*, SDL_Event* e) { return e->type == SDL_WINDOWEVENT && e->window.windowID != 0 ? 0 : 1; }
 
 TEST_F(WindowInput, LosingFocusPausesAndLetsGoOfEverythingHeld) {
     openRace(rl::Level::SUBURB);
@@ -262,7 +260,8 @@ TEST_F(WindowInput, TheGameRendersFramesAndSavesTheLastOne) {
     std::string out;
     // The system's GL driver keeps memory to the end of the process; leaks of our own code are
     // checked by the in-process tests, so the child's exit check would only see the driver's.
-    ASSERT_EQ(runGame("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0", "--level desert --frames 20 --screenshot " + path, out),
+    ASSERT_EQ(runGame("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0",
+                      "--level desert --frames 20 --screenshot " + path, out),
               0)
         << out;
     rltest::Picture p;
@@ -285,7 +284,8 @@ TEST_F(WindowInput, AFailedSaveOnQuitGivesANonZeroExitCodeAndSaysSo) {
 
 TEST(WindowStartUp, WithoutADisplayTheGameSaysToUseHeadlessAndExitsWithOne) {
     std::string out;
-    const int code = runGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", "--frames 1", out);
+    const int code =
+        runGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", "--frames 1", out);
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("--headless"), std::string::npos) << out;
 }

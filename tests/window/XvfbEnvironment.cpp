@@ -3,8 +3,8 @@
 #include "window/XvfbEnvironment.h"
 
 #include <dlfcn.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>

@@ -11,7 +11,7 @@ const std::string& noDisplayReason();
 }  // namespace rltest
 
 /// Skips the current test, with the reason, when no display can be had.
-#define RL_REQUIRE_DISPLAY()                                                          \
-    do {                                                                              \
+#define RL_REQUIRE_DISPLAY()                                                       \
+    do {                                                                           \
         if (!::rltest::haveDisplay()) GTEST_SKIP() << ::rltest::noDisplayReason(); \
     } while (0)

@@ -183,7 +183,8 @@ protected:
         car().setSpeed(speed);
         car().setPosZ(1000.0f);  // the test is made only for cars past the start line (z > 0)
         TrafficMover& tm = place(3, 40.0f, 30.0f);
-        body()->setLocalPosition(withX(body()->localPosition(), lanes[3] - tm.getHalfWidth() - car().getHalfWidth() - gap));
+        body()->setLocalPosition(
+            withX(body()->localPosition(), lanes[3] - tm.getHalfWidth() - car().getHalfWidth() - gap));
         if (touched) tm.crashedMover()->setEnabled(true);
         const int before = spawner().counters().closePasses;
         for (float d = 40.0f; d > -90.0f; d -= 2.0f) {
@@ -203,13 +204,13 @@ TEST_F(ClosePass, ReportedOncePerTripForAFastCloseUntouchedPass) {
         int reports;
     };
     const Case cases[] = {
-        {GameMode::SPRINT, 101.0f, 5.0f, false, 1},   // close and fast
-        {GameMode::SPRINT, 100.0f, 5.0f, false, 0},   // exactly 100 is not enough
-        {GameMode::SPRINT, 101.0f, 7.5f, false, 0},   // more than 7 between the sides
-        {GameMode::SPRINT, 101.0f, 5.0f, true, 0},    // a car the player touched
-        {GameMode::RELAX, 150.0f, 1.0f, false, 0},    // free ride scores nothing
-        {GameMode::DAILY, 71.0f, 5.0f, false, 1},     // the daily run counts from 70
-        {GameMode::POLICE, 101.0f, 5.0f, false, 1},   // the chase hears the pass (no score)
+        {GameMode::SPRINT, 101.0f, 5.0f, false, 1},  // close and fast
+        {GameMode::SPRINT, 100.0f, 5.0f, false, 0},  // exactly 100 is not enough
+        {GameMode::SPRINT, 101.0f, 7.5f, false, 0},  // more than 7 between the sides
+        {GameMode::SPRINT, 101.0f, 5.0f, true, 0},   // a car the player touched
+        {GameMode::RELAX, 150.0f, 1.0f, false, 0},   // free ride scores nothing
+        {GameMode::DAILY, 71.0f, 5.0f, false, 1},    // the daily run counts from 70
+        {GameMode::POLICE, 101.0f, 5.0f, false, 1},  // the chase hears the pass (no score)
     };
     for (const Case& c : cases) {
         GameStateManager::resetStatics();

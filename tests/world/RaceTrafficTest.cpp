@@ -3,21 +3,21 @@
 
 #include <cstdio>
 
+#include <cmath>
 #include "RaceFixture.h"
-#include "vehicle/Autopilot.h"
 #include "audio/SoundManager.h"
-#include "vehicle/ScriptedDriver.h"
+#include "platform/Camera.h"
 #include "platform/Renderer.h"
 #include "platform/audio/AudioSource.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/CameraShakerMover.h"
+#include "vehicle/ScriptedDriver.h"
 #include "world/AmbulanceController.h"
 #include "world/RandomCarSpawner.h"
 #include "world/TrafficMover.h"
 #include "world/WorldRecentre.h"
 #include "world/YolManager2.h"
 #include "world/YolSet.h"
-#include "vehicle/CameraShakerMover.h"
-#include "platform/Camera.h"
-#include <cmath>
 
 namespace rl::testing {
 namespace {
@@ -123,7 +123,8 @@ TEST_F(RaceTraffic, AnEndlessRunOfTenMinutesKeepsTrafficFlowing) {
     EXPECT_LE(c.maxActive, 14);
     EXPECT_GT(c.laneChanges, 0);
     EXPECT_GE(c.parked, c.spawned - c.maxActive);
-    EXPECT_EQ(static_cast<int>(spawner().activeTrafficList().size()) + static_cast<int>(spawner().passiveTrafficList().size()),
+    EXPECT_EQ(static_cast<int>(spawner().activeTrafficList().size()) +
+                  static_cast<int>(spawner().passiveTrafficList().size()),
               static_cast<int>(spawner().pool().size()));
 }
 

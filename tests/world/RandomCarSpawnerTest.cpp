@@ -20,7 +20,10 @@ struct LimitCase {
     int expected;
 };
 
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << "mode " << static_cast<int>(c.mode) << ", density " << c.density << ", pool " << c.poolSize << ", at " << c.at << " s"; }
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << "mode " << static_cast<int>(c.mode) << ", density " << c.density << ", pool " << c.poolSize << ", at "
+        << c.at << " s";
+}
 
 class SpawnerLimit : public WorldTest, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -215,9 +218,8 @@ TEST_F(SpawnerTest, TwoWayTrafficComesTowardsThePlayerInLanesZeroAndOneOnly) {
     GameStateManager::trafficDensity = 12;
     GameStateManager::gameState = GameState::RUNNING;
     std::vector<std::string> paths = registerTestCars(engine, 11);
-    engine.resources().addPrefab("test/speedy", [](GameObject& root) {
-        root.addComponent<TrafficMover>().isSpeedy = true;
-    });
+    engine.resources().addPrefab("test/speedy",
+                                 [](GameObject& root) { root.addComponent<TrafficMover>().isSpeedy = true; });
     paths.push_back("test/speedy");
     build(paths);
     int oncoming = 0;
@@ -239,9 +241,8 @@ TEST_F(SpawnerTest, TwoWayTrafficComesTowardsThePlayerInLanesZeroAndOneOnly) {
 
 TEST_F(SpawnerTest, AFastCarInAnOncomingLaneDrivesAtTheClampedSpeed) {
     GameStateManager::difficultyMode = DifficultyMode::CIFT_YON;
-    engine.resources().addPrefab("test/speedy", [](GameObject& root) {
-        root.addComponent<TrafficMover>().isSpeedy = true;
-    });
+    engine.resources().addPrefab("test/speedy",
+                                 [](GameObject& root) { root.addComponent<TrafficMover>().isSpeedy = true; });
     std::vector<std::string> paths = registerTestCars(engine, 2);
     paths.insert(paths.end(), {"test/speedy", "test/speedy"});
     build(paths);

@@ -89,7 +89,7 @@ TEST_F(TrafficMoverTest, OverlappingTheCarAheadTakesItsSpeedLessSix) {
     build(registerTestCars(engine, 3));
     TrafficMover& ahead = spawn(1, 1, 40.0f, 300.0f);
     TrafficMover& follower = spawn(0, 1, 80.0f, 290.0f);  // front 304 beyond the rear 288 ahead
-    ahead.setEnabled(false);                               // holds still
+    ahead.setEnabled(false);                              // holds still
     run(kStep);
     EXPECT_FLOAT_EQ(follower.getSpeed(), 34.0f);
     ahead.setSpeed(0.0f);
@@ -175,13 +175,11 @@ TEST_P(TrafficLaneFree, ChangesLaneOnlyWhenTheTargetLaneIsFree) {
 
 // Ours covers 288 .. 314; lane 1 must be free from 55 behind its rear to 110 beyond its front
 // (233 .. 424), so another car of the same size blocks it from z 219 to 436.
-INSTANTIATE_TEST_SUITE_P(Table, TrafficLaneFree,
-                         ::testing::Values(LaneFreeCase{"empty lane", -1.0f, true},
-                                           LaneFreeCase{"a car beside", 300.0f, false},
-                                           LaneFreeCase{"a car 40 behind", 250.0f, false},
-                                           LaneFreeCase{"a car 100 ahead", 400.0f, false},
-                                           LaneFreeCase{"a car far ahead", 460.0f, true},
-                                           LaneFreeCase{"a car far behind", 200.0f, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TrafficLaneFree,
+    ::testing::Values(LaneFreeCase{"empty lane", -1.0f, true}, LaneFreeCase{"a car beside", 300.0f, false},
+                      LaneFreeCase{"a car 40 behind", 250.0f, false}, LaneFreeCase{"a car 100 ahead", 400.0f, false},
+                      LaneFreeCase{"a car far ahead", 460.0f, true}, LaneFreeCase{"a car far behind", 200.0f, true}));
 
 TEST_F(TrafficMoverTest, AStoppedCarFadesOutInTenFlipsAndIsParkedWhole) {
     buildWithGameCars();

@@ -61,7 +61,8 @@ VoiceHandle Mixer::play(const ClipPtr& clip, float volume, float pitch, bool loo
             break;
         }
     if (slot < 0) {
-        if (!warnedFull_) log::warn("Every one of the {} sound voices is busy; \"{}\" is not played", kMaxVoices, clip->name);
+        if (!warnedFull_)
+            log::warn("Every one of the {} sound voices is busy; \"{}\" is not played", kMaxVoices, clip->name);
         warnedFull_ = true;
         return 0;
     }
@@ -91,11 +92,13 @@ int Mixer::slotOf(VoiceHandle v) const {
 }
 
 void Mixer::setVolume(VoiceHandle v, float volume) {
-    if (int s = slotOf(v); s >= 0) shared_[static_cast<std::size_t>(s)].volume.store(clampVolume(volume), std::memory_order_relaxed);
+    if (int s = slotOf(v); s >= 0)
+        shared_[static_cast<std::size_t>(s)].volume.store(clampVolume(volume), std::memory_order_relaxed);
 }
 
 void Mixer::setPitch(VoiceHandle v, float pitch) {
-    if (int s = slotOf(v); s >= 0) shared_[static_cast<std::size_t>(s)].pitch.store(clampPitch(pitch), std::memory_order_relaxed);
+    if (int s = slotOf(v); s >= 0)
+        shared_[static_cast<std::size_t>(s)].pitch.store(clampPitch(pitch), std::memory_order_relaxed);
 }
 
 void Mixer::setLoop(VoiceHandle v, bool loop) {
@@ -108,12 +111,14 @@ void Mixer::setPaused(VoiceHandle v, bool paused) {
 
 void Mixer::stop(VoiceHandle v) {
     if (int s = slotOf(v); s >= 0)
-        shared_[static_cast<std::size_t>(s)].stopGen.store(game_[static_cast<std::size_t>(s)].gen, std::memory_order_release);
+        shared_[static_cast<std::size_t>(s)].stopGen.store(game_[static_cast<std::size_t>(s)].gen,
+                                                           std::memory_order_release);
 }
 
 bool Mixer::isActive(VoiceHandle v) const {
     const int s = slotOf(v);
-    return s >= 0 && shared_[static_cast<std::size_t>(s)].endedGen.load(std::memory_order_acquire) != game_[static_cast<std::size_t>(s)].gen;
+    return s >= 0 && shared_[static_cast<std::size_t>(s)].endedGen.load(std::memory_order_acquire) !=
+                         game_[static_cast<std::size_t>(s)].gen;
 }
 
 bool Mixer::isPaused(VoiceHandle v) const {
@@ -158,7 +163,8 @@ void Mixer::advance(double seconds) {
         mix(scratch_.data(), n);
         if (capturing_)
             for (int i = 0; i < n * kChannels; ++i)
-                capture_.push_back(static_cast<std::int16_t>(std::lrint(scratch_[static_cast<std::size_t>(i)] * 32767.0f)));
+                capture_.push_back(
+                    static_cast<std::int16_t>(std::lrint(scratch_[static_cast<std::size_t>(i)] * 32767.0f)));
         frames -= n;
     }
 }

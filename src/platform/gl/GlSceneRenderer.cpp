@@ -1,8 +1,8 @@
 #include "platform/gl/GlSceneRenderer.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -53,12 +53,11 @@ bool GlSceneRenderer::init(std::string& error) {
     if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
     const GlProgram& m = meshProgram_;
-    mu_ = {m.uniform("uModel"),      m.uniform("uViewProj"),  m.uniform("uNormalMat"), m.uniform("uUvTransform"),
-           m.uniform("uTex"),        m.uniform("uColor"),     m.uniform("uEmission"),  m.uniform("uMode"),
-           m.uniform("uSunDir"),     m.uniform("uSunColor"),  m.uniform("uAmbient"),   m.uniform("uCamPos"),
-           m.uniform("uFogColor"),   m.uniform("uFog"),       m.uniform("uExposure"),  m.uniform("uRim"),
-           m.uniform("uLightCount"),
-           m.uniform("uLightPos"),   m.uniform("uLightColor"), m.uniform("uLightDir")};
+    mu_ = {m.uniform("uModel"),      m.uniform("uViewProj"), m.uniform("uNormalMat"),  m.uniform("uUvTransform"),
+           m.uniform("uTex"),        m.uniform("uColor"),    m.uniform("uEmission"),   m.uniform("uMode"),
+           m.uniform("uSunDir"),     m.uniform("uSunColor"), m.uniform("uAmbient"),    m.uniform("uCamPos"),
+           m.uniform("uFogColor"),   m.uniform("uFog"),      m.uniform("uExposure"),   m.uniform("uRim"),
+           m.uniform("uLightCount"), m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
     const GlProgram& s = skyProgram_;
     skyInvViewProj_ = s.uniform("uInvViewProj");
     skyCamPos_ = s.uniform("uCamPos");
@@ -205,14 +204,16 @@ GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r) {
         appendSubmesh(r, i, identity, identity3, bakeVertices_, it->second);
     }
     // Plain surfaces go with the first textured group: one draw fewer.
-    if (byTexture.size() > 1 && byTexture.front().first == textures_.white()) std::swap(byTexture.front(), byTexture.back());
+    if (byTexture.size() > 1 && byTexture.front().first == textures_.white())
+        std::swap(byTexture.front(), byTexture.back());
     if (byTexture.size() > 1 && byTexture.back().first == textures_.white()) {
         byTexture.front().second.insert(byTexture.front().second.end(), byTexture.back().second.begin(),
                                         byTexture.back().second.end());
         byTexture.pop_back();
     }
     for (auto& [tex, idx] : byTexture) {
-        e.groups.push_back({tex, static_cast<std::uint32_t>(bakeIndices_.size()), static_cast<std::uint32_t>(idx.size())});
+        e.groups.push_back(
+            {tex, static_cast<std::uint32_t>(bakeIndices_.size()), static_cast<std::uint32_t>(idx.size())});
         bakeIndices_.insert(bakeIndices_.end(), idx.begin(), idx.end());
     }
     if (!e.vao) {
@@ -385,7 +386,8 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
         const Vec3 f = l.gameObject().rotation() * Vec3(0, 0, 1);
         pos[i] = glm::vec4(p, std::max(l.range, 0.01f));
         col[i] = glm::vec4(rgb(l.color) * l.intensity, 1.0f);
-        const float cosHalf = l.type == LightType::Spot ? std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
+        const float cosHalf =
+            l.type == LightType::Spot ? std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
         dir[i] = glm::vec4(f, cosHalf);
     }
     stats_.lights = static_cast<int>(n);
@@ -401,7 +403,8 @@ void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 c
                                     float dt) {
     // The weather falls over the road ahead of the camera.
     const float aheadLength = glm::length(Vec2(ahead.x, ahead.z));
-    if (aheadLength > 1e-4f) particleSim_.setWeatherCentre(camPos + Vec3(ahead.x, 0.0f, ahead.z) / aheadLength * kWeatherAhead);
+    if (aheadLength > 1e-4f)
+        particleSim_.setWeatherCentre(camPos + Vec3(ahead.x, 0.0f, ahead.z) / aheadLength * kWeatherAhead);
     particleSim_.step(particleSystems_, dt);
     sprites_.clear();
     particleSim_.collect(sprites_);
@@ -515,7 +518,8 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
         const Mat4& model = models_[t.model];
         const glm::mat3 linear(model);
         if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
-        appendSubmesh(*t.renderer, t.submesh, model, glm::transpose(glm::inverse(linear)), batchVertices_, run->indices);
+        appendSubmesh(*t.renderer, t.submesh, model, glm::transpose(glm::inverse(linear)), batchVertices_,
+                      run->indices);
     }
     const std::size_t blendedEnd = batchCount_;
     const std::size_t firstAdditive = batchCount_;

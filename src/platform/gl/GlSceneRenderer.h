@@ -74,9 +74,9 @@ private:
     /// Surfaces of one texture and blending gathered into one draw.
     struct Batch {
         GLuint texture;
-        int mode;                             // 0 lit or unlit per vertex, 2 additive
-        std::vector<std::uint32_t> indices;   // into batchVertices_
-        std::uint32_t firstIndex = 0;         // in the uploaded index buffer
+        int mode;                            // 0 lit or unlit per vertex, 2 additive
+        std::vector<std::uint32_t> indices;  // into batchVertices_
+        std::uint32_t firstIndex = 0;        // in the uploaded index buffer
     };
     struct Transparent {
         float distance;

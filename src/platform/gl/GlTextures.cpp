@@ -61,9 +61,10 @@ GLuint GlTextures::load(std::string_view name) {
                 img.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
                 // Image rows run top-down; textures bottom-up.
                 for (int y = 0; y < rgba->h; ++y)
-                    SDL_memcpy(&img.rgba[static_cast<std::size_t>(rgba->h - 1 - y) * static_cast<std::size_t>(rgba->w) * 4],
-                               static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                               static_cast<std::size_t>(rgba->w) * 4);
+                    SDL_memcpy(
+                        &img.rgba[static_cast<std::size_t>(rgba->h - 1 - y) * static_cast<std::size_t>(rgba->w) * 4],
+                        static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                        static_cast<std::size_t>(rgba->w) * 4);
                 SDL_FreeSurface(rgba);
                 return upload(img);
             }

@@ -11,12 +11,12 @@
 #include "platform/Log.h"
 #include "platform/gl/GlTextures.h"
 #include "platform/gl/Shaders.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiSprite.h"
-#include "platform/ui/UiButton.h"
 #include "platform/ui/UiToggle.h"
 
 namespace rl::gl {
@@ -184,12 +184,12 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
     const UiRect r = l.rect();
     const Vec2 lo = canvas.uiToScreen(r.min), hi = canvas.uiToScreen(r.max);
     const int boxPx = std::max(1, static_cast<int>(std::lround(hi.x - lo.x)));
-    int px = std::clamp(static_cast<int>(std::lround(l.fontSize / canvas.unitsPerPixel())), kMinFontPixels,
-                        kMaxFontPixels);
+    int px =
+        std::clamp(static_cast<int>(std::lround(l.fontSize / canvas.unitsPerPixel())), kMinFontPixels, kMaxFontPixels);
     TextTexture& t = texts_[&l];
     t.seen = true;
-    const bool stale = t.atlasRound != atlasRound_ || t.revision != l.revision() || t.basePixelSize != px || t.boxPixels != boxPx ||
-                       t.overflow != static_cast<int>(l.overflow);
+    const bool stale = t.atlasRound != atlasRound_ || t.revision != l.revision() || t.basePixelSize != px ||
+                       t.boxPixels != boxPx || t.overflow != static_cast<int>(l.overflow);
     if (stale) {
         const int basePx = px;
         // Arabic is drawn with its own font, right to left (see TextFonts::prepared).
@@ -199,7 +199,8 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
         if (l.overflow == UiOverflow::Shrink) {
             // Smaller sizes until the line fits, down to half the asked size.
             int w = 0, h = 0;
-            while (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w > boxPx && px > std::max(kMinFontPixels, basePx / 2)) {
+            while (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w > boxPx &&
+                   px > std::max(kMinFontPixels, basePx / 2)) {
                 px = std::max(kMinFontPixels, std::max(basePx / 2, px * 9 / 10));
                 f = fonts_.fontFor(l.text(), px);
                 if (!f) return;
@@ -308,7 +309,8 @@ void GlUiRenderer::drawWidget(UiWidget& w, const UiCanvas& canvas) {
             const float fill = std::clamp(s.fillAmount, 0.0f, 1.0f);
             if (fill <= 0.0f) break;
             if (s.border > 0.0f) {
-                const float bpx = std::min({s.border / canvas.unitsPerPixel(), (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
+                const float bpx =
+                    std::min({s.border / canvas.unitsPerPixel(), (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
                 nineSlice(lo.x, lo.y, lo.x + (hi.x - lo.x) * fill, hi.y, bpx, std::clamp(s.borderUv, 0.0f, 0.5f),
                           textures_.get(s.sprite), tinted(c, a));
                 break;
@@ -326,12 +328,13 @@ void GlUiRenderer::drawWidget(UiWidget& w, const UiCanvas& canvas) {
             nineSlice(lo.x, midY - track * 0.5f, hi.x, midY + track * 0.5f, track * 0.5f, 0.25f, round,
                       tinted(Color{0.0f, 0.0f, 0.0f, 1.0f}, a * 0.35f));
             if (x > lo.x + 1.0f)
-                nineSlice(lo.x, midY - track * 0.5f, std::max(x, lo.x + track), midY + track * 0.5f, track * 0.5f, 0.25f,
-                          round, tinted(s.fillColor, a));
+                nineSlice(lo.x, midY - track * 0.5f, std::max(x, lo.x + track), midY + track * 0.5f, track * 0.5f,
+                          0.25f, round, tinted(s.fillColor, a));
             const float knob = (hi.y - lo.y) * 0.5f;
-            quad(x - knob * 1.15f, midY - knob * 1.3f, x + knob * 1.15f, midY + knob, 0, 0, 1, 1, textures_.get("ui_shadow"),
-                 tinted(Color{1, 1, 1, 1}, a * 0.8f));
-            quad(x - knob, midY - knob, x + knob, midY + knob, 0, 0, 1, 1, textures_.get("ui_round"), tinted(s.color, a));
+            quad(x - knob * 1.15f, midY - knob * 1.3f, x + knob * 1.15f, midY + knob, 0, 0, 1, 1,
+                 textures_.get("ui_shadow"), tinted(Color{1, 1, 1, 1}, a * 0.8f));
+            quad(x - knob, midY - knob, x + knob, midY + knob, 0, 0, 1, 1, textures_.get("ui_round"),
+                 tinted(s.color, a));
             break;
         }
         case UiKind::Panel:

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/gl/TextFonts.h"
 #include "platform/gl/GlProgram.h"
+#include "platform/gl/TextFonts.h"
 #include "platform/ui/UiRect.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -55,7 +55,7 @@ private:
         int basePixelSize = 0;  // the size asked for (shrinking may draw smaller)
         int boxPixels = 0;      // width of the label's rectangle when drawn
         int overflow = 0;
-        std::uint32_t atlasRound = 0;  // the atlas round its place belongs to (0: none yet)
+        std::uint32_t atlasRound = 0;                    // the atlas round its place belongs to (0: none yet)
         int slotX = 0, slotY = 0, slotW = 0, slotH = 0;  // its place in the atlas, pixels
         int w = 0, h = 0;
         bool seen = false;
@@ -77,7 +77,8 @@ private:
     void refreshCanvases(Engine& engine);
     /// Sends the quads gathered so far in one draw.
     void flush();
-    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, GLuint tex, const Color& c);
+    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, GLuint tex,
+              const Color& c);
     /// A picture whose corners keep `border` pixels (`uv` of the texture) while its middle stretches.
     void nineSlice(float x0, float y0, float x1, float y1, float border, float uv, GLuint tex, const Color& c);
     void scissor(const UiRect& clip, const UiCanvas& canvas);

@@ -21,7 +21,8 @@ void paint(TextureImage& t, int w, int h, F pixel) {
             const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
             float lum = 1.0f, alpha = 1.0f;
             pixel(u, v, lum, alpha);
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
             const auto b = [](float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
             t.rgba[i] = t.rgba[i + 1] = t.rgba[i + 2] = b(lum);
             t.rgba[i + 3] = b(alpha);
@@ -81,9 +82,9 @@ bool makeHudTexture(std::string_view name, TextureImage& t) {
         const int dir = name == "hud_arrow_up" ? 0 : name == "hud_arrow_left" ? 1 : name == "hud_arrow_right" ? 2 : 3;
         paint(t, kS, kS, [dir](float u, float v, float& lum, float& a) {
             float px = u * kS, py = v * kS;
-            if (dir == 1) std::swap(px, py), py = kS - py;        // rotate: point left
-            if (dir == 2) std::swap(px, py), px = kS - px;        // point right
-            if (dir == 3) py = kS - py;                            // point down
+            if (dir == 1) std::swap(px, py), py = kS - py;  // rotate: point left
+            if (dir == 2) std::swap(px, py), px = kS - px;  // point right
+            if (dir == 3) py = kS - py;                     // point down
             const float head[6] = {6, 30, 58, 30, 32, 60};
             const float stem = coverage(std::max(std::abs(px - 32.0f) - 11.0f, std::max(4.0f - py, py - 32.0f)));
             a = std::max(triangle(px, py, head), stem);
@@ -114,7 +115,8 @@ bool makeHudTexture(std::string_view name, TextureImage& t) {
             const float dx = px - 44.0f, dy = py - 32.0f;
             const float lamp = std::max(std::sqrt(dx * dx + dy * dy) - 16.0f, px - 48.0f);
             float beams = 1e9f;
-            for (float y : {18.0f, 32.0f, 46.0f}) beams = std::min(beams, roundedBox(px - 15.0f, py - y, 11.0f, 2.5f, 2.0f));
+            for (float y : {18.0f, 32.0f, 46.0f})
+                beams = std::min(beams, roundedBox(px - 15.0f, py - y, 11.0f, 2.5f, 2.0f));
             a = coverage(std::min(lamp, beams));
             lum = 1.0f;
         });

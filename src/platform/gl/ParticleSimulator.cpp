@@ -52,10 +52,12 @@ void ParticleSimulator::emit(Emitter& e, const ParticleSystem& s, Vec3 o, bool a
         case kSnow:
             // Start anywhere in the box, most near its top, so the whole box fills evenly; round
             // the view the car soon leaves them behind, so they start at any height.
-            p.position = o + Vec3(r.range(-a.x, a.x), aroundView ? r.range(-a.y, a.y) : r.range(-a.y, a.y) * 0.3f + a.y * 0.7f,
-                                  r.range(-a.z, a.z));
-            p.velocity = e.style == kRain ? Vec3(0.0f, -kRainSpeed, -4.0f)
-                                          : Vec3(r.range(-1.5f, 1.5f), -kSnowSpeed * r.range(0.7f, 1.2f), r.range(-1.5f, 1.5f));
+            p.position =
+                o + Vec3(r.range(-a.x, a.x), aroundView ? r.range(-a.y, a.y) : r.range(-a.y, a.y) * 0.3f + a.y * 0.7f,
+                         r.range(-a.z, a.z));
+            p.velocity = e.style == kRain
+                             ? Vec3(0.0f, -kRainSpeed, -4.0f)
+                             : Vec3(r.range(-1.5f, 1.5f), -kSnowSpeed * r.range(0.7f, 1.2f), r.range(-1.5f, 1.5f));
             break;
         case kSparks:
             p.position = o + Vec3(r.range(-a.x, a.x), r.range(-a.y, a.y), r.range(-a.z, a.z));

@@ -54,7 +54,7 @@ public:
 private:
     struct Emitter {
         std::vector<Particle> pool;  // capacity fixed at creation
-        float pending = 0.0f;         // fractional particles owed
+        float pending = 0.0f;        // fractional particles owed
         Color color;
         int style = 0;
         bool seen = false;

@@ -22,7 +22,8 @@ void fill(TextureImage& t, int w, int h, bool repeat) {
 }
 
 void put(TextureImage& t, int x, int y, Rgb c, float a = 1.0f) {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4;
     auto b = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     t.rgba[i] = b(c.r);
     t.rgba[i + 1] = b(c.g);

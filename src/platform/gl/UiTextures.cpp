@@ -8,9 +8,7 @@ namespace rl::gl {
 namespace {
 
 /// Pixels coverage of a signed distance (negative inside) with a one-pixel soft edge.
-float cover(float d, float px) {
-    return std::clamp(0.5f - d / px, 0.0f, 1.0f);
-}
+float cover(float d, float px) { return std::clamp(0.5f - d / px, 0.0f, 1.0f); }
 
 /// Signed distance from (x, y) to a rounded box centred at the origin with half size (hx, hy)
 /// and corner radius r.
@@ -44,9 +42,8 @@ struct Canvas {
                 const float y = (static_cast<float>(j) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
                 float grey = 1.0f, a = 0.0f;
                 f(x, y, grey, a);
-                const std::size_t k = (static_cast<std::size_t>(j) * static_cast<std::size_t>(size) +
-                                       static_cast<std::size_t>(i)) *
-                                      4;
+                const std::size_t k =
+                    (static_cast<std::size_t>(j) * static_cast<std::size_t>(size) + static_cast<std::size_t>(i)) * 4;
                 const auto b = static_cast<std::uint8_t>(std::clamp(grey, 0.0f, 1.0f) * 255.0f + 0.5f);
                 t.rgba[k] = t.rgba[k + 1] = t.rgba[k + 2] = b;
                 t.rgba[k + 3] = static_cast<std::uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -73,8 +70,8 @@ float circle(float x, float y, float cx, float cy, float r) {
 
 float triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
     // Distance to the outline, negative inside (edges in counter-clockwise order).
-    const float d = std::min(
-        {segment(x, y, ax, ay, bx, by), segment(x, y, bx, by, cx, cy), segment(x, y, cx, cy, ax, ay)});
+    const float d =
+        std::min({segment(x, y, ax, ay, bx, by), segment(x, y, bx, by, cx, cy), segment(x, y, cx, cy, ax, ay)});
     auto side = [&](float px0, float py0, float px1, float py1) {
         return (px1 - px0) * (y - py0) - (py1 - py0) * (x - px0);
     };
@@ -82,9 +79,7 @@ float triangle(float x, float y, float ax, float ay, float bx, float by, float c
     return inside ? -d : d;
 }
 
-float box(float x, float y, float cx, float cy, float hx, float hy) {
-    return roundBox(x - cx, y - cy, hx, hy, 0.0f);
-}
+float box(float x, float y, float cx, float cy, float hx, float hy) { return roundBox(x - cx, y - cy, hx, hy, 0.0f); }
 
 }  // namespace
 
@@ -122,16 +117,13 @@ void backdrop(TextureImage& t) {
                 b = mix(b, 0.55f, sun);
                 // Skyline: blocks of varying height along the horizon, darker than the sky.
                 const int block = static_cast<int>(x * 46.0f);
-                const float tall =
-                    0.03f + 0.11f * std::abs(std::sin(static_cast<float>(block) * 12.9898f) * 0.5f +
-                                             0.5f * std::sin(static_cast<float>(block) * 4.1f));
+                const float tall = 0.03f + 0.11f * std::abs(std::sin(static_cast<float>(block) * 12.9898f) * 0.5f +
+                                                            0.5f * std::sin(static_cast<float>(block) * 4.1f));
                 if (y - horizon < tall && std::abs(x - 0.5f) > 0.07f) {
                     r = 0.1f, g = 0.07f, b = 0.16f;
                     // Lit windows.
-                    const int wx = static_cast<int>(x * 46.0f * 4.0f),
-                              wy = static_cast<int>((y - horizon) * 150.0f);
-                    if ((wx % 2 == 0) && (wy % 2 == 0) &&
-                        std::sin(static_cast<float>(wx * 7 + wy * 13)) > 0.3f)
+                    const int wx = static_cast<int>(x * 46.0f * 4.0f), wy = static_cast<int>((y - horizon) * 150.0f);
+                    if ((wx % 2 == 0) && (wy % 2 == 0) && std::sin(static_cast<float>(wx * 7 + wy * 13)) > 0.3f)
                         r = 0.95f, g = 0.75f, b = 0.35f;
                 }
             } else {
@@ -157,9 +149,7 @@ void backdrop(TextureImage& t) {
             }
             const std::size_t k =
                 (static_cast<std::size_t>(j) * static_cast<std::size_t>(w) + static_cast<std::size_t>(i)) * 4;
-            auto byte = [](float v) {
-                return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-            };
+            auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
             t.rgba[k] = byte(r);
             t.rgba[k + 1] = byte(g);
             t.rgba[k + 2] = byte(b);
@@ -206,15 +196,12 @@ bool makeUiTexture(std::string_view name, TextureImage& t) {
             a = 0.55f * std::clamp(1.0f - (d + 0.05f) / 0.3f, 0.0f, 1.0f);
         });
     } else if (name == "icon_play") {
-        icon(t, [](float x, float y) {
-            return triangle(x, y, -0.45f, -0.62f, 0.62f, 0.0f, -0.45f, 0.62f) - 0.06f;
-        });
+        icon(t, [](float x, float y) { return triangle(x, y, -0.45f, -0.62f, 0.62f, 0.0f, -0.45f, 0.62f) - 0.06f; });
     } else if (name == "icon_back") {
         icon(t, [](float x, float y) {
             const float shaft = segment(x, y, -0.5f, 0.0f, 0.6f, 0.0f) - 0.12f;
-            const float head = std::min(segment(x, y, -0.55f, 0.0f, -0.1f, 0.45f),
-                                        segment(x, y, -0.55f, 0.0f, -0.1f, -0.45f)) -
-                               0.12f;
+            const float head =
+                std::min(segment(x, y, -0.55f, 0.0f, -0.1f, 0.45f), segment(x, y, -0.55f, 0.0f, -0.1f, -0.45f)) - 0.12f;
             return std::min(shaft, head);
         });
     } else if (name == "icon_gear") {
@@ -228,8 +215,8 @@ bool makeUiTexture(std::string_view name, TextureImage& t) {
         icon(t, [](float x, float y) {
             const float cup = std::max(circle(x, y, 0.0f, 0.3f, 0.5f), y - 0.62f);
             const float handles = std::min(circle(x, y, -0.5f, 0.35f, 0.2f), circle(x, y, 0.5f, 0.35f, 0.2f));
-            const float ring = std::max(
-                handles, -std::min(circle(x, y, -0.5f, 0.35f, 0.1f), circle(x, y, 0.5f, 0.35f, 0.1f)));
+            const float ring =
+                std::max(handles, -std::min(circle(x, y, -0.5f, 0.35f, 0.1f), circle(x, y, 0.5f, 0.35f, 0.1f)));
             const float stem = box(x, y, 0.0f, -0.35f, 0.09f, 0.2f);
             const float base = box(x, y, 0.0f, -0.65f, 0.38f, 0.1f);
             return std::min({cup, ring, stem, base});
@@ -243,8 +230,7 @@ bool makeUiTexture(std::string_view name, TextureImage& t) {
         icon(t, [](float x, float y) {
             const float r = std::sqrt(x * x + y * y);
             float ringD = std::abs(r - 0.55f) - 0.1f;
-            if (y > 0.0f && std::abs(x) < 0.28f)
-                ringD = std::max(ringD, 0.3f - std::abs(x));  // the gap at the top
+            if (y > 0.0f && std::abs(x) < 0.28f) ringD = std::max(ringD, 0.3f - std::abs(x));  // the gap at the top
             const float bar = segment(x, y, 0.0f, 0.05f, 0.0f, 0.72f) - 0.1f;
             return std::min(ringD, bar);
         });
@@ -277,10 +263,8 @@ bool makeUiTexture(std::string_view name, TextureImage& t) {
         });
     } else if (name == "icon_music") {
         icon(t, [](float x, float y) {
-            const float heads =
-                std::min(circle(x, y, -0.38f, -0.45f, 0.2f), circle(x, y, 0.38f, -0.32f, 0.2f));
-            const float stems =
-                std::min(box(x, y, -0.2f, 0.05f, 0.055f, 0.5f), box(x, y, 0.56f, 0.18f, 0.055f, 0.5f));
+            const float heads = std::min(circle(x, y, -0.38f, -0.45f, 0.2f), circle(x, y, 0.38f, -0.32f, 0.2f));
+            const float stems = std::min(box(x, y, -0.2f, 0.05f, 0.055f, 0.5f), box(x, y, 0.56f, 0.18f, 0.055f, 0.5f));
             const float beam = segment(x, y, -0.2f, 0.52f, 0.56f, 0.65f) - 0.1f;
             return std::min({heads, stems, beam});
         });
@@ -289,8 +273,8 @@ bool makeUiTexture(std::string_view name, TextureImage& t) {
             const float r = std::sqrt(x * x + y * y);
             const float rim = std::abs(r - 0.6f) - 0.1f;
             const float hub = r - 0.16f;
-            const float spokes = std::min({segment(x, y, 0, 0, -0.6f, 0.05f),
-                                           segment(x, y, 0, 0, 0.6f, 0.05f), segment(x, y, 0, 0, 0, -0.6f)}) -
+            const float spokes = std::min({segment(x, y, 0, 0, -0.6f, 0.05f), segment(x, y, 0, 0, 0.6f, 0.05f),
+                                           segment(x, y, 0, 0, 0, -0.6f)}) -
                                  0.07f;
             return std::min({rim, hub, spokes});
         });
@@ -302,28 +286,23 @@ bool makeUiTexture(std::string_view name, TextureImage& t) {
         });
     } else if (name == "icon_check") {
         icon(t, [](float x, float y) {
-            return std::min(segment(x, y, -0.55f, 0.0f, -0.15f, -0.45f),
-                            segment(x, y, -0.15f, -0.45f, 0.6f, 0.5f)) -
+            return std::min(segment(x, y, -0.55f, 0.0f, -0.15f, -0.45f), segment(x, y, -0.15f, -0.45f, 0.6f, 0.5f)) -
                    0.12f;
         });
     } else if (name == "icon_cross") {
         icon(t, [](float x, float y) {
-            return std::min(segment(x, y, -0.5f, -0.5f, 0.5f, 0.5f),
-                            segment(x, y, -0.5f, 0.5f, 0.5f, -0.5f)) -
-                   0.12f;
+            return std::min(segment(x, y, -0.5f, -0.5f, 0.5f, 0.5f), segment(x, y, -0.5f, 0.5f, 0.5f, -0.5f)) - 0.12f;
         });
     } else if (name == "icon_car") {
         icon(t, [](float x, float y) {
             const float body = roundBox(x, y + 0.1f, 0.75f, 0.2f, 0.12f);
             const float cabin = roundBox(x + 0.05f, y - 0.22f, 0.4f, 0.2f, 0.15f);
-            const float wheels =
-                std::min(circle(x, y, -0.45f, -0.32f, 0.17f), circle(x, y, 0.45f, -0.32f, 0.17f));
+            const float wheels = std::min(circle(x, y, -0.45f, -0.32f, 0.17f), circle(x, y, 0.45f, -0.32f, 0.17f));
             return std::min({body, cabin, wheels});
         });
     } else if (name == "icon_user") {
         icon(t, [](float x, float y) {
-            return std::min(circle(x, y, 0.0f, 0.32f, 0.28f),
-                            std::max(circle(x, y, 0.0f, -0.55f, 0.55f), -y - 0.62f));
+            return std::min(circle(x, y, 0.0f, 0.32f, 0.28f), std::max(circle(x, y, 0.0f, -0.55f, 0.55f), -y - 0.62f));
         });
     } else {
         return false;

@@ -9,8 +9,8 @@ void KeyboardTilt::step(bool left, bool right, float dt) {
     float target = 0.0f;
     if (left != right) target = left ? -kFullTilt : kFullTilt;
     // Leaning out uses the ramp rate; coming back towards level (or across it) the faster return rate.
-    const bool outward = target != 0.0f && (value_ == 0.0f || (target > 0.0f) == (value_ > 0.0f)) &&
-                         std::abs(target) > std::abs(value_);
+    const bool outward =
+        target != 0.0f && (value_ == 0.0f || (target > 0.0f) == (value_ > 0.0f)) && std::abs(target) > std::abs(value_);
     const float rate = outward ? kRampRate : kReturnRate;
     const float step = rate * dt;
     if (value_ < target)

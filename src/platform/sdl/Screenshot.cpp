@@ -28,7 +28,8 @@ bool saveFramebufferPng(const std::string& path, int width, int height) {
     }
     // GL rows start at the bottom; image rows at the top. The picture is opaque.
     for (int y = 0; y < height; ++y) {
-        unsigned char* dst = static_cast<unsigned char*>(s->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch);
+        unsigned char* dst =
+            static_cast<unsigned char*>(s->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch);
         std::memcpy(dst, &pixels[static_cast<std::size_t>(height - 1 - y) * row], row);
         for (int x = 0; x < width; ++x) dst[x * 4 + 3] = 255;
     }

@@ -10,7 +10,8 @@
 namespace rl {
 
 void SdlInput::beginFrame(Input& input) {
-    std::erase_if(input.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(input.touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : input.touches) t.phase = TouchPhase::Stationary;
 }
 
@@ -114,7 +115,9 @@ void SdlInput::handle(const SDL_Event& e, Input& input, int width, int height) {
         case SDL_CONTROLLERAXISMOTION: {
             const float v = static_cast<float>(e.caxis.value) / 32767.0f;
             switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX: stickX_ = std::abs(v) < kStickDeadZone ? 0.0f : std::clamp(v, -1.0f, 1.0f); break;
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    stickX_ = std::abs(v) < kStickDeadZone ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+                    break;
                 case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: triggerHeld_[0] = v >= kTriggerHeld; break;
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT: triggerHeld_[1] = v >= kTriggerHeld; break;
                 default: break;

@@ -90,7 +90,7 @@ private:
     float stickX_ = 0.0f;
     bool padHeld_[4] = {false, false, false, false};  // left, right, up, down of the d-pad
     bool triggerHeld_[2] = {false, false};            // gas, brake
-    bool leftHeld_[2] = {false, false};   // arrow, letter
+    bool leftHeld_[2] = {false, false};               // arrow, letter
     bool rightHeld_[2] = {false, false};
     bool upHeld_[2] = {false, false};
     bool downHeld_[2] = {false, false};

@@ -73,7 +73,8 @@ void WindowLoop::pollEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closed_ = true;
         if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateScreen();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                updateScreen();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;
             if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
                 e.window.event == SDL_WINDOWEVENT_SHOWN)
@@ -98,8 +99,8 @@ void WindowLoop::frame(float fixedSeconds) {
     if (fixedSeconds > 0.0f) pacer_ = FramePacer();
 
     pollEvents();
-    input_.endEvents(engine_.input(), accel_.read(screenTurn(window_.handle())), static_cast<float>(frameSeconds), width_,
-                     height_, accel_.isOpen());
+    input_.endEvents(engine_.input(), accel_.read(screenTurn(window_.handle())), static_cast<float>(frameSeconds),
+                     width_, height_, accel_.isOpen());
     if (engine_.screenSleepAllowed != screenSleepApplied_) {
         screenSleepApplied_ = engine_.screenSleepAllowed;
         if (screenSleepApplied_)

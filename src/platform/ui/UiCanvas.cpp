@@ -25,12 +25,14 @@ float UiCanvas::unitsPerPixel() const { return kHeight / static_cast<float>(scre
 float UiCanvas::width() const { return static_cast<float>(screenWidth(engine())) * unitsPerPixel(); }
 
 Vec2 UiCanvas::screenToUi(Vec2 px) const {
-    const Vec2 half{static_cast<float>(screenWidth(engine())) * 0.5f, static_cast<float>(screenHeight(engine())) * 0.5f};
+    const Vec2 half{static_cast<float>(screenWidth(engine())) * 0.5f,
+                    static_cast<float>(screenHeight(engine())) * 0.5f};
     return (px - half) * unitsPerPixel();
 }
 
 Vec2 UiCanvas::uiToScreen(Vec2 ui) const {
-    const Vec2 half{static_cast<float>(screenWidth(engine())) * 0.5f, static_cast<float>(screenHeight(engine())) * 0.5f};
+    const Vec2 half{static_cast<float>(screenWidth(engine())) * 0.5f,
+                    static_cast<float>(screenHeight(engine())) * 0.5f};
     return ui / unitsPerPixel() + half;
 }
 

@@ -23,8 +23,7 @@ UiShown inspectUi(Engine& engine) {
         if (auto* c = o->getComponent<UiCanvas>(); c && c->isActiveAndEnabled()) {
             c->sortWidgets();
             for (UiWidget* w : c->widgets()) {
-                if (w->kind() != UiKind::Label || !w->isActiveAndEnabled() || w->effectiveAlpha() <= 0.001f)
-                    continue;
+                if (w->kind() != UiKind::Label || !w->isActiveAndEnabled() || w->effectiveAlpha() <= 0.001f) continue;
                 const std::string& text = static_cast<UiLabel*>(w)->text();
                 if (!text.empty()) out.labels.push_back(text);
             }
@@ -33,8 +32,7 @@ UiShown inspectUi(Engine& engine) {
     return out;
 }
 
-std::string whyNotTouchable(Engine& engine, const std::string& name, float& pointX, float& pointY,
-                            UiWidget** found) {
+std::string whyNotTouchable(Engine& engine, const std::string& name, float& pointX, float& pointY, UiWidget** found) {
     GameObject* o = engine.find(name);
     UiWidget* w = o ? o->getComponent<UiWidget>() : nullptr;
     if (found) *found = w;

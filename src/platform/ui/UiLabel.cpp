@@ -18,13 +18,9 @@ void setUiLabelResolver(UiLabelResolver resolver) {
     uiLanguageChanged();
 }
 
-void uiLanguageChanged() {
-    ++languageSlot();
-}
+void uiLanguageChanged() { ++languageSlot(); }
 
-std::uint32_t uiLanguageRevision() {
-    return languageSlot();
-}
+std::uint32_t uiLanguageRevision() { return languageSlot(); }
 
 std::string resolveUiLabel(std::string_view key, std::string_view fallback) {
     if (const UiLabelResolver& r = resolverSlot()) {

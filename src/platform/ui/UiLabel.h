@@ -32,7 +32,7 @@ using UiLabelResolver = std::function<std::string(std::string_view key)>;
 /// changes (uiLanguageChanged). Without a resolver, or for a key it does not know, the label shows
 /// the fallback given with the key (an English text), else the key itself.
 class UiLabel : public UiWidget {
-  public:
+public:
     UiLabel() : UiWidget(UiKind::Label) {}
 
     /// Text height in UI units.
@@ -57,10 +57,10 @@ class UiLabel : public UiWidget {
     /// Bumped on every change of the text.
     std::uint32_t revision() const { return revision_; }
 
-  protected:
+protected:
     void onEnable() override;
 
-  private:
+private:
     void assign(std::string t) {
         if (t == text_) return;
         text_ = std::move(t);

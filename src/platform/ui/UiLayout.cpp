@@ -22,13 +22,12 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kTypes[] = {"group",  "widget", "panel",  "sprite",
-                                  "button", "toggle", "slider", "label"};
+constexpr const char* kTypes[] = {"group", "widget", "panel", "sprite", "button", "toggle", "slider", "label"};
 
 /// Fields every widget takes, then those of some types.
 const std::set<std::string, std::less<>> kCommonFields = {
-    "type",  "name",   "anchor",       "position",      "z",   "scale",   "size", "color", "alpha",
-    "depth", "active", "interactable", "blocksTouches", "focusFirst", "tag", "children"};
+    "type",  "name",   "anchor",       "position",      "z",          "scale", "size",    "color", "alpha",
+    "depth", "active", "interactable", "blocksTouches", "focusFirst", "tag",   "children"};
 const std::set<std::string, std::less<>> kSpriteFields = {"sprite", "border", "borderUv", "fillAmount"};
 const std::set<std::string, std::less<>> kTextFields = {"text", "labelKey", "fontSize", "align", "overflow"};
 const std::set<std::string, std::less<>> kButtonFields = {"target", "onClick", "textColor", "pressedTint",
@@ -42,8 +41,7 @@ bool fieldAllowed(std::string_view type, const std::string& field) {
     if ((button || type == "label") && kTextFields.count(field)) return true;
     if (button && kButtonFields.count(field)) return true;
     if (type == "toggle" && (field == "on" || field == "onColor" || field == "onChange")) return true;
-    if (type == "slider" &&
-        (field == "value" || field == "fillColor" || field == "target" || field == "onChange"))
+    if (type == "slider" && (field == "value" || field == "fillColor" || field == "target" || field == "onChange"))
         return true;
     if (type == "panel" && (field == "clip" || field == "scrollable" || field == "scrollAxis")) return true;
     return false;
@@ -87,8 +85,7 @@ int hexDigit(char c) {
 
 bool parseColor(const json& j, Color& out) {
     if (isNumbers(j, 3, 4)) {
-        out = Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                    j.size() == 4 ? j[3].get<float>() : 1.0f};
+        out = Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
         return true;
     }
     if (!j.is_string()) return false;
@@ -104,9 +101,7 @@ bool parseColor(const json& j, Color& out) {
     return true;
 }
 
-Vec2 vec2(const json& j) {
-    return {j[0].get<float>(), j[1].get<float>()};
-}
+Vec2 vec2(const json& j) { return {j[0].get<float>(), j[1].get<float>()}; }
 
 /// Checks one widget and its children; collects names and the targets it names.
 struct Checker {
@@ -136,11 +131,9 @@ struct Checker {
             // Named references, not a structured binding: the lambda below captures them (Clang 14).
             const std::string& field = item.key();
             const nlohmann::json& value = item.value();
-            if (!fieldAllowed(type, field))
-                return fail(name, "unknown field \"" + field + "\" for a " + type);
+            if (!fieldAllowed(type, field)) return fail(name, "unknown field \"" + field + "\" for a " + type);
             const bool ok = [&] {
-                if (field == "position" || field == "size" || field == "scrollAxis")
-                    return isNumbers(value, 2, 2);
+                if (field == "position" || field == "size" || field == "scrollAxis") return isNumbers(value, 2, 2);
                 if (field == "color" || field == "textColor" || field == "fillColor" || field == "onColor" ||
                     field == "pressedTint" || field == "disabledTint") {
                     Color c;
@@ -157,8 +150,8 @@ struct Checker {
                 if (field == "active" || field == "interactable" || field == "blocksTouches" || field == "focusFirst" ||
                     field == "clip" || field == "scrollable" || field == "on")
                     return value.is_boolean();
-                if (field == "z" || field == "scale" || field == "alpha" || field == "fontSize" ||
-                    field == "value" || field == "border" || field == "borderUv" || field == "fillAmount")
+                if (field == "z" || field == "scale" || field == "alpha" || field == "fontSize" || field == "value" ||
+                    field == "border" || field == "borderUv" || field == "fillAmount")
                     return value.is_number();
                 if (field == "depth") return value.is_number_integer();
                 if (field == "children") return value.is_array();
@@ -349,8 +342,7 @@ bool checkUiLayout(const json& j, const std::string& file, const std::string& da
     for (const auto& [field, value] : j.items()) {
         const bool ok = (field == "root" && value.is_string() && !value.get<std::string>().empty()) ||
                         (field == "canvas" && value.is_boolean()) || (field == "focus" && value.is_boolean()) ||
-                        (field == "depth" && value.is_number_integer()) ||
-                        (field == "widgets" && value.is_array());
+                        (field == "depth" && value.is_number_integer()) || (field == "widgets" && value.is_array());
         if (!ok) {
             error = file + ": unknown or bad top-level field \"" + field + "\"";
             return false;
@@ -407,8 +399,7 @@ std::shared_ptr<const UiLayoutDoc> loadUiLayout(const std::string& path, const s
     return doc;
 }
 
-bool buildUiLayout(Engine& engine, const UiLayoutDoc& doc, GameObject* parent, UiLayout& out,
-                   std::string& error) {
+bool buildUiLayout(Engine& engine, const UiLayoutDoc& doc, GameObject* parent, UiLayout& out, std::string& error) {
     const json& j = doc.json;
     // Every target must resolve before anything is made.
     std::set<std::string, std::less<>> own;
@@ -427,8 +418,7 @@ bool buildUiLayout(Engine& engine, const UiLayoutDoc& doc, GameObject* parent, U
     for (const json& w : j["widgets"]) collectTargets(w, targets);
     for (const std::string& t : targets)
         if (!own.count(t) && !engine.find(t)) {
-            error = doc.file + ": target \"" + t +
-                    "\" is neither a widget of the layout nor an object of the scene";
+            error = doc.file + ": target \"" + t + "\" is neither a widget of the layout nor an object of the scene";
             return false;
         }
 

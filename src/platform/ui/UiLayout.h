@@ -48,7 +48,7 @@ struct UiLayoutDoc {
 
 /// The objects one build made, by widget name (the root by its own name too).
 class UiLayout {
-  public:
+public:
     GameObject* root = nullptr;
     /// The object of the widget called `name`, or nullptr.
     GameObject* find(std::string_view name) const;
@@ -63,8 +63,7 @@ class UiLayout {
 
 /// Checks a parsed layout. `dataDir` (may be empty: not checked) is where picture files named by
 /// "sprite" must exist. False with `error` naming the file and the widget.
-bool checkUiLayout(const nlohmann::json& json, const std::string& file, const std::string& dataDir,
-                   std::string& error);
+bool checkUiLayout(const nlohmann::json& json, const std::string& file, const std::string& dataDir, std::string& error);
 
 /// Reads and checks the layout file at `path`.
 std::shared_ptr<const UiLayoutDoc> loadUiLayout(const std::string& path, const std::string& dataDir,
@@ -73,7 +72,6 @@ std::shared_ptr<const UiLayoutDoc> loadUiLayout(const std::string& path, const s
 /// Builds a checked layout under `parent` (nullptr: at the root of the scene). A "target" that
 /// names neither a widget of the layout nor an object of the scene is an error; then nothing is
 /// built. Anchored widgets are placed for the engine's current screen at once.
-bool buildUiLayout(Engine& engine, const UiLayoutDoc& doc, GameObject* parent, UiLayout& out,
-                   std::string& error);
+bool buildUiLayout(Engine& engine, const UiLayoutDoc& doc, GameObject* parent, UiLayout& out, std::string& error);
 
 }  // namespace rl

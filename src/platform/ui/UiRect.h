@@ -14,9 +14,7 @@ struct UiRect {
     bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
     bool empty() const { return max.x <= min.x || max.y <= min.y; }
     /// The overlap of two rectangles (empty when they do not meet).
-    UiRect intersect(const UiRect& o) const {
-        return {glm::max(min, o.min), glm::min(max, o.max)};
-    }
+    UiRect intersect(const UiRect& o) const { return {glm::max(min, o.min), glm::min(max, o.max)}; }
     Vec2 size() const { return max - min; }
     Vec2 center() const { return (min + max) * 0.5f; }
 };

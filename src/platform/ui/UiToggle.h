@@ -12,7 +12,7 @@ inline constexpr const char* kUiToggleMessage = "OnToggle";
 /// object and calls `onChange` by name on `target` with the new state (after the button's own
 /// click notice and `onClick`). Drawn as a track with a knob at the end of its state.
 class UiToggle : public UiButton {
-  public:
+public:
     UiToggle() : UiButton(UiKind::Toggle) {}
 
     /// Operation called on `target` with the new state on every flip by a click.
@@ -25,7 +25,7 @@ class UiToggle : public UiButton {
     void setOn(bool on) { on_ = on; }
     void click() override;
 
-  private:
+private:
     bool on_ = false;
 };
 

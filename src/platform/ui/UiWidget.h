@@ -16,7 +16,16 @@ enum class UiKind : std::uint8_t { Widget, Label, Sprite, Button, Slider, Panel,
 /// widget). An anchored widget's local position is its anchor point plus `anchorOffset`,
 /// kept so by the canvas when the screen's shape changes. None: the local position stays as set.
 enum class UiAnchor : std::uint8_t {
-    None, Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight
+    None,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight
 };
 
 /// Base of every UI element. It sits on an object under a UiCanvas; the object's world x and y
