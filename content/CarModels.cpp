@@ -10,6 +10,7 @@
 #include "platform/Light.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Renderer.h"
+#include "platform/TextureNames.h"
 #include "platform/TriggerVolume.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
@@ -180,7 +181,7 @@ struct Parts {
     MaterialPtr tail = makeMaterial("tail_light", Color{0.42f, 0.03f, 0.03f, 1}, Shading::Unlit);
     MeshPtr brakeGlow = lampMesh(7.0f, 4.5f);
     MaterialPtr brakeGlowMaterial =
-        makeMaterial("brake_glow", Color{1.0f, 0.12f, 0.08f, 0.9f}, Shading::Additive, "glow");
+        makeMaterial("brake_glow", Color{1.0f, 0.12f, 0.08f, 0.9f}, Shading::Additive, textures::kGlow);
     MeshPtr skidMark = [] {
         MeshBuilder b("skid_mark");
         // One unit of x scale is 0.4 world units: at the growth rate the mark's far end stays put.

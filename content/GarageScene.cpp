@@ -24,6 +24,7 @@
 #include "platform/Log.h"
 #include "platform/Mesh.h"
 #include "platform/Renderer.h"
+#include "platform/TextureNames.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiInspect.h"
@@ -220,7 +221,7 @@ void buildRoom(Engine& e) {
     glow.setLocalPosition({0, -1.2f, 0});
     Renderer& gr = glow.addComponent<Renderer>();
     gr.mesh = glowMesh.build();
-    gr.setMaterials({material("garage_glow", Color{1.0f, 0.75f, 0.35f, 0.55f}, Shading::Additive, "glow")});
+    gr.setMaterials({material("garage_glow", Color{1.0f, 0.75f, 0.35f, 0.55f}, Shading::Additive, textures::kGlow)});
 }
 
 void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue) {
@@ -257,7 +258,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     UiLabel& carName = b.label("label_car_name", ui, {0, kHalfHeight - 50, 0}, "", 44, {600, 60}, kScreenDepth);
     GameObject& cashPanel = b.node("panel_top_right", ui, {hw - 150, kHalfHeight - 50, 0});
     b.sprite("cash_bg", cashPanel, {0, 0, 0}, {260, 60}, kPanelColor, kScreenDepth);
-    b.sprite("cash_coin", cashPanel, {-100, 0, 0}, {36, 36}, kAccent, kScreenDepth + 1, "glow");
+    b.sprite("cash_coin", cashPanel, {-100, 0, 0}, {36, 36}, kAccent, kScreenDepth + 1, textures::kGlow);
     UiLabel& cashLabel =
         b.label("totalMoneyLabel", cashPanel, {20, 0, 0}, "0", 36, {200, 60}, kScreenDepth + 1, UiAlign::Right);
     GameObject& extraLife = b.node("sprite_extra_life", ui, {0, kHalfHeight - 105, 0});
@@ -297,7 +298,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
     b.sprite("car_money_bg", moneyPanel, {0, 0, 0}, {340, 130}, kPanelColor, kScreenDepth);
     GameObject& normalMoney = b.node("panel_normal_money", moneyPanel, {0, 30, 0});
     UiLabel& price = b.label("carMoneyLabel", normalMoney, {20, 0, 0}, "", 38, {260, 50}, kScreenDepth + 1);
-    b.sprite("price_coin", normalMoney, {-110, 0, 0}, {30, 30}, kAccent, kScreenDepth + 1, "glow");
+    b.sprite("price_coin", normalMoney, {-110, 0, 0}, {30, 30}, kAccent, kScreenDepth + 1, textures::kGlow);
     b.button("button_buy", moneyPanel, {0, -30, 0}, {300, 56}, kAccent, "BUY", "BuyButton", kScreenDepth + 1);
     UiButton& play = b.button("button_play", ui, {hw - 150, -300, 0}, {240, 100}, Color{0.15f, 0.65f, 0.28f, 1}, "PLAY",
                               "PlayButton", kScreenDepth, 44);
@@ -360,7 +361,7 @@ void buildGarage(Engine& e, const std::shared_ptr<const CarCatalogue>& catalogue
             b.button(fmt::format("wheel_{}", w), wheelsPanel, {x, 0, 0}, {kPaintButtonSize, kPaintButtonSize},
                      Color{0.1f, 0.1f, 0.11f, 1}, "", fmt::format("Wheel{}Pressed", w + 1), kScreenDepth + 2);
         b.sprite(fmt::format("wheel_{}_hub", w), wb.gameObject(), {0, 0, 0}, {38, 38},
-                 catalogue->wheelColors[static_cast<std::size_t>(w)], kScreenDepth + 3, "glow");
+                 catalogue->wheelColors[static_cast<std::size_t>(w)], kScreenDepth + 3, textures::kGlow);
         wheelButtons[static_cast<std::size_t>(w)] = &wb.gameObject();
         if (w >= 4) {
             UiButton& lock =
@@ -532,7 +533,8 @@ FreeStuffManager& buildFreeStuff(Builder& b, GameObject& ui, UiSprite& modal, Sh
             kScreenDepth + 1)
         .setKey("label_get_cash", "GET CASH");
     GameObject& badge = b.node("panel_notification", opener, {80, 26, 0});
-    b.sprite("notification_bg", badge, {0, 0, 0}, {40, 40}, Color{0.85f, 0.12f, 0.12f, 1}, kScreenDepth + 2, "glow");
+    b.sprite("notification_bg", badge, {0, 0, 0}, {40, 40}, Color{0.85f, 0.12f, 0.12f, 1}, kScreenDepth + 2,
+             textures::kGlow);
     UiLabel& badgeText = b.label("label_notification", badge, {0, 0, 0}, "0", 24, {40, 40}, kScreenDepth + 3);
 
     constexpr int depth = 200;  // between the dimming levels of the panel (185) and of its message
@@ -573,7 +575,7 @@ FreeStuffManager& buildFreeStuff(Builder& b, GameObject& ui, UiSprite& modal, Sh
         if (i == 0) continue;  // the video is offered again and again: no tick
         checks[i] = &b.node(fmt::format("sprite_{}_check", o.name), panel, {x + 95, 105, 0});
         b.sprite(fmt::format("sprite_{}_check_bg", o.name), *checks[i], {0, 0, 0}, {44, 44}, Color{0.2f, 0.7f, 0.3f, 1},
-                 depth + 3, "glow");
+                 depth + 3, textures::kGlow);
         b.label(fmt::format("sprite_{}_check_mark", o.name), *checks[i], {0, 0, 0}, "OK", 20, {44, 44}, depth + 4);
     }
     UiLabel& tryAgain = b.label("label_try_again", panel, {-280, -150, 0}, LocalizeAtlas::text("label_try_again_later"),
@@ -643,7 +645,7 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
                    GameModeOSDManager::kBackPressed, kScreenDepth);
     GameObject& cashPanel = b.node("panel_top_right", ui, {hw - 150, kHalfHeight - 50, 0});
     b.sprite("cash_bg", cashPanel, {0, 0, 0}, {260, 60}, kPanelColor, kScreenDepth);
-    b.sprite("cash_coin", cashPanel, {-100, 0, 0}, {36, 36}, kAccent, kScreenDepth + 1, "glow");
+    b.sprite("cash_coin", cashPanel, {-100, 0, 0}, {36, 36}, kAccent, kScreenDepth + 1, textures::kGlow);
     UiLabel& cashLabel =
         b.label("totalMoneyLabel", cashPanel, {20, 0, 0}, "0", 36, {200, 60}, kScreenDepth + 1, UiAlign::Right);
 
@@ -756,7 +758,7 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
                 28, {210, 40}, kScreenDepth + 4, UiAlign::Center, Color{0.7f, 0.7f, 0.7f, 1})
             .setKey("label_locked", "LOCKED");
         b.sprite(std::string(l.lockName) + "_coin", lock.gameObject(), {-70, -60, 0}, {30, 30}, kAccent,
-                 kScreenDepth + 4, "glow");
+                 kScreenDepth + 4, textures::kGlow);
         b.label(std::string(l.lockName) + "_price", lock.gameObject(), {15, -60, 0}, std::to_string(l.cost), 32,
                 {150, 40}, kScreenDepth + 4, UiAlign::Center, kAccent);
         b.label(std::string(l.lockName) + "_buy", lock.gameObject(), {0, -115, 0}, "BUY", 30, {210, 40},

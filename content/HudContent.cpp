@@ -8,6 +8,7 @@
 #include "hud/HudNames.h"
 #include "hud/LabelShadow.h"
 #include "platform/Engine.h"
+#include "platform/TextureNames.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLabel.h"
@@ -97,7 +98,7 @@ public:
         return l;
     }
     UiButton& button(const char* name, GameObject& parent, Vec2 at, Vec2 size, Color tint, const char* op,
-                     const std::string& text, int depth, const char* picture = "hud_panel") {
+                     const std::string& text, int depth, const char* picture = textures::kHudPanel) {
         GameObject& o = node(name, parent, at);
         UiButton& b = o.addComponent<UiButton>();
         b.sprite = picture;
@@ -124,8 +125,8 @@ public:
 GameObject& indicator(Builder& b, GameObject& anchor, const char* name, float hiddenX, const char* caption,
                       const char* valueName, const char* backgroundName, Color accent) {
     GameObject& p = b.panel(name, anchor, {hiddenX, 0});
-    b.sprite(backgroundName ? backgroundName : (std::string(name) + "_Bg").c_str(), p, {0, 0}, {180, 72}, "hud_panel",
-             kPanelTint, kHudDepth);
+    b.sprite(backgroundName ? backgroundName : (std::string(name) + "_Bg").c_str(), p, {0, 0}, {180, 72},
+             textures::kHudPanel, kPanelTint, kHudDepth);
     b.sprite((std::string(name) + "_Stripe").c_str(), p, {-84, 0}, {8, 56}, "", accent, kHudDepth + 1);
     b.label((std::string(name) + "_Caption").c_str(), p, {4, 18}, {160, 24}, 22, kCaption, kHudDepth + 3,
             hudLabel(caption));
@@ -140,7 +141,7 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
 
     // Score and distance, top left.
     GameObject& money = b.panel(kMoneyBackgroundPanel, left, {0, 0});
-    b.sprite("Score_Plate", money, {190, 318}, {340, 118}, "hud_panel", kPanelTint, kHudDepth);
+    b.sprite("Score_Plate", money, {190, 318}, {340, 118}, textures::kHudPanel, kPanelTint, kHudDepth);
     GameObject& score = b.panel(kScorePanel, left, {0, 0});
     b.label("Score_Caption", score, {110, 356}, {180, 26}, 24, kCaption, kHudDepth + 3, hudLabel(kLabelScore),
             UiAlign::Left);
@@ -154,13 +155,13 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
             UiAlign::Left);
     // The daily run's cash in place of the score.
     GameObject& cash = b.panel(kCashPanel, left, {0, 0});
-    b.sprite("Cash_Plate", cash, {150, 318}, {260, 90}, "hud_panel", kPanelTint, kHudDepth);
+    b.sprite("Cash_Plate", cash, {150, 318}, {260, 90}, textures::kHudPanel, kPanelTint, kHudDepth);
     b.sprite("Cash_Coin", cash, {60, 318}, {54, 54}, "hud_coin", Color{1.0f, 0.82f, 0.2f, 1}, kHudDepth + 2);
     b.label(kDailyCashValue, cash, {180, 318}, {180, 56}, 48, kAccent, kHudDepth + 3, "0", UiAlign::Left);
 
     // The clock of the timed modes, top centre.
     GameObject& clock = b.panel(kTimeLeftPanel, hud, {0, 0});
-    b.sprite("TimeLeft_Plate", clock, {0, 330}, {220, 96}, "hud_panel", kPanelTint, kHudDepth);
+    b.sprite("TimeLeft_Plate", clock, {0, 330}, {220, 96}, textures::kHudPanel, kPanelTint, kHudDepth);
     b.label("TimeLeft_Caption", clock, {0, 360}, {200, 24}, 22, kCaption, kHudDepth + 3, hudLabel(kLabelTimeLeft));
     b.label(kTimeLeftValue, clock, {0, 322}, {200, 56}, 52, Color{1, 1, 1, 1}, kHudDepth + 3, "100.0");
     b.label(kTimeLeftPlus, clock, {0, 250}, {200, 50}, 44, Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3, "+15")
@@ -176,7 +177,7 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
               Color{1.0f, 0.45f, 0.1f, 1});
 
     // Speedometer and pause button, top right; the top-speed indicator slides in from the right.
-    b.sprite("Speed_Plate", right, {-200, 318}, {220, 118}, "hud_panel", kPanelTint, kHudDepth);
+    b.sprite("Speed_Plate", right, {-200, 318}, {220, 118}, textures::kHudPanel, kPanelTint, kHudDepth);
     b.label(kSpeedValue, right, {-210, 326}, {180, 64}, 62, Color{1, 1, 1, 1}, kHudDepth + 3, "", UiAlign::Center);
     b.label("Speed_Unit", right, {-210, 278}, {120, 24}, 22, kCaption, kHudDepth + 3, hudLabel(kLabelSpeedUnit));
     b.button(kPauseButton, right, {-50, 330}, {72, 72}, kPanelTint, kPausePressed, {}, kHudDepth + 4, "hud_round");
@@ -226,11 +227,11 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
 
     // Tilt with manual gas: the screen's halves are the pedals; faint marks show where.
     GameObject& analog = b.panel(kAnalogSteerPanel, hud, {0, 0});
-    b.sprite("Hint_Gas", analog, {halfWidth - 130.0f, bottom + 70.0f}, {200, 70}, "hud_panel",
+    b.sprite("Hint_Gas", analog, {halfWidth - 130.0f, bottom + 70.0f}, {200, 70}, textures::kHudPanel,
              Color{0.2f, 0.75f, 0.3f, 0.25f}, kControlsDepth);
     b.label("Hint_Gas_Label", analog, {halfWidth - 130.0f, bottom + 70.0f}, {200, 60}, 28, Color{1, 1, 1, 0.6f},
             kControlsDepth + 2, hudLabel(kLabelGas));
-    b.sprite("Hint_Brake", analog, {-halfWidth + 130.0f, bottom + 70.0f}, {200, 70}, "hud_panel",
+    b.sprite("Hint_Brake", analog, {-halfWidth + 130.0f, bottom + 70.0f}, {200, 70}, textures::kHudPanel,
              Color{0.85f, 0.2f, 0.2f, 0.25f}, kControlsDepth);
     b.label("Hint_Brake_Label", analog, {-halfWidth + 130.0f, bottom + 70.0f}, {200, 60}, 28, Color{1, 1, 1, 0.6f},
             kControlsDepth + 2, hudLabel(kLabelBrake));
@@ -276,7 +277,7 @@ void buildBonusItems(Builder& b, GameObject& canvas) {
 
 void buildPauseMenu(Builder& b, GameObject& canvas) {
     GameObject& menu = b.panel(kButtonsPanel, canvas, {0, 0}, {520, 560});
-    b.sprite("Pause_Plate", menu, {0, 0}, {520, 560}, "hud_panel", kPanelTint, kMenuDepth);
+    b.sprite("Pause_Plate", menu, {0, 0}, {520, 560}, textures::kHudPanel, kPanelTint, kMenuDepth);
     b.label("Pause_Title", menu, {0, 220}, {480, 70}, 60, kAccent, kMenuDepth + 3, hudLabel(kLabelPaused));
     const struct {
         const char* name;
@@ -296,7 +297,7 @@ void buildPauseMenu(Builder& b, GameObject& canvas) {
 
 void buildOptionsPage(Builder& b, GameObject& canvas) {
     GameObject& page = b.panel(kOptionsPanel, canvas, {0, 0}, {640, 600});
-    b.sprite("Options_Plate", page, {0, 0}, {640, 600}, "hud_panel", kPanelTint, kMenuDepth);
+    b.sprite("Options_Plate", page, {0, 0}, {640, 600}, textures::kHudPanel, kPanelTint, kMenuDepth);
     b.label("Options_Title", page, {0, 240}, {600, 70}, 56, kAccent, kMenuDepth + 3, hudLabel(kLabelOptions));
     b.label("Steering_Caption", page, {-150, 150}, {260, 40}, 30, kCaption, kMenuDepth + 3, hudLabel(kLabelSteering));
     UiButton& steer =
@@ -335,7 +336,7 @@ void buildOptionsPage(Builder& b, GameObject& canvas) {
 void buildGameOver(Builder& b, GameObject& canvas) {
     // Starts above the screen; the game-over slide brings it down to y 15.
     GameObject& over = b.panel(kGameOverPanel, canvas, {0, 800}, {640, 520});
-    b.sprite("GameOver_Plate", over, {0, 0}, {640, 520}, "hud_panel", kPanelTint, kMenuDepth);
+    b.sprite("GameOver_Plate", over, {0, 0}, {640, 520}, textures::kHudPanel, kPanelTint, kMenuDepth);
     b.label("GameOver_Title", over, {0, 190}, {600, 80}, 66, kRedTint, kMenuDepth + 3, hudLabel(kLabelGameOver));
     b.label("FinalScore_Caption", over, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3, hudLabel(kLabelFinalScore));
     b.label(kFinalScore, over, {0, 40}, {600, 90}, 84, kAccent, kMenuDepth + 3, "0");

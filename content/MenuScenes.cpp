@@ -30,12 +30,12 @@ void addCamera(Engine& e) {
 }
 
 void pulse(Engine& e, UiSprite& dot, float to) {
-    TweenSpec spec;
-    spec.seconds = kPulseSeconds;
-    spec.ease = Ease::QuadInOut;
-    spec.realTime = true;
-    spec.completed = [&e, &dot, to] { pulse(e, dot, to > 0.5f ? 0.25f : 1.0f); };
-    e.tweens().alpha(dot, to, spec);
+    TweenSpec tween;
+    tween.seconds = kPulseSeconds;
+    tween.ease = Ease::QuadInOut;
+    tween.realTime = true;
+    tween.completed = [&e, &dot, to] { pulse(e, dot, to > 0.5f ? 0.25f : 1.0f); };
+    e.tweens().alpha(dot, to, tween);
 }
 
 void buildStart(Engine& e) {

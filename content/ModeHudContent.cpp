@@ -10,6 +10,7 @@
 #include "hud/PoliceChase.h"
 #include "hud/ResultsScreen.h"
 #include "platform/Engine.h"
+#include "platform/TextureNames.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLabel.h"
@@ -98,7 +99,7 @@ UiButton& button(Engine& e, GameObject& hud, const std::string& name, GameObject
                  Color tint, const char* op, const std::string& text, int depth) {
     GameObject& o = node(e, name, parent, at);
     UiButton& b = o.addComponent<UiButton>();
-    b.sprite = "hud_panel";
+    b.sprite = textures::kHudPanel;
     b.size = size;
     b.color = tint;
     b.depth = depth;
@@ -142,13 +143,13 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
 
     // The balance in the top-right corner once paid.
     GameObject& money = panel(e, kTopRightMoneyPanel, canvas, {halfWidth - 150.0f, 320});
-    sprite(e, "TopRightMoney_Plate", money, {0, 0}, {260, 70}, "hud_panel", kPanelTint, kMenuDepth);
+    sprite(e, "TopRightMoney_Plate", money, {0, 0}, {260, 70}, textures::kHudPanel, kPanelTint, kMenuDepth);
     sprite(e, "TopRightMoney_Coin", money, {-90, 0}, {44, 44}, "hud_coin", Color{1.0f, 0.82f, 0.2f, 1}, kMenuDepth + 2);
     label(e, kTopRightMoney, money, {30, 0}, {180, 50}, 40, kAccent, kMenuDepth + 3, "0", UiAlign::Right);
 
     // The video offer waits off the left edge and slides in beside the panel.
     GameObject& video = panel(e, kVideoPanel, canvas, {-halfWidth + 170.0f - ResultsScreen::kVideoPanelSlide, -40});
-    sprite(e, "Vungle_Plate", video, {0, 0}, {280, 200}, "hud_panel", kPanelTint, kMenuDepth);
+    sprite(e, "Vungle_Plate", video, {0, 0}, {280, 200}, textures::kHudPanel, kPanelTint, kMenuDepth);
     label(e, "Vungle_Offer", video, {0, 60}, {260, 40}, 30, kAccent, kMenuDepth + 3,
           "+" + std::to_string(ResultsScreen::kVideoReward));
     UiButton& watch =
@@ -157,7 +158,7 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     sprite(e, kCheckFor500, video, {110, 70}, {40, 40}, "hud_round", kGreen, kMenuDepth + 5);
 
     GameObject& dialog = panel(e, kRewardDialog, canvas, {0, 0});
-    sprite(e, "Vungle_Reward_Plate", dialog, {0, 0}, {560, 260}, "hud_panel", kPanelTint, kDialogDepth);
+    sprite(e, "Vungle_Reward_Plate", dialog, {0, 0}, {560, 260}, textures::kHudPanel, kPanelTint, kDialogDepth);
     label(e, kRewardText, dialog, {0, 40}, {520, 90}, 34, kWhite, kDialogDepth + 3, "");
     button(e, hud, kRewardOk, dialog, {0, -70}, {200, 70}, kGreenTint, kVungleRewardBackPressed, hudLabel("label_ok"),
            kDialogDepth + 4);
@@ -181,7 +182,7 @@ void buildPolicePanels(Engine& e, GameObject& hud, float halfWidth) {
     // The close-chase timer slides in from the left edge, where the oncoming-lane timer is.
     GameObject& chaseAnchor = node(e, "Anchor_Close_Chase", *left, {120, 190});
     GameObject& chase = panel(e, kCloseChasePanel, chaseAnchor, {-HUDManager::kPanelHideX, 0});
-    sprite(e, "Close_Chase_Bg", chase, {0, 0}, {180, 72}, "hud_panel", kPanelTint, kHudDepth);
+    sprite(e, "Close_Chase_Bg", chase, {0, 0}, {180, 72}, textures::kHudPanel, kPanelTint, kHudDepth);
     sprite(e, "Close_Chase_Stripe", chase, {-84, 0}, {8, 56}, "", kPoliceBlue, kHudDepth + 1);
     label(e, "Close_Chase_Caption", chase, {4, 18}, {160, 24}, 22, kCaption, kHudDepth + 3,
           hudLabel("label_close_chase"));
@@ -190,9 +191,10 @@ void buildPolicePanels(Engine& e, GameObject& hud, float halfWidth) {
     // The suspect's health, below the speedometer; it slides in from the right edge.
     GameObject& healthAnchor = node(e, "Anchor_Suspect_Health", *right, {-190, 180});
     GameObject& health = panel(e, kSuspectHealthPanel, healthAnchor, {PoliceChase::kHealthPanelX, 0});
-    sprite(e, "Suspect_Health_Plate", health, {0, 0}, {340, 110}, "hud_panel", kPanelTint, kHudDepth);
+    sprite(e, "Suspect_Health_Plate", health, {0, 0}, {340, 110}, textures::kHudPanel, kPanelTint, kHudDepth);
     for (int i = 0; i < 5; ++i)
-        sprite(e, kSuspectPictures[i], health, {-125, 8}, {64, 40}, "hud_panel", kSuspectColors[i], kHudDepth + 2);
+        sprite(e, kSuspectPictures[i], health, {-125, 8}, {64, 40}, textures::kHudPanel, kSuspectColors[i],
+               kHudDepth + 2);
     label(e, "Suspect_Caption", health, {30, 34}, {240, 26}, 22, kCaption, kHudDepth + 3, hudLabel("label_suspect"));
     GameObject& sliderObject = node(e, kSuspectHealthSlider, health, {30, 4});
     UiSlider& slider = sliderObject.addComponent<UiSlider>();

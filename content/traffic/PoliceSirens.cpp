@@ -7,6 +7,7 @@
 #include "platform/Light.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
+#include "platform/TextureNames.h"
 #include "world/AmbulanceController.h"
 
 namespace rl::content {
@@ -77,9 +78,9 @@ void addPoliceSirens(Engine& e, GameObject& body, Vec3 c, float hw) {
         material(r, "police/siren_pool_red", {kRed.r, kRed.g, kRed.b, 0.8f}, Shading::Additive, "light_pool");
     const MaterialPtr poolAmber =
         material(r, "police/siren_pool_amber", {kAmber.r, kAmber.g, kAmber.b, 0.8f}, Shading::Additive, "light_pool");
-    const MaterialPtr glowBlue = material(r, "police/siren_glow_blue", kBlue, Shading::Additive, "glow");
-    const MaterialPtr glowRed = material(r, "police/siren_glow_red", kRed, Shading::Additive, "glow");
-    const MaterialPtr glowAmber = material(r, "police/siren_glow_amber", kAmber, Shading::Additive, "glow");
+    const MaterialPtr glowBlue = material(r, "police/siren_glow_blue", kBlue, Shading::Additive, textures::kGlow);
+    const MaterialPtr glowRed = material(r, "police/siren_glow_red", kRed, Shading::Additive, textures::kGlow);
+    const MaterialPtr glowAmber = material(r, "police/siren_glow_amber", kAmber, Shading::Additive, textures::kGlow);
     MeshPtr glow = MeshBuilder("police_siren_glow").quadXY(Vec3(0.0f), hw * 1.8f, 5.0f).build();
     const MaterialPtr housing = r.material(std::string(AmbulanceController::kSirenMaterialPath) + "1");
     MeshPtr lamp = MeshBuilder("police_siren_lamp").box(Vec3(0.0f), Vec3(hw * 0.8f, 0.7f, 1.2f)).build();

@@ -8,6 +8,7 @@
 #include "platform/Light.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
+#include "platform/TextureNames.h"
 #include "platform/TriggerVolume.h"
 #include "platform/audio/AudioSource.h"
 #include "vehicle/SignalBlinker.h"
@@ -60,8 +61,8 @@ SharedMats sharedMats(Resources& r) {
     s.signal = shared(r, "_signal", {1.0f, 0.62f, 0.05f, 1}, Shading::Unlit);
     s.stop = shared(r, "_stop", {1.0f, 0.08f, 0.05f, 1}, Shading::Unlit);
     // Lamps glow and light pools fade out from their middle: soft light, no hard-edged quads.
-    s.rearFlare = shared(r, "_rear_flare", {1.0f, 0.15f, 0.10f, 1.0f}, Shading::Additive, "glow");
-    s.frontFlare = shared(r, "_front_flare", {1.0f, 0.95f, 0.80f, 1.0f}, Shading::Additive, "glow");
+    s.rearFlare = shared(r, "_rear_flare", {1.0f, 0.15f, 0.10f, 1.0f}, Shading::Additive, textures::kGlow);
+    s.frontFlare = shared(r, "_front_flare", {1.0f, 0.95f, 0.80f, 1.0f}, Shading::Additive, textures::kGlow);
     s.shadow = shared(r, "_shadow", {0.0f, 0.0f, 0.0f, 0.6f}, Shading::Transparent, "blob");
     s.lightGround = shared(r, "_light_ground", {1.0f, 0.92f, 0.65f, 0.5f}, Shading::Additive, "light_pool");
     s.sirenBlue = shared(r, "_siren_blue", {0.15f, 0.35f, 1.0f, 1}, Shading::Unlit);

@@ -169,13 +169,13 @@ void GameModeOSDManager::slide(float amount) {
         bringBack();
         return;
     }
-    TweenSpec spec;
-    spec.seconds = kSlideSeconds;
-    spec.ease = Ease::ExpoInOut;
-    spec.realTime = true;
-    spec.completed = [this] { bringBack(); };
+    TweenSpec tween;
+    tween.seconds = kSlideSeconds;
+    tween.ease = Ease::ExpoInOut;
+    tween.realTime = true;
+    tween.completed = [this] { bringBack(); };
     engine().tweens().cancelAll(*panel);
-    engine().tweens().moveLocal(*panel, {stripX_, 0, 0}, spec);
+    engine().tweens().moveLocal(*panel, {stripX_, 0, 0}, tween);
 }
 
 void GameModeOSDManager::bringBack() {

@@ -13,6 +13,7 @@
 #include "platform/Mesh.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Renderer.h"
+#include "platform/TextureNames.h"
 #include "platform/gl/Shaders.h"
 
 namespace rl::gl {
@@ -427,7 +428,7 @@ void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 c
     glUniform2f(pFog_, rs.fogStart, rs.fogEnd);
     glUniform1f(pExposure_, rs.exposure);
     glUniform1i(pTex_, 0);
-    glBindTexture(GL_TEXTURE_2D, textures_.get("glow"));
+    glBindTexture(GL_TEXTURE_2D, textures_.get(textures::kGlow));
     boundTexture_ = 0;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

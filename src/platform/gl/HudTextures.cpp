@@ -1,4 +1,5 @@
 #include "platform/gl/HudTextures.h"
+#include "platform/TextureNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ float triangle(float px, float py, const float (&p)[6]) {
 }  // namespace
 
 bool makeHudTexture(std::string_view name, TextureImage& t) {
-    if (name == "hud_panel") {
+    if (name == textures::kHudPanel) {
         constexpr int kW = 128, kH = 64;
         paint(t, kW, kH, [](float u, float v, float& lum, float& a) {
             const float px = (u - 0.5f) * kW, py = (v - 0.5f) * kH;

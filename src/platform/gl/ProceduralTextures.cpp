@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Random.h"
+#include "platform/TextureNames.h"
 #include "platform/gl/HudTextures.h"
 
 namespace rl::gl {
@@ -160,7 +161,7 @@ bool makeProceduralTexture(std::string_view name, TextureImage& t) {
             const float fadeOut = std::pow(1.0f - u, 1.5f);
             return fadeIn * fadeOut * across;
         });
-    } else if (name == "glow") {
+    } else if (name == textures::kGlow) {
         alphaShape(t, 64, [](float x, float y) {
             const float d = std::clamp(1.0f - std::sqrt(x * x + y * y), 0.0f, 1.0f);
             return d * d;
