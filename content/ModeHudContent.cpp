@@ -144,7 +144,8 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     // The balance in the top-right corner once paid.
     GameObject& money = panel(e, kTopRightMoneyPanel, canvas, {halfWidth - 150.0f, 320});
     sprite(e, "TopRightMoney_Plate", money, {0, 0}, {260, 70}, textures::kHudPanel, kPanelTint, kMenuDepth);
-    sprite(e, "TopRightMoney_Coin", money, {-90, 0}, {44, 44}, textures::kHudCoin, Color{1.0f, 0.82f, 0.2f, 1}, kMenuDepth + 2);
+    sprite(e, "TopRightMoney_Coin", money, {-90, 0}, {44, 44}, textures::kHudCoin, Color{1.0f, 0.82f, 0.2f, 1},
+           kMenuDepth + 2);
     label(e, kTopRightMoney, money, {30, 0}, {180, 50}, 40, kAccent, kMenuDepth + 3, "0", UiAlign::Right);
 
     // The video offer waits off the left edge and slides in beside the panel.
@@ -160,8 +161,8 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     GameObject& dialog = panel(e, kRewardDialog, canvas, {0, 0});
     sprite(e, "Vungle_Reward_Plate", dialog, {0, 0}, {560, 260}, textures::kHudPanel, kPanelTint, kDialogDepth);
     label(e, kRewardText, dialog, {0, 40}, {520, 90}, 34, kWhite, kDialogDepth + 3, "");
-    button(e, hud, kRewardOk, dialog, {0, -70}, {200, 70}, kGreenTint, kVungleRewardBackPressed, hudLabel(hudnames::kLabelOk),
-           kDialogDepth + 4);
+    button(e, hud, kRewardOk, dialog, {0, -70}, {200, 70}, kGreenTint, kVungleRewardBackPressed,
+           hudLabel(hudnames::kLabelOk), kDialogDepth + 4);
 
     // Leaderboard and achievements for a signed-in player, and the replay button.
     GameObject& service = panel(e, kGamesServicePanel, canvas, {halfWidth - 150.0f, -40});
@@ -216,7 +217,8 @@ void buildPolicePanels(Engine& e, GameObject& hud, float halfWidth) {
     UiSprite& up = sprite(e, kUpArrow, *hudPanel, {0, 215}, {56, 56}, textures::kHudArrowUp, kPoliceBlue, kNoticeDepth);
     label(e, kUpArrowDistance, up.gameObject(), {0, -44}, {200, 30}, 26, kWhite, kNoticeDepth + 2, "");
     up.gameObject().setActive(false);
-    UiSprite& down = sprite(e, kDownArrow, *hudPanel, {0, -250}, {56, 56}, textures::kHudArrowDown, kPoliceBlue, kNoticeDepth);
+    UiSprite& down =
+        sprite(e, kDownArrow, *hudPanel, {0, -250}, {56, 56}, textures::kHudArrowDown, kPoliceBlue, kNoticeDepth);
     label(e, kDownArrowDistance, down.gameObject(), {0, 44}, {200, 30}, 26, kWhite, kNoticeDepth + 2, "");
     down.gameObject().setActive(false);
     (void)hud;

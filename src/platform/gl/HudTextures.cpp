@@ -80,7 +80,10 @@ bool makeHudTexture(std::string_view name, TextureImage& t) {
     } else if (name == textures::kHudArrowUp || name == textures::kHudArrowLeft || name == textures::kHudArrowRight ||
                name == textures::kHudArrowDown) {
         constexpr int kS = 64;
-        const int dir = name == textures::kHudArrowUp ? 0 : name == textures::kHudArrowLeft ? 1 : name == textures::kHudArrowRight ? 2 : 3;
+        const int dir = name == textures::kHudArrowUp      ? 0
+                        : name == textures::kHudArrowLeft  ? 1
+                        : name == textures::kHudArrowRight ? 2
+                                                           : 3;
         paint(t, kS, kS, [dir](float u, float v, float& lum, float& a) {
             float px = u * kS, py = v * kS;
             if (dir == 1) std::swap(px, py), py = kS - py;  // rotate: point left

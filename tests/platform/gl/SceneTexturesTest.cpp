@@ -24,7 +24,8 @@ namespace {
 /// Whether the backend draws `name`: a texture made in code, or a picture file of the data folder.
 bool drawable(const std::string& name) {
     gl::TextureImage img;
-    if (name.find('.') != std::string::npos) return std::filesystem::exists(std::string(RUSHLANE_DATA_DIR) + "/" + name);
+    if (name.find('.') != std::string::npos)
+        return std::filesystem::exists(std::string(RUSHLANE_DATA_DIR) + "/" + name);
     return gl::makeProceduralTexture(name, img) || gl::makeUiTexture(name, img);
 }
 
