@@ -58,6 +58,7 @@ constexpr const char* kUsage =
     "  --frame-times FILE      headless: write each frame's wall time in microseconds\n"
     "  --url-log FILE          write the addresses the game would open to FILE instead\n"
     "  --games-service A       the games service answers sign-ins: succeed | fail | never\n"
+    "                          (a race started from here signs in only when this is given)\n"
     "  --ads A                 the local ad network: fill | nofill | fail-show | close-early | reward-twice\n";
 
 /// Parses argv into options. Returns -1 to go on, else the exit code to leave with.
