@@ -146,8 +146,10 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     b.label("Score_Caption", score, {110, 356}, {180, 26}, 24, kCaption, kHudDepth + 3, hudLabel(kLabelScore),
             UiAlign::Left);
     b.label(kScoreValue, score, {150, 318}, {260, 56}, 52, kAccent, kHudDepth + 3, "0", UiAlign::Left);
-    b.sprite(kScoreUp1, score, {322, 330}, {26, 26}, "hud_arrow_up", Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3);
-    b.sprite(kScoreUp2, score, {322, 302}, {26, 26}, "hud_arrow_up", Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3);
+    b.sprite(kScoreUp1, score, {322, 330}, {26, 26}, textures::kHudArrowUp, Color{0.33f, 0.72f, 0.17f, 1},
+             kHudDepth + 3);
+    b.sprite(kScoreUp2, score, {322, 302}, {26, 26}, textures::kHudArrowUp, Color{0.33f, 0.72f, 0.17f, 1},
+             kHudDepth + 3);
     GameObject& distance = b.panel(kDistancePanel, left, {0, 0});
     b.label(kDistanceValue, distance, {110, 276}, {180, 28}, 26, Color{1, 1, 1, 1}, kHudDepth + 3, "0.00",
             UiAlign::Left);
@@ -156,7 +158,7 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     // The daily run's cash in place of the score.
     GameObject& cash = b.panel(kCashPanel, left, {0, 0});
     b.sprite("Cash_Plate", cash, {150, 318}, {260, 90}, textures::kHudPanel, kPanelTint, kHudDepth);
-    b.sprite("Cash_Coin", cash, {60, 318}, {54, 54}, "hud_coin", Color{1.0f, 0.82f, 0.2f, 1}, kHudDepth + 2);
+    b.sprite("Cash_Coin", cash, {60, 318}, {54, 54}, textures::kHudCoin, Color{1.0f, 0.82f, 0.2f, 1}, kHudDepth + 2);
     b.label(kDailyCashValue, cash, {180, 318}, {180, 56}, 48, kAccent, kHudDepth + 3, "0", UiAlign::Left);
 
     // The clock of the timed modes, top centre.
@@ -180,8 +182,10 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     b.sprite("Speed_Plate", right, {-200, 318}, {220, 118}, textures::kHudPanel, kPanelTint, kHudDepth);
     b.label(kSpeedValue, right, {-210, 326}, {180, 64}, 62, Color{1, 1, 1, 1}, kHudDepth + 3, "", UiAlign::Center);
     b.label("Speed_Unit", right, {-210, 278}, {120, 24}, 22, kCaption, kHudDepth + 3, hudLabel(kLabelSpeedUnit));
-    b.button(kPauseButton, right, {-50, 330}, {72, 72}, kPanelTint, kPausePressed, {}, kHudDepth + 4, "hud_round");
-    b.sprite("Pause_Icon", *b.e_.find(kPauseButton), {0, 0}, {40, 40}, "hud_pause", Color{1, 1, 1, 1}, kHudDepth + 6);
+    b.button(kPauseButton, right, {-50, 330}, {72, 72}, kPanelTint, kPausePressed, {}, kHudDepth + 4,
+             textures::kHudRound);
+    b.sprite("Pause_Icon", *b.e_.find(kPauseButton), {0, 0}, {40, 40}, textures::kHudPause, Color{1, 1, 1, 1},
+             kHudDepth + 6);
     GameObject& topAnchor = b.node("Anchor_TopSpeed", right, {-120, 190});
     indicator(b, topAnchor, kTopSpeedPanel, HUDManager::kPanelHideX, kLabelTopSpeed, kTopSpeedValue, nullptr,
               Color{0.25f, 0.6f, 1.0f, 1});
@@ -210,12 +214,12 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
         GameObject& rp = b.panel((std::string(controls::kRightPanel) + suffix).c_str(), p,
                                  {-halfWidth + 310.0f, bottom + 120.0f}, {170, 170});
         UiButton& l = b.button((std::string(controls::kLeftButton) + suffix).c_str(), lp, {0, 0}, {150, 150}, neutral,
-                               nullptr, {}, kControlsDepth, "hud_round");
+                               nullptr, {}, kControlsDepth, textures::kHudRound);
         UiButton& r = b.button((std::string(controls::kRightButton) + suffix).c_str(), rp, {0, 0}, {150, 150}, neutral,
-                               nullptr, {}, kControlsDepth, "hud_round");
-        b.sprite("Arrow_Left", l.gameObject(), {0, 0}, {70, 70}, "hud_arrow_left", Color{1, 1, 1, 0.9f},
+                               nullptr, {}, kControlsDepth, textures::kHudRound);
+        b.sprite("Arrow_Left", l.gameObject(), {0, 0}, {70, 70}, textures::kHudArrowLeft, Color{1, 1, 1, 0.9f},
                  kControlsDepth + 2);
-        b.sprite("Arrow_Right", r.gameObject(), {0, 0}, {70, 70}, "hud_arrow_right", Color{1, 1, 1, 0.9f},
+        b.sprite("Arrow_Right", r.gameObject(), {0, 0}, {70, 70}, textures::kHudArrowRight, Color{1, 1, 1, 0.9f},
                  kControlsDepth + 2);
         LeftButton& lb = l.gameObject().addComponent<LeftButton>();
         RightButton& rb = r.gameObject().addComponent<RightButton>();
@@ -237,8 +241,8 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
             kControlsDepth + 2, hudLabel(kLabelBrake));
 
     GameObject& wheelPanel = b.panel(kWheelSteerPanel, hud, {0, 0});
-    b.sprite(controls::kWheelSprite, wheelPanel, {0, bottom + 150.0f}, {220, 220}, "wheel", Color{1, 1, 1, 0.6f},
-             kControlsDepth);
+    b.sprite(controls::kWheelSprite, wheelPanel, {0, bottom + 150.0f}, {220, 220}, textures::kHudWheel,
+             Color{1, 1, 1, 0.6f}, kControlsDepth);
 
     b.button(kBrakeAutoAnalog, hud, {halfWidth - 120.0f, bottom + 110.0f}, {160, 160}, brake, nullptr,
              hudLabel(kLabelBrake), kControlsDepth)
@@ -251,11 +255,11 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
     b.button(kSelektorButton, hud, {halfWidth - 80.0f, 40.0f}, {120, 90}, neutral, nullptr, {}, kControlsDepth)
         .gameObject()
         .addComponent<SelektorButton>();
-    b.sprite("Selektor_Icon", *b.e_.find(kSelektorButton), {0, 0}, {64, 64}, "hud_headlight", Color{1, 1, 0.85f, 0.95f},
-             kControlsDepth + 2);
+    b.sprite("Selektor_Icon", *b.e_.find(kSelektorButton), {0, 0}, {64, 64}, textures::kHudHeadlight,
+             Color{1, 1, 0.85f, 0.95f}, kControlsDepth + 2);
     b.button(kSirenButton, hud, {halfWidth - 80.0f, -60.0f}, {120, 90}, neutral, nullptr, {}, kControlsDepth);
-    b.sprite("Siren_Icon", *b.e_.find(kSirenButton), {0, 0}, {60, 60}, "hud_round", Color{0.3f, 0.5f, 1.0f, 0.95f},
-             kControlsDepth + 2);
+    b.sprite("Siren_Icon", *b.e_.find(kSirenButton), {0, 0}, {60, 60}, textures::kHudRound,
+             Color{0.3f, 0.5f, 1.0f, 0.95f}, kControlsDepth + 2);
 }
 
 void buildBonusItems(Builder& b, GameObject& canvas) {
@@ -263,14 +267,14 @@ void buildBonusItems(Builder& b, GameObject& canvas) {
     for (int i = 0; i < 4; ++i) {
         b.label(kWowTexts[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {300, 50}, 46, kAccent, kWowDepth,
                 "+100");
-        UiSprite& coin = b.sprite(kWowCash[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {56, 56}, "hud_coin",
-                                  Color{1.0f, 0.82f, 0.2f, 1}, kWowDepth);
+        UiSprite& coin = b.sprite(kWowCash[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {56, 56},
+                                  textures::kHudCoin, Color{1.0f, 0.82f, 0.2f, 1}, kWowDepth);
         b.label(kWowCashTexts[i], coin.gameObject(), {80, 0}, {120, 46}, 40, kAccent, kWowDepth + 2, "+100");
     }
     b.label(kWowDouble, layer, {HUDManager::kParkedX, HUDManager::kWowDoubleY}, {340, 60}, 56,
             Color{0.33f, 0.72f, 0.17f, 1}, kWowDepth, "+2500");
     UiSprite& doubleCoin = b.sprite(kWowCashDouble, layer, {HUDManager::kParkedX, HUDManager::kWowDoubleY}, {72, 72},
-                                    "hud_coin", Color{0.5f, 0.9f, 0.3f, 1}, kWowDepth);
+                                    textures::kHudCoin, Color{0.5f, 0.9f, 0.3f, 1}, kWowDepth);
     b.label(kWowCashDoubleText, doubleCoin.gameObject(), {96, 0}, {140, 56}, 50, Color{0.33f, 0.72f, 0.17f, 1},
             kWowDepth + 2, "+200");
 }

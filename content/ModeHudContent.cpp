@@ -118,7 +118,7 @@ void resultLine(Engine& e, GameObject& parent, const char* name, const char* cap
     if (withFigure)
         label(e, std::string(name) + kLineFigureSuffix, line, {70, 0}, {120, 34}, 28, kWhite, kMenuDepth + 3, "0",
               UiAlign::Right);
-    sprite(e, std::string(name) + "_Coin", line, {160, 0}, {28, 28}, "hud_coin", Color{1.0f, 0.82f, 0.2f, 1},
+    sprite(e, std::string(name) + "_Coin", line, {160, 0}, {28, 28}, textures::kHudCoin, Color{1.0f, 0.82f, 0.2f, 1},
            kMenuDepth + 3);
     label(e, std::string(name) + kLineCashSuffix, line, {240, 0}, {130, 34}, 28, kAccent, kMenuDepth + 3, "0",
           UiAlign::Right);
@@ -144,7 +144,8 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     // The balance in the top-right corner once paid.
     GameObject& money = panel(e, kTopRightMoneyPanel, canvas, {halfWidth - 150.0f, 320});
     sprite(e, "TopRightMoney_Plate", money, {0, 0}, {260, 70}, textures::kHudPanel, kPanelTint, kMenuDepth);
-    sprite(e, "TopRightMoney_Coin", money, {-90, 0}, {44, 44}, "hud_coin", Color{1.0f, 0.82f, 0.2f, 1}, kMenuDepth + 2);
+    sprite(e, "TopRightMoney_Coin", money, {-90, 0}, {44, 44}, textures::kHudCoin, Color{1.0f, 0.82f, 0.2f, 1},
+           kMenuDepth + 2);
     label(e, kTopRightMoney, money, {30, 0}, {180, 50}, 40, kAccent, kMenuDepth + 3, "0", UiAlign::Right);
 
     // The video offer waits off the left edge and slides in beside the panel.
@@ -155,13 +156,13 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     UiButton& watch =
         button(e, hud, kVideoButton, video, {0, -30}, {220, 70}, kGreenTint, kWatchVideoPressed, {}, kMenuDepth + 4);
     label(e, kVideoCaption, watch.gameObject(), {0, 0}, {220, 60}, 28, kWhite, kMenuDepth + 6, hudLabel(kLabelWatch));
-    sprite(e, kCheckFor500, video, {110, 70}, {40, 40}, "hud_round", kGreen, kMenuDepth + 5);
+    sprite(e, kCheckFor500, video, {110, 70}, {40, 40}, textures::kHudRound, kGreen, kMenuDepth + 5);
 
     GameObject& dialog = panel(e, kRewardDialog, canvas, {0, 0});
     sprite(e, "Vungle_Reward_Plate", dialog, {0, 0}, {560, 260}, textures::kHudPanel, kPanelTint, kDialogDepth);
     label(e, kRewardText, dialog, {0, 40}, {520, 90}, 34, kWhite, kDialogDepth + 3, "");
-    button(e, hud, kRewardOk, dialog, {0, -70}, {200, 70}, kGreenTint, kVungleRewardBackPressed, hudLabel("label_ok"),
-           kDialogDepth + 4);
+    button(e, hud, kRewardOk, dialog, {0, -70}, {200, 70}, kGreenTint, kVungleRewardBackPressed,
+           hudLabel(hudnames::kLabelOk), kDialogDepth + 4);
 
     // Leaderboard and achievements for a signed-in player, and the replay button.
     GameObject& service = panel(e, kGamesServicePanel, canvas, {halfWidth - 150.0f, -40});
@@ -213,10 +214,11 @@ void buildPolicePanels(Engine& e, GameObject& hud, float halfWidth) {
           hudLabel("label_suspect_neutralized"))
         .gameObject()
         .setActive(false);
-    UiSprite& up = sprite(e, kUpArrow, *hudPanel, {0, 215}, {56, 56}, "hud_arrow_up", kPoliceBlue, kNoticeDepth);
+    UiSprite& up = sprite(e, kUpArrow, *hudPanel, {0, 215}, {56, 56}, textures::kHudArrowUp, kPoliceBlue, kNoticeDepth);
     label(e, kUpArrowDistance, up.gameObject(), {0, -44}, {200, 30}, 26, kWhite, kNoticeDepth + 2, "");
     up.gameObject().setActive(false);
-    UiSprite& down = sprite(e, kDownArrow, *hudPanel, {0, -250}, {56, 56}, "hud_arrow_down", kPoliceBlue, kNoticeDepth);
+    UiSprite& down =
+        sprite(e, kDownArrow, *hudPanel, {0, -250}, {56, 56}, textures::kHudArrowDown, kPoliceBlue, kNoticeDepth);
     label(e, kDownArrowDistance, down.gameObject(), {0, 44}, {200, 30}, 26, kWhite, kNoticeDepth + 2, "");
     down.gameObject().setActive(false);
     (void)hud;
