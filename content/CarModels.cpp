@@ -12,6 +12,7 @@
 #include "platform/Renderer.h"
 #include "platform/TextureNames.h"
 #include "platform/TriggerVolume.h"
+#include "platform/audio/AudioSource.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
 #include "vehicle/CarParts.h"
@@ -250,7 +251,7 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
         child(e, body, kMuzzleDummy, {s.halfWidth * 0.45f, 2.2f, -s.back - 0.4f});
         if (s.exhausts > 1) child(e, body, kMuzzleDummySecond, {-s.halfWidth * 0.45f, 2.2f, -s.back - 0.4f});
     } else {
-        child(e, body, kAiEngineSource, {0, 2, s.front * 0.5f});
+        child(e, body, kAiEngineSource, {0, 2, s.front * 0.5f}).addComponent<AudioSource>().setLoop(true);
     }
 
     // Wheels and shadow stay level while the body leans: followers under the root, points on the body.
