@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "content/HudParts.h"
 #include "hud/HUDManager.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
-#include "hud/LabelShadow.h"
 #include "hud/ModeHudNames.h"
 #include "hud/PoliceChase.h"
 #include "hud/ResultsScreen.h"
@@ -21,21 +21,15 @@
 namespace rl::content {
 
 using namespace modenames;
+using namespace hudparts;
 
 namespace {
 
-constexpr int kHudDepth = 60;
 constexpr int kNoticeDepth = 90;
-constexpr int kMenuDepth = 220;
 constexpr int kDialogDepth = 260;
 
-const Color kPanelTint{0.08f, 0.1f, 0.16f, 0.78f};
-const Color kAccent{1.0f, 0.73f, 0.0f, 1.0f};
-const Color kCaption{0.78f, 0.84f, 0.95f, 1.0f};
 const Color kWhite{1, 1, 1, 1};
 const Color kGreen{0.33f, 0.72f, 0.17f, 1.0f};
-const Color kButtonTint{0.16f, 0.42f, 0.85f, 0.95f};
-const Color kGreenTint{0.2f, 0.62f, 0.25f, 0.95f};
 const Color kPoliceBlue{0.3f, 0.55f, 1.0f, 1.0f};
 
 /// The colours of the five suspect models' pictures.
@@ -44,70 +38,6 @@ const Color kSuspectColors[5] = {{0.85f, 0.2f, 0.2f, 1},
                                  {0.2f, 0.2f, 0.22f, 1},
                                  {0.95f, 0.75f, 0.1f, 1},
                                  {0.2f, 0.65f, 0.3f, 1}};
-
-GameObject& node(Engine& e, const std::string& name, GameObject& parent, Vec2 at) {
-    GameObject& o = e.createObject(name, &parent);
-    o.setLocalPosition({at.x, at.y, 0.0f});
-    return o;
-}
-
-GameObject& panel(Engine& e, const std::string& name, GameObject& parent, Vec2 at) {
-    GameObject& o = node(e, name, parent, at);
-    UiPanel& p = o.addComponent<UiPanel>();
-    p.clip = false;
-    p.size = {10, 10};
-    return o;
-}
-
-UiSprite& sprite(Engine& e, const std::string& name, GameObject& parent, Vec2 at, Vec2 size, const char* picture,
-                 Color tint, int depth) {
-    GameObject& o = node(e, name, parent, at);
-    UiSprite& s = o.addComponent<UiSprite>();
-    s.sprite = picture;
-    s.size = size;
-    s.color = tint;
-    s.depth = depth;
-    return s;
-}
-
-UiLabel& label(Engine& e, const std::string& name, GameObject& parent, Vec2 at, Vec2 size, float fontSize, Color color,
-               int depth, const std::string& text, UiAlign align = UiAlign::Center) {
-    GameObject& o = node(e, name, parent, at);
-    UiLabel& l = o.addComponent<UiLabel>();
-    l.size = size;
-    l.fontSize = fontSize;
-    l.color = color;
-    l.depth = depth;
-    l.align = align;
-    // Long translations are drawn smaller rather than past their place.
-    l.overflow = UiOverflow::Shrink;
-    l.setText(text);
-    const float offset = std::max(2.0f, fontSize * 0.06f);
-    GameObject& sh = node(e, name + "_Shadow", o, {offset, -offset});
-    UiLabel& sl = sh.addComponent<UiLabel>();
-    sl.size = size;
-    sl.fontSize = fontSize;
-    sl.align = align;
-    sl.overflow = UiOverflow::Shrink;
-    sl.color = Color{0.0f, 0.0f, 0.0f, 0.75f};
-    sl.depth = depth - 1;
-    sh.addComponent<LabelShadow>();
-    return l;
-}
-
-UiButton& button(Engine& e, GameObject& hud, const std::string& name, GameObject& parent, Vec2 at, Vec2 size,
-                 Color tint, const char* op, const std::string& text, int depth) {
-    GameObject& o = node(e, name, parent, at);
-    UiButton& b = o.addComponent<UiButton>();
-    b.sprite = textures::kHudPanel;
-    b.size = size;
-    b.color = tint;
-    b.depth = depth;
-    b.target = &hud;
-    b.onClick = op;
-    if (!text.empty()) label(e, name + "_Label", o, {0, 0}, size, size.y * 0.42f, kWhite, depth + 2, text);
-    return b;
-}
 
 /// One results line: its caption, its figure and its cash, waiting off to the left until it
 /// slides in by ResultsScreen::kLineSlideDistance.
