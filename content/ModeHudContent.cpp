@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/HudParts.h"
+#include "hud/DrivingPrompts.h"
 #include "hud/HUDManager.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiSprite.h"
+#include "vehicle/RaceControlNames.h"
 
 namespace rl::content {
 
@@ -38,6 +40,13 @@ const Color kSuspectColors[5] = {{0.85f, 0.2f, 0.2f, 1},
                                  {0.2f, 0.2f, 0.22f, 1},
                                  {0.95f, 0.75f, 0.1f, 1},
                                  {0.2f, 0.65f, 0.3f, 1}};
+
+/// Lets a label (and its shadow) break its text into lines, or shrink it, to fit its box.
+void setOverflow(UiLabel& l, UiOverflow overflow) {
+    l.overflow = overflow;
+    if (GameObject* shadow = l.gameObject().findChild(l.gameObject().name() + "_Shadow"))
+        if (UiLabel* sl = shadow->getComponent<UiLabel>()) sl->overflow = overflow;
+}
 
 /// One results line: its caption, its figure and its cash, waiting off to the left until it
 /// slides in by ResultsScreen::kLineSlideDistance.
@@ -155,13 +164,78 @@ void buildPolicePanels(Engine& e, GameObject& hud, float halfWidth) {
     (void)halfWidth;
 }
 
+/// A callout above a control: a plate with `text` and an arrow pointing down at the control.
+/// With `op` the plate is a button that calls it (a tap hides the callout).
+GameObject& callout(Engine& e, GameObject& hud, const char* name, GameObject& parent, Vec2 at, Vec2 size, Color tint,
+                    const char* op, const std::string& text, UiOverflow overflow = UiOverflow::Shrink) {
+    GameObject& o = panel(e, name, parent, at);
+    if (op) {
+        button(e, hud, std::string(name) + "_Button", o, {0, 0}, size, tint, op, {}, kNoticeDepth);
+    } else {
+        sprite(e, std::string(name) + "_Plate", o, {0, 0}, size, textures::kHudPanel, tint, kNoticeDepth);
+    }
+    setOverflow(
+        label(e, std::string(name) + "_Text", o, {0, 2}, {size.x - 24, size.y - 8}, 22, kWhite, kNoticeDepth + 3, text),
+        overflow);
+    sprite(e, std::string(name) + "_Arrow", o, {0, -size.y * 0.5f - 14}, {34, 30}, textures::kHudArrowDown, tint,
+           kNoticeDepth + 1);
+    o.setActive(false);
+    return o;
+}
+
+/// The brake reminders and the helpers beside the controls of each layout (under the controls
+/// they point at, so that they go with their layout), and the speed tip in the middle.
+void buildPrompts(Engine& e, GameObject& hud, GameObject& canvas, float halfWidth) {
+    GameObject* hudPanel = e.find(hudnames::kHudPanel);
+    if (!hudPanel) return;
+    const float bottom = -UiCanvas::kHeight * 0.5f;
+    const Color reminderTint{0.85f, 0.2f, 0.2f, 0.92f};
+    const Color helperTint{0.12f, 0.16f, 0.26f, 0.9f};
+    const std::string brakes = hudLabel(kLabelDontForgetBrakes);
+
+    if (GameObject* brake = e.find(controls::kBrakeButton)) {
+        callout(e, hud, kDontForgetBrakesRight, *brake, {-40, 130}, {380, 60}, reminderTint, nullptr, brakes);
+        callout(e, hud, kBrakeHelperPanel, *brake, {0, 125}, {240, 70}, helperTint, kBrakeHelperPressed,
+                hudLabel(kLabelBrakeHelper));
+    }
+    if (GameObject* gas = e.find(controls::kGasButton))
+        callout(e, hud, kGasHelperPanel, *gas, {-40, 185}, {230, 70}, helperTint, kGasHelperPressed,
+                hudLabel(kLabelGasHelper));
+    // Tilt steering brakes with the left half of the screen: the reminder sits over its mark.
+    if (GameObject* analog = e.find(hudnames::kAnalogSteerPanel))
+        callout(e, hud, kDontForgetBrakesLeft, *analog, {-halfWidth + 210.0f, bottom + 150.0f}, {380, 60}, reminderTint,
+                nullptr, brakes);
+    // Both brakes of the automatic acceleration sit in one place.
+    if (GameObject* autoBrake = e.find(hudnames::kBrakeAutoDigital)) {
+        const Vec3 at = autoBrake->localPosition();
+        callout(e, hud, kDontForgetBrakesMiddle, *hudPanel, {at.x - 100.0f, at.y + 140.0f}, {380, 60}, reminderTint,
+                nullptr, brakes);
+        callout(e, hud, kAutoAccHelperPanel, *hudPanel, {at.x - 100.0f, at.y + 160.0f}, {340, 120}, helperTint,
+                kAutoAccHelperPressed, hudLabel(kLabelAutoAccHelper), UiOverflow::Wrap);
+    }
+
+    // The speed tip, over the faded screen while the run waits for it.
+    GameObject& tip = panel(e, kTutorialSpeedPanel, canvas, {0, 20});
+    sprite(e, "Tutorial_Speed_Plate", tip, {0, 0}, {640, 380}, textures::kHudPanel, kPanelTint, kMenuDepth);
+    label(e, "Tutorial_Speed_Title", tip, {0, 140}, {560, 56}, 44, kAccent, kMenuDepth + 3, hudLabel(kLabelTip));
+    label(e, "Tutorial_Speed_Figure", tip, {0, 72}, {560, 70}, 64, kWhite, kMenuDepth + 3, "100+");
+    setOverflow(label(e, "Tutorial_Speed_Text", tip, {0, -30}, {580, 130}, 30, kCaption, kMenuDepth + 3,
+                      hudLabel(kLabelSpeedTutorial)),
+                UiOverflow::Wrap);
+    button(e, hud, kTutorialSpeedContinue, tip, {0, -140}, {300, 70}, kGreenTint, kTutorialSpeedContinuePressed,
+           hudLabel(kLabelContinue), kMenuDepth + 4);
+    tip.setActive(false);
+}
+
 }  // namespace
 
 void addModeHud(Engine& e, GameObject& hud, GameObject& canvas, float halfWidth) {
     hud.addComponent<ResultsScreen>();
     hud.addComponent<PoliceChase>();
+    hud.addComponent<DrivingPrompts>();
     buildResults(e, hud, canvas, halfWidth);
     buildPolicePanels(e, hud, halfWidth);
+    buildPrompts(e, hud, canvas, halfWidth);
     if (GameObject* siren = e.find(hudnames::kSirenButton))
         if (UiButton* b = siren->getComponent<UiButton>()) {
             b->target = &hud;
