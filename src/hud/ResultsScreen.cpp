@@ -10,6 +10,7 @@
 #include "hud/HUDManager.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
+#include "hud/HudObjects.h"
 #include "hud/ModeHudNames.h"
 #include "menus/LocalizeAtlas.h"
 #include "persistence/SaveGameManager.h"
@@ -45,12 +46,6 @@ public:
 AdsLayerVideo gAdsVideo;
 RewardedVideoSource* gVideoSource = &gAdsVideo;
 
-void setX(GameObject& o, float x) {
-    Vec3 p = o.localPosition();
-    p.x = x;
-    o.setLocalPosition(p);
-}
-
 /// A slide by `by` from `from`, ease-in quadratic, at fraction u (ends exactly at u >= 1).
 void placeSlide(GameObject* o, float from, float by, float u) {
     if (!o) return;
@@ -61,9 +56,6 @@ void placeSlide(GameObject* o, float from, float by, float u) {
 UiLabel* labelOf(GameObject* o) { return o ? o->getComponent<UiLabel>() : nullptr; }
 void show(UiLabel* l, const std::string& text) {
     if (l) l->setText(text);
-}
-void setShown(GameObject* o, bool on) {
-    if (o) o->setActive(on);
 }
 
 float bestScoreOf(std::string_view key) {
