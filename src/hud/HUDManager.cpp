@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "audio/SoundManager.h"
+#include "hud/DrivingPrompts.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
 #include "hud/PoliceChase.h"
@@ -195,6 +196,8 @@ void HUDManager::start() {
     if (!results_) results_ = &gameObject().addComponent<ResultsScreen>();
     police_ = gameObject().getComponent<PoliceChase>();
     if (!police_) police_ = &gameObject().addComponent<PoliceChase>();
+    prompts_ = gameObject().getComponent<DrivingPrompts>();
+    if (!prompts_) prompts_ = &gameObject().addComponent<DrivingPrompts>();
     DAILY_OVERTAKE_BONUS = kDailyOvertakeBonusBase * 2;
     if (GameStateManager::selectedLevel == Level::DESERT) yellowColorWow = Color{0.8f, 0.51f, 0.0f, 1.0f};
     setupSleepTimeout();
@@ -261,6 +264,7 @@ void HUDManager::start() {
     else if (!steer.empty() && steer != SaveGameManager::STEERING_TILT)
         log::warn("Unknown steering setting \"{}\"; steering by tilt", steer);
     SwitchSteeringPanelTo(steering, acceleration);
+    prompts_->setUp();
 
     // disablePanels
     setShown(gameOverPanel_, false);
@@ -315,6 +319,7 @@ Routine HUDManager::CountDown() {
         countDownText_->gameObject().setActive(false);
     }
     Globals::canHideFlares = true;
+    if (prompts_ && !runEnded_) prompts_->runStarted();
 }
 
 void HUDManager::setupHUDForGameMode() {
@@ -914,6 +919,11 @@ Routine HUDManager::CountDownAfterPause(bool fadeInMusic) {
     }
     exitButtonReady = true;
     resumeCountdown_ = 0;
+}
+
+void HUDManager::resumeWithCountdown(bool fadeInMusic) {
+    if (resumeCountdown_) stopRoutine(resumeCountdown_);
+    resumeCountdown_ = startRoutine(CountDownAfterPause(fadeInMusic));
 }
 
 void HUDManager::reopenHUDAfterPause() {

@@ -127,7 +127,7 @@ inline constexpr const char* kSetNewScore = "setNewScore";
 inline constexpr const char* kSoundSliderChanged = "soundSliderChanged";
 inline constexpr const char* kMusicSliderChanged = "musicSliderChanged";
 
-// Label keys (the label table's; the HUD has English texts of its own for them) -------------------------
+// Label keys (their texts, in every language, are the label table's: data/labels) ---------------------
 inline constexpr const char* kLabelWheel = LocalizeAtlas::KEY_ANALOG.data();
 inline constexpr const char* kLabelGo = LocalizeAtlas::KEY_GO.data();
 inline constexpr const char* kLabelTilt = LocalizeAtlas::KEY_TILT.data();

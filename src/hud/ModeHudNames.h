@@ -1,6 +1,6 @@
 #pragma once
-// Names of the results screen's and the police chase's HUD objects and the operations their
-// buttons call, shared by the HUD and the content builder that makes them.
+// Names of the results screen's, the police chase's and the driving prompts' HUD objects and the
+// operations their buttons call, shared by the HUD and the content builder that makes them.
 
 #include "menus/LocalizeAtlas.h"
 
@@ -65,5 +65,33 @@ inline constexpr const char* kCloseChaseValue = "Value_Close_Chase_Timer";
 /// The pictures of the suspect cars beside the health bar, "Sprite_AI_Car_0" .. "_4".
 inline constexpr const char* kSuspectPictures[5] = {"Sprite_AI_Car_0", "Sprite_AI_Car_1", "Sprite_AI_Car_2",
                                                     "Sprite_AI_Car_3", "Sprite_AI_Car_4"};
+
+// Driving prompts ------------------------------------------------------------------------------------
+/// The brake reminders beside the brake of each control layout: the brake button of touch and
+/// wheel steering (right), the brake half of the screen in tilt steering (left), the brake of the
+/// automatic acceleration (middle).
+inline constexpr const char* kDontForgetBrakesRight = "Panel_Dont_Forget_Brakes_Right";
+inline constexpr const char* kDontForgetBrakesLeft = "Panel_Dont_Forget_Brakes_Left";
+inline constexpr const char* kDontForgetBrakesMiddle = "Panel_Dont_Forget_Brakes_Middle";
+/// The helper panels beside the controls, each a button that hides it.
+inline constexpr const char* kGasHelperPanel = "Panel_Gas_Helper";
+inline constexpr const char* kBrakeHelperPanel = "Panel_Brake_Helper";
+inline constexpr const char* kAutoAccHelperPanel = "Panel_Auto_Acc_Helper";
+/// The speed tip and its button.
+inline constexpr const char* kTutorialSpeedPanel = "Panel_Tutorial_Speed";
+inline constexpr const char* kTutorialSpeedContinue = "Button_Tutorial_Speed_Continue";
+
+inline constexpr const char* kBrakeHelperPressed = "brakeHelperPressed";
+inline constexpr const char* kGasHelperPressed = "gasHelperPressed";
+inline constexpr const char* kAutoAccHelperPressed = "autoAccHelperPressed";
+inline constexpr const char* kTutorialSpeedContinuePressed = "tutorialSpeedContinuePressed";
+
+inline constexpr const char* kLabelDontForgetBrakes = "label_dont_forget_brakes";
+inline constexpr const char* kLabelGasHelper = "label_gas_helper";
+inline constexpr const char* kLabelBrakeHelper = "label_brake_helper";
+inline constexpr const char* kLabelAutoAccHelper = "label_auto_acc_helper";
+inline constexpr const char* kLabelSpeedTutorial = "label_speed_tutorial";
+inline constexpr const char* kLabelTip = "label_tip";
+inline constexpr const char* kLabelContinue = "label_continue";
 
 }  // namespace rl::modenames

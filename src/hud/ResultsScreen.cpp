@@ -233,6 +233,8 @@ void ResultsScreen::play(const RunFigures& figures, const MoneyRates& rates) {
 
     GameplayRecording::setRecordingMetadata(figures.finalScore, figures.closeOvertakes, 0, figures.miles,
                                             figures.dailyCash);
+    // A sign-in may have been answered during the run: the buttons follow it.
+    setShown(gamesServicePanel_, MyGameCenterManagerGlobal::isGCAvailable && mode_ != GameMode::DAILY);
     if (MyGameCenterManagerGlobal::isGCAvailable && mode_ != GameMode::DAILY) {
         MyGameCenterManagerGlobal::postScore(figures.finalScore);
         MyGameCenterManagerGlobal::scoreAchievements(figures.finalScore);

@@ -333,7 +333,7 @@ void TrafficMover::checkClosePass() {
         // police chase, which scores the chase instead); a scene without one still hears the pass.
         if (hud_ && GameStateManager::gameMode != GameMode::POLICE)
             hud_->playWow(getCurPosX() * kWowPosFactor, carMover_->getSpeed());
-        if (soundManager_) soundManager_->playTrafficPass();
+        if (soundManager_) soundManager_->playTrafficPass(SoundManager::panFor(getCurPosX() - carMover_->getPosX()));
         if (randomCarSpawner_) randomCarSpawner_->noteClosePass();
         wowScored = true;
     }
