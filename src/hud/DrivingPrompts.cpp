@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "hud/HUDManager.h"
 #include "hud/HudNames.h"
+#include "hud/HudObjects.h"
 #include "hud/ModeHudNames.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
@@ -15,9 +16,6 @@ using namespace modenames;
 
 namespace {
 
-void setShown(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
 bool shown(const GameObject* o) { return o && o->activeSelf(); }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "hud/DrivingPrompts.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
+#include "hud/HudObjects.h"
 #include "hud/PoliceChase.h"
 #include "hud/ResultsScreen.h"
 #include "menus/OptionsSliderManager.h"
@@ -42,10 +43,6 @@ void setLocalY(GameObject& o, float y) {
     Vec3 p = o.localPosition();
     p.y = y;
     o.setLocalPosition(p);
-}
-
-void setShown(GameObject* o, bool on) {
-    if (o) o->setActive(on);
 }
 
 /// The label formats of the HUD: "f1", "f2", "f0" and "#" (a whole number, nothing for 0).

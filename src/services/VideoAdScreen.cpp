@@ -18,25 +18,25 @@ namespace rl {
 
 namespace {
 
-VideoAdScreen* open_ = nullptr;
-std::uint64_t closedInFrame_ = 0;
-const Engine* closedInEngine_ = nullptr;
+VideoAdScreen* openScreen_ = nullptr;
+std::uint64_t screenClosedInFrame_ = 0;
+const Engine* screenClosedInEngine_ = nullptr;
 
 }  // namespace
 
-VideoAdScreen* VideoAdScreen::current() { return open_; }
+VideoAdScreen* VideoAdScreen::current() { return openScreen_; }
 
 void VideoAdScreen::closeAll() {
-    if (open_) open_->finish(false);
+    if (openScreen_) openScreen_->finish(false);
 }
 
 bool VideoAdScreen::ownsBackKey(Engine& engine) {
-    if (open_ && &open_->engine() == &engine) return true;
-    return closedInEngine_ == &engine && closedInFrame_ == engine.time().frameCount();
+    if (openScreen_ && &openScreen_->engine() == &engine) return true;
+    return screenClosedInEngine_ == &engine && screenClosedInFrame_ == engine.time().frameCount();
 }
 
 VideoAdScreen& VideoAdScreen::open(Engine& engine, const AdsSettings& settings) {
-    if (open_) open_->finish(false);
+    if (openScreen_) openScreen_->finish(false);
     engine.beginBuild();
     UiCanvas& canvas = overlayCanvas(engine, "VideoAdCanvas");
     GameObject& root = engine.createObject(std::string(kObjectName), &canvas.gameObject());
@@ -69,7 +69,7 @@ VideoAdScreen& VideoAdScreen::open(Engine& engine, const AdsSettings& settings) 
     screen.videoSeconds_ = settings.videoSeconds;
     screen.closeEarlyAt_ = settings.fill == AdFill::CloseEarly ? settings.closeEarlySeconds : -1.0;
     screen.autoCloseAfter_ = settings.autoCloseSeconds;
-    open_ = &screen;
+    openScreen_ = &screen;
     screen.update(0.0f);
     return screen;
 }
@@ -80,8 +80,8 @@ bool VideoAdScreen::watchedToEnd() const { return watchedSeconds() >= videoSecon
 void VideoAdScreen::update(float) {
     if (done_) return;
     if (input().keyDown(Key::Back)) {
-        closedInFrame_ = time().frameCount();
-        closedInEngine_ = &engine();
+        screenClosedInFrame_ = time().frameCount();
+        screenClosedInEngine_ = &engine();
         closePressed();
         return;
     }
@@ -111,7 +111,7 @@ void VideoAdScreen::finish(bool tellNetwork) {
     if (done_) return;
     done_ = true;
     if (tellNetwork) MyAdNetworkManager::viewerClosed(watchedToEnd());
-    if (open_ == this) open_ = nullptr;
+    if (openScreen_ == this) openScreen_ = nullptr;
     engine().destroy(gameObject());
 }
 
@@ -121,7 +121,7 @@ void VideoAdScreen::onDestroy() {
         done_ = true;
         MyAdNetworkManager::viewerClosed(watchedToEnd());
     }
-    if (open_ == this) open_ = nullptr;
+    if (openScreen_ == this) openScreen_ = nullptr;
 }
 
 const MessageTable* VideoAdScreen::messages() const {
