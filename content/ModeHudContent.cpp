@@ -76,9 +76,17 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     resultLine(e, results, kLineSuspects, "label_neutralized_suspects", rows[1], true);
     resultLine(e, results, kLineCloseChase, "label_close_chase_time", rows[2], true);
     resultLine(e, results, kLineNoCrashBonus, "label_no_crash_bonus", rows[3], false);
-    resultLine(e, results, kLineDailyBonus, "label_daily_bonus", rows[0], true);
+    resultLine(e, results, kLineDailyBonus, "label_close_overtakes", rows[0], true);
     resultLine(e, results, kLineTotal, "label_total", rows[4], false);
-    label(e, kNewBest, results, {0, 150}, {400, 36}, 30, kGreen, kMenuDepth + 4, hudLabel("label_new_best"));
+    // The caption over the final score gives its place to a new best (a green badge) and, in the
+    // daily run, to the daily bonus's caption.
+    UiLabel& best =
+        label(e, kNewBest, host, {0, 114}, {240, 36}, 28, kWhite, kMenuDepth + 5, hudLabel("label_new_best"));
+    sprite(e, "New_Best_Badge", best.gameObject(), {0, 0}, {260, 44}, textures::kHudPanel, kGreenTint, kMenuDepth + 3);
+    best.gameObject().setActive(false);
+    label(e, kYourDailyBonus, host, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3, hudLabel("label_daily_bonus"))
+        .gameObject()
+        .setActive(false);
 
     // The balance in the top-right corner once paid.
     GameObject& money = panel(e, kTopRightMoneyPanel, canvas, {halfWidth - 150.0f, 320});
@@ -97,6 +105,18 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     label(e, kVideoCaption, watch.gameObject(), {0, 0}, {220, 60}, 28, kWhite, kMenuDepth + 6, hudLabel(kLabelWatch));
     sprite(e, kCheckFor500, video, {110, 70}, {40, 40}, textures::kHudRound, kGreen, kMenuDepth + 5);
 
+    // The second offer rests at the right, below the corner balance; it comes in from off the
+    // right edge once the first video has paid.
+    GameObject& second = panel(e, kWatch500Panel, canvas, {halfWidth - 170.0f + ResultsScreen::kWatch500Slide, 175});
+    sprite(e, "Watch_500_Plate", second, {0, 0}, {280, 180}, textures::kHudPanel, kPanelTint, kMenuDepth);
+    label(e, "Watch_500_Offer", second, {0, 50}, {260, 40}, 30, kAccent, kMenuDepth + 3,
+          "+" + std::to_string(ResultsScreen::kVideoReward));
+    UiButton& watch500 = button(e, hud, kWatch500Button, second, {0, -28}, {220, 70}, kGreenTint, kWatchVideo500Pressed,
+                                {}, kMenuDepth + 4);
+    label(e, kWatch500Caption, watch500.gameObject(), {0, 0}, {220, 60}, 28, kWhite, kMenuDepth + 6,
+          hudLabel(kLabelWatch));
+    second.setActive(false);
+
     GameObject& dialog = panel(e, kRewardDialog, canvas, {0, 0});
     sprite(e, "Vungle_Reward_Plate", dialog, {0, 0}, {560, 260}, textures::kHudPanel, kPanelTint, kDialogDepth);
     label(e, kRewardText, dialog, {0, 40}, {520, 90}, 34, kWhite, kDialogDepth + 3, "");
@@ -109,6 +129,15 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
            hudLabel("label_leaderboard"), kMenuDepth + 4);
     button(e, hud, kAchievementsButton, service, {0, -30}, {240, 64}, kButtonTint, kAchievementsPressed,
            hudLabel("label_achievements"), kMenuDepth + 4);
+    // Sharing: beside the games service's buttons, or alone in their place without them.
+    button(e, hud, kShareAndroidButton, service, {0, -110}, {240, 64}, kGreenTint, kShareScreenPressed,
+           hudLabel(kLabelShare), kMenuDepth + 4);
+    button(e, hud, kShareAndroidSingleButton, canvas, {halfWidth - 150.0f, -40}, {240, 64}, kGreenTint,
+           kShareScreenPressed, hudLabel(kLabelShare), kMenuDepth + 4);
+    GameObject& social = panel(e, kSocialPanel, canvas, {halfWidth - 150.0f, -200});
+    button(e, hud, kShareButton, social, {0, 0}, {240, 64}, kGreenTint, kShareScreenPressed, hudLabel(kLabelShare),
+           kMenuDepth + 4);
+    social.setActive(false);
     button(e, hud, kReplayButton, canvas, {halfWidth - 150.0f, -140}, {240, 64}, kButtonTint, kWatchReplayPressed, {},
            kMenuDepth + 4);
 }
