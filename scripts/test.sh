@@ -38,3 +38,4 @@ if [ ${#threaded[@]} -gt 0 ]; then
       "build-tsan/test_$t" --gtest_filter='*Threads*.*:*Threads*/*.*' --gtest_brief=1
   done
 fi
+bash scripts/web_test.sh
