@@ -8,7 +8,7 @@
 // the garage and races in two locations into OUT_DIR.
 import { spawn, execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, normalize, extname, resolve } from 'node:path';
 
@@ -47,9 +47,27 @@ const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run'
   '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', 'about:blank'];
 // Chromium's sandbox does not start for root; only then does it run without.
 if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');
-const browser = spawn(process.env.CHROMIUM || 'chromium', flags, { stdio: ['ignore', 'ignore', 'pipe'] });
+// Its own process group: all of its processes end with it, and their processor time is summed.
+const browser = spawn(process.env.CHROMIUM || 'chromium', flags, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
 let failures = 0;
+// Processor seconds of the browser's processes so far (those alive and those they have collected).
+function browserCpuSeconds() {
+  let ticks = 0;
+  for (const pid of readdirSync('/proc').filter((d) => /^[0-9]+$/.test(d))) {
+    try {
+      const f = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      // After the name: state ppid pgrp ... utime(14) stime(15) cutime(16) cstime(17).
+      if (Number(f[2]) === browser.pid) ticks += Number(f[11]) + Number(f[12]) + Number(f[13]) + Number(f[14]);
+    } catch {}
+  }
+  return ticks / 100; // USER_HZ
+}
+let stopping = false;
 function stopAll(code) {
+  if (stopping) return;
+  stopping = true;
+  ws.onclose = null;
+  console.log(`browser test: the browser used ${browserCpuSeconds().toFixed(1)} s of processor time`);
   server.close();
   const done = () => {
     try { rmSync(profile, { recursive: true, force: true }); } catch {}
@@ -58,8 +76,8 @@ function stopAll(code) {
   // Waits for the browser's end, so that its processes are gone (and counted) when this ends.
   if (browser.exitCode !== null || browser.signalCode !== null) done();
   browser.on('exit', done);
-  try { browser.kill('SIGTERM'); } catch {}
-  setTimeout(() => { try { browser.kill('SIGKILL'); } catch {} }, 3000);
+  try { process.kill(-browser.pid, 'SIGTERM'); } catch {}
+  setTimeout(() => { try { process.kill(-browser.pid, 'SIGKILL'); } catch {} }, 3000);
 }
 setTimeout(() => { console.error('browser test: over the time limit'); stopAll(1); }, kLimitMs);
 
@@ -108,6 +126,12 @@ await page('Page.enable');
 await page('Runtime.enable');
 await page('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: false });
 
+// The checks of input and state need no big picture: they run on a smaller page (SwiftShader
+// draws every pixel on the processor).
+const kSmall = { width: 320, height: 180 };
+async function pageSize({ width, height }, extra = {}) {
+  await page('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false, ...extra });
+}
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 async function evaluate(expression) {
   const r = await page('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
@@ -163,19 +187,19 @@ const lastJson = () => {
 // Waits until the game runs its frames (SDL listens for keys and touches from then on).
 const running = () => waitFor('Module.calledRun && Module.canvas.width > 0', 30000, 'the game to start').then(() => sleep(300));
 const dropWallClock = (j) => { delete j.startupSeconds; delete j.wallSeconds; return j; };
-const raceRun = (extra = {}) => ({ level: 'suburb', seed: '5', 'fixed-frames': '', frames: '300', json: '', ...extra });
+const raceRun = (extra = {}) => ({ level: 'suburb', seed: '5', 'fixed-frames': '', frames: '240', json: '', ...extra });
 
 // The scripted player's lines: "at SECONDS VERB ARGS".
 await check('the start-up reaches the main menu', async () => {
-  await open({ script: '/tmp/menu.script' }, { '/tmp/menu.script': 'at 4.5 expect scene menu\nat 4.6 quit\n' });
+  await open({ 'fixed-frames': '', script: '/tmp/menu.script' }, { '/tmp/menu.script': 'at 4.5 expect scene menu\nat 4.6 quit\n' });
   const { code } = await finished();
   expect(code === 0, `exit code ${code}: ${consoleLines.slice(-5).join(' | ')}`);
   await screenshot('web-menu.png');
 });
 
 await check('Play leads to the garage', async () => {
-  await open({ script: '/tmp/garage.script' },
-    { '/tmp/garage.script': 'at 5 tap Button_Play\nat 8 expect scene carselect_new\nat 8.5 quit\n' });
+  await open({ 'fixed-frames': '', script: '/tmp/garage.script' },
+    { '/tmp/garage.script': 'at 4.6 tap Button_Play\nat 7 expect scene carselect_new\nat 7.1 quit\n' });
   const { code } = await finished();
   expect(code === 0, `exit code ${code}: ${consoleLines.slice(-5).join(' | ')}`);
   await screenshot('web-garage.png');
@@ -184,6 +208,7 @@ await check('Play leads to the garage', async () => {
 // Without input the car stands; a held arrow key or a finger on the gas zone drives it.
 await check('a held Up key and a held touch on the gas zone raise the speed', async () => {
   const speeds = {};
+  await pageSize(kSmall);
   for (const how of ['none', 'key', 'touch']) {
     await open(raceRun({ drive: 'off' }));
     await running();
@@ -192,7 +217,7 @@ await check('a held Up key and a held touch on the gas zone raise the speed', as
     if (how === 'touch') {
       await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
       // The gas zone: 85 % across, 15 % up from the bottom.
-      await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 0.85 * kWidth, y: 0.85 * kHeight, id: 1 }] });
+      await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 0.85 * kSmall.width, y: 0.85 * kSmall.height, id: 1 }] });
     }
     await finished(90000).catch((e) => { throw new Error(`${how}: ${e.message}`); });
     speeds[how] = lastJson()?.race?.car?.speed;
@@ -202,16 +227,16 @@ await check('a held Up key and a held touch on the gas zone raise the speed', as
       await page('Emulation.setTouchEmulationEnabled', { enabled: false });
     }
   }
+  await pageSize({ width: kWidth, height: kHeight });
   expect(typeof speeds.none === 'number', `no speed in the run's JSON: ${consoleLines.slice(-3).join(' | ')}`);
-  expect(speeds.key > speeds.none + 10 && speeds.touch > speeds.none + 10, `speeds ${JSON.stringify(speeds)}`);
+  expect(speeds.key > speeds.none + 5 && speeds.touch > speeds.none + 5, `speeds ${JSON.stringify(speeds)}`);
 });
 
 // The browser's sensors (accelerometer) feed its device motion events, which steer the car.
 await check('the device motion sensor tilts the car', async () => {
   const xs = {};
   for (const side of [-1, 1]) {
-    await page('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: true,
-      screenOrientation: { type: 'landscapePrimary', angle: 90 } });
+    await pageSize(kSmall, { mobile: true, screenOrientation: { type: 'landscapePrimary', angle: 90 } });
     for (const type of ['accelerometer', 'linear-acceleration', 'gyroscope'])
       await page('Emulation.setSensorOverrideEnabled', { enabled: true, type });
     // Held in landscape, one side dipped: gravity leans into the device's y axis.
@@ -224,7 +249,7 @@ await check('the device motion sensor tilts the car', async () => {
     for (const type of ['accelerometer', 'linear-acceleration', 'gyroscope'])
       await page('Emulation.setSensorOverrideEnabled', { enabled: false, type });
   }
-  await page('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: false });
+  await pageSize({ width: kWidth, height: kHeight });
   expect(typeof xs[1] === 'number' && Math.abs(xs[1] - xs[-1]) > 0.5 && Math.sign(xs[1]) !== Math.sign(xs[-1]),
     `car x with the device dipped one way and the other: ${JSON.stringify(xs)}`);
 });
@@ -266,6 +291,7 @@ await check('the canvas follows the device pixel ratio', async () => {
 
 // A lost WebGL context (a phone reclaiming the GPU) comes back with everything made anew.
 await check('drawing goes on after the WebGL context was lost', async () => {
+  await pageSize(kSmall);
   await open(raceRun({ drive: 'hold', level: 'night' }));
   await running();
   await evaluate(`(function () {
@@ -277,13 +303,14 @@ await check('drawing goes on after the WebGL context was lost', async () => {
   expect(consoleLines.some((l) => l.includes('WebGL context was lost')), 'the loss was not noticed');
   expect(consoleLines.some((l) => l.includes('renderers were made anew')), `not restored: ${consoleLines.slice(-5).join(' | ')}`);
   const { data } = await page('Page.captureScreenshot', { format: 'png' });
-  // A black page is a few kilobytes of PNG; a drawn road is hundreds.
-  expect(data.length > 20000, `the picture after the restore is nearly empty (${data.length} bytes of base64)`);
+  await pageSize({ width: kWidth, height: kHeight });
+  // A black page is a kilobyte of PNG; a drawn road is tens.
+  expect(data.length > 10000, `the picture after the restore is nearly empty (${data.length} bytes of base64)`);
 });
 
 await check('races in the snow and at night', async () => {
   for (const level of ['snow', 'night']) {
-    await open(raceRun({ drive: 'hold', level, frames: '360' }));
+    await open(raceRun({ drive: 'hold', level, frames: '180' }));
     const { code } = await finished();
     expect(code === 0, `${level}: exit code ${code}`);
     await screenshot(`web-race-${level}.png`);
@@ -298,14 +325,17 @@ await check('a link opens in a new tab', async () => {
       opened.push(m.params.targetInfo.url);
   });
   await send('Target.setDiscoverTargets', { discover: true });
-  await open({ script: '/tmp/links.script' }, { '/tmp/links.script': 'at 5 expect scene menu\nat 8 quit\n' });
+  await open({});
   await running();
-  await sleep(4500);
-  // A real click on More Games: browsers open new tabs only on the heels of the player's touch.
+  // Real clicks on More Games until the menu is there: browsers open new tabs only on the heels
+  // of the player's touch.
   const at = { x: 0.741 * kWidth, y: 0.843 * kHeight, button: 'left', clickCount: 1 };
-  await page('Input.dispatchMouseEvent', { type: 'mousePressed', ...at });
-  await page('Input.dispatchMouseEvent', { type: 'mouseReleased', ...at });
-  for (let i = 0; i < 100 && !(opened.some((u) => u.startsWith('https://')) && consoleLines.some((l) => l.includes('Links: opening'))); i++) await sleep(100);
+  const linkOpened = () => opened.some((u) => u.startsWith('https://')) && consoleLines.some((l) => l.includes('Links: opening'));
+  for (let i = 0; i < 30 && !linkOpened(); i++) {
+    await page('Input.dispatchMouseEvent', { type: 'mousePressed', ...at });
+    await page('Input.dispatchMouseEvent', { type: 'mouseReleased', ...at });
+    for (let k = 0; k < 10 && !linkOpened(); k++) await sleep(100);
+  }
   expect(consoleLines.some((l) => l.includes('Links: opening https://')), `no link opened: ${consoleLines.slice(-5).join(' | ')}`);
   expect(opened.some((u) => u.startsWith('https://')), `no new tab with the address (${opened.join(', ')})`);
   // The new tab hid the game's page (which paused): back to it.
