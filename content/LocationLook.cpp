@@ -10,6 +10,7 @@
 #include "platform/Mesh.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
+#include "platform/TextureNames.h"
 
 namespace rl::content {
 
@@ -45,7 +46,7 @@ Look lookFor(int level) {
             s.fogColor = {0.9f, 0.78f, 0.62f, 1};
             s.fogStart = 250.0f;
             s.fogEnd = 1500.0f;
-            l.groundTexture = "sand";
+            l.groundTexture = textures::kSand;
             l.ground = {0.86f, 0.7f, 0.48f, 1};
             break;
         case kSnow:
@@ -58,7 +59,7 @@ Look lookFor(int level) {
             s.fogStart = 120.0f;
             s.fogEnd = 950.0f;
             s.exposure = 1.05f;
-            l.groundTexture = "snow";
+            l.groundTexture = textures::kSnow;
             l.ground = {0.95f, 0.97f, 1.0f, 1};
             break;
         case kNight:
@@ -72,7 +73,7 @@ Look lookFor(int level) {
             s.fogStart = 150.0f;
             s.fogEnd = 1100.0f;
             s.exposure = 0.85f;
-            l.groundTexture = "concrete";
+            l.groundTexture = textures::kConcrete;
             l.ground = {0.2f, 0.2f, 0.23f, 1};
             break;
         case kRain:
@@ -85,7 +86,7 @@ Look lookFor(int level) {
             s.fogStart = 80.0f;
             s.fogEnd = 800.0f;
             s.exposure = 0.9f;
-            l.groundTexture = "grass";
+            l.groundTexture = textures::kGrass;
             l.ground = {0.3f, 0.42f, 0.28f, 1};
             break;
         case kSuburb:
@@ -98,7 +99,7 @@ Look lookFor(int level) {
             s.fogColor = {0.74f, 0.84f, 0.93f, 1};
             s.fogStart = 250.0f;
             s.fogEnd = 1350.0f;
-            l.groundTexture = "grass";
+            l.groundTexture = textures::kGrass;
             l.ground = {0.36f, 0.55f, 0.28f, 1};
             break;
     }
@@ -186,7 +187,7 @@ Kit kitFor(int level) {
             auto wood = material("trunk", trunk);
             auto pine = material("pine", {0.18f, 0.36f, 0.28f, 1});
             auto snowCap = material("snow_cap", {0.96f, 0.97f, 1.0f, 1});
-            auto rock = material("mountain", {0.82f, 0.86f, 0.92f, 1}, "snow");
+            auto rock = material("mountain", {0.82f, 0.86f, 0.92f, 1}, textures::kSnow);
             k.shapes.push_back({tree(16, 4, true), {wood, pine, snowCap}});
             k.shapes.push_back({tree(24, 5, true), {wood, pine, snowCap}});
             k.shapes.push_back({block(120, 70, 90, 40), {rock}});
@@ -194,8 +195,8 @@ Kit kitFor(int level) {
             break;
         }
         case kNight: {
-            auto windows = material("facade_night", {1, 1, 1, 1}, "windows", 0.9f, {3, 6});
-            auto windowsLow = material("facade_low", {0.9f, 0.9f, 1, 1}, "windows", 0.7f, {2, 3});
+            auto windows = material("facade_night", {1, 1, 1, 1}, textures::kWindows, 0.9f, {3, 6});
+            auto windowsLow = material("facade_low", {0.9f, 0.9f, 1, 1}, textures::kWindows, 0.7f, {2, 3});
             auto roof = material("roof_night", {0.12f, 0.12f, 0.14f, 1});
             k.shapes.push_back({tower(30, 90, 30), {windows, roof}});
             k.shapes.push_back({tower(40, 55, 34), {windowsLow, roof}});

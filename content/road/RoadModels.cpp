@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Resources.h"
+#include "platform/TextureNames.h"
 #include "world/WorldScale.h"
 
 namespace rl::content {
@@ -237,7 +238,8 @@ std::vector<MaterialPtr> roadMaterials(Resources& resources, const std::string& 
         Shading s;
         const char* texture;
     } defs[kRoadSlotCount] = {
-        {"road_asphalt", dark ? Color{0.16f, 0.16f, 0.18f, 1} : Color{0.27f, 0.27f, 0.29f, 1}, Shading::Lit, "asphalt"},
+        {"road_asphalt", dark ? Color{0.16f, 0.16f, 0.18f, 1} : Color{0.27f, 0.27f, 0.29f, 1}, Shading::Lit,
+         textures::kAsphalt},
         {"road_marking", {0.92f, 0.92f, 0.90f, 1}, Shading::Lit, ""},
         {"road_centre", {0.95f, 0.75f, 0.10f, 1}, Shading::Lit, ""},
         {"road_shoulder", st.shoulder, Shading::Lit, ""},
