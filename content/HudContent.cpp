@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "content/HudParts.h"
 #include "content/ModeHudContent.h"
 #include "hud/ControlsLayout.h"
 #include "hud/HUDManager.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
-#include "hud/LabelShadow.h"
 #include "platform/Engine.h"
 #include "platform/TextureNames.h"
 #include "platform/ui/UiButton.h"
@@ -27,95 +27,40 @@
 namespace rl::content {
 
 using namespace hudnames;
+using namespace hudparts;
 
 namespace {
 
 constexpr float kHalfHeight = UiCanvas::kHeight * 0.5f;
 
-// Depth layers, bottom to top.
+// Depth layers, bottom to top (with hudparts::kHudDepth and kMenuDepth).
 constexpr int kControlsDepth = 40;
-constexpr int kHudDepth = 60;
 constexpr int kWowDepth = 80;
 constexpr int kCountdownDepth = 210;  // over the fader, under the pause pages
 constexpr int kFaderDepth = 200;
-constexpr int kMenuDepth = 220;
 
-const Color kPanelTint{0.08f, 0.1f, 0.16f, 0.78f};
-const Color kAccent{1.0f, 0.73f, 0.0f, 1.0f};
-const Color kCaption{0.78f, 0.84f, 0.95f, 1.0f};
-const Color kButtonTint{0.16f, 0.42f, 0.85f, 0.95f};
 const Color kRedTint{0.82f, 0.2f, 0.18f, 0.95f};
-const Color kGreenTint{0.2f, 0.62f, 0.25f, 0.95f};
 
+/// The HUD's parts (HudParts.h) on the engine and the HUD object being built.
 class Builder {
 public:
     Builder(Engine& e, GameObject& hud) : e_(e), hud_(hud) {}
 
-    GameObject& node(const char* name, GameObject& parent, Vec2 at) {
-        GameObject& o = e_.createObject(name, &parent);
-        o.setLocalPosition({at.x, at.y, 0.0f});
-        return o;
-    }
+    GameObject& node(const char* name, GameObject& parent, Vec2 at) { return hudparts::node(e_, name, parent, at); }
     GameObject& panel(const char* name, GameObject& parent, Vec2 at, Vec2 size = {10, 10}) {
-        GameObject& o = node(name, parent, at);
-        UiPanel& p = o.addComponent<UiPanel>();
-        p.clip = false;
-        p.size = size;
-        return o;
+        return hudparts::panel(e_, name, parent, at, size);
     }
     UiSprite& sprite(const char* name, GameObject& parent, Vec2 at, Vec2 size, const char* picture, Color tint,
                      int depth) {
-        GameObject& o = node(name, parent, at);
-        UiSprite& s = o.addComponent<UiSprite>();
-        s.sprite = picture;
-        s.size = size;
-        s.color = tint;
-        s.depth = depth;
-        return s;
+        return hudparts::sprite(e_, name, parent, at, size, picture, tint, depth);
     }
-    /// A label with a drop shadow under it.
     UiLabel& label(const char* name, GameObject& parent, Vec2 at, Vec2 size, float fontSize, Color color, int depth,
                    const std::string& text = {}, UiAlign align = UiAlign::Center) {
-        GameObject& o = node(name, parent, at);
-        UiLabel& l = o.addComponent<UiLabel>();
-        l.size = size;
-        l.fontSize = fontSize;
-        l.color = color;
-        l.depth = depth;
-        l.align = align;
-        // A translation wider than its box is drawn smaller rather than past the box's edges.
-        l.overflow = UiOverflow::Shrink;
-        l.setText(text);
-        const float offset = std::max(2.0f, fontSize * 0.06f);
-        GameObject& sh = node((std::string(name) + "_Shadow").c_str(), o, {offset, -offset});
-        UiLabel& sl = sh.addComponent<UiLabel>();
-        sl.size = size;
-        sl.fontSize = fontSize;
-        sl.align = align;
-        sl.overflow = UiOverflow::Shrink;
-        sl.color = Color{0.0f, 0.0f, 0.0f, 0.75f};
-        sl.depth = depth - 1;
-        sh.addComponent<LabelShadow>();
-        return l;
+        return hudparts::label(e_, name, parent, at, size, fontSize, color, depth, text, align);
     }
     UiButton& button(const char* name, GameObject& parent, Vec2 at, Vec2 size, Color tint, const char* op,
                      const std::string& text, int depth, const char* picture = textures::kHudPanel) {
-        GameObject& o = node(name, parent, at);
-        UiButton& b = o.addComponent<UiButton>();
-        b.sprite = picture;
-        b.size = size;
-        b.color = tint;
-        b.depth = depth;
-        if (op) {
-            b.target = &hud_;
-            b.onClick = op;
-        }
-        // Tall narrow buttons (gas, brake) get the caption size their width holds.
-        const float fontSize = std::min(size.y * 0.42f, size.x * 0.22f);
-        if (!text.empty())
-            label((std::string(name) + "_Label").c_str(), o, {0, 0}, size, fontSize, Color{1, 1, 1, 1}, depth + 2,
-                  text);
-        return b;
+        return hudparts::button(e_, hud_, name, parent, at, size, tint, op, text, depth, picture);
     }
 
     Engine& e_;
@@ -373,7 +318,7 @@ void buildGameOver(Builder& b, GameObject& canvas) {
     GameObject& over = b.panel(kGameOverPanel, canvas, {0, 800}, {640, 520});
     b.sprite("GameOver_Plate", over, {0, 0}, {640, 520}, textures::kHudPanel, kPanelTint, kMenuDepth);
     b.label("GameOver_Title", over, {0, 190}, {600, 80}, 66, kRedTint, kMenuDepth + 3, hudLabel(kLabelGameOver));
-    b.label("FinalScore_Caption", over, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3, hudLabel(kLabelFinalScore));
+    b.label(kYouScored, over, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3, hudLabel(kLabelFinalScore));
     b.label(kFinalScore, over, {0, 40}, {600, 90}, 84, kAccent, kMenuDepth + 3, "0");
     b.button(kGameOverRestart, over, {0, -70}, {420, 80}, kGreenTint, kRestartPressed, hudLabel(kLabelRestart),
              kMenuDepth + 4);

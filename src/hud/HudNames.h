@@ -76,6 +76,8 @@ inline constexpr const char* kButtonsPanel = "Panel_Buttons";
 inline constexpr const char* kOptionsPanel = "Panel_Options";
 inline constexpr const char* kGameOverPanel = "Panel_GameOver";
 inline constexpr const char* kFinalScore = "Label_FINAL_SCORE";
+/// The caption over the final score (hidden in the daily run, which has no score).
+inline constexpr const char* kYouScored = "Label_You_Scored";
 inline constexpr const char* kWatchAndShare = "WatchAndShare_Button";
 inline constexpr const char* kSteeringCaption = "Label_Steering_Type";
 inline constexpr const char* kAccelerationCaption = "Label_Acceleration_Type";
