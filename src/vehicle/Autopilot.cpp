@@ -5,8 +5,16 @@
 #include <limits>
 
 #include "platform/Engine.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
 #include "state/GameStateManager.h"
+#include "vehicle/BrakeButton.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/GasButton.h"
+#include "vehicle/LeftButton.h"
+#include "vehicle/RightButton.h"
+#include "vehicle/SteeringController.h"
+#include "world/CarCollisionDetector.h"
 #include "world/RandomCarSpawner.h"
 #include "world/TrafficMover.h"
 #include "world/WorldScale.h"
@@ -25,18 +33,32 @@ constexpr float kFlashEvery = 2.5f;
 constexpr float kLaneChangeSeconds = 1.2f;
 constexpr float kChaseAimAhead = 260.0f;  // nearer than this, the chase aims at the suspect itself
 constexpr float kChaseLaneBonus = 3.0f;
+constexpr float kChaseRamRange = 160.0f;  // nearer than this, the chase closes in at ram speed
+constexpr float kChaseRamSpeed = 22.0f;   // how much faster than the suspect it rams
+constexpr float kChaseHitLoss = 12.0f;    // speed a hit on the suspect may cost (a side hit: 10)
+constexpr float kChaseAlongside = 12.0f;  // nearer than this (or beside it), the chase keeps its speed
 }  // namespace
 
 void Autopilot::start() {
     Engine& e = engine();
     car_ = e.findComponentWithTag<CarMover>(kPlayerBodyTag);
     spawner_ = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
+    wheel_ = e.findComponent<SteeringController>(SteeringController::kObjectName, Lookup::Optional);
+    for (const auto& o : e.objects()) {
+        UiWidget* button = o->getComponent<UiButton>();
+        if (!button) continue;
+        if (o->getComponent<GasButton>()) gasButtons_.push_back(button);
+        if (o->getComponent<BrakeButton>()) brakeButtons_.push_back(button);
+        if (o->getComponent<LeftButton>()) leftButtons_.push_back(button);
+        if (o->getComponent<RightButton>()) rightButtons_.push_back(button);
+    }
 }
 
 void Autopilot::onDestroy() {
     Input& in = input();
     in.acceleration.x = 0.0f;
-    std::erase_if(in.touches, [](const Touch& t) { return t.id == kGasTouchId || t.id == kBrakeTouchId; });
+    std::erase_if(in.touches,
+                  [this](const Touch& t) { return std::find(held_.begin(), held_.end(), t.id) != held_.end(); });
 }
 
 void Autopilot::lookAll(float x, float z, float speed) {
@@ -84,12 +106,45 @@ void Autopilot::lookAll(float x, float z, float speed) {
     }
 }
 
-void Autopilot::press(bool gas, bool brake) {
+void Autopilot::play(float steer, bool gas, bool brake) {
     Input& in = input();
-    const Screen& s = engine().screen();
-    in.touches.clear();
-    if (gas) in.touches.push_back(Touch{kGasTouchId, CarMover::gasZonePoint(s), TouchPhase::Stationary});
-    if (brake) in.touches.push_back(Touch{kBrakeTouchId, CarMover::brakeZonePoint(s), TouchPhase::Stationary});
+    std::vector<Touch> fingers;
+    auto hold = [&](int id, Vec2 at) {
+        const bool was = std::find(held_.begin(), held_.end(), id) != held_.end();
+        fingers.push_back(Touch{id, at, was ? TouchPhase::Stationary : TouchPhase::Began});
+    };
+    // The button of a kind that the HUD shows now, pressed in its middle.
+    auto press = [&](int id, const std::vector<UiWidget*>& buttons) {
+        for (UiWidget* b : buttons)
+            if (b->isActiveAndEnabled() && b->canvas()) {
+                hold(id, b->canvas()->uiToScreen(b->rect().center()));
+                return;
+            }
+    };
+    const ControllerMode steering = GameStateManager::controllerMode;
+    in.acceleration.x = steering == ControllerMode::ANALOG ? steer / car_->sensH : 0.0f;
+    if (steering == ControllerMode::DIGITAL) {
+        if (steer < car_->getHorizontal() - kArrowSteerBand)
+            press(kLeftTouchId, leftButtons_);
+        else if (steer > car_->getHorizontal() + kArrowSteerBand)
+            press(kRightTouchId, rightButtons_);
+    } else if (steering == ControllerMode::WHEEL && wheel_) {
+        hold(kWheelTouchId, wheel_->touchPointFor(steer));
+    }
+    const bool manual = GameStateManager::accelerationMode == AccelerationMode::MANUAL;
+    if (steering == ControllerMode::ANALOG && manual) {
+        // Tilting with manual gas: the screen's right half is the gas, its left half the brake.
+        const Screen& s = engine().screen();
+        if (gas) hold(kGasTouchId, CarMover::gasZonePoint(s));
+        if (brake) hold(kBrakeTouchId, CarMover::brakeZonePoint(s));
+    } else {
+        // The gas is automatic or a button; the brake is a button.
+        if (gas && manual) press(kGasTouchId, gasButtons_);
+        if (brake) press(kBrakeTouchId, brakeButtons_);
+    }
+    held_.clear();
+    for (const Touch& t : fingers) held_.push_back(t.id);
+    in.touches = std::move(fingers);
 }
 
 Routine Autopilot::flash() {
@@ -228,14 +283,19 @@ void Autopilot::update(float dt) {
         const float dist = std::fabs(side.passX - targetX);
         if (dist > wantDistance) targetX += (side.passX > targetX ? 1.0f : -1.0f) * (dist - wantDistance);
     }
-    if (suspect && !suspectBehind && suspectLane == targetLane_ && suspectAhead < kChaseAimAhead)
+    // Near the suspect, or beside it, the aim is the suspect itself (a side hit takes the most),
+    // unless a hit now would leave the car too slow to keep going (it would stall and be put
+    // back on the road, passing through the suspect while it blinks).
+    const bool canTakeHit =
+        v > CarCollisionDetector::kStallSpeed + kChaseHitLoss && GameStateManager::carState != CarState::BLINKING;
+    if (suspect && !suspectBehind && canTakeHit &&
+        ((suspectLane == targetLane_ && suspectAhead < kChaseAimAhead) || suspectAhead < kChaseAlongside))
         targetX = suspect->getPosX();
     const float error = targetX - x;
     const float wantVx = clampf(error * 2.5f, -70.0f, 70.0f);
     const float vx = car_->getStrafeSpeed();
     float steer = clampf(wantVx / 80.0f + (wantVx - vx) * 0.015f, -1.0f, 1.0f);
     if (!attentive) steer = 0.0f;  // a lapse: hands still, eyes off the road
-    input().acceleration.x = steer / car_->sensH;
 
     const LaneView now = look(lane);
     const LaneView aim = look(targetLane_);
@@ -247,10 +307,19 @@ void Autopilot::update(float dt) {
     bool holdBack = false;
     if (suspect && attentive) {
         const float sv = suspect->getSpeed();
-        holdBack =
-            suspectBehind ? v > sv - 10.0f : suspectLane != targetLane_ && suspectAhead < 120.0f && v > sv + 15.0f;
+        // Closing in on it, not faster than a ram that keeps the car behind it (a suspect passed
+        // while slower than the car's least speed never comes by again).
+        const bool closing = !suspectBehind && suspectAhead < kChaseRamRange && v > sv + kChaseRamSpeed;
+        // Beside it: no faster than it, so that the car stays there for the next side hit.
+        const bool alongside = !suspectBehind && suspectAhead < kChaseAlongside && v > sv + 2.0f;
+        // Blinking, the car passes through the suspect: it stays back until it can hit again.
+        const bool blinking = GameStateManager::carState == CarState::BLINKING && !suspectBehind &&
+                              suspectAhead < kChaseRamRange && v > sv - 3.0f;
+        holdBack = suspectBehind ? v > sv - 10.0f
+                                 : closing || alongside || blinking ||
+                                       (suspectLane != targetLane_ && suspectAhead < 120.0f && v > sv + 15.0f);
     }
-    press(!brake && !holdBack, brake || holdBack);
+    play(steer, !brake && !holdBack, brake || holdBack);
 }
 
 }  // namespace rl
