@@ -4,7 +4,8 @@
 #  1. the everyday build (RelWithDebInfo) and every test;
 #  2. a Release build (-O3) of the game;
 #  3. every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
-#  4. the tests that cross threads (GoogleTest suites named *Threads*) under ThreadSanitizer.
+#  4. the tests that cross threads (GoogleTest suites named *Threads*) under ThreadSanitizer;
+#  5. the browser build (scripts/web.sh) and its test in headless Chromium (scripts/web_test.sh).
 # Builds 1, 3 and 4 are unity builds (each target's sources compiled in a few batches: a fraction
 # of the compile time); the Release build compiles every source of the game on its own, so a
 # source that only builds thanks to another one's includes still fails here. Builds 1 and 2 use
@@ -70,4 +71,6 @@ if [ ${#threaded[@]} -gt 0 ]; then
       "build-tsan/test_$t" --gtest_filter='*Threads*.*:*Threads*/*.*' --gtest_brief=1
   done
 fi
+step "browser build and its test in headless Chromium"
+bash scripts/web_test.sh
 step "done"
