@@ -4,11 +4,12 @@
 #  1. the everyday build (RelWithDebInfo) and every test;
 #  2. a Release build (-O3) of the game;
 #  3. every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
-#  4. the tests that cross threads (GoogleTest suites named *Threads*) under ThreadSanitizer.
-# All four are unity builds (each target's sources compiled in batches: a fraction of the compile
-# time). A source that builds only thanks to a batch-mate's includes fails in the everyday build
-# of a plain checkout (RUSHLANE_UNITY is off by default). Builds 1 and 2 use the system's compiler
-# (GCC), the sanitizer builds Clang (faster at them): every run checks both.
+#  4. the tests that cross threads (GoogleTest suites named *Threads*) under ThreadSanitizer;
+#  5. the browser build (scripts/web.sh) and its test in headless Chromium (scripts/web_test.sh).
+# Builds 1 to 4 are unity builds (each target's sources compiled in batches: a fraction of the
+# compile time). A source that builds only thanks to a batch-mate's includes fails in the everyday
+# build of a plain checkout (RUSHLANE_UNITY is off by default). Builds 1 and 2 use the system's
+# compiler (GCC), the sanitizer builds Clang (faster at them): every run checks both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each step's start: the wall time so far and the processor time of everything this script ran.
@@ -70,4 +71,6 @@ if [ ${#threaded[@]} -gt 0 ]; then
       "build-tsan/test_$t" --gtest_filter='*Threads*.*:*Threads*/*.*' --gtest_brief=1
   done
 fi
+step "browser build and its test in headless Chromium"
+bash scripts/web_test.sh
 step "done"
