@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/sdl/WindowLoop.h"
 #include "state/GameStateManager.h"
+#include "vehicle/CarParts.h"
 
 namespace {
 
@@ -34,10 +35,14 @@ void addTrafficStandIns(rl::Engine& e) {
             rl::GameObject* o = stack.back();
             stack.pop_back();
             o->setTag("traffic");
-            // Traffic drives with its lights on only in the night city, as the player's car does.
-            if (auto* l = o->getComponent<rl::Light>();
-                l && rl::GameStateManager::selectedLevel != rl::Level::CITY_NIGHT)
-                l->setEnabled(false);
+            // Traffic drives with its lights on only in the night city, as the player's car does:
+            // by day neither the lamps nor their beams and pools on the road.
+            if (rl::GameStateManager::selectedLevel != rl::Level::CITY_NIGHT) {
+                if (auto* l = o->getComponent<rl::Light>()) l->setEnabled(false);
+                const std::string& name = o->name();
+                for (const char* part : {rl::carparts::kFarLights, rl::carparts::kLightGround})
+                    if (name.rfind(part, 0) == 0) o->setActive(false);
+            }
             for (rl::GameObject* c : o->children()) stack.push_back(c);
         }
     }
@@ -67,14 +72,27 @@ void BM_WindowRaceFrame(benchmark::State& state) {
     const long before = loop.timings().frames;
     const double logic0 = loop.timings().logicMs * static_cast<double>(before);
     const double draw0 = loop.timings().drawMs * static_cast<double>(before);
-    for (auto _ : state) loop.frame(1.0f / 60.0f);
+    // Full frames alternate with empty ones (the same window cleared and shown with nothing
+    // drawn), so that both see the same load on the machine.
+    using Clock = std::chrono::steady_clock;
+    double fullSeconds = 0.0, emptySeconds = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        loop.frame(1.0f / 60.0f);
+        const auto t1 = Clock::now();
+        loop.emptyFrame();
+        const auto t2 = Clock::now();
+        const double full = std::chrono::duration<double>(t1 - t0).count();
+        fullSeconds += full;
+        emptySeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(full);
+    }
     const rl::FrameTimings& t = loop.timings();
     const double n = static_cast<double>(t.frames - before);
     const double logicMs = (t.logicMs * static_cast<double>(t.frames) - logic0) / n;
     const double drawMs = (t.drawMs * static_cast<double>(t.frames) - draw0) / n;
     state.counters["logic_ms"] = logicMs;
     state.counters["draw_ms"] = drawMs;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     // Means over the drawn frames, as the renderers counted them.
     state.counters["draw_calls"] = t.drawCalls;
     state.counters["scene_calls"] = t.sceneDrawCalls;
@@ -82,17 +100,15 @@ void BM_WindowRaceFrame(benchmark::State& state) {
     state.counters["drawn"] = t.renderersDrawn;
     state.counters["culled"] = t.renderersCulled;
     state.counters["scene_ms"] = t.sceneMs;
-    // The same window cleared and shown with nothing drawn, timed over as many frames.
-    const auto t0 = std::chrono::steady_clock::now();
-    for (long i = 0; i < static_cast<long>(state.iterations()); ++i) loop.emptyFrame();
-    const double emptyMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
-                           static_cast<double>(state.iterations());
+    const double iterations = static_cast<double>(state.iterations());
+    const double fullMs = fullSeconds * 1000.0 / iterations, emptyMs = emptySeconds * 1000.0 / iterations;
+    state.counters["full_ms"] = fullMs;
     state.counters["empty_ms"] = emptyMs;
-    state.counters["full_over_empty"] = emptyMs > 0 ? (logicMs + drawMs) / emptyMs : 0.0;
+    state.counters["full_over_empty"] = emptyMs > 0 ? fullMs / emptyMs : 0.0;
     state.SetLabel(rl::GameStateManager::getSelectedLevelName());
     rl::log::setSink(std::move(quiet));
 }
 
 }  // namespace
 
-BENCHMARK(BM_WindowRaceFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_WindowRaceFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(300)->UseManualTime();
