@@ -11,6 +11,7 @@
 #include "app/PrefsTool.h"
 #include "app/RaceSetup.h"
 #include "app/RunOptions.h"
+#include "app/SummaryKeys.h"
 #include "app/WindowRun.h"
 #include "content/DesignerData.h"
 #include "menus/LocalizeAtlas.h"
@@ -57,6 +58,7 @@ constexpr const char* kUsage =
     "  --frame-times FILE      headless: write each frame's wall time in microseconds\n"
     "  --url-log FILE          write the addresses the game would open to FILE instead\n"
     "  --games-service A       the games service answers sign-ins: succeed | fail | never\n"
+    "                          (a race started from here signs in only when this is given)\n"
     "  --ads A                 the local ad network: fill | nofill | fail-show | close-early | reward-twice\n";
 
 /// Parses argv into options. Returns -1 to go on, else the exit code to leave with.
@@ -160,25 +162,26 @@ int parse(int argc, char** argv, RunOptions& o) {
 }
 
 void printSummary(const nlohmann::json& j) {
-    if (const auto s = j.find("scenes"); s != j.end() && s->size() > 1) {
+    using namespace summary;
+    if (const auto s = j.find(kScenes); s != j.end() && s->size() > 1) {
         std::printf("scenes:");
         for (const auto& scene : *s)
-            std::printf(" %s (%.2f s)", scene.value("name", "").c_str(), scene.value("at", 0.0));
+            std::printf(" %s (%.2f s)", scene.value(kSceneName, "").c_str(), scene.value(kSceneAt, 0.0));
         std::printf("\n");
     }
-    const auto& car = j["car"];
+    const auto& car = j[kCar];
     std::printf("Rushlane headless race: %s, %.1f s simulated in %.2f s (%llu frames, %llu physics steps)\n",
-                j.value("scene", "").c_str(), j.value("simulatedSeconds", 0.0), j.value("wallSeconds", 0.0),
-                static_cast<unsigned long long>(j.value("frames", 0ull)),
-                static_cast<unsigned long long>(j.value("fixedSteps", 0ull)));
+                j.value(kScene, "").c_str(), j.value(kSimulatedSeconds, 0.0), j.value(kWallSeconds, 0.0),
+                static_cast<unsigned long long>(j.value(kFrames, 0ull)),
+                static_cast<unsigned long long>(j.value(kFixedSteps, 0ull)));
     if (car.is_object())
-        std::printf("car: speed %.2f of %.2f, gear %d, rpm %.0f, at x %.2f z %.1f\n", car.value("speed", 0.0),
-                    car.value("maxSpeed", 0.0), car.value("gear", 0), car.value("rpm", 0.0), car.value("x", 0.0),
-                    car.value("z", 0.0));
-    if (const auto t = j.find("traffic"); t != j.end() && t->is_object())
+        std::printf("car: speed %.2f of %.2f, gear %d, rpm %.0f, at x %.2f z %.1f\n", car.value(kCarSpeed, 0.0),
+                    car.value(kCarMaxSpeed, 0.0), car.value(kCarGear, 0), car.value(kCarRpm, 0.0),
+                    car.value(kCarX, 0.0), car.value(kCarZ, 0.0));
+    if (const auto t = j.find(kTraffic); t != j.end() && t->is_object())
         std::printf("traffic: %d spawned (%d oncoming), at most %d on the road, limit %d, %d lane changes, %d parked\n",
-                    t->value("spawned", 0), t->value("oncoming", 0), t->value("maxActive", 0), t->value("limit", 0),
-                    t->value("laneChanges", 0), t->value("parked", 0));
+                    t->value(kTrafficSpawned, 0), t->value(kTrafficOncoming, 0), t->value(kTrafficMaxActive, 0),
+                    t->value(kTrafficLimit, 0), t->value(kTrafficLaneChanges, 0), t->value(kTrafficParked, 0));
 }
 
 /// The services' settings, the by-name operations and the games service over the save folder.
@@ -255,7 +258,7 @@ int run(int argc, char** argv) {
     else
         printSummary(summary);
     const bool saved = saveOnQuit();
-    if (const auto f = summary.find("scriptFailure"); f != summary.end()) {
+    if (const auto f = summary.find(app::summary::kScriptFailure); f != summary.end()) {
         std::fprintf(stderr, "rushlane: %s\n", f->get<std::string>().c_str());
         return ScriptPlayer::kFailureExitCode;
     }

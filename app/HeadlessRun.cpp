@@ -9,6 +9,7 @@
 #include "app/RaceSetup.h"
 #include "app/ScriptDriver.h"
 #include "app/StartFlow.h"
+#include "app/SummaryKeys.h"
 #include "content/CarCatalogue.h"
 #include "content/RaceScenes.h"
 #include "content/SoundContent.h"
@@ -66,98 +67,103 @@ bool writeFrameTimes(const std::string& path, const std::vector<float>& micros) 
 }  // namespace
 
 nlohmann::json raceSummary(Engine& e) {
+    using namespace summary;
     nlohmann::json j;
-    j["simulatedSeconds"] = e.time().gameTime();
-    j["frames"] = e.time().frameCount();
-    j["fixedSteps"] = e.time().fixedStepCount();
+    j[kSimulatedSeconds] = e.time().gameTime();
+    j[kFrames] = e.time().frameCount();
+    j[kFixedSteps] = e.time().fixedStepCount();
     GameObject* body = e.findWithTag(kPlayerBodyTag);
     const CarMover* car = e.findComponentWithTag<CarMover>(kPlayerBodyTag, Lookup::Optional);
     if (car) {
-        j["car"] = {{"x", car->getPosX()},    {"z", car->getPosZ()},  {"speed", car->getSpeed()},
-                    {"gear", car->getGear()}, {"rpm", car->getRpm()}, {"maxSpeed", car->getMaxSpeed()}};
+        j[kCar] = {{kCarX, car->getPosX()},    {kCarZ, car->getPosZ()},  {kCarSpeed, car->getSpeed()},
+                   {kCarGear, car->getGear()}, {kCarRpm, car->getRpm()}, {kCarMaxSpeed, car->getMaxSpeed()}};
         // Positions are kept near the start line on long runs; the distance counts every metre driven.
         const auto* recentre = e.findComponent<WorldRecentre>(WorldRecentre::kObjectName, Lookup::Optional);
-        j["car"]["distance"] = recentre ? recentre->carDistance() : static_cast<double>(car->getPosZ());
-        j["recentred"] = recentre ? recentre->shifts() : 0;
-        j["wallHits"] = car->wallHits();
+        j[kCar][kCarDistance] = recentre ? recentre->carDistance() : static_cast<double>(car->getPosZ());
+        j[kRecentred] = recentre ? recentre->shifts() : 0;
+        j[kWallHits] = car->wallHits();
     } else {
-        j["car"] = nullptr;
-        j["recentred"] = 0;
-        j["wallHits"] = 0;
+        j[kCar] = nullptr;
+        j[kRecentred] = 0;
+        j[kWallHits] = 0;
     }
     const CarCollisionDetector* detector = body ? body->getComponent<CarCollisionDetector>() : nullptr;
-    j["crashes"] = detector ? detector->crashes() : 0;
-    j["tinyHits"] = detector ? detector->tinyHits() : 0;
+    j[kCrashes] = detector ? detector->crashes() : 0;
+    j[kTinyHits] = detector ? detector->tinyHits() : 0;
     const auto* spawner = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName, Lookup::Optional);
     if (spawner) {
         const TrafficCounters t = spawner->counters();
-        j["traffic"] = {{"spawned", t.spawned}, {"oncoming", t.oncoming},       {"maxActive", t.maxActive},
-                        {"limit", t.limit},     {"laneChanges", t.laneChanges}, {"parked", t.parked}};
-        j["closePasses"] = t.closePasses;
+        j[kTraffic] = {{kTrafficSpawned, t.spawned},         {kTrafficOncoming, t.oncoming},
+                       {kTrafficMaxActive, t.maxActive},     {kTrafficLimit, t.limit},
+                       {kTrafficLaneChanges, t.laneChanges}, {kTrafficParked, t.parked}};
+        j[kClosePasses] = t.closePasses;
     } else {
-        j["traffic"] = nullptr;
-        j["closePasses"] = 0;
+        j[kTraffic] = nullptr;
+        j[kClosePasses] = 0;
     }
     const auto* hud = e.findComponent<HUDManagerNoUI>(hud::kObjectName, Lookup::Optional);
     const auto* fullHud = e.findComponent<HUDManager>(hud::kObjectName, Lookup::Optional);
     const char* fullEnd = fullHud ? runEndName(fullHud->record().ended) : nullptr;
     if (fullEnd)
-        j["ended"] = fullEnd;
+        j[kEnded] = fullEnd;
     else if (e.quitRequested())
-        j["ended"] = "quit";
+        j[kEnded] = kEndedQuit;
     else if (hud && hud->runEnded())
-        j["ended"] = "crash";
+        j[kEnded] = kEndedCrash;
     else
-        j["ended"] = nullptr;
+        j[kEnded] = nullptr;
     if (fullHud) {
         const RunRecord& r = fullHud->record();
         auto at = [](double t) { return t < 0 ? nlohmann::json(nullptr) : nlohmann::json(t); };
-        j["run"] = {{"trafficReadyAt", at(r.trafficReadyAt)},
-                    {"runningAt", at(r.runningAt)},
-                    {"score", HUDManager::curScore},
-                    {"finalScore", fullHud->gameOverShown() ? fullHud->finalizedScore
-                                                            : HUDManager::roundHalfToEven(HUDManager::curScore)},
-                    {"closeOvertakes", fullHud->curCloseOvertakes},
-                    {"doubles", r.doubles},
-                    {"maxCombo", fullHud->maxOverTakeCombos},
-                    {"combo", fullHud->curOverTakeCombos},
-                    {"miles", fullHud->curMiles},
-                    {"topSpeedSeconds", fullHud->totalTimeAtTopSpeed},
-                    {"oncomingSeconds", fullHud->totalTimeAtOpposite},
-                    {"dailyCash", fullHud->dailyCash},
-                    {"clock", fullHud->curTime},
-                    {"ended", fullEnd ? nlohmann::json(fullEnd) : nlohmann::json(nullptr)},
-                    {"endedAt", at(r.endedAt)}};
+        j[kRun] = {{kRunTrafficReadyAt, at(r.trafficReadyAt)},
+                   {kRunRunningAt, at(r.runningAt)},
+                   {kRunScore, HUDManager::curScore},
+                   {kRunFinalScore, fullHud->gameOverShown() ? fullHud->finalizedScore
+                                                             : HUDManager::roundHalfToEven(HUDManager::curScore)},
+                   {kRunCloseOvertakes, fullHud->curCloseOvertakes},
+                   {kRunDoubles, r.doubles},
+                   {kRunMaxCombo, fullHud->maxOverTakeCombos},
+                   {kRunCombo, fullHud->curOverTakeCombos},
+                   {kRunMiles, fullHud->curMiles},
+                   {kRunTopSpeedSeconds, fullHud->totalTimeAtTopSpeed},
+                   {kRunOncomingSeconds, fullHud->totalTimeAtOpposite},
+                   {kRunDailyCash, fullHud->dailyCash},
+                   {kRunClock, fullHud->curTime},
+                   {kEnded, fullEnd ? nlohmann::json(fullEnd) : nlohmann::json(nullptr)},
+                   {kRunEndedAt, at(r.endedAt)}};
         const PoliceChase* police = fullHud->police();
-        j["run"]["suspectsStopped"] = police ? police->curNumNeutralizedSuspects : 0;
-        j["run"]["suspectCash"] = police ? police->totalMoneyFromSuspects : 0;
-        j["run"]["closeChaseSeconds"] = police ? police->totalCloseChaseTime : 0.0f;
-        j["run"]["suspectHits"] = police ? nlohmann::json(police->hitPoints) : nlohmann::json::array();
-        j["run"]["suspectsSummoned"] = GameStateManager::curAINo;
-        j["run"]["suspectDistance"] = police ? police->aiDistance : 0.0f;
+        nlohmann::json& run = j[kRun];
+        run[kRunSuspectsStopped] = police ? police->curNumNeutralizedSuspects : 0;
+        run[kRunSuspectCash] = police ? police->totalMoneyFromSuspects : 0;
+        run[kRunCloseChaseSeconds] = police ? police->totalCloseChaseTime : 0.0f;
+        run[kRunSuspectHits] = police ? nlohmann::json(police->hitPoints) : nlohmann::json::array();
+        run[kRunSuspectsSummoned] = GameStateManager::curAINo;
+        run[kRunSuspectDistance] = police ? police->aiDistance : 0.0f;
         const ResultsScreen* results = fullHud->results();
         if (results && results->record().started) {
             const ResultsRecord& rr = results->record();
             nlohmann::json lines = nlohmann::json::array();
             for (const ResultLine& l : rr.lines)
-                lines.push_back({{"name", l.name}, {"figure", l.figure}, {"shown", l.figureText}, {"cash", l.cash}});
-            j["results"] = {{"lines", lines},
-                            {"total", rr.total},
-                            {"paid", rr.paid},
-                            {"cashBefore", rr.cashBefore},
-                            {"cashAfter", rr.cashAfter},
-                            {"bestKey", rr.bestKey},
-                            {"bestBefore", rr.bestBefore},
-                            {"bestAfter", rr.bestAfter},
-                            {"newBest", rr.newBest},
-                            {"videoOffered", rr.videoOffered},
-                            {"videoRewards", rr.videoRewards},
-                            {"finished", rr.finished}};
+                lines.push_back(
+                    {{kLineName, l.name}, {kLineFigure, l.figure}, {kLineShown, l.figureText}, {kLineCash, l.cash}});
+            j[kResults] = {{kResultsLines, lines},
+                           {kResultsTotal, rr.total},
+                           {kResultsPaid, rr.paid},
+                           {kResultsCashBefore, rr.cashBefore},
+                           {kResultsCashAfter, rr.cashAfter},
+                           {kResultsBestKey, rr.bestKey},
+                           {kResultsBestBefore, rr.bestBefore},
+                           {kResultsBestAfter, rr.bestAfter},
+                           {kResultsNewBest, rr.newBest},
+                           {kResultsVideoOffered, rr.videoOffered},
+                           {kResultsVideoRewards, rr.videoRewards},
+                           {kResultsFinished, rr.finished}};
         } else {
-            j["results"] = nullptr;
+            j[kResults] = nullptr;
         }
-        j["pause"] = {
-            {"times", r.timesPaused}, {"gameSeconds", r.gameSecondsPaused}, {"resumedAt", at(r.resumedAtReal)}};
+        j[kPause] = {{kPauseTimes, r.timesPaused},
+                     {kPauseGameSeconds, r.gameSecondsPaused},
+                     {kPauseResumedAt, at(r.resumedAtReal)}};
     }
     return j;
 }
@@ -211,9 +217,9 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
         if (startupSeconds < 0) startupSeconds = secondsSinceProcessStart(frameEnd);
         if (engine.sceneHistory().size() != scenesSeen) {
             scenesSeen = engine.sceneHistory().size();
-            sceneCash.push_back({{"scene", engine.sceneName()},
-                                 {"at", std::round(engine.time().realTime() * 1000.0) / 1000.0},
-                                 {"cash", SaveGameManager::getTotalMoney()}});
+            sceneCash.push_back({{summary::kSceneCashScene, engine.sceneName()},
+                                 {summary::kSceneCashAt, std::round(engine.time().realTime() * 1000.0) / 1000.0},
+                                 {summary::kSceneCashCash, SaveGameManager::getTotalMoney()}});
         }
         if (!o.frameTimes.empty())
             frameMicros.push_back(std::chrono::duration<float, std::micro>(frameEnd - frameStart).count());
@@ -225,8 +231,8 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     }
     nlohmann::json j = raceSummary(engine);
     j.update(flowSummary(engine));
-    if (o.start) j["sceneCash"] = std::move(sceneCash);
-    if (script && script->failed()) j["scriptFailure"] = script->failure();
+    if (o.start) j[summary::kSceneCash] = std::move(sceneCash);
+    if (script && script->failed()) j[summary::kScriptFailure] = script->failure();
     if (!o.recordAudio.empty() && !audio::finishRecording(engine)) {
         error = "cannot write the audio recording " + o.recordAudio;
         return nullptr;
@@ -235,19 +241,20 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
         error = "cannot write the frame times to " + o.frameTimes;
         return nullptr;
     }
-    j["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    j[summary::kWallSeconds] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     // From the start of the process to the end of the first frame (null when no frame ran).
-    j["startupSeconds"] = startupSeconds < 0 ? nlohmann::json(nullptr) : nlohmann::json(startupSeconds);
-    j["seed"] = o.seed;
-    j["level"] = o.level;
-    j["mode"] = o.mode;
-    j["scene"] = engine.sceneName();
-    j["language"] = LocalizeAtlas::currentLanguage();
-    j["services"] = services::summary();
-    j["rewards"] = FreeStuffManager::summary();
+    j[summary::kStartupSeconds] = startupSeconds < 0 ? nlohmann::json(nullptr) : nlohmann::json(startupSeconds);
+    j[summary::kSeed] = o.seed;
+    j[summary::kLevel] = o.level;
+    j[summary::kMode] = o.mode;
+    j[summary::kScene] = engine.sceneName();
+    j[summary::kLanguage] = LocalizeAtlas::currentLanguage();
+    j[summary::kServices] = services::summary();
+    j[summary::kRewards] = FreeStuffManager::summary();
     content::CarCatalogue catalogue;
     std::string catalogueError;
-    j["garage"] = content::loadCarCatalogue(catalogue, catalogueError) ? content::garageSummary(catalogue) : nullptr;
+    j[summary::kGarage] =
+        content::loadCarCatalogue(catalogue, catalogueError) ? content::garageSummary(catalogue) : nullptr;
     return j;
 }
 

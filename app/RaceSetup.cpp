@@ -9,6 +9,7 @@
 #include "menus/CarSelectOSDManager.h"
 #include "persistence/SecureSaveGameManager.h"
 #include "platform/Engine.h"
+#include "services/MyGameCenterManagerGlobal.h"
 #include "state/GameStateManager.h"
 
 namespace rl::app {
@@ -98,6 +99,9 @@ bool startRace(Engine& engine, const RunOptions& options, std::string& error) {
         error = "the race scene " + GameStateManager::getSelectedLevelName() + " is missing";
         return false;
     }
+    // The race skips the start-up scenes and their sign-in; told how the games service answers,
+    // it signs in as the start-up would, so that its results reach the service.
+    if (!options.gamesService.empty()) MyGameCenterManagerGlobal::authenticateAtStart();
     return true;
 }
 

@@ -44,8 +44,9 @@ struct RunOptions {
     std::string frameTimes;
     /// Write every address the game would open to this file instead of opening it.
     std::string urlLog;
-    /// How the games service answers a sign-in: "succeed", "fail" or "never".
-    std::string gamesService = "succeed";
+    /// How the games service answers a sign-in: "succeed", "fail" or "never" (empty: not given,
+    /// it succeeds). A race started from the command line signs in only when it is given.
+    std::string gamesService;
     /// How the local ad network serves rewarded videos: "fill", "nofill", "fail-show",
     /// "close-early" or "reward-twice".
     std::string ads = "fill";

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/ScriptVerbs.h"
+#include "app/SummaryKeys.h"
 #include "content/Content.h"
 #include "platform/Engine.h"
 #include "platform/ScriptPlayer.h"
@@ -23,12 +24,12 @@ bool startFlow(Engine& engine, std::string& error) {
 nlohmann::json flowSummary(Engine& engine) {
     nlohmann::json scenes = nlohmann::json::array();
     for (const Engine::SceneLoad& s : engine.sceneHistory())
-        scenes.push_back({{"name", s.name}, {"at", std::round(s.at * 1000.0) / 1000.0}});
+        scenes.push_back({{summary::kSceneName, s.name}, {summary::kSceneAt, std::round(s.at * 1000.0) / 1000.0}});
     const UiShown ui = inspectUi(engine);
     nlohmann::json j;
-    j["scenes"] = std::move(scenes);
-    j["ui"] = {{"dialog", ui.dialog.empty() ? nlohmann::json(nullptr) : nlohmann::json(ui.dialog)},
-               {"labels", ui.labels}};
+    j[summary::kScenes] = std::move(scenes);
+    j[summary::kUi] = {{summary::kUiDialog, ui.dialog.empty() ? nlohmann::json(nullptr) : nlohmann::json(ui.dialog)},
+                       {summary::kUiLabels, ui.labels}};
     return j;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/CarBodies.h"
 #include "content/traffic/PoliceSirens.h"
 #include "menus/CarSelectOSDManager.h"
 #include "platform/Engine.h"
@@ -12,6 +13,7 @@
 #include "platform/Renderer.h"
 #include "platform/TextureNames.h"
 #include "platform/TriggerVolume.h"
+#include "platform/audio/AudioSource.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
 #include "vehicle/CarParts.h"
@@ -40,6 +42,11 @@ struct CarSpec {
     std::string engineSound, hornSound;
     float engineVolume = 0.5f, extraPitch = 0.0f, hornPitch = 1.0f;
     int exhausts = 1;
+    BodyShape body;
+    /// Made once per model, shared by every car built from it.
+    MeshPtr bodyMesh, wheelMesh;
+
+    CarSize size() const { return {front, back, halfWidth, height}; }
 };
 
 Color colorOf(const nlohmann::json& j, Color fallback) {
@@ -66,6 +73,9 @@ CarSpec specOf(const nlohmann::json& j, const std::string& id) {
     s.extraPitch = j.value("extraPitch", 0.0f);
     s.hornPitch = j.value("hornPitch", 1.0f);
     s.exhausts = j.value("exhausts", 1);
+    s.body = bodyShapeOf(s.shape, j.value("body", nlohmann::json::object()));
+    s.bodyMesh = buildCarBody("car_body_" + id, s.body, s.size());
+    s.wheelMesh = buildWheel(s.body.wheel, 2.0f, s.body.spokes);
     return s;
 }
 
@@ -87,14 +97,18 @@ constexpr Color kTyre{0.06f, 0.06f, 0.06f, 1};
 /// The colours of the body's material slots (carparts::kMaterialSlots) for a paint.
 std::array<Color, 4> slotColors(Color paint) { return {paint, kMatte, kGlass, kChrome}; }
 
-/// The four material slots of a car body: paint, matte parts, glass and chrome.
-std::vector<MaterialPtr> bodyMaterials(const std::string& prefix, Color paint) {
+/// The material slots of a car body: paint, matte parts, glass and chrome, then the headlamps.
+std::vector<MaterialPtr> bodyMaterials(const std::string& prefix, Color paint, MaterialPtr headLamp) {
     std::vector<MaterialPtr> mats;
     const std::array<Color, 4> colors = slotColors(paint);
     for (std::size_t i = 0; i < colors.size(); ++i)
         mats.push_back(makeMaterial(prefix + carparts::kMaterialSlots[i], colors[i]));
+    mats.push_back(std::move(headLamp));
     return mats;
 }
+
+/// Middle of the police light bar's top, where the siren lamps sit.
+Vec3 lightBarCentre(const CarSpec& s) { return roofTop(s.body, s.size()) + Vec3(0.0f, 0.6f, 0.0f); }
 
 /// Registers the night set "<path>_body_n" .. "<path>_krom_n" (plus `suffix`).
 void registerNight(Resources& res, const std::string& path, const std::string& name, Color paint,
@@ -108,49 +122,6 @@ void registerNight(Resources& res, const std::string& path, const std::string& n
         if (i == 0) m->setFloat(kEmissionFactor, 0.12f);
         res.addMaterial(path + slot, m);
     }
-}
-
-/// A low-poly body in four slots. The car's origin is on the ground between the axles' middle;
-/// +z is the front.
-MeshPtr bodyMesh(const CarSpec& s) {
-    MeshBuilder b("car_body_" + s.shape);
-    const float clearance = 1.4f;
-    const float lowerH = s.height * (s.shape == "sport" ? 0.5f : 0.45f);
-    const float len = s.front + s.back;
-    const float midZ = (s.front - s.back) * 0.5f;
-    const float w = s.halfWidth * 2.0f;
-    // Lower body.
-    b.slot(0).taperedBox({0, clearance + lowerH * 0.5f, midZ}, {w, lowerH, len - 1.2f}, 0.35f, 1.4f, 0.6f);
-    // Cabin (glass) and roof (paint).
-    float cabFront = s.front * 0.3f, cabBack = -s.back * 0.6f;
-    if (s.shape == "hatch" || s.shape == "suv") cabBack = -s.back * 0.92f;
-    if (s.shape == "sport") {
-        cabFront = s.front * 0.15f;
-        cabBack = -s.back * 0.55f;
-    }
-    const float cabH = s.height - lowerH - clearance - 0.5f;
-    const float cabY = clearance + lowerH + cabH * 0.5f;
-    b.slot(2).taperedBox({0, cabY, (cabFront + cabBack) * 0.5f}, {w - 1.2f, cabH, cabFront - cabBack}, 0.9f,
-                         s.shape == "sport" ? 3.5f : 2.4f, s.shape == "hatch" || s.shape == "suv" ? 0.6f : 2.0f);
-    const float roofLen = (cabFront - cabBack) - (s.shape == "sport" ? 5.2f : 4.0f);
-    b.slot(0).box({0, cabY + cabH * 0.5f + 0.15f, (cabFront + cabBack) * 0.5f - 0.3f}, {w - 3.0f, 0.35f, roofLen});
-    // Bumpers and grille.
-    b.slot(1).box({0, clearance + 0.8f, s.front - 0.4f}, {w + 0.2f, 1.6f, 1.0f});
-    b.slot(1).box({0, clearance + 0.8f, -s.back + 0.4f}, {w + 0.2f, 1.6f, 1.0f});
-    b.slot(1).box({0, clearance + lowerH * 0.55f, s.front - 0.15f}, {w * 0.45f, lowerH * 0.35f, 0.3f});
-    // Chrome: headlamp bezels and a side trim.
-    b.slot(3).box({-s.halfWidth + 1.6f, clearance + lowerH * 0.7f, s.front - 0.6f}, {2.2f, 0.9f, 0.4f});
-    b.slot(3).box({s.halfWidth - 1.6f, clearance + lowerH * 0.7f, s.front - 0.6f}, {2.2f, 0.9f, 0.4f});
-    b.slot(3).box({0, clearance + lowerH * 0.45f, midZ}, {w + 0.08f, 0.18f, len * 0.6f});
-    if (s.shape == "police") b.slot(1).box({0, s.height + 0.1f, (cabFront + cabBack) * 0.5f}, {w - 4.0f, 0.6f, 1.4f});
-    return b.build();
-}
-
-MeshPtr wheelMesh(float radius, float width) {
-    MeshBuilder b("car_wheel");
-    b.slot(0).cylinderX({0, 0, 0}, radius, width, 12);
-    b.slot(1).cylinderX({0, 0, 0}, radius * 0.55f, width + 0.1f, 8);
-    return b.build();
 }
 
 MeshPtr quadMesh(const std::string& name, float sx, float sz) {
@@ -167,11 +138,16 @@ MeshPtr lampMesh(float sx, float sy) {
 
 /// Shared small meshes and materials of every car.
 struct Parts {
-    MeshPtr wheel = wheelMesh(2.6f, 2.0f);
     MeshPtr lamp = lampMesh(2.4f, 0.9f);
     MeshPtr lampMiddle = lampMesh(3.0f, 0.35f);
     MaterialPtr tyre = makeMaterial("tyre", kTyre);
     MaterialPtr hub = makeMaterial("hub_krom", kChrome);
+    /// Headlamp lenses: lit day and night.
+    MaterialPtr headLamp = [] {
+        auto m = makeMaterial("head_lamp", Color{1.0f, 0.96f, 0.86f, 1}, Shading::Unlit);
+        m->setFloat(kEmissionFactor, 1.0f);
+        return m;
+    }();
     MaterialPtr stop = [] {
         auto m = makeMaterial("stop_light", Color{1.0f, 0.08f, 0.05f, 1}, Shading::Unlit);
         m->setFloat(kEmissionFactor, 1.0f);
@@ -214,11 +190,10 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     if (!suspect) root.setTag(kFullBodyTag);
     GameObject& body = child(e, root, suspect ? kSuspectBodyPrefix + s.id : kPlayerBody, {0, 0, 0});
     body.setTag(suspect ? kSuspectBodyTag : kPlayerBodyTag);
-    addRenderer(body, bodyMesh(s), bodyMaterials(materialPrefix, s.color));
-    if (s.shape == "police" && !suspect)
-        addPoliceSirens(e, body, {0, s.height + 0.4f, (s.front * 0.3f - s.back * 0.6f) * 0.5f}, s.halfWidth);
+    addRenderer(body, s.bodyMesh, bodyMaterials(materialPrefix, s.color, parts->headLamp));
+    if (s.shape == "police" && !suspect) addPoliceSirens(e, body, lightBarCentre(s), s.halfWidth);
 
-    const float lampY = 1.4f + s.height * 0.45f * 0.75f;
+    const float lampY = tailLampHeight(s.body, s.size());
     for (auto [name, x] : {std::pair{kStopLeft, -s.halfWidth + 1.8f}, std::pair{kStopRight, s.halfWidth - 1.8f}}) {
         GameObject& tail = child(e, body, std::string(name) + "_tail", {x, lampY, -s.back - 0.03f});
         addRenderer(tail, parts->lamp, {parts->tail});
@@ -228,7 +203,7 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
         GameObject& glow = child(e, lamp, std::string(name) + "_glow", {0, 0, -0.3f});
         addRenderer(glow, parts->brakeGlow, {parts->brakeGlowMaterial});
     }
-    GameObject& mid = child(e, body, named(kStopMiddle, suspect), {0, s.height - 0.6f, -s.back * 0.5f});
+    GameObject& mid = child(e, body, named(kStopMiddle, suspect), highStopLampAt(s.body, s.size()));
     addRenderer(mid, parts->lampMiddle, {parts->stop});
 
     GameObject& spot = child(e, body, named(kSpotlight, suspect), {0, 4.0f, s.front});
@@ -250,27 +225,28 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
         child(e, body, kMuzzleDummy, {s.halfWidth * 0.45f, 2.2f, -s.back - 0.4f});
         if (s.exhausts > 1) child(e, body, kMuzzleDummySecond, {-s.halfWidth * 0.45f, 2.2f, -s.back - 0.4f});
     } else {
-        child(e, body, kAiEngineSource, {0, 2, s.front * 0.5f});
+        child(e, body, kAiEngineSource, {0, 2, s.front * 0.5f}).addComponent<AudioSource>().setLoop(true);
     }
 
     // Wheels and shadow stay level while the body leans: followers under the root, points on the body.
-    const float wx = s.halfWidth - 0.75f, wf = s.front * 0.62f, wr = -s.back * 0.62f;
+    const float r = s.body.wheel, wx = s.halfWidth - 0.75f;
+    const float wf = s.front * s.body.wheelBase, wr = -s.back * s.body.wheelBase;
     struct W {
         const char* follower;
         const char* point;
         const char* wheel;
         Vec3 pos;
     };
-    const W wheels[] = {{kFrontLeft, kFrontLeftDummy, kWheelFL, {-wx, 2.6f, wf}},
-                        {kFrontRight, kFrontRightDummy, kWheelFR, {wx, 2.6f, wf}},
-                        {kRearLeft, kRearLeftDummy, kWheelRL, {-wx, 2.6f, wr}},
-                        {kRearRight, kRearRightDummy, kWheelRR, {wx, 2.6f, wr}}};
+    const W wheels[] = {{kFrontLeft, kFrontLeftDummy, kWheelFL, {-wx, r, wf}},
+                        {kFrontRight, kFrontRightDummy, kWheelFR, {wx, r, wf}},
+                        {kRearLeft, kRearLeftDummy, kWheelRL, {-wx, r, wr}},
+                        {kRearRight, kRearRightDummy, kWheelRR, {wx, r, wr}}};
     GameObject* wheelObjs[4]{};
     for (int i = 0; i < 4; ++i) {
         child(e, body, named(wheels[i].point, suspect), wheels[i].pos);
         GameObject& follower = child(e, root, named(wheels[i].follower, suspect), wheels[i].pos);
         GameObject& wheel = child(e, follower, named(wheels[i].wheel, suspect), {0, 0, 0});
-        addRenderer(wheel, parts->wheel, {parts->tyre, parts->hub});
+        addRenderer(wheel, s.wheelMesh, {parts->tyre, parts->hub});
         wheelObjs[i] = &wheel;
     }
     child(e, body, named(kShadowDummy, suspect), {0, 0, (s.front - s.back) * 0.5f});
@@ -287,7 +263,7 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     poolFollower->dummyToFollow = body.findChild(named(kLightGroundDummy, suspect));
 
     if (!suspect) {
-        for (int i = 0; i < 4; ++i) child(e, body, kSnowSplashDummies[i], wheels[i].pos - Vec3(0, 2.4f, 0));
+        for (int i = 0; i < 4; ++i) child(e, body, kSnowSplashDummies[i], wheels[i].pos - Vec3(0, r - 0.2f, 0));
         body.addComponent<CarSnowManager>();
     }
     body.addComponent<WheelMover>().isAI = suspect;
@@ -298,13 +274,13 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
         for (auto [name, follower] : {std::pair{kSkidLeft, kRearLeft}, std::pair{kSkidRight, kRearRight}}) {
             GameObject* rearWheel = root.findChild(follower);
             assert(rearWheel && "the wheel followers are built before the skid marks");
-            GameObject& mark = child(e, *rearWheel, name, {0, -2.5f, 0});
+            GameObject& mark = child(e, *rearWheel, name, {0, 0.1f - r, 0});
             mark.setLocalEulerAngles({0, 90, 0});
             addRenderer(mark, parts->skidMark, {parts->skid});
         }
     }
     for (auto [name, wheel] : {std::pair{kSkidSmokeLeft, 2}, std::pair{kSkidSmokeRight, 3}}) {
-        GameObject& smoke = child(e, root, named(name, suspect), wheels[wheel].pos - Vec3(0, 2.0f, 0));
+        GameObject& smoke = child(e, root, named(name, suspect), wheels[wheel].pos - Vec3(0, r - 0.6f, 0));
         ParticleSystem& ps = smoke.addComponent<ParticleSystem>();
         ps.style = "smoke";
         ps.color = Color{0.85f, 0.85f, 0.85f, 0.6f};
@@ -407,25 +383,25 @@ void buildShowCar(Engine& e, GameObject& root, const CarSpec& s, const std::shar
                   const std::string& materialPrefix, bool popUpHeadlights) {
     GameObject& body = child(e, root, carparts::kPlayerBody, {0, 0, 0});
     body.setTag(kPlayerBodyTag);
-    addRenderer(body, bodyMesh(s), bodyMaterials(materialPrefix, s.color));
-    const float lampY = 1.4f + s.height * 0.45f * 0.75f;
+    addRenderer(body, s.bodyMesh, bodyMaterials(materialPrefix, s.color, parts->headLamp));
+    const float lampY = tailLampHeight(s.body, s.size());
     for (auto [name, x] :
          {std::pair{carparts::kStopLeft, -s.halfWidth + 1.8f}, std::pair{carparts::kStopRight, s.halfWidth - 1.8f}}) {
         GameObject& lamp = child(e, body, name, {x, lampY, -s.back - 0.05f});
         addRenderer(lamp, parts->lamp, {parts->stop});
     }
-    const float wx = s.halfWidth - 0.75f, wf = s.front * 0.62f, wr = -s.back * 0.62f;
-    const std::pair<const char*, Vec3> wheels[] = {{carparts::kWheelFL, {-wx, 2.6f, wf}},
-                                                   {carparts::kWheelFR, {wx, 2.6f, wf}},
-                                                   {carparts::kWheelRL, {-wx, 2.6f, wr}},
-                                                   {carparts::kWheelRR, {wx, 2.6f, wr}}};
+    const float r = s.body.wheel, wx = s.halfWidth - 0.75f;
+    const float wf = s.front * s.body.wheelBase, wr = -s.back * s.body.wheelBase;
+    const std::pair<const char*, Vec3> wheels[] = {{carparts::kWheelFL, {-wx, r, wf}},
+                                                   {carparts::kWheelFR, {wx, r, wf}},
+                                                   {carparts::kWheelRL, {-wx, r, wr}},
+                                                   {carparts::kWheelRR, {wx, r, wr}}};
     for (const auto& [name, pos] : wheels) {
         GameObject& wheel = child(e, body, name, pos);
-        addRenderer(wheel, parts->wheel, {parts->tyre, makeMaterial("hub_krom", kChrome)});
+        addRenderer(wheel, s.wheelMesh, {parts->tyre, makeMaterial("hub_krom", kChrome)});
     }
     if (!popUpHeadlights) return;
     // Pop-up lamps lie flat in the bonnet, hinged at their rear edge.
-    const float lowerH = s.height * (s.shape == "sport" ? 0.5f : 0.45f);
     static const MeshPtr lid = [] {
         MeshBuilder b("popup_lamp");
         b.slot(0).box({0, 0.25f, 1.4f}, {3.0f, 0.5f, 2.8f});
@@ -442,8 +418,10 @@ void buildShowCar(Engine& e, GameObject& root, const CarSpec& s, const std::shar
           Lamp{CarSelectOSDManager::kRightFarName, CarSelectOSDManager::kRightFarLensName, s.halfWidth - 2.2f}}) {
         const char* name = l.name;
         const float x = l.x;
-        GameObject& lamp = child(e, body, name, {x, 1.4f + lowerH - 0.2f, s.front - 4.2f});
-        addRenderer(lamp, lid, {makeMaterial(materialPrefix + "_lid", s.color), parts->beam});
+        // Closed, the lids lie flush in the bonnet: dark covers over the lamps.
+        GameObject& lamp =
+            child(e, body, name, {x, bodyLineAt(s.body, s.size(), s.front - 2.8f) - 0.45f, s.front - 4.2f});
+        addRenderer(lamp, lid, {makeMaterial(materialPrefix + "_lid", kMatte), parts->beam});
         GameObject& lens = child(e, lamp, l.lens, {0, 0.25f, 3.2f});
         addRenderer(lens, parts->lamp, {parts->beam});
         lens.setActive(false);

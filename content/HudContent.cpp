@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "content/HudParts.h"
 #include "content/ModeHudContent.h"
 #include "hud/HUDManager.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
-#include "hud/LabelShadow.h"
 #include "platform/Engine.h"
 #include "platform/TextureNames.h"
 #include "platform/ui/UiButton.h"
@@ -26,95 +26,40 @@
 namespace rl::content {
 
 using namespace hudnames;
+using namespace hudparts;
 
 namespace {
 
 constexpr float kHalfHeight = UiCanvas::kHeight * 0.5f;
 
-// Depth layers, bottom to top.
+// Depth layers, bottom to top (with hudparts::kHudDepth and kMenuDepth).
 constexpr int kControlsDepth = 40;
-constexpr int kHudDepth = 60;
 constexpr int kWowDepth = 80;
 constexpr int kCountdownDepth = 210;  // over the fader, under the pause pages
 constexpr int kFaderDepth = 200;
-constexpr int kMenuDepth = 220;
 
-const Color kPanelTint{0.08f, 0.1f, 0.16f, 0.78f};
-const Color kAccent{1.0f, 0.73f, 0.0f, 1.0f};
-const Color kCaption{0.78f, 0.84f, 0.95f, 1.0f};
-const Color kButtonTint{0.16f, 0.42f, 0.85f, 0.95f};
 const Color kRedTint{0.82f, 0.2f, 0.18f, 0.95f};
-const Color kGreenTint{0.2f, 0.62f, 0.25f, 0.95f};
 
+/// The HUD's parts (HudParts.h) on the engine and the HUD object being built.
 class Builder {
 public:
     Builder(Engine& e, GameObject& hud) : e_(e), hud_(hud) {}
 
-    GameObject& node(const char* name, GameObject& parent, Vec2 at) {
-        GameObject& o = e_.createObject(name, &parent);
-        o.setLocalPosition({at.x, at.y, 0.0f});
-        return o;
-    }
+    GameObject& node(const char* name, GameObject& parent, Vec2 at) { return hudparts::node(e_, name, parent, at); }
     GameObject& panel(const char* name, GameObject& parent, Vec2 at, Vec2 size = {10, 10}) {
-        GameObject& o = node(name, parent, at);
-        UiPanel& p = o.addComponent<UiPanel>();
-        p.clip = false;
-        p.size = size;
-        return o;
+        return hudparts::panel(e_, name, parent, at, size);
     }
     UiSprite& sprite(const char* name, GameObject& parent, Vec2 at, Vec2 size, const char* picture, Color tint,
                      int depth) {
-        GameObject& o = node(name, parent, at);
-        UiSprite& s = o.addComponent<UiSprite>();
-        s.sprite = picture;
-        s.size = size;
-        s.color = tint;
-        s.depth = depth;
-        return s;
+        return hudparts::sprite(e_, name, parent, at, size, picture, tint, depth);
     }
-    /// A label with a drop shadow under it.
     UiLabel& label(const char* name, GameObject& parent, Vec2 at, Vec2 size, float fontSize, Color color, int depth,
                    const std::string& text = {}, UiAlign align = UiAlign::Center) {
-        GameObject& o = node(name, parent, at);
-        UiLabel& l = o.addComponent<UiLabel>();
-        l.size = size;
-        l.fontSize = fontSize;
-        l.color = color;
-        l.depth = depth;
-        l.align = align;
-        // A translation wider than its box is drawn smaller rather than past the box's edges.
-        l.overflow = UiOverflow::Shrink;
-        l.setText(text);
-        const float offset = std::max(2.0f, fontSize * 0.06f);
-        GameObject& sh = node((std::string(name) + "_Shadow").c_str(), o, {offset, -offset});
-        UiLabel& sl = sh.addComponent<UiLabel>();
-        sl.size = size;
-        sl.fontSize = fontSize;
-        sl.align = align;
-        sl.overflow = UiOverflow::Shrink;
-        sl.color = Color{0.0f, 0.0f, 0.0f, 0.75f};
-        sl.depth = depth - 1;
-        sh.addComponent<LabelShadow>();
-        return l;
+        return hudparts::label(e_, name, parent, at, size, fontSize, color, depth, text, align);
     }
     UiButton& button(const char* name, GameObject& parent, Vec2 at, Vec2 size, Color tint, const char* op,
                      const std::string& text, int depth, const char* picture = textures::kHudPanel) {
-        GameObject& o = node(name, parent, at);
-        UiButton& b = o.addComponent<UiButton>();
-        b.sprite = picture;
-        b.size = size;
-        b.color = tint;
-        b.depth = depth;
-        if (op) {
-            b.target = &hud_;
-            b.onClick = op;
-        }
-        // Tall narrow buttons (gas, brake) get the caption size their width holds.
-        const float fontSize = std::min(size.y * 0.42f, size.x * 0.22f);
-        if (!text.empty())
-            label((std::string(name) + "_Label").c_str(), o, {0, 0}, size, fontSize, Color{1, 1, 1, 1}, depth + 2,
-                  text);
-        return b;
+        return hudparts::button(e_, hud_, name, parent, at, size, tint, op, text, depth, picture);
     }
 
     Engine& e_;
@@ -146,8 +91,10 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     b.label("Score_Caption", score, {110, 356}, {180, 26}, 24, kCaption, kHudDepth + 3, hudLabel(kLabelScore),
             UiAlign::Left);
     b.label(kScoreValue, score, {150, 318}, {260, 56}, 52, kAccent, kHudDepth + 3, "0", UiAlign::Left);
-    b.sprite(kScoreUp1, score, {322, 330}, {26, 26}, "hud_arrow_up", Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3);
-    b.sprite(kScoreUp2, score, {322, 302}, {26, 26}, "hud_arrow_up", Color{0.33f, 0.72f, 0.17f, 1}, kHudDepth + 3);
+    b.sprite(kScoreUp1, score, {322, 330}, {26, 26}, textures::kHudArrowUp, Color{0.33f, 0.72f, 0.17f, 1},
+             kHudDepth + 3);
+    b.sprite(kScoreUp2, score, {322, 302}, {26, 26}, textures::kHudArrowUp, Color{0.33f, 0.72f, 0.17f, 1},
+             kHudDepth + 3);
     GameObject& distance = b.panel(kDistancePanel, left, {0, 0});
     b.label(kDistanceValue, distance, {110, 276}, {180, 28}, 26, Color{1, 1, 1, 1}, kHudDepth + 3, "0.00",
             UiAlign::Left);
@@ -156,7 +103,7 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     // The daily run's cash in place of the score.
     GameObject& cash = b.panel(kCashPanel, left, {0, 0});
     b.sprite("Cash_Plate", cash, {150, 318}, {260, 90}, textures::kHudPanel, kPanelTint, kHudDepth);
-    b.sprite("Cash_Coin", cash, {60, 318}, {54, 54}, "hud_coin", Color{1.0f, 0.82f, 0.2f, 1}, kHudDepth + 2);
+    b.sprite("Cash_Coin", cash, {60, 318}, {54, 54}, textures::kHudCoin, Color{1.0f, 0.82f, 0.2f, 1}, kHudDepth + 2);
     b.label(kDailyCashValue, cash, {180, 318}, {180, 56}, 48, kAccent, kHudDepth + 3, "0", UiAlign::Left);
 
     // The clock of the timed modes, top centre.
@@ -180,8 +127,10 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     b.sprite("Speed_Plate", right, {-200, 318}, {220, 118}, textures::kHudPanel, kPanelTint, kHudDepth);
     b.label(kSpeedValue, right, {-210, 326}, {180, 64}, 62, Color{1, 1, 1, 1}, kHudDepth + 3, "", UiAlign::Center);
     b.label("Speed_Unit", right, {-210, 278}, {120, 24}, 22, kCaption, kHudDepth + 3, hudLabel(kLabelSpeedUnit));
-    b.button(kPauseButton, right, {-50, 330}, {72, 72}, kPanelTint, kPausePressed, {}, kHudDepth + 4, "hud_round");
-    b.sprite("Pause_Icon", *b.e_.find(kPauseButton), {0, 0}, {40, 40}, "hud_pause", Color{1, 1, 1, 1}, kHudDepth + 6);
+    b.button(kPauseButton, right, {-50, 330}, {72, 72}, kPanelTint, kPausePressed, {}, kHudDepth + 4,
+             textures::kHudRound);
+    b.sprite("Pause_Icon", *b.e_.find(kPauseButton), {0, 0}, {40, 40}, textures::kHudPause, Color{1, 1, 1, 1},
+             kHudDepth + 6);
     GameObject& topAnchor = b.node("Anchor_TopSpeed", right, {-120, 190});
     indicator(b, topAnchor, kTopSpeedPanel, HUDManager::kPanelHideX, kLabelTopSpeed, kTopSpeedValue, nullptr,
               Color{0.25f, 0.6f, 1.0f, 1});
@@ -210,12 +159,12 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
         GameObject& rp = b.panel((std::string(controls::kRightPanel) + suffix).c_str(), p,
                                  {-halfWidth + 310.0f, bottom + 120.0f}, {170, 170});
         UiButton& l = b.button((std::string(controls::kLeftButton) + suffix).c_str(), lp, {0, 0}, {150, 150}, neutral,
-                               nullptr, {}, kControlsDepth, "hud_round");
+                               nullptr, {}, kControlsDepth, textures::kHudRound);
         UiButton& r = b.button((std::string(controls::kRightButton) + suffix).c_str(), rp, {0, 0}, {150, 150}, neutral,
-                               nullptr, {}, kControlsDepth, "hud_round");
-        b.sprite("Arrow_Left", l.gameObject(), {0, 0}, {70, 70}, "hud_arrow_left", Color{1, 1, 1, 0.9f},
+                               nullptr, {}, kControlsDepth, textures::kHudRound);
+        b.sprite("Arrow_Left", l.gameObject(), {0, 0}, {70, 70}, textures::kHudArrowLeft, Color{1, 1, 1, 0.9f},
                  kControlsDepth + 2);
-        b.sprite("Arrow_Right", r.gameObject(), {0, 0}, {70, 70}, "hud_arrow_right", Color{1, 1, 1, 0.9f},
+        b.sprite("Arrow_Right", r.gameObject(), {0, 0}, {70, 70}, textures::kHudArrowRight, Color{1, 1, 1, 0.9f},
                  kControlsDepth + 2);
         LeftButton& lb = l.gameObject().addComponent<LeftButton>();
         RightButton& rb = r.gameObject().addComponent<RightButton>();
@@ -237,8 +186,8 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
             kControlsDepth + 2, hudLabel(kLabelBrake));
 
     GameObject& wheelPanel = b.panel(kWheelSteerPanel, hud, {0, 0});
-    b.sprite(controls::kWheelSprite, wheelPanel, {0, bottom + 150.0f}, {220, 220}, "wheel", Color{1, 1, 1, 0.6f},
-             kControlsDepth);
+    b.sprite(controls::kWheelSprite, wheelPanel, {0, bottom + 150.0f}, {220, 220}, textures::kHudWheel,
+             Color{1, 1, 1, 0.6f}, kControlsDepth);
 
     b.button(kBrakeAutoAnalog, hud, {halfWidth - 120.0f, bottom + 110.0f}, {160, 160}, brake, nullptr,
              hudLabel(kLabelBrake), kControlsDepth)
@@ -251,11 +200,11 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
     b.button(kSelektorButton, hud, {halfWidth - 80.0f, 40.0f}, {120, 90}, neutral, nullptr, {}, kControlsDepth)
         .gameObject()
         .addComponent<SelektorButton>();
-    b.sprite("Selektor_Icon", *b.e_.find(kSelektorButton), {0, 0}, {64, 64}, "hud_headlight", Color{1, 1, 0.85f, 0.95f},
-             kControlsDepth + 2);
+    b.sprite("Selektor_Icon", *b.e_.find(kSelektorButton), {0, 0}, {64, 64}, textures::kHudHeadlight,
+             Color{1, 1, 0.85f, 0.95f}, kControlsDepth + 2);
     b.button(kSirenButton, hud, {halfWidth - 80.0f, -60.0f}, {120, 90}, neutral, nullptr, {}, kControlsDepth);
-    b.sprite("Siren_Icon", *b.e_.find(kSirenButton), {0, 0}, {60, 60}, "hud_round", Color{0.3f, 0.5f, 1.0f, 0.95f},
-             kControlsDepth + 2);
+    b.sprite("Siren_Icon", *b.e_.find(kSirenButton), {0, 0}, {60, 60}, textures::kHudRound,
+             Color{0.3f, 0.5f, 1.0f, 0.95f}, kControlsDepth + 2);
 }
 
 void buildBonusItems(Builder& b, GameObject& canvas) {
@@ -263,14 +212,14 @@ void buildBonusItems(Builder& b, GameObject& canvas) {
     for (int i = 0; i < 4; ++i) {
         b.label(kWowTexts[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {300, 50}, 46, kAccent, kWowDepth,
                 "+100");
-        UiSprite& coin = b.sprite(kWowCash[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {56, 56}, "hud_coin",
-                                  Color{1.0f, 0.82f, 0.2f, 1}, kWowDepth);
+        UiSprite& coin = b.sprite(kWowCash[i], layer, {HUDManager::kParkedX, HUDManager::kWowY}, {56, 56},
+                                  textures::kHudCoin, Color{1.0f, 0.82f, 0.2f, 1}, kWowDepth);
         b.label(kWowCashTexts[i], coin.gameObject(), {80, 0}, {120, 46}, 40, kAccent, kWowDepth + 2, "+100");
     }
     b.label(kWowDouble, layer, {HUDManager::kParkedX, HUDManager::kWowDoubleY}, {340, 60}, 56,
             Color{0.33f, 0.72f, 0.17f, 1}, kWowDepth, "+2500");
     UiSprite& doubleCoin = b.sprite(kWowCashDouble, layer, {HUDManager::kParkedX, HUDManager::kWowDoubleY}, {72, 72},
-                                    "hud_coin", Color{0.5f, 0.9f, 0.3f, 1}, kWowDepth);
+                                    textures::kHudCoin, Color{0.5f, 0.9f, 0.3f, 1}, kWowDepth);
     b.label(kWowCashDoubleText, doubleCoin.gameObject(), {96, 0}, {140, 56}, 50, Color{0.33f, 0.72f, 0.17f, 1},
             kWowDepth + 2, "+200");
 }
@@ -338,7 +287,7 @@ void buildGameOver(Builder& b, GameObject& canvas) {
     GameObject& over = b.panel(kGameOverPanel, canvas, {0, 800}, {640, 520});
     b.sprite("GameOver_Plate", over, {0, 0}, {640, 520}, textures::kHudPanel, kPanelTint, kMenuDepth);
     b.label("GameOver_Title", over, {0, 190}, {600, 80}, 66, kRedTint, kMenuDepth + 3, hudLabel(kLabelGameOver));
-    b.label("FinalScore_Caption", over, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3, hudLabel(kLabelFinalScore));
+    b.label(kYouScored, over, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3, hudLabel(kLabelFinalScore));
     b.label(kFinalScore, over, {0, 40}, {600, 90}, 84, kAccent, kMenuDepth + 3, "0");
     b.button(kGameOverRestart, over, {0, -70}, {420, 80}, kGreenTint, kRestartPressed, hudLabel(kLabelRestart),
              kMenuDepth + 4);

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "content/HudParts.h"
+#include "hud/DrivingPrompts.h"
 #include "hud/HUDManager.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
-#include "hud/LabelShadow.h"
 #include "hud/ModeHudNames.h"
 #include "hud/PoliceChase.h"
 #include "hud/ResultsScreen.h"
@@ -17,25 +18,20 @@
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiSprite.h"
+#include "vehicle/RaceControlNames.h"
 
 namespace rl::content {
 
 using namespace modenames;
+using namespace hudparts;
 
 namespace {
 
-constexpr int kHudDepth = 60;
 constexpr int kNoticeDepth = 90;
-constexpr int kMenuDepth = 220;
 constexpr int kDialogDepth = 260;
 
-const Color kPanelTint{0.08f, 0.1f, 0.16f, 0.78f};
-const Color kAccent{1.0f, 0.73f, 0.0f, 1.0f};
-const Color kCaption{0.78f, 0.84f, 0.95f, 1.0f};
 const Color kWhite{1, 1, 1, 1};
 const Color kGreen{0.33f, 0.72f, 0.17f, 1.0f};
-const Color kButtonTint{0.16f, 0.42f, 0.85f, 0.95f};
-const Color kGreenTint{0.2f, 0.62f, 0.25f, 0.95f};
 const Color kPoliceBlue{0.3f, 0.55f, 1.0f, 1.0f};
 
 /// The colours of the five suspect models' pictures.
@@ -45,68 +41,11 @@ const Color kSuspectColors[5] = {{0.85f, 0.2f, 0.2f, 1},
                                  {0.95f, 0.75f, 0.1f, 1},
                                  {0.2f, 0.65f, 0.3f, 1}};
 
-GameObject& node(Engine& e, const std::string& name, GameObject& parent, Vec2 at) {
-    GameObject& o = e.createObject(name, &parent);
-    o.setLocalPosition({at.x, at.y, 0.0f});
-    return o;
-}
-
-GameObject& panel(Engine& e, const std::string& name, GameObject& parent, Vec2 at) {
-    GameObject& o = node(e, name, parent, at);
-    UiPanel& p = o.addComponent<UiPanel>();
-    p.clip = false;
-    p.size = {10, 10};
-    return o;
-}
-
-UiSprite& sprite(Engine& e, const std::string& name, GameObject& parent, Vec2 at, Vec2 size, const char* picture,
-                 Color tint, int depth) {
-    GameObject& o = node(e, name, parent, at);
-    UiSprite& s = o.addComponent<UiSprite>();
-    s.sprite = picture;
-    s.size = size;
-    s.color = tint;
-    s.depth = depth;
-    return s;
-}
-
-UiLabel& label(Engine& e, const std::string& name, GameObject& parent, Vec2 at, Vec2 size, float fontSize, Color color,
-               int depth, const std::string& text, UiAlign align = UiAlign::Center) {
-    GameObject& o = node(e, name, parent, at);
-    UiLabel& l = o.addComponent<UiLabel>();
-    l.size = size;
-    l.fontSize = fontSize;
-    l.color = color;
-    l.depth = depth;
-    l.align = align;
-    // Long translations are drawn smaller rather than past their place.
-    l.overflow = UiOverflow::Shrink;
-    l.setText(text);
-    const float offset = std::max(2.0f, fontSize * 0.06f);
-    GameObject& sh = node(e, name + "_Shadow", o, {offset, -offset});
-    UiLabel& sl = sh.addComponent<UiLabel>();
-    sl.size = size;
-    sl.fontSize = fontSize;
-    sl.align = align;
-    sl.overflow = UiOverflow::Shrink;
-    sl.color = Color{0.0f, 0.0f, 0.0f, 0.75f};
-    sl.depth = depth - 1;
-    sh.addComponent<LabelShadow>();
-    return l;
-}
-
-UiButton& button(Engine& e, GameObject& hud, const std::string& name, GameObject& parent, Vec2 at, Vec2 size,
-                 Color tint, const char* op, const std::string& text, int depth) {
-    GameObject& o = node(e, name, parent, at);
-    UiButton& b = o.addComponent<UiButton>();
-    b.sprite = textures::kHudPanel;
-    b.size = size;
-    b.color = tint;
-    b.depth = depth;
-    b.target = &hud;
-    b.onClick = op;
-    if (!text.empty()) label(e, name + "_Label", o, {0, 0}, size, size.y * 0.42f, kWhite, depth + 2, text);
-    return b;
+/// Lets a label (and its shadow) break its text into lines, or shrink it, to fit its box.
+void setOverflow(UiLabel& l, UiOverflow overflow) {
+    l.overflow = overflow;
+    if (GameObject* shadow = l.gameObject().findChild(l.gameObject().name() + "_Shadow"))
+        if (UiLabel* sl = shadow->getComponent<UiLabel>()) sl->overflow = overflow;
 }
 
 /// One results line: its caption, its figure and its cash, waiting off to the left until it
@@ -118,7 +57,7 @@ void resultLine(Engine& e, GameObject& parent, const char* name, const char* cap
     if (withFigure)
         label(e, std::string(name) + kLineFigureSuffix, line, {70, 0}, {120, 34}, 28, kWhite, kMenuDepth + 3, "0",
               UiAlign::Right);
-    sprite(e, std::string(name) + "_Coin", line, {160, 0}, {28, 28}, "hud_coin", Color{1.0f, 0.82f, 0.2f, 1},
+    sprite(e, std::string(name) + "_Coin", line, {160, 0}, {28, 28}, textures::kHudCoin, Color{1.0f, 0.82f, 0.2f, 1},
            kMenuDepth + 3);
     label(e, std::string(name) + kLineCashSuffix, line, {240, 0}, {130, 34}, 28, kAccent, kMenuDepth + 3, "0",
           UiAlign::Right);
@@ -137,14 +76,23 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     resultLine(e, results, kLineSuspects, "label_neutralized_suspects", rows[1], true);
     resultLine(e, results, kLineCloseChase, "label_close_chase_time", rows[2], true);
     resultLine(e, results, kLineNoCrashBonus, "label_no_crash_bonus", rows[3], false);
-    resultLine(e, results, kLineDailyBonus, "label_daily_bonus", rows[0], true);
+    resultLine(e, results, kLineDailyBonus, "label_close_overtakes", rows[0], true);
     resultLine(e, results, kLineTotal, "label_total", rows[4], false);
-    label(e, kNewBest, results, {0, 150}, {400, 36}, 30, kGreen, kMenuDepth + 4, hudLabel("label_new_best"));
+    // The caption over the final score gives its place to a new best (a green badge) and, in the
+    // daily run, to the daily bonus's caption.
+    UiLabel& best =
+        label(e, kNewBest, host, {0, 114}, {240, 36}, 28, kWhite, kMenuDepth + 5, hudLabel("label_new_best"));
+    sprite(e, "New_Best_Badge", best.gameObject(), {0, 0}, {260, 44}, textures::kHudPanel, kGreenTint, kMenuDepth + 3);
+    best.gameObject().setActive(false);
+    label(e, kYourDailyBonus, host, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3, hudLabel("label_daily_bonus"))
+        .gameObject()
+        .setActive(false);
 
     // The balance in the top-right corner once paid.
     GameObject& money = panel(e, kTopRightMoneyPanel, canvas, {halfWidth - 150.0f, 320});
     sprite(e, "TopRightMoney_Plate", money, {0, 0}, {260, 70}, textures::kHudPanel, kPanelTint, kMenuDepth);
-    sprite(e, "TopRightMoney_Coin", money, {-90, 0}, {44, 44}, "hud_coin", Color{1.0f, 0.82f, 0.2f, 1}, kMenuDepth + 2);
+    sprite(e, "TopRightMoney_Coin", money, {-90, 0}, {44, 44}, textures::kHudCoin, Color{1.0f, 0.82f, 0.2f, 1},
+           kMenuDepth + 2);
     label(e, kTopRightMoney, money, {30, 0}, {180, 50}, 40, kAccent, kMenuDepth + 3, "0", UiAlign::Right);
 
     // The video offer waits off the left edge and slides in beside the panel.
@@ -155,13 +103,25 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     UiButton& watch =
         button(e, hud, kVideoButton, video, {0, -30}, {220, 70}, kGreenTint, kWatchVideoPressed, {}, kMenuDepth + 4);
     label(e, kVideoCaption, watch.gameObject(), {0, 0}, {220, 60}, 28, kWhite, kMenuDepth + 6, hudLabel(kLabelWatch));
-    sprite(e, kCheckFor500, video, {110, 70}, {40, 40}, "hud_round", kGreen, kMenuDepth + 5);
+    sprite(e, kCheckFor500, video, {110, 70}, {40, 40}, textures::kHudRound, kGreen, kMenuDepth + 5);
+
+    // The second offer rests at the right, below the corner balance; it comes in from off the
+    // right edge once the first video has paid.
+    GameObject& second = panel(e, kWatch500Panel, canvas, {halfWidth - 170.0f + ResultsScreen::kWatch500Slide, 175});
+    sprite(e, "Watch_500_Plate", second, {0, 0}, {280, 180}, textures::kHudPanel, kPanelTint, kMenuDepth);
+    label(e, "Watch_500_Offer", second, {0, 50}, {260, 40}, 30, kAccent, kMenuDepth + 3,
+          "+" + std::to_string(ResultsScreen::kVideoReward));
+    UiButton& watch500 = button(e, hud, kWatch500Button, second, {0, -28}, {220, 70}, kGreenTint, kWatchVideo500Pressed,
+                                {}, kMenuDepth + 4);
+    label(e, kWatch500Caption, watch500.gameObject(), {0, 0}, {220, 60}, 28, kWhite, kMenuDepth + 6,
+          hudLabel(kLabelWatch));
+    second.setActive(false);
 
     GameObject& dialog = panel(e, kRewardDialog, canvas, {0, 0});
     sprite(e, "Vungle_Reward_Plate", dialog, {0, 0}, {560, 260}, textures::kHudPanel, kPanelTint, kDialogDepth);
     label(e, kRewardText, dialog, {0, 40}, {520, 90}, 34, kWhite, kDialogDepth + 3, "");
-    button(e, hud, kRewardOk, dialog, {0, -70}, {200, 70}, kGreenTint, kVungleRewardBackPressed, hudLabel("label_ok"),
-           kDialogDepth + 4);
+    button(e, hud, kRewardOk, dialog, {0, -70}, {200, 70}, kGreenTint, kVungleRewardBackPressed,
+           hudLabel(hudnames::kLabelOk), kDialogDepth + 4);
 
     // Leaderboard and achievements for a signed-in player, and the replay button.
     GameObject& service = panel(e, kGamesServicePanel, canvas, {halfWidth - 150.0f, -40});
@@ -169,6 +129,15 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
            hudLabel("label_leaderboard"), kMenuDepth + 4);
     button(e, hud, kAchievementsButton, service, {0, -30}, {240, 64}, kButtonTint, kAchievementsPressed,
            hudLabel("label_achievements"), kMenuDepth + 4);
+    // Sharing: beside the games service's buttons, or alone in their place without them.
+    button(e, hud, kShareAndroidButton, service, {0, -110}, {240, 64}, kGreenTint, kShareScreenPressed,
+           hudLabel(kLabelShare), kMenuDepth + 4);
+    button(e, hud, kShareAndroidSingleButton, canvas, {halfWidth - 150.0f, -40}, {240, 64}, kGreenTint,
+           kShareScreenPressed, hudLabel(kLabelShare), kMenuDepth + 4);
+    GameObject& social = panel(e, kSocialPanel, canvas, {halfWidth - 150.0f, -200});
+    button(e, hud, kShareButton, social, {0, 0}, {240, 64}, kGreenTint, kShareScreenPressed, hudLabel(kLabelShare),
+           kMenuDepth + 4);
+    social.setActive(false);
     button(e, hud, kReplayButton, canvas, {halfWidth - 150.0f, -140}, {240, 64}, kButtonTint, kWatchReplayPressed, {},
            kMenuDepth + 4);
 }
@@ -213,14 +182,78 @@ void buildPolicePanels(Engine& e, GameObject& hud, float halfWidth) {
           hudLabel("label_suspect_neutralized"))
         .gameObject()
         .setActive(false);
-    UiSprite& up = sprite(e, kUpArrow, *hudPanel, {0, 215}, {56, 56}, "hud_arrow_up", kPoliceBlue, kNoticeDepth);
+    UiSprite& up = sprite(e, kUpArrow, *hudPanel, {0, 215}, {56, 56}, textures::kHudArrowUp, kPoliceBlue, kNoticeDepth);
     label(e, kUpArrowDistance, up.gameObject(), {0, -44}, {200, 30}, 26, kWhite, kNoticeDepth + 2, "");
     up.gameObject().setActive(false);
-    UiSprite& down = sprite(e, kDownArrow, *hudPanel, {0, -250}, {56, 56}, "hud_arrow_down", kPoliceBlue, kNoticeDepth);
+    UiSprite& down =
+        sprite(e, kDownArrow, *hudPanel, {0, -250}, {56, 56}, textures::kHudArrowDown, kPoliceBlue, kNoticeDepth);
     label(e, kDownArrowDistance, down.gameObject(), {0, 44}, {200, 30}, 26, kWhite, kNoticeDepth + 2, "");
     down.gameObject().setActive(false);
     (void)hud;
     (void)halfWidth;
+}
+
+/// A callout above a control: a plate with `text` and an arrow pointing down at the control.
+/// With `op` the plate is a button that calls it (a tap hides the callout).
+GameObject& callout(Engine& e, GameObject& hud, const char* name, GameObject& parent, Vec2 at, Vec2 size, Color tint,
+                    const char* op, const std::string& text, UiOverflow overflow = UiOverflow::Shrink) {
+    GameObject& o = panel(e, name, parent, at);
+    if (op) {
+        button(e, hud, std::string(name) + "_Button", o, {0, 0}, size, tint, op, {}, kNoticeDepth);
+    } else {
+        sprite(e, std::string(name) + "_Plate", o, {0, 0}, size, textures::kHudPanel, tint, kNoticeDepth);
+    }
+    setOverflow(
+        label(e, std::string(name) + "_Text", o, {0, 2}, {size.x - 24, size.y - 8}, 22, kWhite, kNoticeDepth + 3, text),
+        overflow);
+    sprite(e, std::string(name) + "_Arrow", o, {0, -size.y * 0.5f - 14}, {34, 30}, textures::kHudArrowDown, tint,
+           kNoticeDepth + 1);
+    o.setActive(false);
+    return o;
+}
+
+/// The brake reminders and the helpers beside the controls of each layout (under the controls
+/// they point at, so that they go with their layout), and the speed tip in the middle.
+void buildPrompts(Engine& e, GameObject& hud, GameObject& canvas, float halfWidth) {
+    GameObject* hudPanel = e.find(hudnames::kHudPanel);
+    if (!hudPanel) return;
+    const float bottom = -UiCanvas::kHeight * 0.5f;
+    const Color reminderTint{0.85f, 0.2f, 0.2f, 0.92f};
+    const Color helperTint{0.12f, 0.16f, 0.26f, 0.9f};
+    const std::string brakes = hudLabel(kLabelDontForgetBrakes);
+
+    if (GameObject* brake = e.find(controls::kBrakeButton)) {
+        callout(e, hud, kDontForgetBrakesRight, *brake, {-40, 130}, {380, 60}, reminderTint, nullptr, brakes);
+        callout(e, hud, kBrakeHelperPanel, *brake, {0, 125}, {240, 70}, helperTint, kBrakeHelperPressed,
+                hudLabel(kLabelBrakeHelper));
+    }
+    if (GameObject* gas = e.find(controls::kGasButton))
+        callout(e, hud, kGasHelperPanel, *gas, {-40, 185}, {230, 70}, helperTint, kGasHelperPressed,
+                hudLabel(kLabelGasHelper));
+    // Tilt steering brakes with the left half of the screen: the reminder sits over its mark.
+    if (GameObject* analog = e.find(hudnames::kAnalogSteerPanel))
+        callout(e, hud, kDontForgetBrakesLeft, *analog, {-halfWidth + 210.0f, bottom + 150.0f}, {380, 60}, reminderTint,
+                nullptr, brakes);
+    // Both brakes of the automatic acceleration sit in one place.
+    if (GameObject* autoBrake = e.find(hudnames::kBrakeAutoDigital)) {
+        const Vec3 at = autoBrake->localPosition();
+        callout(e, hud, kDontForgetBrakesMiddle, *hudPanel, {at.x - 100.0f, at.y + 140.0f}, {380, 60}, reminderTint,
+                nullptr, brakes);
+        callout(e, hud, kAutoAccHelperPanel, *hudPanel, {at.x - 100.0f, at.y + 160.0f}, {340, 120}, helperTint,
+                kAutoAccHelperPressed, hudLabel(kLabelAutoAccHelper), UiOverflow::Wrap);
+    }
+
+    // The speed tip, over the faded screen while the run waits for it.
+    GameObject& tip = panel(e, kTutorialSpeedPanel, canvas, {0, 20});
+    sprite(e, "Tutorial_Speed_Plate", tip, {0, 0}, {640, 380}, textures::kHudPanel, kPanelTint, kMenuDepth);
+    label(e, "Tutorial_Speed_Title", tip, {0, 140}, {560, 56}, 44, kAccent, kMenuDepth + 3, hudLabel(kLabelTip));
+    label(e, "Tutorial_Speed_Figure", tip, {0, 72}, {560, 70}, 64, kWhite, kMenuDepth + 3, "100+");
+    setOverflow(label(e, "Tutorial_Speed_Text", tip, {0, -30}, {580, 130}, 30, kCaption, kMenuDepth + 3,
+                      hudLabel(kLabelSpeedTutorial)),
+                UiOverflow::Wrap);
+    button(e, hud, kTutorialSpeedContinue, tip, {0, -140}, {300, 70}, kGreenTint, kTutorialSpeedContinuePressed,
+           hudLabel(kLabelContinue), kMenuDepth + 4);
+    tip.setActive(false);
 }
 
 }  // namespace
@@ -228,8 +261,10 @@ void buildPolicePanels(Engine& e, GameObject& hud, float halfWidth) {
 void addModeHud(Engine& e, GameObject& hud, GameObject& canvas, float halfWidth) {
     hud.addComponent<ResultsScreen>();
     hud.addComponent<PoliceChase>();
+    hud.addComponent<DrivingPrompts>();
     buildResults(e, hud, canvas, halfWidth);
     buildPolicePanels(e, hud, halfWidth);
+    buildPrompts(e, hud, canvas, halfWidth);
     if (GameObject* siren = e.find(hudnames::kSirenButton))
         if (UiButton* b = siren->getComponent<UiButton>()) {
             b->target = &hud;

@@ -5,32 +5,44 @@
 #  2. a Release build (-O3) of the game;
 #  3. every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #  4. the tests that cross threads (GoogleTest suites named *Threads*) under ThreadSanitizer.
+# Builds 1, 3 and 4 are unity builds (each target's sources compiled in a few batches: a fraction
+# of the compile time); the Release build compiles every source of the game on its own, so a
+# source that only builds thanks to another one's includes still fails here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$SECONDS
+step() { printf '== %dm%02ds: %s\n' $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60)) "$1"; }
 bash scripts/setup.sh
 bash scripts/format.sh --check || { echo "run scripts/format.sh to format the files above"; exit 1; }
 jobs=$(nproc)
 common=(-G Ninja -DRUSHLANE_WERROR=ON)
+unity=(-DRUSHLANE_UNITY=ON)
 # Line tables are all the debug information a failing test's stack trace needs, and they build
 # much faster than full debug information.
 lines_only=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
 
-cmake -S . -B build "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}" >/dev/null
+step "everyday build (RelWithDebInfo)"
+cmake -S . -B build "${common[@]}" "${unity[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}" >/dev/null
 cmake --build build -j "$jobs"
+step "tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-release "${common[@]}" -DCMAKE_BUILD_TYPE=Release -DRUSHLANE_BENCH=OFF >/dev/null
+step "Release build of the game, one source at a time"
+cmake -S . -B build-release "${common[@]}" -DRUSHLANE_UNITY=OFF -DCMAKE_BUILD_TYPE=Release -DRUSHLANE_BENCH=OFF >/dev/null
 cmake --build build-release -j "$jobs" --target rushlane
 
-cmake -S . -B build-asan "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DRUSHLANE_SANITIZE=ON "${lines_only[@]}" >/dev/null
+step "AddressSanitizer + UndefinedBehaviorSanitizer build (Debug)"
+cmake -S . -B build-asan "${common[@]}" "${unity[@]}" -DCMAKE_BUILD_TYPE=Debug -DRUSHLANE_SANITIZE=ON "${lines_only[@]}" >/dev/null
 cmake --build build-asan -j "$jobs"
+step "tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # The test programs that hold a *Threads* suite, and only those suites.
 mapfile -t threaded < <(grep -lE '^TEST(_F|_P)?\( *[A-Za-z0-9_]*Threads[A-Za-z0-9_]*,' tests/*/*.cpp |
   xargs -r -n1 dirname | xargs -r -n1 basename | sort -u)
 if [ ${#threaded[@]} -gt 0 ]; then
-  cmake -S . -B build-tsan "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DRUSHLANE_TSAN=ON -DRUSHLANE_BENCH=OFF "${lines_only[@]}" >/dev/null
+  step "ThreadSanitizer build of ${threaded[*]/#/test_}"
+  cmake -S . -B build-tsan "${common[@]}" "${unity[@]}" -DCMAKE_BUILD_TYPE=Debug -DRUSHLANE_TSAN=ON -DRUSHLANE_BENCH=OFF "${lines_only[@]}" >/dev/null
   cmake --build build-tsan -j "$jobs" --target "${threaded[@]/#/test_}"
   for t in "${threaded[@]}"; do
     echo "ThreadSanitizer: test_$t"
@@ -38,3 +50,4 @@ if [ ${#threaded[@]} -gt 0 ]; then
       "build-tsan/test_$t" --gtest_filter='*Threads*.*:*Threads*/*.*' --gtest_brief=1
   done
 fi
+step "done"

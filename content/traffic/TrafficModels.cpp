@@ -1,6 +1,8 @@
 #include "content/traffic/TrafficModels.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/audio/ClipRecipes.h"
 #include "platform/Engine.h"
@@ -48,8 +50,8 @@ MaterialPtr shared(Resources& r, const char* leaf, Color c, Shading s = Shading:
 }
 
 struct SharedMats {
-    MaterialPtr mat, cam, krom, lamp, signal, stop, rearFlare, frontFlare, shadow, lightGround, sirenBlue, sirenRed,
-        poolBlue, poolRed;
+    MaterialPtr mat, cam, krom, lamp, head, signal, signalFlare, stop, rearFlare, frontFlare, shadow, lightGround,
+        sirenBlue, sirenRed, poolBlue, poolRed;
 };
 
 SharedMats sharedMats(Resources& r) {
@@ -58,7 +60,9 @@ SharedMats sharedMats(Resources& r) {
     s.cam = shared(r, "_cam", {0.20f, 0.28f, 0.36f, 1});
     s.krom = shared(r, "_krom", {0.82f, 0.84f, 0.86f, 1});
     s.lamp = shared(r, "_lamp", {0.55f, 0.05f, 0.05f, 1}, Shading::Unlit);
+    s.head = shared(r, "_head", {1.0f, 0.95f, 0.82f, 1}, Shading::Unlit);
     s.signal = shared(r, "_signal", {1.0f, 0.62f, 0.05f, 1}, Shading::Unlit);
+    s.signalFlare = shared(r, "_signal_flare", {1.0f, 0.55f, 0.05f, 0.9f}, Shading::Additive, textures::kGlow);
     s.stop = shared(r, "_stop", {1.0f, 0.08f, 0.05f, 1}, Shading::Unlit);
     // Lamps glow and light pools fade out from their middle: soft light, no hard-edged quads.
     s.rearFlare = shared(r, "_rear_flare", {1.0f, 0.15f, 0.10f, 1.0f}, Shading::Additive, textures::kGlow);
@@ -93,20 +97,43 @@ Renderer& addRenderer(GameObject& o, MeshPtr mesh, MaterialPtr m) {
     return r;
 }
 
-void wheels(MeshBuilder& b, float hw, float zFront, float zRear, bool sixWheels) {
-    b.slot(kSlotMat);
-    const float x = hw - kWheelWidth * 0.5f - 0.2f;
-    for (float side : {-1.0f, 1.0f}) {
-        b.cylinderX(Vec3(side * x, kWheelRadius, zFront), kWheelRadius, kWheelWidth);
-        b.cylinderX(Vec3(side * x, kWheelRadius, zRear), kWheelRadius, kWheelWidth);
-        if (sixWheels)
-            b.cylinderX(Vec3(side * x, kWheelRadius, zRear + 2.4f * kWheelRadius), kWheelRadius, kWheelWidth);
+/// A flat disc facing out of the car's side (`side` -1 or 1), centred at `c`.
+void sideDisc(MeshBuilder& b, Vec3 c, float radius, float side, int sides) {
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = 2.0f * glm::pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
+        const float a1 = 2.0f * glm::pi<float>() * static_cast<float>(i + 1) / static_cast<float>(sides);
+        const Vec3 p0 = c + Vec3(0.0f, std::cos(a0), std::sin(a0)) * radius;
+        const Vec3 p1 = c + Vec3(0.0f, std::cos(a1), std::sin(a1)) * radius;
+        if (side > 0.0f) {
+            b.triangle(c, p0, p1);
+        } else {
+            b.triangle(c, p1, p0);
+        }
     }
 }
 
+void wheels(MeshBuilder& b, float hw, float zFront, float zRear, bool sixWheels) {
+    const float x = hw - kWheelWidth * 0.5f - 0.2f;
+    std::vector<float> axles{zFront, zRear};
+    if (sixWheels) axles.push_back(zRear + 2.4f * kWheelRadius);
+    for (float side : {-1.0f, 1.0f})
+        for (float z : axles) {
+            const Vec3 c(side * x, kWheelRadius, z);
+            b.slot(kSlotMat).cylinderX(c, kWheelRadius, kWheelWidth);
+            // A rim on the outer face and a dark hub in it.
+            const Vec3 face = c + Vec3(side * (kWheelWidth * 0.5f + 0.05f), 0.0f, 0.0f);
+            b.slot(kSlotKrom);
+            sideDisc(b, face, kWheelRadius * 0.62f, side, 8);
+            b.slot(kSlotMat);
+            sideDisc(b, face + Vec3(side * 0.05f, 0.0f, 0.0f), kWheelRadius * 0.22f, side, 6);
+        }
+}
+
 void lamps(MeshBuilder& b, float hw, float front, float back, float y) {
-    b.slot(kSlotKrom);
-    for (float side : {-1.0f, 1.0f}) b.box(Vec3(side * (hw - 1.6f), y, front + 0.05f), Vec3(2.2f, 0.9f, 0.2f));
+    for (float side : {-1.0f, 1.0f}) {
+        b.slot(kSlotKrom).box(Vec3(side * (hw - 1.6f), y, front + 0.05f), Vec3(2.4f, 1.1f, 0.2f));
+        b.slot(kSlotHead).box(Vec3(side * (hw - 1.6f), y, front + 0.1f), Vec3(2.0f, 0.8f, 0.2f));
+    }
     b.slot(kSlotLamp);
     for (float side : {-1.0f, 1.0f}) b.box(Vec3(side * (hw - 1.4f), y + 0.2f, -back - 0.05f), Vec3(2.2f, 1.0f, 0.2f));
 }
@@ -241,19 +268,24 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
     const float hw = t.halfWidth, f = t.frontLength, k = t.backLength, L = f + k;
     MeshPtr shadowMesh = quadMesh("traffic_shadow_" + t.name, 2.0f * hw + 2.0f, L + 2.0f);
     MeshPtr poolMesh = quadMesh("traffic_light_pool", 2.0f * hw + 8.0f, 34.0f);
-    MeshPtr signalMesh = boxMesh("traffic_signal", Vec3(1.2f, 0.8f, 0.3f));
+    const float lampY = t.kind == "truck" || t.kind == "bus" ? 3.6f : 3.4f;
+    // An indicator blinks at the rear and, from the same lamp, at the front below the headlamp.
+    MeshPtr signalMesh = MeshBuilder("traffic_signal_" + t.name)
+                             .box(Vec3(0.0f), Vec3(1.2f, 0.8f, 0.3f))
+                             .box(Vec3(0.0f, -2.1f, L + 0.35f), Vec3(1.2f, 0.7f, 0.3f))
+                             .build();
+    MeshPtr signalGlow = glowMesh("traffic_signal_flare", 4.0f);
     MeshPtr stopMesh = boxMesh("traffic_stop", Vec3(2.3f, 1.1f, 0.3f));
     MeshPtr glow = glowMesh("traffic_flare", 6.0f);
     MeshPtr roadGlow = quadMesh("traffic_flare_mirror", 4.0f, 12.0f);
     MeshPtr sirenMesh = boxMesh("traffic_siren_lamp", Vec3(2.4f, 1.0f, 1.6f));
     MeshPtr sirenPool = quadMesh("traffic_siren_pool", 16.0f, 24.0f);
-    const float lampY = t.kind == "truck" || t.kind == "bus" ? 3.6f : 3.4f;
     Resources* const sounds = &resources;  // the sounds may be registered after the traffic
 
     resources.addPrefab(trafficTemplatePath(t.name), [=](GameObject& root) {
         Renderer& r = root.addComponent<Renderer>();
         r.mesh = mesh;
-        r.setMaterials({body, s.mat, s.cam, s.krom, s.lamp, cargo});
+        r.setMaterials({body, s.mat, s.cam, s.krom, s.lamp, cargo, s.head});
 
         GameObject& shadow = child(root, TrafficMover::kShadow, t.shadow);
         addRenderer(shadow, shadowMesh, s.shadow);
@@ -265,6 +297,10 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
             GameObject& sig = child(root, left ? TrafficMover::kSignalLeft : TrafficMover::kSignalRight,
                                     Vec3(side * (hw - 0.6f), lampY + 1.2f, -k - 0.15f));
             addRenderer(sig, signalMesh, s.signal).setEnabled(false);
+            // Its glow where flares are shown (at night and in the rain), blinking with it.
+            GameObject& sigGlow = child(sig, SignalBlinker::kMirrorName, Vec3(0.0f, 0.0f, -0.4f));
+            addRenderer(sigGlow, signalGlow, s.signalFlare);
+            sigGlow.setActive(false);
             sig.addComponent<SignalBlinker>();
 
             GameObject& stop = child(root, left ? TrafficCrashedMover::kStopLeft : TrafficCrashedMover::kStopRight,
@@ -366,7 +402,7 @@ void buildParkedCar(GameObject& root, const TrafficTemplateData& t, Resources& r
     paint->setFloat(kEmissionFactor, kNightEmission);
     Renderer& r = root.addComponent<Renderer>();
     r.mesh = mesh;
-    r.setMaterials({paint, s.mat, s.cam, s.krom, s.lamp, s.mat});
+    r.setMaterials({paint, s.mat, s.cam, s.krom, s.lamp, s.mat, s.head});
 }
 
 }  // namespace rl::content

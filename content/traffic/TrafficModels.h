@@ -11,8 +11,17 @@ class Resources;
 namespace rl::content {
 
 /// Material slots of a traffic car's body mesh; the names of the materials in slots 0-3 contain
-/// "_body", "_mat", "_cam" and "_krom".
-enum TrafficSlot : std::uint32_t { kSlotBody = 0, kSlotMat, kSlotCam, kSlotKrom, kSlotLamp, kSlotCargo, kSlotCount };
+/// "_body", "_mat", "_cam" and "_krom". kSlotHead holds the headlamps' lenses.
+enum TrafficSlot : std::uint32_t {
+    kSlotBody = 0,
+    kSlotMat,
+    kSlotCam,
+    kSlotKrom,
+    kSlotLamp,
+    kSlotCargo,
+    kSlotHead,
+    kSlotCount
+};
 
 /// The low-poly body of a traffic car of `t`'s kind and sizes, facing +z, origin on the ground.
 MeshPtr buildTrafficMesh(const TrafficTemplateData& t);

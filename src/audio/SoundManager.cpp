@@ -1,6 +1,7 @@
 #include "audio/SoundManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "persistence/SaveGameManager.h"
@@ -98,8 +99,34 @@ void SoundManager::startWaitingMusic() {
     }
 }
 
+void SoundManager::start() { listener_ = engine().findWithTag(kPlayerBodyTag); }
+
+float SoundManager::panFor(float xOffset, float zOffset) {
+    if (!std::isfinite(xOffset) || !std::isfinite(zOffset)) return 0.0f;
+    // Across over distance: the sine of the source's bearing once it is past kPanFullOffset.
+    const float reach = std::max(kPanFullOffset, std::hypot(xOffset, zOffset));
+    return std::clamp(xOffset / reach, -1.0f, 1.0f) * kMaxPan;
+}
+
+float SoundManager::distanceGainFor(float distance) {
+    if (!(distance > kFullVolumeDistance)) return 1.0f;  // near, or not a number
+    return kFullVolumeDistance / distance;
+}
+
+void SoundManager::placeMovingSources() {
+    if (!listener_) return;
+    const Vec3 at = listener_->position();
+    for (AudioSource* e : {audioAmbulanceSiren, audioAICarEngine}) {
+        if (!e) continue;
+        const Vec3 p = e->gameObject().position();
+        e->setPan(panFor(p.x - at.x, p.z - at.z));
+        e->setDistanceGain(distanceGainFor(std::hypot(p.x - at.x, p.z - at.z)));
+    }
+}
+
 void SoundManager::update(float dt) {
     if (waitingMenuMusic_ || !waitingRaceMusic_.empty()) startWaitingMusic();
+    placeMovingSources();
     tweens_.update(dt, time().unscaledDeltaTime(), gameObject());
 }
 
@@ -167,6 +194,8 @@ void SoundManager::setCarHornPitch(float pitch) {
 }
 
 void SoundManager::setAudioAICarEngine(AudioSource* emitter) {
+    // A new suspect takes over: the one left behind falls silent rather than roar on unseen.
+    if (audioAICarEngine && audioAICarEngine != emitter) audioAICarEngine->stop();
     audioAICarEngine = emitter;
     setVol(audioAICarEngine, AI_ENGINE_VOLUME_KATYASISI * soundVolume);
 }
@@ -178,11 +207,12 @@ void SoundManager::setAudioAmbulanceSiren(AudioSource* emitter) {
 
 // One-shots --------------------------------------------------------------------------------------
 
-void SoundManager::playRandom(AudioSource* emitter, const std::vector<ClipPtr>& family, std::size_t limit) {
+void SoundManager::playRandom(AudioSource* emitter, const std::vector<ClipPtr>& family, std::size_t limit,
+                              std::optional<float> pan) {
     const std::size_t n = std::min(family.size(), limit);
     if (!emitter || n == 0) return;  // an empty family has nothing to play
     const int pick = random().range(0, static_cast<int>(n));
-    emitter->playOneShot(family[static_cast<std::size_t>(pick)]);
+    emitter->playOneShot(family[static_cast<std::size_t>(pick)], 1.0f, pan);
 }
 
 void SoundManager::playCrashAudio(float /*speedDiff*/) { playRandom(audioCrash, crashSounds); }
@@ -190,16 +220,16 @@ void SoundManager::playBlowOff() { playRandom(audioBlowOff, blowOffSounds); }
 void SoundManager::playBackFire() { playRandom(audioBackFire, backfireSounds); }
 void SoundManager::playSkidAudio() { playRandom(audioSkid, skidSounds); }
 void SoundManager::playLaunchSkidAudio() { playRandom(audioSkid, skidSounds, 2); }
-void SoundManager::playTrafficPass() { playRandom(audioTrafficPass, trafficPassSounds); }
+void SoundManager::playTrafficPass(float pan) { playRandom(audioTrafficPass, trafficPassSounds, SIZE_MAX, pan); }
 void SoundManager::playRandomHit() { playRandom(audioHits, hitSounds); }
 void SoundManager::playRandomPoliceRadio() { playRandom(audioPoliceRadio, policeRadioSounds); }
 void SoundManager::playRandomThunder() { playRandom(audioThunder, thunderSounds); }
 
-void SoundManager::playRandomHornType(int type) {
+void SoundManager::playRandomHornType(int type, float pan) {
     switch (type) {
-        case 1: playRandom(audioHorns, carHornSounds); break;
-        case 2: playRandom(audioHorns, minibusHornSounds); break;
-        case 3: playRandom(audioHorns, truckHornSounds); break;
+        case 1: playRandom(audioHorns, carHornSounds, SIZE_MAX, pan); break;
+        case 2: playRandom(audioHorns, minibusHornSounds, SIZE_MAX, pan); break;
+        case 3: playRandom(audioHorns, truckHornSounds, SIZE_MAX, pan); break;
         default: break;  // no such horn: silence
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The sound controller of a scene, on the object "SoundManager".
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@ namespace rl {
 struct AudioClip;
 using ClipPtr = std::shared_ptr<const AudioClip>;
 class AudioSource;
+class GameObject;
 
 /// Owns every sound of a scene: the player's and the suspect's engines, horns, sirens, skids,
 /// hits and crashes, traffic horns and passes, police radio, rain and thunder, interface sounds,
@@ -75,6 +77,19 @@ public:
     static constexpr float kSkidFadeOut = 1.5f;
     static constexpr float kMenuMusicFadeTime = 0.5f;
     static constexpr float kMenuMusicLowVolume = 0.005f;
+    /// Placing sounds around the player's car. Beside the car, a source this far across (world
+    /// x, a little over a lane) is panned as far as sounds go, kMaxPan, never wholly into one
+    /// ear; farther ahead or behind it moves toward the centre as its direction does.
+    static constexpr float kPanFullOffset = 30.0f;
+    static constexpr float kMaxPan = 0.8f;
+    /// Sources that move about (the traffic siren, the suspect's engine) are at full volume up
+    /// to this distance and fade with distance beyond it (half at twice the distance).
+    static constexpr float kFullVolumeDistance = 60.0f;
+    /// The pan (-1 left .. 1 right) of a source `xOffset` world units right of the player's car
+    /// and `zOffset` ahead of it.
+    static float panFor(float xOffset, float zOffset = 0.0f);
+    /// The share of its volume a source `distance` world units away is heard at.
+    static float distanceGainFor(float distance);
 
     /// Effects and music volumes, 0..1, shared by every scene; 1 until the first controller loads
     /// the saved ones.
@@ -142,12 +157,13 @@ public:
     virtual void playLaunchSkidAudio();
     virtual void playAISkidAudio() {}
     virtual void playAILaunchSkidAudio() {}
-    virtual void playTrafficPass();
+    /// `pan`: where the passing car is (panFor of its offset); centred when not given.
+    virtual void playTrafficPass(float pan = 0.0f);
     virtual void playRandomHit();
     virtual void playRandomPoliceRadio();
     virtual void playRandomThunder();
     /// 1 car, 2 minibus, 3 truck horns on the traffic-horn emitter; any other type plays nothing.
-    virtual void playRandomHornType(int type);
+    virtual void playRandomHornType(int type, float pan = 0.0f);
     virtual void playGUIFuuyt();
     virtual void playGUICoin();
     virtual void stopGUICoin();
@@ -220,12 +236,17 @@ public:
 
 protected:
     void awake() override;
+    void start() override;
     void update(float dt) override;
 
 private:
     AudioSource* engineEmitter(bool isAI) const { return isAI ? audioAICarEngine : audioCarEngine; }
     /// A uniformly random clip of the first `limit` of `family` on `emitter`; nothing when either is empty.
-    void playRandom(AudioSource* emitter, const std::vector<ClipPtr>& family, std::size_t limit = SIZE_MAX);
+    void playRandom(AudioSource* emitter, const std::vector<ClipPtr>& family, std::size_t limit = SIZE_MAX,
+                    std::optional<float> pan = std::nullopt);
+    /// Pans the sources that move beside the player's car (the traffic siren, the suspect's
+    /// engine) to where they are now.
+    void placeMovingSources();
     /// The police chase: the suspect's engine belongs to the car-sound groups.
     static bool policeChase();
     void setUpMenuMusic();
@@ -235,6 +256,8 @@ private:
     Routine fadeOutRoutine(float fadeTime, AudioSource* e, bool destroyAfter);
 
     VolumeTweens tweens_;
+    /// The player's car, which sources are placed around (null in scenes without one).
+    GameObject* listener_ = nullptr;
     /// The per-frame fade-in of a music emitter under way (0: none); the music slider ends it.
     RoutineId musicFadeIn_ = 0;
     /// Music tracks chosen before their clips were made: started (fading in) once they are.

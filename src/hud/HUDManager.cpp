@@ -7,8 +7,10 @@
 #include <fmt/format.h>
 
 #include "audio/SoundManager.h"
+#include "hud/DrivingPrompts.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
+#include "hud/HudObjects.h"
 #include "hud/PoliceChase.h"
 #include "hud/ResultsScreen.h"
 #include "menus/OptionsSliderManager.h"
@@ -41,10 +43,6 @@ void setLocalY(GameObject& o, float y) {
     Vec3 p = o.localPosition();
     p.y = y;
     o.setLocalPosition(p);
-}
-
-void setShown(GameObject* o, bool on) {
-    if (o) o->setActive(on);
 }
 
 /// The label formats of the HUD: "f1", "f2", "f0" and "#" (a whole number, nothing for 0).
@@ -195,6 +193,8 @@ void HUDManager::start() {
     if (!results_) results_ = &gameObject().addComponent<ResultsScreen>();
     police_ = gameObject().getComponent<PoliceChase>();
     if (!police_) police_ = &gameObject().addComponent<PoliceChase>();
+    prompts_ = gameObject().getComponent<DrivingPrompts>();
+    if (!prompts_) prompts_ = &gameObject().addComponent<DrivingPrompts>();
     DAILY_OVERTAKE_BONUS = kDailyOvertakeBonusBase * 2;
     if (GameStateManager::selectedLevel == Level::DESERT) yellowColorWow = Color{0.8f, 0.51f, 0.0f, 1.0f};
     setupSleepTimeout();
@@ -261,6 +261,7 @@ void HUDManager::start() {
     else if (!steer.empty() && steer != SaveGameManager::STEERING_TILT)
         log::warn("Unknown steering setting \"{}\"; steering by tilt", steer);
     SwitchSteeringPanelTo(steering, acceleration);
+    prompts_->setUp();
 
     // disablePanels
     setShown(gameOverPanel_, false);
@@ -315,6 +316,7 @@ Routine HUDManager::CountDown() {
         countDownText_->gameObject().setActive(false);
     }
     Globals::canHideFlares = true;
+    if (prompts_ && !runEnded_) prompts_->runStarted();
 }
 
 void HUDManager::setupHUDForGameMode() {
@@ -914,6 +916,11 @@ Routine HUDManager::CountDownAfterPause(bool fadeInMusic) {
     }
     exitButtonReady = true;
     resumeCountdown_ = 0;
+}
+
+void HUDManager::resumeWithCountdown(bool fadeInMusic) {
+    if (resumeCountdown_) stopRoutine(resumeCountdown_);
+    resumeCountdown_ = startRoutine(CountDownAfterPause(fadeInMusic));
 }
 
 void HUDManager::reopenHUDAfterPause() {

@@ -12,6 +12,7 @@ namespace rl {
 
 class AmbulanceController;
 class CarMover;
+class DrivingPrompts;
 class GameObject;
 class PoliceChase;
 class ResultsScreen;
@@ -234,6 +235,8 @@ public:
     void disableFader();
     /// Shows the driving HUD again after a pause.
     void reopenHUDAfterPause();
+    /// Lets a paused run go on after the real-time countdown (the music too with `fadeInMusic`).
+    void resumeWithCountdown(bool fadeInMusic);
     /// Shows and hides the HUD's parts for the mode.
     void setupHUDForGameMode();
     void setupSleepTimeout();
@@ -263,6 +266,8 @@ public:
     /// scene has none).
     ResultsScreen* results() const { return results_; }
     PoliceChase* police() const { return police_; }
+    /// The brake reminder, the helper panels and the speed tip (made at set-up when missing).
+    DrivingPrompts* prompts() const { return prompts_; }
     bool gameOverShown() const { return gameOverShown_; }
     /// Whether a slide of the pause pages or the resume countdown is running.
     bool menuBusy() const { return menuSlide_ != 0 || resumeCountdown_ != 0; }
@@ -330,6 +335,7 @@ private:
     CarMover* carMover_ = nullptr;
     ResultsScreen* results_ = nullptr;
     PoliceChase* police_ = nullptr;
+    DrivingPrompts* prompts_ = nullptr;
     AmbulanceController* ambulanceController_ = nullptr;
     SoundManager* soundManager_ = nullptr;
     OptionsSliderManager* optionsSliderManager_ = nullptr;

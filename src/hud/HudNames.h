@@ -76,6 +76,8 @@ inline constexpr const char* kButtonsPanel = "Panel_Buttons";
 inline constexpr const char* kOptionsPanel = "Panel_Options";
 inline constexpr const char* kGameOverPanel = "Panel_GameOver";
 inline constexpr const char* kFinalScore = "Label_FINAL_SCORE";
+/// The caption over the final score (hidden in the daily run, which has no score).
+inline constexpr const char* kYouScored = "Label_You_Scored";
 inline constexpr const char* kWatchAndShare = "WatchAndShare_Button";
 inline constexpr const char* kSteeringCaption = "Label_Steering_Type";
 inline constexpr const char* kAccelerationCaption = "Label_Acceleration_Type";
@@ -127,7 +129,7 @@ inline constexpr const char* kSetNewScore = "setNewScore";
 inline constexpr const char* kSoundSliderChanged = "soundSliderChanged";
 inline constexpr const char* kMusicSliderChanged = "musicSliderChanged";
 
-// Label keys (the label table's; the HUD has English texts of its own for them) -------------------------
+// Label keys (their texts, in every language, are the label table's: data/labels) ---------------------
 inline constexpr const char* kLabelWheel = LocalizeAtlas::KEY_ANALOG.data();
 inline constexpr const char* kLabelGo = LocalizeAtlas::KEY_GO.data();
 inline constexpr const char* kLabelTilt = LocalizeAtlas::KEY_TILT.data();

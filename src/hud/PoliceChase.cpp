@@ -8,6 +8,7 @@
 
 #include "audio/SoundManager.h"
 #include "hud/HudNames.h"
+#include "hud/HudObjects.h"
 #include "hud/ModeHudNames.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -27,17 +28,6 @@ namespace {
 UiLabel* labelNamed(Engine& e, const char* name) {
     GameObject* o = e.find(name);
     return o ? o->getComponent<UiLabel>() : nullptr;
-}
-void setShown(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-void setShown(UiLabel* l, bool on) {
-    if (l) l->gameObject().setActive(on);
-}
-void setX(GameObject& o, float x) {
-    Vec3 p = o.localPosition();
-    p.x = x;
-    o.setLocalPosition(p);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "hud/HUDManager.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
+#include "hud/HudObjects.h"
 #include "hud/ModeHudNames.h"
 #include "menus/LocalizeAtlas.h"
 #include "persistence/SaveGameManager.h"
@@ -45,12 +46,6 @@ public:
 AdsLayerVideo gAdsVideo;
 RewardedVideoSource* gVideoSource = &gAdsVideo;
 
-void setX(GameObject& o, float x) {
-    Vec3 p = o.localPosition();
-    p.x = x;
-    o.setLocalPosition(p);
-}
-
 /// A slide by `by` from `from`, ease-in quadratic, at fraction u (ends exactly at u >= 1).
 void placeSlide(GameObject* o, float from, float by, float u) {
     if (!o) return;
@@ -61,9 +56,6 @@ void placeSlide(GameObject* o, float from, float by, float u) {
 UiLabel* labelOf(GameObject* o) { return o ? o->getComponent<UiLabel>() : nullptr; }
 void show(UiLabel* l, const std::string& text) {
     if (l) l->setText(text);
-}
-void setShown(GameObject* o, bool on) {
-    if (o) o->setActive(on);
 }
 
 float bestScoreOf(std::string_view key) {
@@ -137,6 +129,8 @@ int cashOf(double amount) { return HUDManager::roundHalfToEven(amount); }
 const MessageTable* ResultsScreen::messages() const {
     static const MessageTable table = MessageTable()
                                           .on(kWatchVideoPressed, &ResultsScreen::watchVideoPressed)
+                                          .on(kWatchVideo500Pressed, &ResultsScreen::watchVideo500Pressed)
+                                          .on(kShareScreenPressed, &ResultsScreen::shareScreenPressed)
                                           .on(kVungleRewardBackPressed, &ResultsScreen::vungleRewardBackPressed)
                                           .on(kLeaderboardsPressed, &ResultsScreen::ggsLeaderboardsPressed)
                                           .on(kAchievementsPressed, &ResultsScreen::ggsAchievementsPressed)
@@ -153,10 +147,21 @@ void ResultsScreen::findObjects() {
     videoPanel_ = e.find(kVideoPanel);
     if (GameObject* b = e.find(kVideoButton)) videoButton_ = b->getComponent<UiButton>();
     videoCaption_ = labelOf(e.find(kVideoCaption));
+    watch500Panel_ = e.find(kWatch500Panel);
+    if (GameObject* b = e.find(kWatch500Button)) watch500Button_ = b->getComponent<UiButton>();
+    watch500Caption_ = labelOf(e.find(kWatch500Caption));
+    socialPanel_ = e.find(kSocialPanel);
+    shareSingle_ = e.find(kShareAndroidSingleButton);
+    const char* shares[] = {kShareButton, kShareAndroidButton, kShareAndroidSingleButton};
+    for (int i = 0; i < 3; ++i)
+        if (GameObject* b = e.find(shares[i])) shareButtons_[i] = b->getComponent<UiButton>();
     rewardDialog_ = e.find(kRewardDialog);
     rewardText_ = labelOf(e.find(kRewardText));
     checkFor500_ = e.find(kCheckFor500);
     newBestLabel_ = e.find(kNewBest);
+    youScored_ = e.find(hudnames::kYouScored);
+    yourDailyBonus_ = e.find(kYourDailyBonus);
+    dailyCashLabel_ = labelOf(e.find(hudnames::kFinalScore));
     gamesServicePanel_ = e.find(kGamesServicePanel);
     replayButton_ = e.find(kReplayButton);
 }
@@ -170,8 +175,17 @@ void ResultsScreen::start() {
     setShown(checkFor500_, false);
     setShown(newBestLabel_, false);
     setShown(replayButton_, false);
-    // The leaderboard buttons only for a signed-in player; the daily run has none.
-    setShown(gamesServicePanel_, MyGameCenterManagerGlobal::isGCAvailable && mode_ != GameMode::DAILY);
+    // The daily run has a bonus where the other modes have a score.
+    const bool daily = mode_ == GameMode::DAILY;
+    setShown(youScored_, !daily);
+    setShown(yourDailyBonus_, daily);
+    if (daily) show(dailyCashLabel_, "0");
+    setShown(watch500Panel_, false);
+    setShown(socialPanel_, false);
+    // The share buttons wait for the end of the count.
+    for (UiButton* b : shareButtons_)
+        if (b) b->interactable = false;
+    showServiceButtons();
 }
 
 void ResultsScreen::onDestroy() {
@@ -233,6 +247,9 @@ void ResultsScreen::play(const RunFigures& figures, const MoneyRates& rates) {
 
     GameplayRecording::setRecordingMetadata(figures.finalScore, figures.closeOvertakes, 0, figures.miles,
                                             figures.dailyCash);
+    finalScore_ = figures.finalScore;
+    // A sign-in may have been answered during the run: the buttons follow it.
+    showServiceButtons();
     if (MyGameCenterManagerGlobal::isGCAvailable && mode_ != GameMode::DAILY) {
         MyGameCenterManagerGlobal::postScore(figures.finalScore);
         MyGameCenterManagerGlobal::scoreAchievements(figures.finalScore);
@@ -249,6 +266,7 @@ void ResultsScreen::play(const RunFigures& figures, const MoneyRates& rates) {
         saveBestScore(key, score);
         record_.bestAfter = score;
         record_.newBest = true;
+        setShown(youScored_, false);
         setShown(newBestLabel_, true);
     } else if (shouldShowVungle && rewardedVideoSource().isVideoAvailable()) {
         record_.videoOffered = true;
@@ -292,15 +310,21 @@ Routine ResultsScreen::sequence(std::vector<Line> lines) {
             const std::vector<long long> cashSteps = countUpSteps(0, line.cash, line.cashStep);
             const std::size_t n = std::max(figureSteps.size(), cashSteps.size());
             if (sound) sound->playGUICoin();
+            // The daily bonus also counts in the final score's place.
+            UiLabel* alsoCash = mode_ == GameMode::DAILY ? dailyCashLabel_ : nullptr;
             for (std::size_t i = 0; i < n; ++i) {
                 if (i < figureSteps.size()) show(figureLabel, std::to_string(figureSteps[i]));
-                if (i < cashSteps.size()) show(cashLabel, std::to_string(cashSteps[i]));
+                if (i < cashSteps.size()) {
+                    show(cashLabel, std::to_string(cashSteps[i]));
+                    show(alsoCash, std::to_string(cashSteps[i]));
+                }
                 co_await WaitRealSeconds{kCountStep};
             }
             shown.figureText = finalFigureText(line.figure, line.decimals);
             shown.cash = cashOf(line.cash);
             show(figureLabel, shown.figureText);
             show(cashLabel, std::to_string(shown.cash));
+            show(alsoCash, std::to_string(shown.cash));
             totalMoney += shown.cash;
         }
         record_.lines.push_back(std::move(shown));
@@ -321,6 +345,8 @@ Routine ResultsScreen::sequence(std::vector<Line> lines) {
     }
 
     GameplayRecording::stopRecording();
+    for (UiButton* b : shareButtons_)
+        if (b) b->interactable = true;
     playLastButtonSet();
     co_await WaitRealSeconds{kButtonsSlide};
     show(topRightMoney_, std::to_string(SaveGameManager::getTotalMoney()));
@@ -391,11 +417,33 @@ Routine ResultsScreen::moveTo(GameObject* o, float x, float y, float seconds) {
 
 // The video offer ---------------------------------------------------------------------------------------------
 
+void ResultsScreen::showServiceButtons() {
+    // The leaderboard buttons (with their share button) for a signed-in player, else the single
+    // share button; the daily run has none of them.
+    const bool daily = mode_ == GameMode::DAILY;
+    setShown(gamesServicePanel_, MyGameCenterManagerGlobal::isGCAvailable && !daily);
+    setShown(shareSingle_, !MyGameCenterManagerGlobal::isGCAvailable && !daily);
+}
+
+void ResultsScreen::setOfferReady(bool second, bool ready) {
+    (second ? watch500Ready_ : videoButtonReady_) = ready;
+    if (UiButton* b = second ? watch500Button_ : videoButton_) b->interactable = ready;
+    show(second ? watch500Caption_ : videoCaption_, hudLabel(ready ? kLabelWatch : kLabelWaiting));
+}
+
 void ResultsScreen::watchVideoPressed() {
     if (!record_.videoOffered || !videoButtonReady_ || videoShown_ != videoEnded_) return;
-    videoButtonReady_ = false;
-    if (videoButton_) videoButton_->interactable = false;
-    show(videoCaption_, hudLabel(kLabelWaiting));
+    showVideo(false);
+}
+
+void ResultsScreen::watchVideo500Pressed() {
+    if (!record_.secondVideoOffered || !watch500Ready_ || videoShown_ != videoEnded_) return;
+    showVideo(true);
+}
+
+void ResultsScreen::showVideo(bool second) {
+    setOfferReady(second, false);
+    secondShowing_ = second;
     if (SoundManager* s = engine().findComponent<SoundManager>(SoundManager::kObjectName, Lookup::Optional))
         s->fadeOutMusic(0.5f);
     const int token = ++videoShown_;
@@ -415,8 +463,16 @@ void ResultsScreen::adEnded(bool isWatchedFull) {
         record_.cashAfter = SaveGameManager::getTotalMoney();
         displayDialog(LocalizeAtlas::fill(hudLabel(kLabelReward), "%1", std::to_string(kVideoReward)));
         show(topRightMoney_, std::to_string(SaveGameManager::getTotalMoney()));
-        if (shouldPlayWatch500) setShown(checkFor500_, true);
-        if (videoPanel_) startRoutine(slideX(videoPanel_, -kVideoPanelSlide, kVideoPanelSeconds));
+        if (secondShowing_) {
+            // The second offer was the last: it goes as the first did.
+            if (watch500Panel_) startRoutine(slideX(watch500Panel_, kWatch500Slide, kWatch500Seconds));
+        } else {
+            if (shouldPlayWatch500) setShown(checkFor500_, true);
+            if (videoPanel_) startRoutine(slideX(videoPanel_, -kVideoPanelSlide, kVideoPanelSeconds));
+            // One more video for another 500, when there is one.
+            if (!record_.secondVideoOffered && rewardedVideoSource().isVideoAvailable())
+                startRoutine(playWatch500Button());
+        }
     } else {
         displayDialog(hudLabel(kLabelNoReward));
         if (videoPoll_) stopRoutine(videoPoll_);
@@ -432,10 +488,27 @@ Routine ResultsScreen::checkVideoAvailable() {
         co_await WaitRealSeconds{kVideoPoll};
         if (rewardedVideoSource().isVideoAvailable()) break;
     }
-    if (videoButton_) videoButton_->interactable = true;
-    videoButtonReady_ = true;
-    show(videoCaption_, hudLabel(kLabelWatch));
+    setOfferReady(secondShowing_, true);
     videoPoll_ = 0;
+}
+
+Routine ResultsScreen::playWatch500Button() {
+    record_.secondVideoOffered = true;
+    setOfferReady(true, true);
+    // After the first offer has gone, from off the right edge into its place.
+    co_await WaitRealSeconds{kVideoPanelSeconds};
+    if (!watch500Panel_) co_return;
+    const Vec3 rest = watch500Panel_->localPosition();
+    setX(*watch500Panel_, rest.x + kWatch500Slide);
+    setShown(watch500Panel_, true);
+    startRoutine(slideX(watch500Panel_, -kWatch500Slide, kWatch500Seconds));
+}
+
+void ResultsScreen::shareScreenPressed() {
+    // Only once the results have counted (the buttons are disabled until then).
+    if (!record_.finished || mode_ == GameMode::DAILY) return;
+    ++record_.shares;
+    GeneralUtils::shareText(LocalizeAtlas::fill(hudLabel(kLabelShareText), "%1", std::to_string(finalScore_)));
 }
 
 void ResultsScreen::displayDialog(const std::string& text) {

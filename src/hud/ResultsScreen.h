@@ -78,6 +78,10 @@ struct ResultsRecord {
     bool videoOffered = false;
     /// Rewards paid for watched videos (500 each).
     int videoRewards = 0;
+    /// The second video offer slid in (after a first video watched in full).
+    bool secondVideoOffered = false;
+    /// Scores shared from the results.
+    int shares = 0;
     /// The final buttons are in place.
     bool finished = false;
 };
@@ -135,6 +139,9 @@ public:
     static constexpr float kVideoPanelSlide = 800;
     static constexpr float kVideoPanelSeconds = 0.3f;
     static constexpr float kVideoPoll = 1.0f;
+    /// The second offer slides left by this much into its place.
+    static constexpr float kWatch500Slide = 1080;
+    static constexpr float kWatch500Seconds = 0.6f;
 
     bool shouldShowVungle = true;
     bool shouldPlayWatch500 = true;
@@ -148,6 +155,11 @@ public:
 
     // Buttons ------------------------------------------------------------------------------------
     void watchVideoPressed();
+    /// The second offer's button: another video, another 500.
+    void watchVideo500Pressed();
+    /// A share button (enabled once the results have counted): the final score, with a link to
+    /// the game, through the share page.
+    void shareScreenPressed();
     void vungleRewardBackPressed();
     void ggsLeaderboardsPressed();
     void ggsAchievementsPressed();
@@ -181,6 +193,11 @@ private:
     Routine slideX(GameObject* o, float by, float seconds);
     Routine moveTo(GameObject* o, float x, float y, float seconds);
     Routine checkVideoAvailable();
+    Routine playWatch500Button();
+    /// Shows a video for the offer `second` (false: the first); the first notice of it counts.
+    void showVideo(bool second);
+    void setOfferReady(bool second, bool ready);
+    void showServiceButtons();
     void payTotal();
     void playLastButtonSet();
     void displayDialog(const std::string& text);
@@ -192,6 +209,10 @@ private:
     int videoEnded_ = 0;
     /// The watch button can be pressed (it is disabled from a press until another video is there).
     bool videoButtonReady_ = true;
+    bool watch500Ready_ = true;
+    /// The offer whose video shows (or showed last): false the first, true the second.
+    bool secondShowing_ = false;
+    int finalScore_ = 0;
     /// Expires with the screen: a video notice that comes later finds nobody.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     RoutineId videoPoll_ = 0;
@@ -201,10 +222,21 @@ private:
     GameObject* videoPanel_ = nullptr;
     UiButton* videoButton_ = nullptr;
     UiLabel* videoCaption_ = nullptr;
+    GameObject* watch500Panel_ = nullptr;
+    UiButton* watch500Button_ = nullptr;
+    UiLabel* watch500Caption_ = nullptr;
+    GameObject* socialPanel_ = nullptr;
+    GameObject* shareSingle_ = nullptr;
+    /// Button_Share, Button_Share_Android, Button_Share_Android_Single.
+    UiButton* shareButtons_[3] = {};
     GameObject* rewardDialog_ = nullptr;
     UiLabel* rewardText_ = nullptr;
     GameObject* checkFor500_ = nullptr;
     GameObject* newBestLabel_ = nullptr;
+    GameObject* youScored_ = nullptr;
+    GameObject* yourDailyBonus_ = nullptr;
+    /// The daily run's bonus in the final score's place, counting with its line.
+    UiLabel* dailyCashLabel_ = nullptr;
     GameObject* gamesServicePanel_ = nullptr;
     GameObject* replayButton_ = nullptr;
     ResultsRecord record_;

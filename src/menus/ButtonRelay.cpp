@@ -3,6 +3,7 @@
 #include <array>
 
 #include "hud/HudNames.h"
+#include "hud/ModeHudNames.h"
 #include "menus/CarSelectOSDManager.h"
 #include "menus/CarSelectUnlockManager.h"
 #include "menus/OperationRegistry.h"
@@ -58,7 +59,7 @@ constexpr std::array kBindings = {
     RelayBinding{"PopupAreYouSureToBuyWheelOkButton", kWheel, kWheel, kBuyOk},
     RelayBinding{"PopupAreYouSureToBuyWheelNoButton", kWheel, kWheel, kBuyNo},
     RelayBinding{"PopupNoButton", kShop, kShop, ShopManager::kPopupNoPressed},
-    RelayBinding{"ShareButton", kHud, kHud, "shareScreenPressed"},
+    RelayBinding{"ShareButton", kHud, kHud, modenames::kShareScreenPressed},
     RelayBinding{"PrevCarButton", kOsd, kOsd, "leftPressed"},
     RelayBinding{"NextCarButton", kOsd, kOsd, "rightPressed"},
 };

@@ -28,10 +28,6 @@ namespace rl {
 
 namespace {
 
-void show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
 void setButton(UiButton* b, bool on) {
     if (!b) return;
     b->interactable = on;

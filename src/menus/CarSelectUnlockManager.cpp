@@ -12,14 +12,6 @@
 
 namespace rl {
 
-namespace {
-
-void show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-}  // namespace
-
 void CarSelectUnlockManager::awake() { whatsNewShownOnce_ = SaveGameManager::getWhatsNewShownOnce(); }
 
 void CarSelectUnlockManager::start() {

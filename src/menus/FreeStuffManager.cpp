@@ -20,10 +20,6 @@ namespace rl {
 
 namespace {
 
-void show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
 void setCallbacks(const char* name) {
     CarSelectOSDManager::closeDialogCallback = name;
     GameModeOSDManager::closeDialogCallback = name;

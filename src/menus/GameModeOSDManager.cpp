@@ -23,10 +23,6 @@ namespace rl {
 
 namespace {
 
-void show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
 std::string scoreText(float score) { return fmt::format("{:.0f}", static_cast<double>(score)); }
 
 }  // namespace

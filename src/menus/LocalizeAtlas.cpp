@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "persistence/SaveGameManager.h"
+#include "platform/DataDir.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/ui/UiLabel.h"
@@ -117,9 +118,11 @@ int LocalizeAtlas::loadTable(const std::string& folder) {
     t.loaded = true;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) log::warn("Labels: cannot list the folder {}: {}", folder, ec.message());
+    if (!folder.empty()) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        if (ec) log::warn("Labels: cannot list the folder {}: {}; every text shows its key", folder, ec.message());
+    }
     std::sort(files.begin(), files.end());
     for (const auto& f : files) readFile(f, t);
     ++t.revision;
@@ -128,7 +131,14 @@ int LocalizeAtlas::loadTable(const std::string& folder) {
 }
 
 void LocalizeAtlas::ensureTable(const std::string& dataDir) {
-    if (!table().loaded) loadTable(dataDir + "/" + std::string(kLabelsFolder));
+    if (table().loaded) return;
+    if (dataDir.empty()) {
+        log::warn("Labels: the game's data folder is missing (looked in {}); every text shows its key",
+                  dataDirectoryCandidates());
+        loadTable({});
+        return;
+    }
+    loadTable(dataDir + "/" + std::string(kLabelsFolder));
 }
 
 std::vector<std::string> LocalizeAtlas::keys() {

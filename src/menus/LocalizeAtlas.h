@@ -69,7 +69,8 @@ public:
     /// name an unknown language; a key already given by an earlier file keeps its first texts.
     /// Returns the number of files read.
     static int loadTable(const std::string& folder);
-    /// Loads the table from the labels folder of `dataDir` unless one is loaded already.
+    /// Loads the table from the labels folder of `dataDir` unless one is loaded already. Without
+    /// a data folder (`dataDir` empty) the table stays empty, with a warning that says so.
     static void ensureTable(const std::string& dataDir);
     /// Every key of the table, sorted.
     static std::vector<std::string> keys();

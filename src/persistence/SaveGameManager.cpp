@@ -113,6 +113,7 @@ void SaveGameManager::saveLocationRainyAvailable(bool available, bool writeToDis
 bool SaveGameManager::getLocationRainyAvailable() { return SecureSaveGameManager::getLocationRainyAvailable(); }
 
 bool SaveGameManager::getPlayedSpeedTutorial() { return unit().GetBool(PLAYED_SPEED_TUTORIAL); }
+void SaveGameManager::savePlayedSpeedTutorial(bool played) { savePlain(PLAYED_SPEED_TUTORIAL, played); }
 
 void SaveGameManager::saveTotalMoney(int money, bool writeToDisk) {
     money = std::max(money, 0);

@@ -111,6 +111,7 @@ public:
     static bool getLocationRainyAvailable();
 
     static bool getPlayedSpeedTutorial();
+    static void savePlayedSpeedTutorial(bool played);
 
     /// Cash: plain for older saves, protected otherwise; a negative amount is stored as 0.
     static void saveTotalMoney(int money, bool writeToDisk);

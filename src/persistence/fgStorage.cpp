@@ -13,14 +13,14 @@ struct Units {
     StorageUnit temporary{std::string(fgStorage::kTemporary), false};
 };
 
-std::unique_ptr<Units>& slot() {
+std::unique_ptr<Units>& unitsSlot() {
     static std::unique_ptr<Units> u;
     return u;
 }
 
 Units& units() {
-    if (!slot()) slot() = std::make_unique<Units>();
-    return *slot();
+    if (!unitsSlot()) unitsSlot() = std::make_unique<Units>();
+    return *unitsSlot();
 }
 
 }  // namespace
@@ -30,6 +30,6 @@ StorageUnit& fgStorage::statistics() { return units().statistics; }
 StorageUnit& fgStorage::persistent() { return units().persistent; }
 StorageUnit& fgStorage::temporary() { return units().temporary; }
 
-void fgStorage::reset() { slot().reset(); }
+void fgStorage::reset() { unitsSlot().reset(); }
 
 }  // namespace rl

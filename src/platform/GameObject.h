@@ -172,4 +172,9 @@ private:
     bool persistent_ = false;
 };
 
+/// Turns on or off an object that may be missing (a layout can leave it out).
+inline void show(GameObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
 }  // namespace rl

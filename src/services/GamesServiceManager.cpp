@@ -10,7 +10,7 @@ namespace rl {
 
 namespace {
 
-std::unique_ptr<GamesServiceManager>& slot() {
+std::unique_ptr<GamesServiceManager>& managerSlot() {
     static std::unique_ptr<GamesServiceManager> instance;
     return instance;
 }
@@ -34,12 +34,12 @@ void GamesServiceManager::Event::raise() {
 }
 
 GamesServiceManager& GamesServiceManager::Instance() {
-    if (!slot()) slot() = std::make_unique<GamesServiceManager>(Settings{});
-    return *slot();
+    if (!managerSlot()) managerSlot() = std::make_unique<GamesServiceManager>(Settings{});
+    return *managerSlot();
 }
 
 void GamesServiceManager::reset(Settings settings) {
-    slot() = std::make_unique<GamesServiceManager>(std::move(settings));
+    managerSlot() = std::make_unique<GamesServiceManager>(std::move(settings));
 }
 
 GamesServiceManager::GamesServiceManager(Settings settings)

@@ -9,6 +9,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPanel.h"
+#include "services/OverlayParts.h"
 
 namespace rl {
 
@@ -20,7 +21,6 @@ constexpr std::string_view kNoScores = "label_no_scores";
 constexpr std::string_view kAchievementName = "label_achievement_score";
 constexpr std::string_view kUnlocked = "label_unlocked";
 constexpr std::string_view kLocked = "label_locked";
-constexpr std::string_view kClose = "label_close";
 
 constexpr float kPanelWidth = 760.0f;
 constexpr float kRowHeight = 58.0f;
@@ -32,18 +32,11 @@ GamesServiceOverlay* open_ = nullptr;  // the overlay of the running scene
 std::uint64_t closedInFrame_ = 0;      // frame in which the back key closed one
 const Engine* closedInEngine_ = nullptr;
 
+/// A label of the card (all of them sit one depth over it).
 UiLabel& label(GameObject& parent, Engine& e, std::string text, Vec2 at, float width, float fontSize, UiAlign align,
                Color color = {1, 1, 1, 1}) {
-    GameObject& o = e.createObject("Label", &parent);
-    o.setLocalPosition({at, 0.0f});
-    auto& l = o.addComponent<UiLabel>();
-    l.size = {width, fontSize * 1.4f};
-    l.fontSize = fontSize;
-    l.align = align;
-    l.color = color;
-    l.depth = GamesServiceOverlay::kDepth + 2;
-    l.setText(std::move(text));
-    return l;
+    return addOverlayLabel(e, parent, "Label", std::move(text), at, width, fontSize, color,
+                           GamesServiceOverlay::kDepth + 2, align);
 }
 
 }  // namespace
@@ -66,23 +59,12 @@ GamesServiceOverlay& GamesServiceOverlay::open(Engine& engine, GamesServiceScree
                                                const GamesServiceRecord& record) {
     if (GamesServiceOverlay* old = current(engine)) old->close();
     // Over the screen's own canvas, so that its panel takes the touches meant for what is below.
-    UiCanvas* canvas = nullptr;
-    for (const auto& o : engine.objects())
-        if (!o->destroyed())
-            if (auto* c = o->getComponent<UiCanvas>()) {
-                canvas = c;
-                break;
-            }
-    GameObject* canvasObject = canvas ? &canvas->gameObject() : nullptr;
-    if (!canvasObject) {
-        canvasObject = &engine.createObject("GamesServiceCanvas");
-        canvas = &canvasObject->addComponent<UiCanvas>();
-    }
+    UiCanvas& canvas = overlayCanvas(engine, "GamesServiceCanvas");
     engine.beginBuild();
-    GameObject& root = engine.createObject(std::string(kObjectName), canvasObject);
+    GameObject& root = engine.createObject(std::string(kObjectName), &canvas.gameObject());
     auto& overlay = root.addComponent<GamesServiceOverlay>();
     overlay.screen_ = screen;
-    overlay.build(*canvas, record);
+    overlay.build(canvas, record);
     engine.endBuild();
     open_ = &overlay;
     return overlay;
@@ -91,12 +73,7 @@ GamesServiceOverlay& GamesServiceOverlay::open(Engine& engine, GamesServiceScree
 void GamesServiceOverlay::build(UiCanvas& canvas, const GamesServiceRecord& record) {
     Engine& e = engine();
     GameObject& root = gameObject();
-    auto& shade = root.addComponent<UiPanel>();
-    shade.size = {canvas.width() + 2.0f, UiCanvas::kHeight + 2.0f};
-    shade.color = {0.02f, 0.03f, 0.06f, 0.86f};
-    shade.clip = false;
-    shade.blocksTouches = true;
-    shade.depth = kDepth;
+    addOverlayShade(root, canvas, {0.02f, 0.03f, 0.06f, 0.86f}, kDepth);
 
     GameObject& card = e.createObject("Card", &root);
     auto& cardPanel = card.addComponent<UiPanel>();
@@ -149,7 +126,8 @@ void GamesServiceOverlay::build(UiCanvas& canvas, const GamesServiceRecord& reco
     button.depth = kDepth + 2;
     button.target = &root;
     button.onClick = std::string(kCloseMessage);
-    label(closeObject, e, LocalizeAtlas::text(kClose), {0.0f, 0.0f}, 280.0f, 34.0f, UiAlign::Center).depth = kDepth + 3;
+    label(closeObject, e, LocalizeAtlas::text(kOverlayCloseKey), {0.0f, 0.0f}, 280.0f, 34.0f, UiAlign::Center).depth =
+        kDepth + 3;
 }
 
 void GamesServiceOverlay::update(float) {

@@ -56,6 +56,7 @@ constexpr Setting kSettings[] = {
     {"developerName", &GeneralUtils::Settings::developerName},
     {"facebookPage", &GeneralUtils::Settings::facebookPage},
     {"twitterPage", &GeneralUtils::Settings::twitterPage},
+    {"sharePage", &GeneralUtils::Settings::sharePage},
     {"supportMail", &GeneralUtils::Settings::supportMail},
     {"storeScheme", &GeneralUtils::Settings::storeScheme},
     {"storeDetailsPage", &GeneralUtils::Settings::storeDetailsPage},
@@ -91,6 +92,11 @@ void GeneralUtils::openMoreAppsPage() {
 }
 void GeneralUtils::OpenFacebookPage() { openURL(settings().facebookPage); }
 void GeneralUtils::OpenTwitterPage() { openURL(settings().twitterPage); }
+
+bool GeneralUtils::shareText(std::string_view text) {
+    return openURL(settings().sharePage + "?text=" + myEscapeURL(text) +
+                   "&url=" + myEscapeURL(webAddress(storePage(settings().appPackage))));
+}
 
 void GeneralUtils::SendEmail(const std::string& body) {
     const std::string subject = fmt::format("{} {} {} (Build: {})", LocalizeAtlas::getMailSubjectLabel(),

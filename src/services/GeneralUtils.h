@@ -31,6 +31,8 @@ public:
         std::string developerName = "Rushlane Studio";
         std::string facebookPage = "https://www.facebook.com/rushlanegame";
         std::string twitterPage = "https://twitter.com/rushlanegame";
+        /// The page that shares a text with a link (its "text" and "url" parameters).
+        std::string sharePage = "https://twitter.com/intent/tweet";
         std::string supportMail = "support@rushlane.game";
         /// The store's own scheme, and the web pages its addresses stand for.
         std::string storeScheme = "market://";
@@ -65,6 +67,9 @@ public:
     static void openMoreAppsPage();
     static void OpenFacebookPage();
     static void OpenTwitterPage();
+    /// Shares `text` with a link to the game's store page, through the share page; the text is
+    /// percent-encoded, so whatever it holds stays one parameter of a checked address.
+    static bool shareText(std::string_view text);
     /// The store page of the platform's games-service application.
     static void openGamesServicePage();
     /// A new mail to the support address, its subject naming the device, its body `body`.

@@ -74,16 +74,16 @@ struct Layer {
 
 /// One object, so that at exit the layer (and the network's worker with it) goes before the
 /// flags its callbacks write.
-struct State {
+struct AdsState {
     Flags flags;
     Layer layer;
 };
-State& state() {
-    static State s;
+AdsState& adsState() {
+    static AdsState s;
     return s;
 }
-Flags& flags() { return state().flags; }
-Layer& layer() { return state().layer; }
+Flags& flags() { return adsState().flags; }
+Layer& layer() { return adsState().layer; }
 
 }  // namespace
 

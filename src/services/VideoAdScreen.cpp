@@ -12,93 +12,64 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPanel.h"
 #include "services/MyAdNetworkManager.h"
+#include "services/OverlayParts.h"
 
 namespace rl {
 
 namespace {
 
-VideoAdScreen* open_ = nullptr;
-std::uint64_t closedInFrame_ = 0;
-const Engine* closedInEngine_ = nullptr;
-
-UiLabel& addLabel(Engine& e, GameObject& parent, std::string_view name, std::string text, Vec2 at, float width,
-                  float fontSize, Color color, int depth) {
-    GameObject& o = e.createObject(std::string(name), &parent);
-    o.setLocalPosition({at, 0.0f});
-    auto& l = o.addComponent<UiLabel>();
-    l.size = {width, fontSize * 1.4f};
-    l.fontSize = fontSize;
-    l.align = UiAlign::Center;
-    l.color = color;
-    l.depth = depth;
-    l.setText(std::move(text));
-    return l;
-}
+VideoAdScreen* openScreen_ = nullptr;
+std::uint64_t screenClosedInFrame_ = 0;
+const Engine* screenClosedInEngine_ = nullptr;
 
 }  // namespace
 
-VideoAdScreen* VideoAdScreen::current() { return open_; }
+VideoAdScreen* VideoAdScreen::current() { return openScreen_; }
 
 void VideoAdScreen::closeAll() {
-    if (open_) open_->finish(false);
+    if (openScreen_) openScreen_->finish(false);
 }
 
 bool VideoAdScreen::ownsBackKey(Engine& engine) {
-    if (open_ && &open_->engine() == &engine) return true;
-    return closedInEngine_ == &engine && closedInFrame_ == engine.time().frameCount();
+    if (openScreen_ && &openScreen_->engine() == &engine) return true;
+    return screenClosedInEngine_ == &engine && screenClosedInFrame_ == engine.time().frameCount();
 }
 
 VideoAdScreen& VideoAdScreen::open(Engine& engine, const AdsSettings& settings) {
-    if (open_) open_->finish(false);
-    UiCanvas* canvas = nullptr;
-    for (const auto& o : engine.objects())
-        if (!o->destroyed())
-            if (auto* c = o->getComponent<UiCanvas>()) {
-                canvas = c;
-                break;
-            }
+    if (openScreen_) openScreen_->finish(false);
     engine.beginBuild();
-    GameObject* canvasObject = canvas ? &canvas->gameObject() : nullptr;
-    if (!canvasObject) {
-        canvasObject = &engine.createObject("VideoAdCanvas");
-        canvas = &canvasObject->addComponent<UiCanvas>();
-    }
-    GameObject& root = engine.createObject(std::string(kObjectName), canvasObject);
+    UiCanvas& canvas = overlayCanvas(engine, "VideoAdCanvas");
+    GameObject& root = engine.createObject(std::string(kObjectName), &canvas.gameObject());
     auto& screen = root.addComponent<VideoAdScreen>();
     // The video: a dark screen that takes every touch, a title and the count.
-    auto& shade = root.addComponent<UiPanel>();
-    shade.size = {canvas->width() + 2.0f, UiCanvas::kHeight + 2.0f};
-    shade.color = {0.0f, 0.0f, 0.0f, 0.97f};
-    shade.clip = false;
-    shade.blocksTouches = true;
-    shade.depth = kDepth;
+    addOverlayShade(root, canvas, {0.0f, 0.0f, 0.0f, 0.97f}, kDepth);
     GameObject& film = engine.createObject("Film", &root);
     auto& filmPanel = film.addComponent<UiPanel>();
     filmPanel.size = {900.0f, 500.0f};
     filmPanel.color = {0.12f, 0.24f, 0.45f, 1.0f};
     filmPanel.clip = false;
     filmPanel.depth = kDepth + 1;
-    addLabel(engine, film, "Label_AdVideo_Title", LocalizeAtlas::text(kTitleKey), {0.0f, 120.0f}, 860.0f, 54.0f,
-             {1.0f, 0.8f, 0.1f, 1.0f}, kDepth + 2);
+    addOverlayLabel(engine, film, "Label_AdVideo_Title", LocalizeAtlas::text(kTitleKey), {0.0f, 120.0f}, 860.0f, 54.0f,
+                    {1.0f, 0.8f, 0.1f, 1.0f}, kDepth + 2);
     screen.countdown_ =
-        &addLabel(engine, film, kCountdownName, "", {0.0f, -40.0f}, 860.0f, 40.0f, {1, 1, 1, 1}, kDepth + 2);
+        &addOverlayLabel(engine, film, kCountdownName, "", {0.0f, -40.0f}, 860.0f, 40.0f, {1, 1, 1, 1}, kDepth + 2);
     GameObject& closeObject = engine.createObject(std::string(kCloseButtonName), &root);
-    closeObject.setLocalPosition({canvas->width() * 0.5f - 130.0f, UiCanvas::kHeight * 0.5f - 70.0f, 0.0f});
+    closeObject.setLocalPosition({canvas.width() * 0.5f - 130.0f, UiCanvas::kHeight * 0.5f - 70.0f, 0.0f});
     auto& close = closeObject.addComponent<UiButton>();
     close.size = {220.0f, 80.0f};
     close.color = {0.85f, 0.2f, 0.15f, 1.0f};
     close.depth = kDepth + 3;
     close.target = &root;
     close.onClick = std::string(kCloseMessage);
-    addLabel(engine, closeObject, "Label_AdVideo_Close", LocalizeAtlas::text("label_close"), {0.0f, 0.0f}, 200.0f,
-             34.0f, {1, 1, 1, 1}, kDepth + 4);
+    addOverlayLabel(engine, closeObject, "Label_AdVideo_Close", LocalizeAtlas::text(kOverlayCloseKey), {0.0f, 0.0f},
+                    200.0f, 34.0f, {1, 1, 1, 1}, kDepth + 4);
     engine.endBuild();
 
     screen.openedAt_ = engine.time().realTime();
     screen.videoSeconds_ = settings.videoSeconds;
     screen.closeEarlyAt_ = settings.fill == AdFill::CloseEarly ? settings.closeEarlySeconds : -1.0;
     screen.autoCloseAfter_ = settings.autoCloseSeconds;
-    open_ = &screen;
+    openScreen_ = &screen;
     screen.update(0.0f);
     return screen;
 }
@@ -109,8 +80,8 @@ bool VideoAdScreen::watchedToEnd() const { return watchedSeconds() >= videoSecon
 void VideoAdScreen::update(float) {
     if (done_) return;
     if (input().keyDown(Key::Back)) {
-        closedInFrame_ = time().frameCount();
-        closedInEngine_ = &engine();
+        screenClosedInFrame_ = time().frameCount();
+        screenClosedInEngine_ = &engine();
         closePressed();
         return;
     }
@@ -140,7 +111,7 @@ void VideoAdScreen::finish(bool tellNetwork) {
     if (done_) return;
     done_ = true;
     if (tellNetwork) MyAdNetworkManager::viewerClosed(watchedToEnd());
-    if (open_ == this) open_ = nullptr;
+    if (openScreen_ == this) openScreen_ = nullptr;
     engine().destroy(gameObject());
 }
 
@@ -150,7 +121,7 @@ void VideoAdScreen::onDestroy() {
         done_ = true;
         MyAdNetworkManager::viewerClosed(watchedToEnd());
     }
-    if (open_ == this) open_ = nullptr;
+    if (openScreen_ == this) openScreen_ = nullptr;
 }
 
 const MessageTable* VideoAdScreen::messages() const {

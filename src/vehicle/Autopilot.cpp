@@ -5,8 +5,15 @@
 #include <limits>
 
 #include "platform/Engine.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
 #include "state/GameStateManager.h"
+#include "vehicle/BrakeButton.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/GasButton.h"
+#include "vehicle/LeftButton.h"
+#include "vehicle/RightButton.h"
+#include "vehicle/SteeringController.h"
 #include "world/RandomCarSpawner.h"
 #include "world/TrafficMover.h"
 #include "world/WorldScale.h"
@@ -31,12 +38,22 @@ void Autopilot::start() {
     Engine& e = engine();
     car_ = e.findComponentWithTag<CarMover>(kPlayerBodyTag);
     spawner_ = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
+    wheel_ = e.findComponent<SteeringController>(SteeringController::kObjectName, Lookup::Optional);
+    for (const auto& o : e.objects()) {
+        UiWidget* button = o->getComponent<UiButton>();
+        if (!button) continue;
+        if (o->getComponent<GasButton>()) gasButtons_.push_back(button);
+        if (o->getComponent<BrakeButton>()) brakeButtons_.push_back(button);
+        if (o->getComponent<LeftButton>()) leftButtons_.push_back(button);
+        if (o->getComponent<RightButton>()) rightButtons_.push_back(button);
+    }
 }
 
 void Autopilot::onDestroy() {
     Input& in = input();
     in.acceleration.x = 0.0f;
-    std::erase_if(in.touches, [](const Touch& t) { return t.id == kGasTouchId || t.id == kBrakeTouchId; });
+    std::erase_if(in.touches,
+                  [this](const Touch& t) { return std::find(held_.begin(), held_.end(), t.id) != held_.end(); });
 }
 
 void Autopilot::lookAll(float x, float z, float speed) {
@@ -84,12 +101,45 @@ void Autopilot::lookAll(float x, float z, float speed) {
     }
 }
 
-void Autopilot::press(bool gas, bool brake) {
+void Autopilot::play(float steer, bool gas, bool brake) {
     Input& in = input();
-    const Screen& s = engine().screen();
-    in.touches.clear();
-    if (gas) in.touches.push_back(Touch{kGasTouchId, CarMover::gasZonePoint(s), TouchPhase::Stationary});
-    if (brake) in.touches.push_back(Touch{kBrakeTouchId, CarMover::brakeZonePoint(s), TouchPhase::Stationary});
+    std::vector<Touch> fingers;
+    auto hold = [&](int id, Vec2 at) {
+        const bool was = std::find(held_.begin(), held_.end(), id) != held_.end();
+        fingers.push_back(Touch{id, at, was ? TouchPhase::Stationary : TouchPhase::Began});
+    };
+    // The button of a kind that the HUD shows now, pressed in its middle.
+    auto press = [&](int id, const std::vector<UiWidget*>& buttons) {
+        for (UiWidget* b : buttons)
+            if (b->isActiveAndEnabled() && b->canvas()) {
+                hold(id, b->canvas()->uiToScreen(b->rect().center()));
+                return;
+            }
+    };
+    const ControllerMode steering = GameStateManager::controllerMode;
+    in.acceleration.x = steering == ControllerMode::ANALOG ? steer / car_->sensH : 0.0f;
+    if (steering == ControllerMode::DIGITAL) {
+        if (steer < car_->getHorizontal() - kArrowSteerBand)
+            press(kLeftTouchId, leftButtons_);
+        else if (steer > car_->getHorizontal() + kArrowSteerBand)
+            press(kRightTouchId, rightButtons_);
+    } else if (steering == ControllerMode::WHEEL && wheel_) {
+        hold(kWheelTouchId, wheel_->touchPointFor(steer));
+    }
+    const bool manual = GameStateManager::accelerationMode == AccelerationMode::MANUAL;
+    if (steering == ControllerMode::ANALOG && manual) {
+        // Tilting with manual gas: the screen's right half is the gas, its left half the brake.
+        const Screen& s = engine().screen();
+        if (gas) hold(kGasTouchId, CarMover::gasZonePoint(s));
+        if (brake) hold(kBrakeTouchId, CarMover::brakeZonePoint(s));
+    } else {
+        // The gas is automatic or a button; the brake is a button.
+        if (gas && manual) press(kGasTouchId, gasButtons_);
+        if (brake) press(kBrakeTouchId, brakeButtons_);
+    }
+    held_.clear();
+    for (const Touch& t : fingers) held_.push_back(t.id);
+    in.touches = std::move(fingers);
 }
 
 Routine Autopilot::flash() {
@@ -235,7 +285,6 @@ void Autopilot::update(float dt) {
     const float vx = car_->getStrafeSpeed();
     float steer = clampf(wantVx / 80.0f + (wantVx - vx) * 0.015f, -1.0f, 1.0f);
     if (!attentive) steer = 0.0f;  // a lapse: hands still, eyes off the road
-    input().acceleration.x = steer / car_->sensH;
 
     const LaneView now = look(lane);
     const LaneView aim = look(targetLane_);
@@ -250,7 +299,7 @@ void Autopilot::update(float dt) {
         holdBack =
             suspectBehind ? v > sv - 10.0f : suspectLane != targetLane_ && suspectAhead < 120.0f && v > sv + 15.0f;
     }
-    press(!brake && !holdBack, brake || holdBack);
+    play(steer, !brake && !holdBack, brake || holdBack);
 }
 
 }  // namespace rl

@@ -12,6 +12,7 @@
 #include "platform/Light.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Renderer.h"
+#include "platform/audio/AudioSource.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CameraShakerMover.h"
 #include "vehicle/CarParts.h"
@@ -162,6 +163,9 @@ void CarMover::myStart() {
             soundManager_->setCarHornSound(hornSound);
             soundManager_->setCarHornPitch(hornPitch);
         }
+        if (isAI)
+            if (GameObject* source = body_->findChild(carparts::kAiEngineSource))
+                soundManager_->setAudioAICarEngine(source->getComponent<AudioSource>());
         soundManager_->setCarEngineSound(engineSound, isAI);
         soundManager_->setCarEngineVolume(engineVolume, isAI);
         soundManager_->setCarEnginePitch(extraPitch + 1.0f, isAI);

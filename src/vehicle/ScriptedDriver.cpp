@@ -2,11 +2,31 @@
 
 #include <algorithm>
 
+#include "hud/HudNames.h"
+#include "hud/ModeHudNames.h"
 #include "platform/Engine.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/CarMover.h"
 
 namespace rl {
+
+void PromptReader::step(Engine& engine) {
+    // Looked up once per scene.
+    if (engine.sceneHistory().size() != scenes_) {
+        scenes_ = engine.sceneHistory().size();
+        tip_ = engine.find(modenames::kTutorialSpeedPanel);
+        seenAt_ = -1;
+    }
+    if (!tip_ || !tip_->activeInHierarchy()) {
+        seenAt_ = -1;
+        return;
+    }
+    const double now = engine.time().realTime();
+    if (seenAt_ < 0) seenAt_ = now;
+    if (now - seenAt_ < kReadingSeconds) return;
+    seenAt_ = -1;
+    if (GameObject* hud = engine.find(hud::kObjectName)) hud->sendMessage(modenames::kTutorialSpeedContinuePressed);
+}
 
 void HoldGasDriver::press(Engine& engine) {
     std::vector<Touch>& touches = engine.input().touches;
@@ -25,6 +45,7 @@ void HoldGasDriver::release(Engine& engine) {
 }
 
 void AutopilotDriver::beforeFrame(Engine& engine) {
+    reader_.step(engine);
     if (engaged_) return;
     engage(engine);
     engaged_ = true;
@@ -36,6 +57,7 @@ Autopilot& AutopilotDriver::engage(Engine& engine) {
 }
 
 void ChaseDriver::beforeFrame(Engine& engine) {
+    reader_.step(engine);
     if (engaged_) return;
     AutopilotDriver::engage(engine).chaseSuspect = true;
     engaged_ = true;

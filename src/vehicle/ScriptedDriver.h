@@ -1,6 +1,7 @@
 #pragma once
 // Drivers of runs that no person plays: the headless run, the window's rendering runs, the tests
 // and the benchmarks drive through these, with the input a player gives.
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -8,6 +9,21 @@ namespace rl {
 
 class Autopilot;
 class Engine;
+class GameObject;
+
+/// What the drivers do with a prompt that waits for the player (the speed tip of a first run):
+/// they read it for kReadingSeconds of real time, then press its button.
+class PromptReader {
+public:
+    static constexpr double kReadingSeconds = 1.0;
+    /// Once per frame, before Engine::frame.
+    void step(Engine& engine);
+
+private:
+    GameObject* tip_ = nullptr;
+    std::size_t scenes_ = static_cast<std::size_t>(-1);
+    double seenAt_ = -1;
+};
 
 /// Plays a run through the player's own input: before each frame it sets the engine's input
 /// (touches, keys) or puts its helpers into the scene. Derive from it for a new way of playing
@@ -29,11 +45,17 @@ public:
     /// The finger's touch id, apart from the device's fingers, the mouse and the autopilot.
     static constexpr int kTouchId = 2000;
 
-    void beforeFrame(Engine& engine) override { press(engine); }
+    void beforeFrame(Engine& engine) override {
+        reader_.step(engine);
+        press(engine);
+    }
     /// Puts the finger down (Began) or keeps it held (Stationary).
     static void press(Engine& engine);
     /// Lifts the finger.
     static void release(Engine& engine);
+
+private:
+    PromptReader reader_;
 };
 
 /// Lets the autopilot drive with the player's controls: puts it into the scene on the first frame.
@@ -46,6 +68,7 @@ public:
 
 private:
     bool engaged_ = false;
+    PromptReader reader_;
 };
 
 /// The autopilot chasing the police chase's suspect: it follows the suspect and rams it.
@@ -56,6 +79,7 @@ public:
 
 private:
     bool engaged_ = false;
+    PromptReader reader_;
 };
 
 /// Nobody drives: the car keeps its start speed.

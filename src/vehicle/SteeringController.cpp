@@ -62,6 +62,11 @@ void SteeringController::measureScreen() {
     myMagicScalerTimesPanoCoeffLimited = clampf(myMagicScalerTimesPanoCoeff, kPanelScaleMin, kPanelScaleMax);
 }
 
+Vec2 SteeringController::touchPointFor(float steering) const {
+    const float a = kGripRadius * myMagicScaler;
+    return {kWheelCentreX + a + std::clamp(steering, -1.0f, 1.0f) * a, 0.5f * halfScreenHeight};
+}
+
 void SteeringController::awake() { measureScreen(); }
 
 void SteeringController::start() {

@@ -67,6 +67,9 @@ public:
     static constexpr float kGripRadius = 110.0f;
 
     float getHorizontal() const { return horizontalAxis; }
+    /// Where (screen pixels) a finger held in the wheel's zone sets the steering value to
+    /// `steering` (-1 .. +1), for drivers that play through the wheel.
+    Vec2 touchPointFor(float steering) const;
 
     /// Sizes from the screen (size and density); run at creation and again when the screen changes.
     void measureScreen();

@@ -10,9 +10,6 @@
 namespace rl {
 
 namespace {
-void show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
 bool poolsUsed() {
     return GameStateManager::selectedLevel == Level::CITY_NIGHT || GameStateManager::selectedLevel == Level::RAINY;
 }

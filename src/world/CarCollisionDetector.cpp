@@ -91,7 +91,8 @@ void CarCollisionDetector::hitTraffic(TrafficMover& traffic, const std::string& 
     const bool alreadyHit = tcm && tcm->enabled();
     auto reactions = [&] {
         if (soundManager_) {
-            soundManager_->playRandomHornType(traffic.getHornType());
+            soundManager_->playRandomHornType(traffic.getHornType(),
+                                              SoundManager::panFor(traffic.getCurPosX() - carMover_->getPosX()));
             soundManager_->playRandomHit();
         }
         if (cameraShakerMover_) cameraShakerMover_->shakeWithDuration(kHitShake);

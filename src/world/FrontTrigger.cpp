@@ -18,7 +18,7 @@ void FrontTrigger::trafficHitByPlayer(TrafficMover& tm, TrafficCrashedMover& tcm
     tm.tinyHitFront();
     tm.setSpeed(std::max(0.0f, player.getSpeed() - kPlayerSpeedMargin));
     if (sound) {
-        sound->playRandomHornType(tm.getHornType());
+        sound->playRandomHornType(tm.getHornType(), SoundManager::panFor(tm.getCurPosX() - player.getPosX()));
         sound->playRandomHit();
     }
 }

@@ -25,7 +25,7 @@ namespace {
 void showObject(GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
-SignalBlinker* blinkerAt(GameObject& root, const char* name) {
+SignalBlinker* signalAt(GameObject& root, const char* name) {
     GameObject* o = root.findDescendant(name);
     return o ? o->getComponent<SignalBlinker>() : nullptr;
 }
@@ -46,8 +46,8 @@ void TrafficMover::awake() {
     soundManager_ = e.findComponent<SoundManager>(SoundManager::kObjectName);
     hud_ = e.findComponent<HUDManager>(hud::kObjectName, Lookup::Optional);
     trafficCrashedMover_ = self.getComponent<TrafficCrashedMover>();
-    leftSignal_ = blinkerAt(self, kSignalLeft);
-    rightSignal_ = blinkerAt(self, kSignalRight);
+    leftSignal_ = signalAt(self, kSignalLeft);
+    rightSignal_ = signalAt(self, kSignalRight);
     shadowTransform_ = self.findDescendant(kShadow);
     if (GameObject* g = self.findDescendant(kLightGround)) trLightGround_ = g->getComponent<Renderer>();
     const char* back[4] = {kLeftFlare, kRightFlare, kLeftFlareMirror, kRightFlareMirror};
@@ -333,7 +333,7 @@ void TrafficMover::checkClosePass() {
         // police chase, which scores the chase instead); a scene without one still hears the pass.
         if (hud_ && GameStateManager::gameMode != GameMode::POLICE)
             hud_->playWow(getCurPosX() * kWowPosFactor, carMover_->getSpeed());
-        if (soundManager_) soundManager_->playTrafficPass();
+        if (soundManager_) soundManager_->playTrafficPass(SoundManager::panFor(getCurPosX() - carMover_->getPosX()));
         if (randomCarSpawner_) randomCarSpawner_->noteClosePass();
         wowScored = true;
     }

@@ -61,6 +61,34 @@ TEST(HeadlessRun, SameSeedSameRunApartFromWallTime) {
     EXPECT_EQ(run(), run());
 }
 
+TEST(HeadlessRun, ThePrintedSummaryShowsTheFiguresOfTheJsonOne) {
+    // The printer reads the summary back by its keys: a key it spells differently prints a zero.
+    const std::string args = "--headless --seconds 8 --level desert --seed 3";
+    const Result plain = runGame(args);
+    const Result json = runGame(args + " --json");
+    ASSERT_EQ(plain.code, 0);
+    ASSERT_EQ(json.code, 0);
+    const auto j = nlohmann::json::parse(json.out);
+    const auto& car = j["car"];
+    const auto& traffic = j["traffic"];
+    ASSERT_GT(traffic["spawned"].get<int>(), 0);
+    char expected[512];
+    std::snprintf(expected, sizeof expected, "Rushlane headless race: %s, %.1f s simulated in ",
+                  j["scene"].get<std::string>().c_str(), j["simulatedSeconds"].get<double>());
+    EXPECT_NE(plain.out.find(expected), std::string::npos) << plain.out;
+    std::snprintf(expected, sizeof expected,
+                  "(%d frames, %d physics steps)\ncar: speed %.2f of %.2f, gear %d, rpm %.0f, at x %.2f z %.1f\n",
+                  j["frames"].get<int>(), j["fixedSteps"].get<int>(), car["speed"].get<double>(),
+                  car["maxSpeed"].get<double>(), car["gear"].get<int>(), car["rpm"].get<double>(),
+                  car["x"].get<double>(), car["z"].get<double>());
+    EXPECT_NE(plain.out.find(expected), std::string::npos) << plain.out;
+    std::snprintf(expected, sizeof expected,
+                  "traffic: %d spawned (%d oncoming), at most %d on the road, limit %d, %d lane changes, %d parked\n",
+                  traffic["spawned"].get<int>(), traffic["oncoming"].get<int>(), traffic["maxActive"].get<int>(),
+                  traffic["limit"].get<int>(), traffic["laneChanges"].get<int>(), traffic["parked"].get<int>());
+    EXPECT_NE(plain.out.find(expected), std::string::npos) << plain.out;
+}
+
 TEST(HeadlessRun, FrameTimesGetOneLinePerFrame) {
     const std::string file = testing::TempDir() + "rushlane_frame_times.txt";
     const Result r = runGame("--headless --seconds 1 --mode relax --json --frame-times " + file);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,22 @@ protected:
         std::ofstream(scriptFile) << script;
         const std::string cmd = env + " " + RUSHLANE_BINARY + " --headless --start --json --prefs " + dir_ +
                                 "/prefs --script " + scriptFile + " " + args + " 2>" + dir_ + "/err.txt";
+        Outcome r;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return r;
+        std::string out;
+        std::array<char, 4096> buf{};
+        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+        const int status = pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.json = nlohmann::json::parse(out, nullptr, false);
+        r.err = read(dir_ + "/err.txt");
+        return r;
+    }
+    /// A headless race with the full HUD to its results: `args` then the save in the test's folder.
+    Outcome race(const std::string& args) {
+        const std::string cmd = std::string(RUSHLANE_BINARY) + " --headless --hud --json " + args + " --prefs " + dir_ +
+                                "/prefs 2>" + dir_ + "/err.txt";
         Outcome r;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return r;
@@ -100,6 +117,45 @@ TEST_F(ServicesRun, TwoQuickPressesOfScoresWhileSigningInMakeOneAttemptAndOneWar
          at != std::string::npos; at = r.err.find("Ignoring repeated call to Authenticate().", at + 1))
         ++warnings;
     EXPECT_GE(warnings, 1u) << r.err;
+}
+
+TEST_F(ServicesRun, ARaceSignedInPostsItsFinalScoreAndUnlocksTheAchievementsItReaches) {
+    const struct {
+        const char* name;
+        const char* args;
+        bool signedIn;
+        /// Fewest achievements the run's score must reach (the chase scores past several).
+        std::size_t leastAchievements;
+    } cases[] = {
+        {"time trial", "--mode time --seconds 130 --games-service succeed", true, 0},
+        {"police chase", "--mode police --drive chase --seconds 400 --games-service succeed", true, 3},
+        {"refused", "--mode time --seconds 130 --games-service fail", false, 0},
+        {"not asked", "--mode time --seconds 130", false, 0},
+    };
+    const struct {
+        int score;
+        const char* id;
+    } thresholds[] = {{10000, "rushlane_achievement_10k"},   {25000, "rushlane_achievement_25k"},
+                      {50000, "rushlane_achievement_50k"},   {100000, "rushlane_achievement_100k"},
+                      {500000, "rushlane_achievement_500k"}, {750000, "rushlane_achievement_750k"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        const Outcome r = race(c.args);
+        ASSERT_EQ(r.code, 0) << c.name << ": " << r.err;
+        const auto& gs = r.json["services"]["gamesService"];
+        const int score = r.json["run"]["finalScore"];
+        EXPECT_EQ(gs["signedIn"], c.signedIn) << c.name;
+        EXPECT_EQ(r.json["results"]["finished"], true) << c.name;
+        // Signed in: the final score, once, and each threshold it reaches in order; else nothing.
+        std::vector<std::string> expected;
+        if (c.signedIn)
+            for (const auto& t : thresholds)
+                if (score >= t.score) expected.push_back(t.id);
+        EXPECT_EQ(gs["postedScores"], c.signedIn ? nlohmann::json::array({score}) : nlohmann::json::array()) << c.name;
+        EXPECT_EQ(gs["unlockedAchievements"].get<std::vector<std::string>>(), expected) << c.name << " " << score;
+        EXPECT_GE(expected.size(), c.leastAchievements) << c.name << " " << score;
+    }
 }
 
 }  // namespace

@@ -60,6 +60,42 @@ TEST_F(AudioSourceTest, TooManyOneShotsReplaceTheOldest) {
     EXPECT_EQ(engine.audio().activeVoiceCount(), rl::AudioSource::kMaxOneShots);
 }
 
+TEST_F(AudioSourceTest, PanMovesTheOwnClipAndItsOneShotsButNotAPlacedOne) {
+    // Three constant levels, so that each sound's share of a channel can be told apart.
+    source.setClip(rl::test::dcClip(44100, 0.1f));
+    source.setLoop(true);
+    source.play();
+    source.playOneShot(rl::test::dcClip(44100, 0.2f));
+    source.playOneShot(rl::test::dcClip(44100, 0.4f), 1.0f, -1.0f);  // placed hard left
+    source.setPan(1.0f);
+    EXPECT_FLOAT_EQ(source.pan(), 1.0f);
+    run(0.1f);
+    std::vector<float> out(2 * 256);
+    engine.audio().mix(out.data(), 256);
+    const float unit = rl::audio::Mixer::kMasterHeadroom * 1.41421356f;  // hard to one side
+    EXPECT_NEAR(out[510], 0.4f * unit, 1e-3f);                           // left: the placed one-shot alone
+    EXPECT_NEAR(out[511], (0.1f + 0.2f) * unit, 1e-3f);                  // right: the own clip and the other one-shot
+    source.setPan(-5.0f);
+    EXPECT_FLOAT_EQ(source.pan(), -1.0f);
+}
+
+TEST_F(AudioSourceTest, DistanceGainScalesWhatIsHeardButNotTheVolume) {
+    source.setClip(rl::test::dcClip(44100, 0.5f));
+    source.setLoop(true);
+    source.setVolume(0.8f);
+    source.play();
+    source.setDistanceGain(0.25f);
+    run(0.1f);
+    std::vector<float> out(2 * 256);
+    engine.audio().mix(out.data(), 256);
+    EXPECT_NEAR(out[510], 0.5f * 0.8f * 0.25f * rl::audio::Mixer::kMasterHeadroom, 1e-3f);
+    EXPECT_FLOAT_EQ(source.volume(), 0.8f);
+    source.setVolume(0.4f);  // a fade or the volume setting keeps the distance's share
+    run(0.05f);
+    engine.audio().mix(out.data(), 256);
+    EXPECT_NEAR(out[510], 0.5f * 0.4f * 0.25f * rl::audio::Mixer::kMasterHeadroom, 1e-3f);
+}
+
 TEST_F(AudioSourceTest, VolumeOutsideZeroToOneIsClamped) {
     source.setVolume(1.28f);
     EXPECT_FLOAT_EQ(source.volume(), 1.0f);

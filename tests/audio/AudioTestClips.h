@@ -33,14 +33,24 @@ inline ClipPtr dcClip(int frames, float level, std::string name = "dc") {
     return c;
 }
 
-/// Mixes `frames` frames and returns the left channel.
-inline std::vector<float> mixLeft(audio::Mixer& m, int frames) {
+struct Stereo {
+    std::vector<float> left, right;
+};
+
+/// Mixes `frames` frames and returns both channels.
+inline Stereo mixStereo(audio::Mixer& m, int frames) {
     std::vector<float> st(static_cast<std::size_t>(frames * audio::Mixer::kChannels));
     m.mix(st.data(), frames);
-    std::vector<float> left(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i) left[static_cast<std::size_t>(i)] = st[static_cast<std::size_t>(2 * i)];
-    return left;
+    Stereo out;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(frames); ++i) {
+        out.left.push_back(st[2 * i]);
+        out.right.push_back(st[2 * i + 1]);
+    }
+    return out;
 }
+
+/// Mixes `frames` frames and returns the left channel.
+inline std::vector<float> mixLeft(audio::Mixer& m, int frames) { return mixStereo(m, frames).left; }
 
 /// Largest change between neighbouring samples (a click shows up as a large one).
 inline float maxStep(const std::vector<float>& x, float previous) {

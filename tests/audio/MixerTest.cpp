@@ -139,6 +139,85 @@ TEST(Mixer, VolumeJumpsAreRampedNotStepped) {
     EXPECT_FALSE(m.isActive(v));
 }
 
+namespace {
+
+struct PanCase {
+    const char* name;
+    float pan;
+    float left, right;  // each channel's level against a centred voice's
+};
+
+class MixerPan : public ::testing::TestWithParam<PanCase> {};
+
+TEST_P(MixerPan, PutsTheVoiceOnItsSideAtEqualPower) {
+    const PanCase& c = GetParam();
+    Mixer centred, panned;
+    auto clip = t::dcClip(kRate, 0.25f);
+    centred.play(clip, 1.0f, 1.0f, true);
+    panned.play(clip, 1.0f, 1.0f, true, c.pan);
+    (void)t::mixStereo(centred, kFrame);  // past the start's ramp
+    (void)t::mixStereo(panned, kFrame);
+    const t::Stereo ref = t::mixStereo(centred, kFrame);
+    const t::Stereo out = t::mixStereo(panned, kFrame);
+    const float level = ref.left.back();
+    ASSERT_GT(level, 0.19f);
+    EXPECT_EQ(ref.left, ref.right) << "a centred voice is the same in both channels";
+    EXPECT_NEAR(out.left.back() / level, c.left, 1e-4f);
+    EXPECT_NEAR(out.right.back() / level, c.right, 1e-4f);
+    // Equal power: the voice is as loud as at the centre wherever it is placed.
+    const float power = out.left.back() * out.left.back() + out.right.back() * out.right.back();
+    EXPECT_NEAR(power, 2.0f * level * level, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pans, MixerPan,
+                         ::testing::Values(PanCase{"HardLeft", -1.0f, 1.41421356f, 0.0f},
+                                           PanCase{"HalfLeft", -0.5f, 1.30656296f, 0.54119610f},
+                                           PanCase{"Centre", 0.0f, 1.0f, 1.0f},
+                                           PanCase{"QuarterRight", 0.25f, 0.78569496f, 1.17587560f},
+                                           PanCase{"HardRight", 1.0f, 0.0f, 1.41421356f},
+                                           PanCase{"BeyondRightIsHardRight", 7.0f, 0.0f, 1.41421356f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+TEST(Mixer, AVoicePannedAwayAndBackIsBitForBitAsOneNeverPanned) {
+    Mixer never, moved;
+    auto clip = t::sineClip(kRate, 441);
+    never.play(clip, 0.7f, 1.0f, true);
+    const auto v = moved.play(clip, 0.7f, 1.0f, true, -0.6f);
+    (void)t::mixStereo(never, kFrame);
+    (void)t::mixStereo(moved, kFrame);
+    moved.setPan(v, Mixer::kCentre);
+    for (int f = 0; f < 3; ++f) {  // the glide back to the centre
+        (void)t::mixStereo(never, kFrame);
+        (void)t::mixStereo(moved, kFrame);
+    }
+    const t::Stereo a = t::mixStereo(never, kFrame);
+    const t::Stereo b = t::mixStereo(moved, kFrame);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_EQ(a.left, a.right);
+}
+
+TEST(Mixer, PanJumpsGlideWithoutAClick) {
+    Mixer m;
+    const auto v = m.play(t::dcClip(kRate, 0.5f), 1.0f, 1.0f, true, -1.0f);
+    const t::Stereo before = t::mixStereo(m, kFrame);
+    m.setPan(v, 1.0f);  // hard left to hard right at once
+    const t::Stereo after = t::mixStereo(m, 3 * kFrame);
+    // The gains change fastest at the centre, by sqrt(2) * pi / 4 per unit of pan.
+    const float level = before.left.back() / 1.41421356f;
+    const float panPerSample = 2.0f / (Mixer::kPanRampSeconds * kRate);
+    const float bound = level * 1.41421356f * t::kPi / 4.0f * panPerSample * 1.1f;
+    EXPECT_LE(t::maxStep(after.left, before.left.back()), bound);
+    EXPECT_LE(t::maxStep(after.right, before.right.back()), bound);
+    // It gets there, and not before the glide's time.
+    const auto glide = static_cast<std::size_t>(Mixer::kPanRampSeconds * kRate);
+    EXPECT_GT(after.left[glide / 2], 0.5f * level);
+    EXPECT_NEAR(after.left.back(), 0.0f, 1e-6f);
+    EXPECT_NEAR(after.right.back(), level * 1.41421356f, 1e-4f);
+}
+
 TEST(Mixer, StaleHandleDoesNotTouchTheVoiceThatReusedItsSlot) {
     Mixer m;
     const auto first = m.play(t::dcClip(100, 0.5f), 1.0f, 1.0f, false);

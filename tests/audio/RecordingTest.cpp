@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "RaceFixture.h"
 #include "audio/SoundManager.h"
 #include "content/SoundContent.h"
 #include "persistence/Persistence.h"
@@ -13,6 +15,9 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/WavWriter.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/CarParts.h"
+#include "world/RandomCarSpawner.h"
+#include "world/TrafficMover.h"
 
 namespace {
 
@@ -130,3 +135,94 @@ TEST(Recording, UnwritablePathReportsFailure) {
 }
 
 }  // namespace
+
+namespace rl::testing {
+namespace {
+
+/// The real race with its sounds: one traffic car put beside the player's path, passed at speed
+/// while the mixer keeps what it plays.
+class RacePassRecording : public RaceFixture {
+protected:
+    struct Energy {
+        double left = 0.0, right = 0.0;
+    };
+    /// Passes a slow car `side` world units to the right of the player's line (negative: left)
+    /// and returns each channel's energy over the pass sound's first half second.
+    Energy passAt(float side) {
+        Globals::reset();
+        Globals::trafficWarmedUp = true;
+        GameStateManager::carSpeed = 100.0f;  // fast enough for a close pass to count
+        buildRace(true, 3);
+        frames(2);
+        auto* spawner = engine().findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
+        auto* sm = engine().findComponent<SoundManager>(SoundManager::kObjectName);
+        spawner->spawnInterval = 1.0e9f;  // this one car and no other
+        sm->setMusicVolume(0.0f);         // the music comes in whenever it is made: not in this measure
+        TrafficMover* slow = nullptr;
+        for (TrafficMover* tm : spawner->pool())
+            if (!tm->isAmbulance && !tm->isSpeedy && tm->getHalfWidth() < 8.0f) slow = tm;
+        EXPECT_NE(slow, nullptr);
+        if (!slow || !sm) return {};
+        spawner->SpawnCar(*slow, 1, 40.0f, 700.0f);
+        slow->setPosX(car().getPosX() + side);
+        slow->setCanSwitchLane(5);
+        engine().audio().beginCapture(30.0);
+        holdGas();
+        int passFrame = -1;
+        for (int f = 0; f < 30 * 60 && passFrame < 0; ++f) {
+            engine().frame(kFrame);
+            if (sm->audioTrafficPass->lastOneShot()) passFrame = f;
+        }
+        for (int f = 0; f < 30; ++f) engine().frame(kFrame);
+        const std::vector<std::int16_t> pcm = engine().audio().endCapture();
+        EXPECT_GE(passFrame, 0) << "the car was passed closely";
+        Energy e;
+        const auto from = static_cast<std::size_t>(passFrame) * audio::Mixer::kSampleRate / 60;
+        const std::size_t to = std::min(pcm.size() / 2, from + audio::Mixer::kSampleRate / 2);
+        for (std::size_t i = from; i < to; ++i) {
+            e.left += static_cast<double>(pcm[2 * i]) * pcm[2 * i];
+            e.right += static_cast<double>(pcm[2 * i + 1]) * pcm[2 * i + 1];
+        }
+        return e;
+    }
+};
+
+TEST_F(RacePassRecording, ACarPassedOnTheLeftIsLouderOnTheLeftAndOnTheRightOnTheRight) {
+    const Energy left = passAt(-15.0f);
+    std::printf("passed on the left: left/right energy %.2f\n", left.left / left.right);
+    EXPECT_GT(left.left, 1.3 * left.right);
+    engine_.reset();
+    GameStateManager::resetStatics();
+    const Energy right = passAt(15.0f);
+    std::printf("passed on the right: right/left energy %.2f\n", right.right / right.left);
+    EXPECT_GT(right.right, 1.3 * right.left);
+}
+
+TEST_F(RacePassRecording, TheSuspectsEngineSoundsFromWhereTheSuspectIs) {
+    Globals::reset();
+    Globals::trafficWarmedUp = true;
+    GameStateManager::gameMode = GameMode::POLICE;
+    buildRace(true, 3);
+    frames(10);
+    auto* sm = engine().findComponent<SoundManager>(SoundManager::kObjectName);
+    ASSERT_NE(GameStateManager::activeAICar, nullptr);
+    AudioSource* aiEngine = sm->audioAICarEngine;
+    ASSERT_NE(aiEngine, nullptr) << "the suspect hands its engine over";
+    EXPECT_EQ(&aiEngine->gameObject(), GameStateManager::activeAICar->findDescendant(carparts::kAiEngineSource));
+    EXPECT_TRUE(aiEngine->isPlaying());
+    EXPECT_NE(aiEngine->clip(), nullptr);
+    GameObject* suspect = GameStateManager::activeAIMover ? &GameStateManager::activeAIMover->gameObject() : nullptr;
+    ASSERT_NE(suspect, nullptr);
+    // Far ahead it is heard from ahead, faintly; drawn up beside the player's car, from the left.
+    EXPECT_LT(aiEngine->distanceGain(), 0.2f);
+    EXPECT_LT(std::fabs(aiEngine->pan()), 0.1f);
+    suspect->setPosition({car().getPosX() - SoundManager::kPanFullOffset, 0.0f, car().getPosZ()});
+    frames(1);
+    const Vec3 from = aiEngine->gameObject().position(), at = body()->position();
+    EXPECT_NEAR(aiEngine->pan(), SoundManager::panFor(from.x - at.x, from.z - at.z), 0.02f);  // both drove on a little
+    EXPECT_LT(aiEngine->pan(), -0.7f);
+    EXPECT_GT(aiEngine->distanceGain(), 0.99f);
+}
+
+}  // namespace
+}  // namespace rl::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -158,6 +159,66 @@ TEST_F(SoundManagerTest, HornTypeChoosesItsFamilyAndOthersPlayNothing) {
             EXPECT_EQ(engine.audio().activeVoiceCount(), voices) << r.type;
         }
     }
+}
+
+TEST_F(SoundManagerTest, PanFollowsWhereASourceIsAroundThePlayersCar) {
+    struct Row {
+        float x, z, pan;
+    };
+    const float full = SoundManager::kPanFullOffset, most = SoundManager::kMaxPan;
+    const Row rows[] = {
+        {0.0f, 0.0f, 0.0f},
+        {-0.5f * full, 0.0f, -0.5f * most},  // beside the car: by how far across
+        {0.25f * full, 0.0f, 0.25f * most},
+        {-full, 0.0f, -most},
+        {10.0f * full, 0.0f, most},               // never more than kMaxPan
+        {3.0f * full, 4.0f * full, 0.6f * most},  // far ahead: by its bearing
+        {-3.0f * full, -4.0f * full, -0.6f * most},
+        {std::nanf(""), 0.0f, 0.0f},
+    };
+    for (const Row& r : rows) EXPECT_FLOAT_EQ(SoundManager::panFor(r.x, r.z), r.pan) << r.x << ", " << r.z;
+    const float d = SoundManager::kFullVolumeDistance;
+    EXPECT_FLOAT_EQ(SoundManager::distanceGainFor(0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(SoundManager::distanceGainFor(d), 1.0f);
+    EXPECT_FLOAT_EQ(SoundManager::distanceGainFor(2.0f * d), 0.5f);
+    EXPECT_FLOAT_EQ(SoundManager::distanceGainFor(10.0f * d), 0.1f);
+}
+
+TEST_F(SoundManagerTest, TheSirenAndTheSuspectsEngineArePlacedBesideThePlayersCarEveryFrame) {
+    rl::GameObject& body = engine.createObject("body");
+    body.setTag(rl::kPlayerBodyTag);
+    body.setPosition({12.5f, 0.0f, 0.0f});
+    SoundManager& sm = race();
+    rl::GameObject& ambulance = engine.createObject("ambulance");
+    rl::GameObject& suspect = engine.createObject("suspect");
+    ambulance.setPosition({-25.0f, 0.0f, 300.0f});
+    suspect.setPosition({25.0f, 0.0f, 80.0f});
+    AudioSource& siren = ambulance.addComponent<AudioSource>();
+    AudioSource& aiEngine = suspect.addComponent<AudioSource>();
+    sm.setAudioAmbulanceSiren(&siren);
+    sm.setAudioAICarEngine(&aiEngine);
+    siren.setVolume(0.8f);
+    engine.frame(kDt);
+    EXPECT_FLOAT_EQ(siren.pan(), SoundManager::panFor(-37.5f, 300.0f));
+    EXPECT_LT(siren.pan(), 0.0f);
+    EXPECT_FLOAT_EQ(siren.distanceGain(), SoundManager::distanceGainFor(std::hypot(37.5f, 300.0f)));
+    EXPECT_LT(siren.distanceGain(), 0.25f);
+    EXPECT_FLOAT_EQ(siren.volume(), 0.8f) << "the volume rule's share stays the emitter's volume";
+    EXPECT_FLOAT_EQ(aiEngine.pan(), SoundManager::panFor(12.5f, 80.0f));
+    EXPECT_GT(aiEngine.pan(), 0.0f);
+    suspect.setPosition({12.5f, 0.0f, 20.0f});  // right in front now, and near
+    engine.frame(kDt);
+    EXPECT_FLOAT_EQ(aiEngine.pan(), 0.0f);
+    EXPECT_FLOAT_EQ(aiEngine.distanceGain(), 1.0f);
+
+    // The next suspect takes over the engine sound; the one left behind falls silent.
+    aiEngine.setClip(rl::test::sineClip(1000, 10));
+    aiEngine.setLoop(true);
+    aiEngine.play();
+    AudioSource& nextEngine = engine.createObject("next suspect").addComponent<AudioSource>();
+    sm.setAudioAICarEngine(&nextEngine);
+    EXPECT_FALSE(aiEngine.isPlaying());
+    EXPECT_EQ(sm.audioAICarEngine, &nextEngine);
 }
 
 TEST_F(SoundManagerTest, EmptyFamilyPlaysNothing) {

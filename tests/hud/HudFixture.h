@@ -50,10 +50,13 @@ protected:
         GameStateManager::gameState = GameState::MAIN_MENU;
         GameStateManager::carState = CarState::GOING;
         engine_ = std::make_unique<Engine>(1);
+        addToScene(*engine_);
         Globals::trafficWarmedUp = warm;
         hud_ = &engine_->createObject(hud::kObjectName).addComponent<ScriptedCarHud>();
         if (warm) runUntilRunning();
     }
+    /// Objects a test puts into the scene before the HUD starts (none by default).
+    virtual void addToScene(Engine&) {}
     void runUntilRunning() {
         for (int i = 0; i < 600 && GameStateManager::gameState != GameState::RUNNING; ++i) engine_->frame(kFrame);
         ASSERT_EQ(GameStateManager::gameState, GameState::RUNNING);

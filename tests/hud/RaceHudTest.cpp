@@ -8,8 +8,10 @@
 #include "audio/SoundManager.h"
 #include "content/Content.h"
 #include "content/RaceScenes.h"
+#include "hud/DrivingPrompts.h"
 #include "hud/HUDManager.h"
 #include "hud/HudNames.h"
+#include "hud/ModeHudNames.h"
 #include "hud/ResultsScreen.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
@@ -36,6 +38,8 @@ protected:
         Prefs::reset();
         quietLog_ = log::setSink([](log::Level, std::string_view) {});
         content::setRaceHud(content::RaceHud::Full);
+        // A player who has seen the speed tip: the runs go on from GO.
+        SaveGameManager::savePlayedSpeedTutorial(true);
     }
     void TearDown() override {
         engine_.reset();
@@ -278,6 +282,133 @@ TEST_F(RaceHud, EveryFinishedRunAddsOneToTimesPlayedAndRestartRunsTheRaceAgain) 
     EXPECT_EQ(hud->record().ended, RunEnd::Quit);
     EXPECT_EQ(SaveGameManager::getTimesPlayed(), played + 2);
     EXPECT_EQ(engine_->time().timeScale(), 1.0f);
+}
+
+TEST_F(RaceHud, TheSpeedTipWaitsForThePlayerInTheFirstRunOfTheScoringModesAndThenNeverAgain) {
+    const struct {
+        GameMode mode;
+        bool tip;
+    } cases[] = {{GameMode::SPRINT, true},
+                 {GameMode::TIME_ATTACK, true},
+                 {GameMode::RELAX, false},
+                 {GameMode::DAILY, false},
+                 {GameMode::POLICE, false}};
+    for (const auto& c : cases) {
+        GameStateManager::resetStatics();
+        GameStateManager::gameMode = c.mode;
+        SaveGameManager::savePlayedSpeedTutorial(false);
+        build();
+        step(5.0);
+        ASSERT_EQ(GameStateManager::gameState, GameState::RUNNING);
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        EXPECT_EQ(shown(modenames::kTutorialSpeedPanel), c.tip);
+        EXPECT_EQ(hud_->paused, c.tip);
+        if (!c.tip) continue;
+        // The run waits behind the tip, the driving HUD hidden; the back key answers it too.
+        EXPECT_FALSE(hud_->hudPanel()->activeSelf());
+        EXPECT_EQ(HUDManager::closeDialogCallback, modenames::kTutorialSpeedContinuePressed);
+        const double waiting = engine_->time().gameTime();
+        step(3.0);
+        EXPECT_LT(engine_->time().gameTime() - waiting, 0.01);
+        engine_->find(hud::kObjectName)->sendMessage(modenames::kTutorialSpeedContinuePressed);
+        EXPECT_FALSE(shown(modenames::kTutorialSpeedPanel));
+        EXPECT_TRUE(SaveGameManager::getPlayedSpeedTutorial());
+        EXPECT_TRUE(HUDManager::closeDialogCallback.empty());
+        step(1.0);
+        EXPECT_TRUE(hud_->paused) << "the resume countdown runs";
+        step(1.0);
+        EXPECT_FALSE(hud_->paused);
+        EXPECT_TRUE(hud_->hudPanel()->activeSelf());
+        // Seen once: the next run goes on from GO.
+        build();
+        step(5.0);
+        EXPECT_FALSE(shown(modenames::kTutorialSpeedPanel));
+        EXPECT_FALSE(hud_->paused);
+    }
+}
+
+TEST_F(RaceHud, TheBrakeReminderComesToPlayersWhoCrashWithoutBrakingAndBlinksBesideTheirBrake) {
+    const struct {
+        int crashes, brakes, frequency;
+        bool due;
+    } rules[] = {{0, 0, 2, false}, {1, 0, 2, true}, {1, 0, 7, true},  {2, 0, 2, false}, {3, 0, 2, true},
+                 {3, 0, 3, false}, {4, 0, 3, true}, {5, 0, 4, false}, {1, 1, 2, false}, {9, 0, 8, false}};
+    for (const auto& r : rules)
+        EXPECT_EQ(DrivingPrompts::brakeReminderDue(r.crashes, r.brakes, r.frequency), r.due)
+            << r.crashes << " crashes, " << r.brakes << " brakes, frequency " << r.frequency;
+
+    const struct {
+        std::string_view steering;
+        std::string_view acceleration;
+        const char* reminder;
+    } layouts[] = {
+        {SaveGameManager::STEERING_TOUCH, SaveGameManager::ACCELERATION_MANUAL, modenames::kDontForgetBrakesRight},
+        {SaveGameManager::STEERING_WHEEL, SaveGameManager::ACCELERATION_MANUAL, modenames::kDontForgetBrakesRight},
+        {SaveGameManager::STEERING_TILT, SaveGameManager::ACCELERATION_MANUAL, modenames::kDontForgetBrakesLeft},
+        {SaveGameManager::STEERING_TOUCH, SaveGameManager::ACCELERATION_AUTO, modenames::kDontForgetBrakesMiddle},
+    };
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(std::string(l.steering) + " " + std::string(l.acceleration));
+        GameStateManager::resetStatics();
+        GameStateManager::timesCrashed = 1;
+        SaveGameManager::saveSteeringMode(l.steering);
+        SaveGameManager::saveAccelerationMode(l.acceleration);
+        build();
+        step(5.0);
+        const DrivingPrompts& prompts = *hud_->prompts();
+        ASSERT_NE(prompts.reminder(), nullptr);
+        EXPECT_EQ(prompts.reminder()->name(), l.reminder);
+        EXPECT_EQ(GameStateManager::BRAKE_REMINDER_FREQUENCY, 3);
+        // After 0.5 s: shown 0.6, hidden 0.1, shown 0.8, hidden 0.1, shown 2.1, then gone.
+        const std::pair<double, bool> blink[] = {{0.5, true},  {1.1, false}, {1.2, true},
+                                                 {2.0, false}, {2.1, true},  {4.2, false}};
+        ASSERT_EQ(prompts.reminderChanges().size(), std::size(blink));
+        for (std::size_t i = 0; i < std::size(blink); ++i) {
+            EXPECT_NEAR(prompts.reminderChanges()[i].first, blink[i].first, 1.5 * kFrame) << i;
+            EXPECT_EQ(prompts.reminderChanges()[i].second, blink[i].second) << i;
+        }
+        EXPECT_FALSE(shown(l.reminder));
+    }
+    // With the frequency grown to 3, one crash still reminds; a brake press ends it for good.
+    GameStateManager::timesBrakePressed = 1;
+    build();
+    step(1.0);
+    EXPECT_EQ(hud_->prompts()->reminder(), nullptr);
+}
+
+TEST_F(RaceHud, TheHelpersShowBesideTheControlsInAFirstRaceAndGoWithTheirControlATapOrTime) {
+    SaveGameManager::saveSteeringMode(SaveGameManager::STEERING_TOUCH);
+    SaveGameManager::saveAccelerationMode(SaveGameManager::ACCELERATION_MANUAL);
+    build();
+    step(3.0);  // just after GO
+    ASSERT_EQ(GameStateManager::gameState, GameState::RUNNING);
+    EXPECT_TRUE(shown(modenames::kGasHelperPanel));
+    EXPECT_TRUE(shown(modenames::kBrakeHelperPanel));
+    EXPECT_FALSE(shown(modenames::kAutoAccHelperPanel));
+    hud_->gasPressed(true);
+    step(0.1);
+    EXPECT_FALSE(shown(modenames::kGasHelperPanel)) << "used";
+    EXPECT_TRUE(shown(modenames::kBrakeHelperPanel));
+    engine_->find(hud::kObjectName)->sendMessage(modenames::kBrakeHelperPressed);
+    EXPECT_FALSE(shown(modenames::kBrakeHelperPanel)) << "tapped";
+
+    // Automatic acceleration: its own helper, gone after a while untouched.
+    GameStateManager::resetStatics();
+    SaveGameManager::saveAccelerationMode(SaveGameManager::ACCELERATION_AUTO);
+    build();
+    step(3.0);
+    EXPECT_TRUE(shown(modenames::kAutoAccHelperPanel));
+    EXPECT_FALSE(shown(modenames::kGasHelperPanel));
+    step(DrivingPrompts::kHelperSeconds + 0.5);
+    EXPECT_FALSE(shown(modenames::kAutoAccHelperPanel));
+
+    // After a finished race, none.
+    SaveGameManager::incrementTimesPlayed();
+    build();
+    step(3.0);
+    for (const char* helper :
+         {modenames::kGasHelperPanel, modenames::kBrakeHelperPanel, modenames::kAutoAccHelperPanel})
+        EXPECT_FALSE(shown(helper)) << helper;
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The results screen: the count-up figures, the rates of each location, the total paid once,
-// the best score of each mode and the video offer.
+// the best score of each mode, the video offers and sharing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "HudFixture.h"
+#include "hud/ModeHudNames.h"
 #include "hud/PoliceChase.h"
 #include "hud/ResultsScreen.h"
+#include "menus/ButtonRelay.h"
 #include "persistence/SaveGameManager.h"
+#include "services/GeneralUtils.h"
 #include "services/MyGameCenterManagerGlobal.h"
 
 namespace rl::testing {
@@ -88,6 +92,8 @@ protected:
     void TearDown() override {
         setRewardedVideoSource(nullptr);
         MyGameCenterManagerGlobal::isGCAvailable = false;
+        GeneralUtils::reset();
+        if (!urlLog_.empty()) std::filesystem::remove(urlLog_);
         HudFixture::TearDown();
     }
     /// A timed run to its results; returns them once the final buttons are in place.
@@ -99,6 +105,14 @@ protected:
         EXPECT_TRUE(hud_->results()->record().finished);
         return hud_->results()->record();
     }
+    /// Addresses are written to a file of the test's instead of being opened.
+    void logLinks() {
+        urlLog_ = (std::filesystem::temp_directory_path() /
+                   ("rushlane-results-links-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())))
+                      .string();
+        GeneralUtils::setUrlLog(urlLog_);
+    }
+    std::string urlLog_;
     static int lineCash(const ResultsRecord& r, const std::string& name) {
         for (const ResultLine& l : r.lines)
             if (l.name == name) return l.cash;
@@ -232,6 +246,75 @@ TEST_F(Results, ANewBestScoreSuppressesTheVideoOffer) {
     const ResultsRecord& r = runToResults(105.0f);
     EXPECT_TRUE(r.newBest);
     EXPECT_FALSE(r.videoOffered);
+}
+
+TEST_F(Results, AFirstVideoWatchedInFullBringsASecondOfferThatAlsoPaysOnce) {
+    FakeVideo video;
+    setRewardedVideoSource(&video);
+    GameStateManager::gameMode = GameMode::TIME_ATTACK;
+    SaveGameManager::saveBestTimeAttackScoreNormal(1e9f);
+    const ResultsRecord& r = runToResults(105.0f);
+    ResultsScreen& screen = *hud_->results();
+    const int paid = SaveGameManager::getTotalMoney();
+    screen.watchVideo500Pressed();  // nothing to press yet
+    EXPECT_EQ(video.shown, 0);
+
+    screen.watchVideoPressed();
+    video.pending(true);
+    step(1.0);
+    ASSERT_TRUE(r.secondVideoOffered);
+    screen.watchVideo500Pressed();
+    ASSERT_EQ(video.shown, 2);
+    auto notice = video.pending;
+    notice(true);
+    notice(true);  // a duplicate notice pays nothing more
+    EXPECT_EQ(SaveGameManager::getTotalMoney(), paid + 2 * ResultsScreen::kVideoReward);
+    EXPECT_EQ(r.videoRewards, 2);
+    step(1.0);
+    screen.watchVideo500Pressed();  // both offers used
+    screen.watchVideoPressed();
+    EXPECT_EQ(video.shown, 2);
+}
+
+TEST_F(Results, AFirstVideoClosedEarlyBringsNoSecondOffer) {
+    FakeVideo video;
+    setRewardedVideoSource(&video);
+    GameStateManager::gameMode = GameMode::TIME_ATTACK;
+    SaveGameManager::saveBestTimeAttackScoreNormal(1e9f);
+    const ResultsRecord& r = runToResults(105.0f);
+    hud_->results()->watchVideoPressed();
+    video.pending(false);
+    step(2.0);
+    EXPECT_FALSE(r.secondVideoOffered);
+    hud_->results()->watchVideo500Pressed();
+    EXPECT_EQ(video.shown, 1);
+}
+
+TEST_F(Results, TheShareButtonsShareTheFinalScoreWithALinkOnceTheResultsHaveCounted) {
+    logLinks();
+    // The share buttons' relay calls the operation the results screen answers on the HUD.
+    const RelayBinding* relay = ButtonRelay::binding("ShareButton");
+    ASSERT_NE(relay, nullptr);
+    EXPECT_EQ(relay->operation, modenames::kShareScreenPressed);
+    EXPECT_EQ(relay->objectName, hud::kObjectName);
+
+    GameStateManager::gameMode = GameMode::TIME_ATTACK;
+    build();
+    drive(105.0f);
+    for (int i = 0; i < 200 * 60 && !hud_->results()->record().started; ++i) engine_->frame(kFrame);
+    ASSERT_TRUE(hud_->results()->record().started);
+    engine_->find(hud::kObjectName)->sendMessage(relay->operation);
+    EXPECT_TRUE(GeneralUtils::links().empty()) << "still counting";
+    for (int i = 0; i < 60 * 60 && !hud_->results()->record().finished; ++i) engine_->frame(kFrame);
+    ASSERT_TRUE(hud_->results()->record().finished);
+    engine_->find(hud::kObjectName)->sendMessage(relay->operation);
+    ASSERT_EQ(GeneralUtils::links().size(), 1u);
+    EXPECT_EQ(GeneralUtils::links()[0].address,
+              "https://twitter.com/intent/tweet?text=I%20scored%20" + std::to_string(hud_->finalizedScore) +
+                  "%20in%20Rushlane%21%20Can%20you%20beat%20it%3F"
+                  "&url=https%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom.rushlane.game");
+    EXPECT_TRUE(GeneralUtils::links()[0].logged);
+    EXPECT_EQ(hud_->results()->record().shares, 1);
 }
 
 }  // namespace

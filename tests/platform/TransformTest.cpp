@@ -43,7 +43,7 @@ void expectMatrixNear(const Mat4& a, const Mat4& b, const std::string& what) {
         for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-3f) << what << " [" << c << "][" << r << "]";
 }
 
-struct Level {
+struct ChainLink {
     Vec3 position;
     Vec3 euler;
     Vec3 scale;
@@ -51,7 +51,7 @@ struct Level {
 
 struct BoundsCase {
     const char* name;
-    std::vector<Level> chain;  // root first; the volume sits on the last
+    std::vector<ChainLink> chain;  // root first; the volume sits on the last
     Vec3 center;
     Vec3 size;
 };
@@ -62,7 +62,7 @@ TEST_P(VolumeBounds, AreExactlyTheBoundsOfTheEightTransformedCorners) {
     const BoundsCase& c = GetParam();
     Engine e;
     GameObject* parent = nullptr;
-    for (const Level& l : c.chain) {
+    for (const ChainLink& l : c.chain) {
         GameObject& o = e.createObject("level", parent);
         o.setLocalPosition(l.position);
         o.setLocalEulerAngles(l.euler);

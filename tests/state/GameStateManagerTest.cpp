@@ -94,11 +94,12 @@ TEST_F(RaceSetUp, NightCarsGetNightMaterialsTintAndEmission) {
         GameStateManager::carColor = Color{1, 0, 0, 1};
         buildRace();
         const auto mats = bodyMaterials();
-        ASSERT_EQ(mats.size(), 4u);
+        ASSERT_EQ(mats.size(), 5u);
         EXPECT_EQ(mats[0]->name, "car0_body_n");
         EXPECT_EQ(mats[1]->name, "car0_mat_n");
         EXPECT_EQ(mats[2]->name, "car0_cam_n");
         EXPECT_EQ(mats[3]->name, "car0_krom_n");
+        EXPECT_EQ(mats[4]->name, "head_lamp") << "the headlamps stay lit";
         EXPECT_EQ(mats[0]->color, (Color{1, 0, 0, 1}));
         EXPECT_FLOAT_EQ(mats[0]->getFloat(kEmissionFactor), c.emission);
     }

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <fstream>
 
+#include "content/CarModels.h"
 #include "platform/ParticleSystem.h"
 #include "platform/gl/GlSceneRenderer.h"
+#include "vehicle/CarParts.h"
 #include "window/WindowFixture.h"
 
 namespace {
@@ -226,6 +228,32 @@ TEST_F(WindowDraw, TheRearLampsGlowDimWhileDrivingAndBrightenWhenBraking) {
     EXPECT_GT(tail.x, 1.5f * tail.z) << "the tail lamps are red while driving";
     EXPECT_GT(tail.x, 0.25f);
     EXPECT_GT(braking.x, tail.x + 0.2f) << "braking brightens them";
+}
+
+TEST_F(WindowDraw, AWheelSeenFromTheSideShowsABrightRimInsideItsDarkTyre) {
+    openRace(rl::Level::SUBURB);
+    frames(2);
+    // The first car as the garage shows it, parked across the left lanes ahead, its right side to the camera.
+    rl::GameObject* show = engine_->instantiate(std::string(rl::content::kGarageCarPrefix) + "0",
+                                                rl::Vec3(-28.0f, 0.0f, car().getPosZ() + 70.0f),
+                                                rl::quatFromEuler(rl::Vec3(0.0f, 90.0f, 0.0f)));
+    ASSERT_NE(show, nullptr);
+    frames(1);
+    rl::GameObject* wheel = show->findDescendant(rl::carparts::kWheelRR);
+    ASSERT_NE(wheel, nullptr);
+    const rl::Mesh& mesh = *wheel->getComponent<rl::Renderer>()->mesh;
+    const float radius = mesh.bounds.max.y, outside = mesh.bounds.max.x;
+    const rl::Vec3 centre = wheel->position() - rl::Vec3(0.0f, 0.0f, outside);  // the car's +x faces -z
+    const Picture p = capture("wheel_side.png");
+    auto around = [&](rl::Vec3 world) {
+        const rl::Vec2 at = onScreen(world);
+        return p.mean((at.x - 2) / p.w, (at.y - 2) / p.h, (at.x + 3) / p.w, (at.y + 3) / p.h);
+    };
+    const rl::Vec3 cap = around(centre);
+    const rl::Vec3 tyre = around(centre + rl::Vec3(radius * 0.86f, 0.0f, 0.0f));
+    EXPECT_GT(luminance(cap), luminance(tyre) + 0.2f)
+        << "cap " << cap.x << "," << cap.y << "," << cap.z << " tyre " << tyre.x << "," << tyre.y << "," << tyre.z;
+    EXPECT_LT(luminance(tyre), 0.15f) << "the tyre is dark rubber";
 }
 
 TEST_F(WindowDraw, ACaptureRequestWritesAPngOfTheWholeWindow) {

@@ -10,8 +10,17 @@ audio::Mixer& AudioSource::mixer() const { return engine().audio(); }
 
 void AudioSource::setVolume(float volume) {
     volume_ = volume == volume ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    applyVolume();
+}
+
+void AudioSource::setDistanceGain(float gain) {
+    distanceGain_ = gain == gain ? std::clamp(gain, 0.0f, 1.0f) : 1.0f;
+    applyVolume();
+}
+
+void AudioSource::applyVolume() {
     audio::Mixer& m = mixer();
-    m.setVolume(main_, volume_);
+    m.setVolume(main_, mainVolume());
     for (int i = 0; i < kMaxOneShots; ++i) m.setVolume(oneShots_[static_cast<std::size_t>(i)], oneShotVolume(i));
 }
 
@@ -20,6 +29,14 @@ void AudioSource::setPitch(float pitch) {
     audio::Mixer& m = mixer();
     m.setPitch(main_, pitch_);
     for (auto v : oneShots_) m.setPitch(v, pitch_);
+}
+
+void AudioSource::setPan(float pan) {
+    pan_ = pan == pan ? std::clamp(pan, -1.0f, 1.0f) : audio::Mixer::kCentre;
+    audio::Mixer& m = mixer();
+    m.setPan(main_, pan_);
+    for (int i = 0; i < kMaxOneShots; ++i)
+        if (!oneShotPlaced_[static_cast<std::size_t>(i)]) m.setPan(oneShots_[static_cast<std::size_t>(i)], pan_);
 }
 
 void AudioSource::setLoop(bool loop) {
@@ -35,10 +52,10 @@ void AudioSource::play() {
     }
     unPause();
     m.stop(main_);
-    main_ = m.play(clip_, volume_, pitch_, loop_);
+    main_ = m.play(clip_, mainVolume(), pitch_, loop_, pan_);
 }
 
-void AudioSource::playOneShot(const ClipPtr& clip, float volumeScale) {
+void AudioSource::playOneShot(const ClipPtr& clip, float volumeScale, std::optional<float> pan) {
     if (!clip) return;
     audio::Mixer& m = mixer();
     int slot = -1;
@@ -55,7 +72,8 @@ void AudioSource::playOneShot(const ClipPtr& clip, float volumeScale) {
     const auto i = static_cast<std::size_t>(slot);
     lastOneShot_ = clip;
     oneShotScale_[i] = std::clamp(volumeScale, 0.0f, 1.0f);
-    oneShots_[i] = m.play(clip, oneShotVolume(slot), pitch_, false);
+    oneShotPlaced_[i] = pan.has_value();
+    oneShots_[i] = m.play(clip, oneShotVolume(slot), pitch_, false, pan.value_or(pan_));
     if (paused_) m.setPaused(oneShots_[i], true);
 }
 

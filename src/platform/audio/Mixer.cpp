@@ -24,8 +24,22 @@ float clampVolume(float v) {
     if (!(v == v)) return 0.0f;
     return std::clamp(v, 0.0f, 1.0f);
 }
+float clampPan(float p) {
+    if (!(p == p)) return Mixer::kCentre;
+    return std::clamp(p, -1.0f, 1.0f);
+}
 
 }  // namespace
+
+StereoGains panGains(float pan) {
+    if (pan == Mixer::kCentre) return {};  // exactly unity: a centred voice is mixed as it is
+    // Equal power (left² + right² stays 2, as at the centre): a sound moving across keeps its
+    // loudness, and hard to one side it is sqrt(2) louder there and silent on the other.
+    constexpr float kQuarterPi = 0.785398163f;
+    constexpr float kSqrt2 = 1.41421356f;
+    const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * kQuarterPi;
+    return {kSqrt2 * std::cos(angle), kSqrt2 * std::sin(angle)};
+}
 
 float softLimit(float x) {
     const float a = std::fabs(x);
@@ -51,7 +65,7 @@ void Mixer::reclaimEnded() {
     }
 }
 
-VoiceHandle Mixer::play(const ClipPtr& clip, float volume, float pitch, bool loop) {
+VoiceHandle Mixer::play(const ClipPtr& clip, float volume, float pitch, bool loop, float pan) {
     if (!clip || clip->empty() || clip->sampleRate <= 0) return 0;
     reclaimEnded();
     int slot = -1;
@@ -76,6 +90,7 @@ VoiceHandle Mixer::play(const ClipPtr& clip, float volume, float pitch, bool loo
     sh.clip = clip.get();
     sh.volume.store(clampVolume(volume), std::memory_order_relaxed);
     sh.pitch.store(clampPitch(pitch), std::memory_order_relaxed);
+    sh.pan.store(clampPan(pan), std::memory_order_relaxed);
     sh.paused.store(false, std::memory_order_relaxed);
     sh.loop.store(loop, std::memory_order_relaxed);
     sh.startGen.store(gen, std::memory_order_release);
@@ -99,6 +114,11 @@ void Mixer::setVolume(VoiceHandle v, float volume) {
 void Mixer::setPitch(VoiceHandle v, float pitch) {
     if (int s = slotOf(v); s >= 0)
         shared_[static_cast<std::size_t>(s)].pitch.store(clampPitch(pitch), std::memory_order_relaxed);
+}
+
+void Mixer::setPan(VoiceHandle v, float pan) {
+    if (int s = slotOf(v); s >= 0)
+        shared_[static_cast<std::size_t>(s)].pan.store(clampPan(pan), std::memory_order_relaxed);
 }
 
 void Mixer::setLoop(VoiceHandle v, bool loop) {
@@ -192,6 +212,7 @@ void Mixer::endVoice(int slot) {
 Mixer::BlockRates Mixer::blockRates(int frames) {
     BlockRates r;
     r.volumeStep = static_cast<float>(frames) / (kVolumeRampSeconds * kSampleRate);
+    r.panStep = 2.0f * static_cast<float>(frames) / (kPanRampSeconds * kSampleRate);
     r.pitchAlpha = 1.0f - std::exp(-static_cast<float>(frames) / (kPitchSmoothSeconds * kSampleRate));
     r.invFrames = 1.0f / static_cast<float>(frames);
     return r;
@@ -218,6 +239,11 @@ bool Mixer::takeStart(int slot) {
         m.pos = 0.0;
         m.curVolume = 0.0f;  // ramps up over kVolumeRampSeconds: no click on a hot first sample
         m.curPitch = sh.pitch.load(std::memory_order_relaxed);
+        // A new voice starts where it is placed: it fades in from silence anyway.
+        m.curPan = sh.pan.load(std::memory_order_relaxed);
+        const StereoGains g = panGains(m.curPan);
+        m.gainLeft = g.left;
+        m.gainRight = g.right;
         m.active = m.clip != nullptr;
     }
     return m.active;
@@ -230,11 +256,22 @@ Mixer::VoiceTargets Mixer::targetsOf(int slot) const {
     t.paused = sh.paused.load(std::memory_order_relaxed);
     t.volume = sh.volume.load(std::memory_order_relaxed);
     t.pitch = sh.pitch.load(std::memory_order_relaxed);
+    t.pan = sh.pan.load(std::memory_order_relaxed);
     t.loop = sh.loop.load(std::memory_order_relaxed);
     return t;
 }
 
-inline bool Mixer::stepVoice(MixSlot& m, const VoiceTargets& t, float* mono, int frames, const BlockRates& r) {
+inline void Mixer::stepPan(MixSlot& m, float target, const BlockRates& r) {
+    if (m.curPan == target) return;
+    m.curPan += std::clamp(target - m.curPan, -r.panStep, r.panStep);
+    if (std::fabs(target - m.curPan) < 1e-6f) m.curPan = target;  // lands exactly (the centre is exact unity)
+    const StereoGains g = panGains(m.curPan);
+    m.gainLeft = g.left;
+    m.gainRight = g.right;
+}
+
+inline bool Mixer::stepVoice(MixSlot& m, const VoiceTargets& t, float* left, float* right, int frames,
+                             const BlockRates& r) {
     const float target = (t.stopped || t.paused) ? 0.0f : t.volume;
     if (t.stopped && m.curVolume <= 0.0f) return true;
     if (t.paused && m.curVolume <= 0.0f) return false;  // holds its place in silence
@@ -244,6 +281,9 @@ inline bool Mixer::stepVoice(MixSlot& m, const VoiceTargets& t, float* mono, int
     const float p0 = m.curPitch;
     const float p1 = p0 + (t.pitch - p0) * r.pitchAlpha;
     const bool loop = t.loop;
+    const float gl0 = m.gainLeft, gr0 = m.gainRight;
+    stepPan(m, t.pan, r);
+    const float gl1 = m.gainLeft, gr1 = m.gainRight;
 
     const AudioClip& clip = *m.clip;
     const std::size_t len = clip.samples.size();
@@ -259,10 +299,13 @@ inline bool Mixer::stepVoice(MixSlot& m, const VoiceTargets& t, float* mono, int
         const double di = i;
         return (pitch0 * di + pitchStep * (di * (di - 1.0) * 0.5)) * rateRatio;
     };
-    if (mono) {
+    if (left) {
         const std::int16_t* data = clip.samples.data();
         constexpr float kToLevel = 1.0f / AudioClip::kFullScale;
         const float dv = (v1 - v0) * r.invFrames;
+        // The gains glide over the block as the volume does (both stay exactly 1 at the centre).
+        const float dgl = (gl1 - gl0) * r.invFrames;
+        const float dgr = (gr1 - gr0) * r.invFrames;
         for (int i = 0; i < frames; ++i) {
             double pos = base + offset(i);
             if (pos >= end) {
@@ -274,7 +317,9 @@ inline bool Mixer::stepVoice(MixSlot& m, const VoiceTargets& t, float* mono, int
             const float a = static_cast<float>(data[idx]);
             const float b = static_cast<float>(idx + 1 < len ? data[idx + 1] : (loop ? data[0] : 0));
             const float vol = (v0 + dv * static_cast<float>(i)) * kToLevel;
-            mono[i] += (a + (b - a) * frac) * vol;
+            const float sample = (a + (b - a) * frac) * vol;
+            left[i] += sample * (gl0 + dgl * static_cast<float>(i));
+            right[i] += sample * (gr0 + dgr * static_cast<float>(i));
         }
     }
     double next = base + offset(frames);
@@ -286,11 +331,11 @@ inline bool Mixer::stepVoice(MixSlot& m, const VoiceTargets& t, float* mono, int
     return finished;
 }
 
-void Mixer::mixBlock(float* mono, int frames) {
+void Mixer::mixBlock(float* left, float* right, int frames) {
     const BlockRates& r = ratesFor(frames);
     for (int s = 0; s < kMaxVoices; ++s) {
         if (!takeStart(s)) continue;
-        if (stepVoice(mixing_[static_cast<std::size_t>(s)], targetsOf(s), mono, frames, r)) endVoice(s);
+        if (stepVoice(mixing_[static_cast<std::size_t>(s)], targetsOf(s), left, right, frames, r)) endVoice(s);
     }
 }
 
@@ -322,7 +367,7 @@ void Mixer::skip(int frames) {
         const VoiceTargets t = targetsOf(s);
         if (t.stopped || t.paused) {
             for (int b = 0; b < live; ++b) {
-                if (stepVoice(m, t, nullptr, sizes[b], *rates[b])) {
+                if (stepVoice(m, t, nullptr, nullptr, sizes[b], *rates[b])) {
                     endVoice(s);
                     break;
                 }
@@ -339,6 +384,7 @@ void Mixer::skip(int frames) {
         for (int b = 0; b < live && !finished; ++b) {
             const BlockRates& r = *rates[b];
             v += std::clamp(t.volume - v, -r.volumeStep, r.volumeStep);
+            stepPan(m, t.pan, r);
             const float p1 = p + (t.pitch - p) * r.pitchAlpha;
             const double di = sizes[b];
             const double pitch0 = p;
@@ -359,7 +405,8 @@ void Mixer::mix(float* out, int frames) { run(out, frames); }
 
 void Mixer::run(float* out, int frames) {
     assert(frames >= 0);
-    float mono[kBlockFrames];
+    float left[kBlockFrames];
+    float right[kBlockFrames];
     const float masterStep = static_cast<float>(kBlockFrames) / (kVolumeRampSeconds * kSampleRate);
     int done = 0;
     while (done < frames) {
@@ -371,15 +418,18 @@ void Mixer::run(float* out, int frames) {
             done += n;
             continue;
         }
-        if (dst) std::fill(mono, mono + n, 0.0f);
-        mixBlock(dst ? mono : nullptr, n);
+        if (dst) {
+            std::fill(left, left + n, 0.0f);
+            std::fill(right, right + n, 0.0f);
+        }
+        mixBlock(dst ? left : nullptr, right, n);
         const float m0 = curMaster_;
         const float m1 = m0 + std::clamp(target - m0, -masterStep, masterStep);
         const float dm = (m1 - m0) / static_cast<float>(n);
         for (int i = 0; dst && i < n; ++i) {
-            const float y = softLimit(mono[i] * kMasterHeadroom * (m0 + dm * static_cast<float>(i)));
-            dst[2 * i] = y;
-            dst[2 * i + 1] = y;
+            const float master = m0 + dm * static_cast<float>(i);
+            dst[2 * i] = softLimit(left[i] * kMasterHeadroom * master);
+            dst[2 * i + 1] = softLimit(right[i] * kMasterHeadroom * master);
         }
         curMaster_ = m1;
         done += n;

@@ -14,8 +14,12 @@ namespace rl::audio {
 using VoiceHandle = std::uint64_t;
 
 /// The game's software mixer: up to kMaxVoices mono voices, looping or one-shot, each with its
-/// own volume and pitch (pitch by resampling with linear interpolation), summed to stereo float
+/// own volume, pitch (by resampling with linear interpolation) and pan, summed to stereo float
 /// at kSampleRate and passed through a soft limiter so that no sample reaches full scale.
+///
+/// Pan runs from -1 (hard left) through 0 (centre) to 1 (hard right) by an equal-power law
+/// scaled so that a centred voice reaches both channels at exactly its own level: a voice that
+/// is never panned sounds bit for bit as in a mono mix copied to both channels.
 ///
 /// Threads: the game thread calls play / set* / stop / isActive; whoever pulls the sound (the
 /// SDL audio callback, or advance() on the game thread in the headless twin) calls mix(). The
@@ -23,9 +27,9 @@ using VoiceHandle = std::uint64_t;
 /// store of its generation, the mixer acknowledges its end with another, and the game keeps the
 /// clip alive until it sees that acknowledgement. No locks, no allocation in mix().
 ///
-/// Volume and pitch changes and starts, stops and pauses are smoothed per block of kBlockFrames
-/// (volume slews at most full scale per kVolumeRampSeconds, pitch follows a short one-pole), so
-/// nothing clicks.
+/// Volume, pitch and pan changes and starts, stops and pauses are smoothed per block of
+/// kBlockFrames (volume slews at most full scale per kVolumeRampSeconds, pan at most from one
+/// side to the other per kPanRampSeconds, pitch follows a short one-pole), so nothing clicks.
 class Mixer {
 public:
     static constexpr int kSampleRate = 44100;
@@ -35,6 +39,9 @@ public:
     static constexpr int kBlockFrames = 64;
     /// Seconds a volume swing from 0 to 1 takes at least (start, stop, pause, sudden changes).
     static constexpr float kVolumeRampSeconds = 0.006f;
+    /// Seconds a pan swing from hard left to hard right takes at least.
+    static constexpr float kPanRampSeconds = 0.03f;
+    static constexpr float kCentre = 0.0f;
     /// Time constant of the pitch smoothing, in seconds.
     static constexpr float kPitchSmoothSeconds = 0.012f;
     /// Lowest and highest pitch a voice plays at; outside values are clamped.
@@ -49,11 +56,13 @@ public:
     Mixer& operator=(const Mixer&) = delete;
 
     // Game thread ----------------------------------------------------------------------
-    /// Starts `clip` at `volume` (0..1) and `pitch` (1 = as recorded). Returns 0 (and logs once
-    /// per mixer) when the clip is empty or every voice is busy.
-    VoiceHandle play(const ClipPtr& clip, float volume, float pitch, bool loop);
+    /// Starts `clip` at `volume` (0..1), `pitch` (1 = as recorded) and `pan` (-1..1). Returns 0
+    /// (and logs once per mixer) when the clip is empty or every voice is busy.
+    VoiceHandle play(const ClipPtr& clip, float volume, float pitch, bool loop, float pan = kCentre);
     void setVolume(VoiceHandle v, float volume);
     void setPitch(VoiceHandle v, float pitch);
+    /// -1 hard left, 0 centre, 1 hard right; outside values are clamped.
+    void setPan(VoiceHandle v, float pan);
     void setLoop(VoiceHandle v, bool loop);
     /// A paused voice fades to silence and keeps its place; unpausing fades it back in.
     void setPaused(VoiceHandle v, bool paused);
@@ -99,6 +108,7 @@ private:
         std::atomic<std::uint32_t> endedGen{0};
         std::atomic<float> volume{1.0f};
         std::atomic<float> pitch{1.0f};
+        std::atomic<float> pan{kCentre};
         std::atomic<bool> paused{false};
         std::atomic<bool> loop{false};
         const AudioClip* clip = nullptr;  // published by startGen (release), read once after acquire
@@ -113,6 +123,9 @@ private:
         double pos = 0.0;
         float curVolume = 0.0f;
         float curPitch = 1.0f;
+        float curPan = kCentre;
+        float gainLeft = 1.0f;  // the channel gains at curPan
+        float gainRight = 1.0f;
         std::uint32_t gen = 0;
         bool active = false;
     };
@@ -129,6 +142,7 @@ private:
     /// Per-block constants of the ramps, by block length.
     struct BlockRates {
         float volumeStep = 0.0f;
+        float panStep = 0.0f;
         float pitchAlpha = 0.0f;
         float invFrames = 0.0f;
     };
@@ -138,6 +152,7 @@ private:
         bool paused = false;
         float volume = 0.0f;
         float pitch = 1.0f;
+        float pan = kCentre;
         bool loop = false;
     };
     static BlockRates blockRates(int frames);
@@ -145,11 +160,14 @@ private:
     /// Takes over a voice newly started in `slot`; true when the slot has a live voice.
     bool takeStart(int slot);
     VoiceTargets targetsOf(int slot) const;
-    /// One block of one voice: ramps, read position, and (mono != nullptr) its samples added.
-    /// True when the voice has ended.
-    static bool stepVoice(MixSlot& m, const VoiceTargets& t, float* mono, int frames, const BlockRates& r);
-    /// One block of every voice; mono == nullptr: positions, ramps and ends only.
-    void mixBlock(float* mono, int frames);
+    /// One block of one voice: ramps, read position, and (left != nullptr) its samples added to
+    /// both channels. True when the voice has ended.
+    static bool stepVoice(MixSlot& m, const VoiceTargets& t, float* left, float* right, int frames,
+                          const BlockRates& r);
+    /// Moves a voice's pan one block toward `target`, its gains with it.
+    static void stepPan(MixSlot& m, float target, const BlockRates& r);
+    /// One block of every voice; left == nullptr: positions, ramps and ends only.
+    void mixBlock(float* left, float* right, int frames);
     /// Moves every voice on by `frames` (at most one scratch buffer) as mixing would, without
     /// making samples.
     void skip(int frames);
@@ -173,6 +191,13 @@ private:
     bool capturing_ = false;
     std::vector<std::int16_t> capture_;
 };
+
+/// The channel gains of a pan (-1..1): equal power, both exactly 1 at the centre.
+struct StereoGains {
+    float left = 1.0f;
+    float right = 1.0f;
+};
+StereoGains panGains(float pan);
 
 /// The limiter on the mixed sum: identity below the knee, then a smooth curve that approaches
 /// but never reaches full scale. Continuous with a continuous slope.

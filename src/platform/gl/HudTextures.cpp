@@ -68,7 +68,7 @@ bool makeHudTexture(std::string_view name, TextureImage& t) {
             lum = 0.62f + 0.38f * v;
             if (d > -2.5f) lum = std::min(1.0f, lum + 0.3f);
         });
-    } else if (name == "hud_round") {
+    } else if (name == textures::kHudRound) {
         constexpr int kS = 128;
         paint(t, kS, kS, [](float u, float v, float& lum, float& a) {
             const float px = (u - 0.5f) * kS, py = (v - 0.5f) * kS;
@@ -77,10 +77,13 @@ bool makeHudTexture(std::string_view name, TextureImage& t) {
             lum = 0.6f + 0.4f * v;
             if (r > kS * 0.5f - 5.0f) lum = 1.0f;
         });
-    } else if (name == "hud_arrow_up" || name == "hud_arrow_left" || name == "hud_arrow_right" ||
-               name == "hud_arrow_down") {
+    } else if (name == textures::kHudArrowUp || name == textures::kHudArrowLeft || name == textures::kHudArrowRight ||
+               name == textures::kHudArrowDown) {
         constexpr int kS = 64;
-        const int dir = name == "hud_arrow_up" ? 0 : name == "hud_arrow_left" ? 1 : name == "hud_arrow_right" ? 2 : 3;
+        const int dir = name == textures::kHudArrowUp      ? 0
+                        : name == textures::kHudArrowLeft  ? 1
+                        : name == textures::kHudArrowRight ? 2
+                                                           : 3;
         paint(t, kS, kS, [dir](float u, float v, float& lum, float& a) {
             float px = u * kS, py = v * kS;
             if (dir == 1) std::swap(px, py), py = kS - py;  // rotate: point left
@@ -91,7 +94,7 @@ bool makeHudTexture(std::string_view name, TextureImage& t) {
             a = std::max(triangle(px, py, head), stem);
             lum = 0.8f + 0.2f * v;
         });
-    } else if (name == "hud_pause") {
+    } else if (name == textures::kHudPause) {
         constexpr int kS = 64;
         paint(t, kS, kS, [](float u, float v, float& lum, float& a) {
             const float px = u * kS, py = v * kS;
@@ -100,7 +103,7 @@ bool makeHudTexture(std::string_view name, TextureImage& t) {
             a = coverage(std::min(bar1, bar2));
             lum = 1.0f;
         });
-    } else if (name == "hud_coin") {
+    } else if (name == textures::kHudCoin) {
         constexpr int kS = 64;
         paint(t, kS, kS, [](float u, float v, float& lum, float& a) {
             const float px = (u - 0.5f) * kS, py = (v - 0.5f) * kS;
@@ -108,7 +111,7 @@ bool makeHudTexture(std::string_view name, TextureImage& t) {
             a = coverage(r - 30.0f);
             lum = (r > 24.0f && r < 27.0f) ? 0.7f : 0.85f + 0.15f * v;
         });
-    } else if (name == "hud_headlight") {
+    } else if (name == textures::kHudHeadlight) {
         constexpr int kS = 64;
         paint(t, kS, kS, [](float u, float v, float& lum, float& a) {
             const float px = u * kS, py = v * kS;
@@ -121,7 +124,20 @@ bool makeHudTexture(std::string_view name, TextureImage& t) {
             a = coverage(std::min(lamp, beams));
             lum = 1.0f;
         });
-    } else if (name == "hud_gradient") {
+    } else if (name == textures::kHudWheel) {
+        constexpr int kS = 128;
+        paint(t, kS, kS, [](float u, float v, float& lum, float& a) {
+            const float px = (u - 0.5f) * kS, py = (v - 0.5f) * kS;
+            const float r = std::sqrt(px * px + py * py);
+            // The rim: a ring, lit from above; the hub: a disc; three spokes (left, right, down).
+            const float rim = std::abs(r - 54.0f) - 8.0f;
+            const float hub = r - 15.0f;
+            const float across = std::max(std::abs(py + 4.0f) - 6.0f, std::abs(px) - 50.0f);
+            const float down = std::max(std::abs(px) - 6.0f, std::max(py, -py - 50.0f));
+            a = coverage(std::min({rim, hub, across, down}));
+            lum = rim < 0.0f ? 0.7f + 0.3f * v : 0.85f;
+        });
+    } else if (name == textures::kHudGradient) {
         paint(t, 4, 64, [](float, float v, float& lum, float& a) {
             lum = 1.0f;
             a = 1.0f - v;

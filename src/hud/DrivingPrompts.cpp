@@ -1,0 +1,143 @@
+#include "hud/DrivingPrompts.h"
+
+#include "audio/SoundManager.h"
+#include "hud/HUDManager.h"
+#include "hud/HudNames.h"
+#include "hud/HudObjects.h"
+#include "hud/ModeHudNames.h"
+#include "persistence/SaveGameManager.h"
+#include "platform/Engine.h"
+#include "state/GameStateManager.h"
+#include "vehicle/CarMover.h"
+
+namespace rl {
+
+using namespace modenames;
+
+namespace {
+
+bool shown(const GameObject* o) { return o && o->activeSelf(); }
+
+}  // namespace
+
+const MessageTable* DrivingPrompts::messages() const {
+    static const MessageTable table =
+        MessageTable()
+            .on(kBrakeHelperPressed, &DrivingPrompts::brakeHelperPressed)
+            .on(kGasHelperPressed, &DrivingPrompts::gasHelperPressed)
+            .on(kAutoAccHelperPressed, &DrivingPrompts::autoAccHelperPressed)
+            .on(kTutorialSpeedContinuePressed, &DrivingPrompts::tutorialSpeedContinuePressed);
+    return &table;
+}
+
+bool DrivingPrompts::brakeReminderDue(int timesCrashed, int timesBrakePressed, int frequency) {
+    return timesCrashed <= kReminderMaxCrashes && timesBrakePressed == 0 && frequency > 0 &&
+           timesCrashed % frequency == 1;
+}
+
+void DrivingPrompts::setUp() {
+    Engine& e = engine();
+    hud_ = gameObject().getComponent<HUDManager>();
+    car_ = e.findComponentWithTag<CarMover>(kPlayerBodyTag, Lookup::Optional);
+    panel_brake_helper = e.find(kBrakeHelperPanel);
+    panel_gas_helper = e.find(kGasHelperPanel);
+    panel_auto_acc_helper = e.find(kAutoAccHelperPanel);
+    panel_dont_forget_brakes_right = e.find(kDontForgetBrakesRight);
+    panel_dont_forget_brakes_left = e.find(kDontForgetBrakesLeft);
+    panel_dont_forget_brakes_middle = e.find(kDontForgetBrakesMiddle);
+    panel_tutorial_speed = e.find(kTutorialSpeedPanel);
+    for (GameObject* p : {panel_brake_helper, panel_gas_helper, panel_auto_acc_helper, panel_dont_forget_brakes_right,
+                          panel_dont_forget_brakes_left, panel_dont_forget_brakes_middle, panel_tutorial_speed})
+        setShown(p, false);
+    playedSpeedTutorial = SaveGameManager::getPlayedSpeedTutorial();
+    setUpAt_ = time().gameTime();
+
+    // The brake reminder, for the controls in use: the automatic acceleration's brake, the left
+    // screen half of tilt steering, or the brake button of touch and wheel steering.
+    if (!brakeReminderDue(GameStateManager::timesCrashed, GameStateManager::timesBrakePressed,
+                          GameStateManager::BRAKE_REMINDER_FREQUENCY))
+        return;
+    if (GameStateManager::accelerationMode == AccelerationMode::AUTO)
+        reminder_ = panel_dont_forget_brakes_middle;
+    else if (GameStateManager::controllerMode == ControllerMode::ANALOG)
+        reminder_ = panel_dont_forget_brakes_left;
+    else
+        reminder_ = panel_dont_forget_brakes_right;
+    ++GameStateManager::BRAKE_REMINDER_FREQUENCY;
+    startRoutine(blinkDontForgetBrakes(reminder_));
+}
+
+Routine DrivingPrompts::blinkDontForgetBrakes(GameObject* panel) {
+    co_await WaitSeconds{kReminderWait};
+    bool on = true;
+    for (float span : kReminderSpans) {
+        setShown(panel, on);
+        reminderChanges_.emplace_back(time().gameTime() - setUpAt_, on);
+        co_await WaitSeconds{span};
+        on = !on;
+    }
+    setShown(panel, false);
+    reminderChanges_.emplace_back(time().gameTime() - setUpAt_, false);
+}
+
+void DrivingPrompts::runStarted() {
+    // The helpers: a player's first race, beside the controls of the layout in use.
+    if (SaveGameManager::getTimesPlayed() == 0) {
+        const bool manual = GameStateManager::accelerationMode == AccelerationMode::MANUAL;
+        setShown(panel_gas_helper, manual);
+        setShown(panel_brake_helper, manual);
+        setShown(panel_auto_acc_helper, !manual);
+        helpersLeft_ = kHelperSeconds;
+    }
+    // The speed tip: once, in the modes where near misses score, before the first metre.
+    const GameMode mode = GameStateManager::gameMode;
+    if (playedSpeedTutorial || !panel_tutorial_speed || !hud_ ||
+        (mode != GameMode::SPRINT && mode != GameMode::TIME_ATTACK))
+        return;
+    hideHelpers();
+    speedTutorialShown_ = true;
+    hud_->setPaused(true);
+    hud_->enableFader();
+    hud_->fadeBlackUpdate(HUDManager::kFaderAlpha);
+    setShown(hud_->hudPanel(), false);
+    setShown(panel_tutorial_speed, true);
+    if (SoundManager* s = engine().findComponent<SoundManager>(SoundManager::kObjectName, Lookup::Optional))
+        s->fadeOutAllSounds(HUDManager::kMenuSlide);
+    HUDManager::closeDialogCallback = kTutorialSpeedContinuePressed;
+}
+
+void DrivingPrompts::tutorialSpeedContinuePressed() {
+    if (!shown(panel_tutorial_speed) || !hud_) return;
+    SaveGameManager::savePlayedSpeedTutorial(true);
+    playedSpeedTutorial = true;
+    hud_->resumeWithCountdown(false);
+    hud_->fadeBlackOut(HUDManager::kMenuSlide);
+    setShown(panel_tutorial_speed, false);
+    setShown(hud_->hudPanel(), false);
+    HUDManager::closeDialogCallback.clear();
+}
+
+void DrivingPrompts::brakeHelperPressed() { setShown(panel_brake_helper, false); }
+void DrivingPrompts::gasHelperPressed() { setShown(panel_gas_helper, false); }
+void DrivingPrompts::autoAccHelperPressed() { setShown(panel_auto_acc_helper, false); }
+
+void DrivingPrompts::hideHelpers() {
+    for (GameObject* p : {panel_brake_helper, panel_gas_helper, panel_auto_acc_helper}) setShown(p, false);
+    helpersLeft_ = 0;
+}
+
+void DrivingPrompts::update(float dt) {
+    if (helpersLeft_ <= 0) return;
+    // A helper goes once its control has been used, after a while on its own, and with the run.
+    if (car_) {
+        if (car_->gasPressed) gasHelperPressed();
+        if (car_->brakePressed) {
+            brakeHelperPressed();
+            autoAccHelperPressed();
+        }
+    }
+    helpersLeft_ -= dt;
+    if (helpersLeft_ <= 0 || GameStateManager::gameState != GameState::RUNNING) hideHelpers();
+}
+
+}  // namespace rl

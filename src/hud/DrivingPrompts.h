@@ -1,0 +1,84 @@
+#pragma once
+// The race HUD's driving prompts: the brake reminder that blinks at the start of a run for a
+// player who crashes without braking, the helper panels beside the controls in a player's first
+// race, and the speed tip of the first endless run or time trial.
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace rl {
+
+class CarMover;
+class GameObject;
+class HUDManager;
+
+/// Lives on the HUD's object; the HUD calls setUp() at set-up and runStarted() at GO. The panels'
+/// buttons call the operations of the same names.
+class DrivingPrompts : public Component {
+public:
+    DrivingPrompts() : Component(kFrameTick) {}
+
+    /// The brake reminder's blink in game time: it waits, then is shown and hidden by turns for
+    /// these spans (the last shown span is 0.8 s and a further 1.3 s), then hidden for good.
+    static constexpr float kReminderWait = 0.5f;
+    static constexpr float kReminderSpans[] = {0.6f, 0.1f, 0.8f, 0.1f, 0.8f + 1.3f};
+    /// Crashes beyond which the reminder no longer comes.
+    static constexpr int kReminderMaxCrashes = 4;
+    /// Game seconds a helper panel stays when the player neither taps it nor uses its control.
+    static constexpr float kHelperSeconds = 8.0f;
+
+    GameObject* panel_brake_helper = nullptr;
+    GameObject* panel_gas_helper = nullptr;
+    GameObject* panel_auto_acc_helper = nullptr;
+    GameObject* panel_dont_forget_brakes_right = nullptr;
+    GameObject* panel_dont_forget_brakes_left = nullptr;
+    GameObject* panel_dont_forget_brakes_middle = nullptr;
+    GameObject* panel_tutorial_speed = nullptr;
+    /// The saved flag of the speed tip, read at set-up.
+    bool playedSpeedTutorial = false;
+
+    /// Whether a run starts with the brake reminder, by the crashes so far, the brake presses
+    /// during runs and the reminder's frequency (which grows by one each time it comes).
+    static bool brakeReminderDue(int timesCrashed, int timesBrakePressed, int frequency);
+
+    /// Set-up: finds and hides the panels, reads the speed tip's flag, and starts the brake
+    /// reminder for the controls in use when it is due.
+    void setUp();
+    /// GO: the helper panels for the controls in use in a player's first race (no finished run
+    /// saved), and the speed tip in the first endless run or time trial.
+    void runStarted();
+
+    void brakeHelperPressed();
+    void gasHelperPressed();
+    void autoAccHelperPressed();
+    /// The speed tip's button (and the back key): the run goes on after the resume countdown,
+    /// and the tip is remembered as seen.
+    void tutorialSpeedContinuePressed();
+
+    /// The reminder chosen at set-up (nullptr: none), and its shown/hidden changes with their game
+    /// times since set-up.
+    GameObject* reminder() const { return reminder_; }
+    const std::vector<std::pair<double, bool>>& reminderChanges() const { return reminderChanges_; }
+    bool speedTutorialShown() const { return speedTutorialShown_; }
+
+    const MessageTable* messages() const override;
+
+protected:
+    void update(float dt) override;
+
+private:
+    Routine blinkDontForgetBrakes(GameObject* panel);
+    void hideHelpers();
+
+    HUDManager* hud_ = nullptr;
+    const CarMover* car_ = nullptr;
+    GameObject* reminder_ = nullptr;
+    std::vector<std::pair<double, bool>> reminderChanges_;
+    double setUpAt_ = 0;
+    /// Game seconds left for the helper panels shown at GO (0: none shown).
+    float helpersLeft_ = 0;
+    bool speedTutorialShown_ = false;
+};
+
+}  // namespace rl
