@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/Camera.h"
@@ -59,10 +60,10 @@ bool GlSceneRenderer::init(std::string& error) {
             MeshShader& ms = meshShaders_[v][k];
             if (!ms.program.build(vertex.c_str(), fragments[k], error)) return false;
             const GlProgram& m = ms.program;
-            ms.u = {m.uniform("uModel"),    m.uniform("uViewProj"), m.uniform("uNormalMat"), m.uniform("uTex"),
-                    m.uniform("uMode"),     m.uniform("uSunDir"),   m.uniform("uSunColor"),  m.uniform("uAmbient"),
-                    m.uniform("uCamPos"),   m.uniform("uFogLit"),   m.uniform("uFog"),       m.uniform("uExposure"),
-                    m.uniform("uRim"),      m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
+            ms.u = {m.uniform("uModel"),  m.uniform("uViewProj"), m.uniform("uNormalMat"),  m.uniform("uTex"),
+                    m.uniform("uMode"),   m.uniform("uSunDir"),   m.uniform("uSunColor"),   m.uniform("uAmbient"),
+                    m.uniform("uCamPos"), m.uniform("uFogLit"),   m.uniform("uFog"),        m.uniform("uExposure"),
+                    m.uniform("uRim"),    m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
         }
     }
     if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
@@ -395,7 +396,7 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
     glm::vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], dir[shaders::kMaxLights];
     for (std::size_t i = 0; i < n; ++i) {
         const Light& l = *nearLights_[i].second;
-        const Vec3 p = l.gameObject().position();
+        const Vec3 p = l.gameObject().position() + engine.drawOffset(l.gameObject());
         const Vec3 f = l.gameObject().rotation() * Vec3(0, 0, 1);
         pos[i] = glm::vec4(p, std::max(l.range, 0.01f));
         col[i] = glm::vec4(rgb(l.color) * l.intensity, 1.0f);
@@ -530,8 +531,15 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     batchVertices_.clear();
     for (Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
-        const Mat4 model = r->gameObject().worldMatrix();
-        const Aabb box = r->worldBounds();
+        // What moves in fixed steps is drawn where it is at the frame's game time.
+        const Vec3 offset = engine.drawOffset(r->gameObject());
+        Mat4 model = r->gameObject().worldMatrix();
+        Aabb box = r->worldBounds();
+        if (offset != Vec3(0.0f)) {
+            model = glm::translate(Mat4(1.0f), offset) * model;
+            box.min += offset;
+            box.max += offset;
+        }
         // The test Renderer::isVisible makes, so that what the game asks and what is drawn agree.
         if (!boxInView(viewProj, box)) {
             ++stats_.renderersCulled;

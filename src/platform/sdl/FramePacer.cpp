@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 namespace rl {
 
 FramePacer::FramePacer() : frameStart_(now()) {}
@@ -21,10 +24,9 @@ double FramePacer::remaining(double elapsed, int fps) {
 double FramePacer::sinceFrameStart() const { return now() - frameStart_; }
 
 double FramePacer::waitAndStartFrame(int fps) {
-    double left = remaining(now() - frameStart_, fps);
-    if (left > kSpinMargin) SDL_Delay(static_cast<Uint32>((left - kSpinMargin) * 1000.0));
-    while (remaining(now() - frameStart_, fps) > 0.0) {
-    }
+    // Sleeps in the finest steps the system offers; a wake-up a little early sleeps again.
+    for (double left = remaining(now() - frameStart_, fps); left > 0.0; left = remaining(now() - frameStart_, fps))
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
     const double t = now();
     const double frameTime = t - frameStart_;
     frameStart_ = t;
