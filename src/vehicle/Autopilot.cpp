@@ -14,6 +14,7 @@
 #include "vehicle/LeftButton.h"
 #include "vehicle/RightButton.h"
 #include "vehicle/SteeringController.h"
+#include "world/CarCollisionDetector.h"
 #include "world/RandomCarSpawner.h"
 #include "world/TrafficMover.h"
 #include "world/WorldScale.h"
@@ -32,6 +33,10 @@ constexpr float kFlashEvery = 2.5f;
 constexpr float kLaneChangeSeconds = 1.2f;
 constexpr float kChaseAimAhead = 260.0f;  // nearer than this, the chase aims at the suspect itself
 constexpr float kChaseLaneBonus = 3.0f;
+constexpr float kChaseRamRange = 160.0f;  // nearer than this, the chase closes in at ram speed
+constexpr float kChaseRamSpeed = 22.0f;   // how much faster than the suspect it rams
+constexpr float kChaseHitLoss = 12.0f;    // speed a hit on the suspect may cost (a side hit: 10)
+constexpr float kChaseAlongside = 12.0f;  // nearer than this (or beside it), the chase keeps its speed
 }  // namespace
 
 void Autopilot::start() {
@@ -278,7 +283,13 @@ void Autopilot::update(float dt) {
         const float dist = std::fabs(side.passX - targetX);
         if (dist > wantDistance) targetX += (side.passX > targetX ? 1.0f : -1.0f) * (dist - wantDistance);
     }
-    if (suspect && !suspectBehind && suspectLane == targetLane_ && suspectAhead < kChaseAimAhead)
+    // Near the suspect, or beside it, the aim is the suspect itself (a side hit takes the most),
+    // unless a hit now would leave the car too slow to keep going (it would stall and be put
+    // back on the road, passing through the suspect while it blinks).
+    const bool canTakeHit =
+        v > CarCollisionDetector::kStallSpeed + kChaseHitLoss && GameStateManager::carState != CarState::BLINKING;
+    if (suspect && !suspectBehind && canTakeHit &&
+        ((suspectLane == targetLane_ && suspectAhead < kChaseAimAhead) || suspectAhead < kChaseAlongside))
         targetX = suspect->getPosX();
     const float error = targetX - x;
     const float wantVx = clampf(error * 2.5f, -70.0f, 70.0f);
@@ -296,8 +307,17 @@ void Autopilot::update(float dt) {
     bool holdBack = false;
     if (suspect && attentive) {
         const float sv = suspect->getSpeed();
-        holdBack =
-            suspectBehind ? v > sv - 10.0f : suspectLane != targetLane_ && suspectAhead < 120.0f && v > sv + 15.0f;
+        // Closing in on it, not faster than a ram that keeps the car behind it (a suspect passed
+        // while slower than the car's least speed never comes by again).
+        const bool closing = !suspectBehind && suspectAhead < kChaseRamRange && v > sv + kChaseRamSpeed;
+        // Beside it: no faster than it, so that the car stays there for the next side hit.
+        const bool alongside = !suspectBehind && suspectAhead < kChaseAlongside && v > sv + 2.0f;
+        // Blinking, the car passes through the suspect: it stays back until it can hit again.
+        const bool blinking = GameStateManager::carState == CarState::BLINKING && !suspectBehind &&
+                              suspectAhead < kChaseRamRange && v > sv - 3.0f;
+        holdBack = suspectBehind ? v > sv - 10.0f
+                                 : closing || alongside || blinking ||
+                                       (suspectLane != targetLane_ && suspectAhead < 120.0f && v > sv + 15.0f);
     }
     play(steer, !brake && !holdBack, brake || holdBack);
 }

@@ -157,4 +157,27 @@ TEST_F(HudRun, EveryFinishedRunCountsOnceAndTheExitsGoThroughTheLoader) {
     EXPECT_EQ(saved(timesPlayed), "2");
 }
 
+TEST_F(HudRun, TheChaseDriverStopsSuspectsAndEachStopAddsItsTimeItsCashAndItsPoints) {
+    // Seed 9's first suspect is jammed against a car before the chase begins and never moves
+    // again, so no driver can stop two there; the other seeds to ten are here.
+    for (int seed : {1, 2, 3, 4, 5, 6, 7, 8, 10}) {
+        const GameRun r = rushlane("--headless --hud --mode police --drive chase --seconds 400 --seed " +
+                                   std::to_string(seed) + " --json");
+        ASSERT_EQ(r.code, 0) << seed << ": " << r.err;
+        const auto& run = r.json["run"];
+        const int stopped = run["suspectsStopped"];
+        EXPECT_GE(stopped, 2) << "seed " << seed;
+        EXPECT_EQ(run["ended"], "clock") << "seed " << seed;
+        EXPECT_NEAR(run["endedAt"].get<double>() - run["runningAt"].get<double>(), 100.0 + 15.0 * stopped, 2 * kFrame)
+            << "seed " << seed;
+        // 400 for the first, 200 more for each next one.
+        EXPECT_EQ(run["suspectCash"], 400 * stopped + 100 * stopped * (stopped - 1)) << "seed " << seed;
+        // The stopping hits score suspect number x 5000, in order.
+        int next = 1;
+        for (const auto& points : run["suspectHits"])
+            if (points.get<int>() == next * 5000) ++next;
+        EXPECT_EQ(next - 1, stopped) << "seed " << seed;
+    }
+}
+
 }  // namespace
