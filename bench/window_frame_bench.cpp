@@ -2,9 +2,12 @@
 // into game logic and drawing. Needs a display: run it through scripts/bench_window.sh (Xvfb).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "platform/Engine.h"
@@ -112,3 +115,73 @@ void BM_WindowRaceFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_WindowRaceFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(300)->UseManualTime();
+
+namespace {
+
+/// How evenly the picture moves when the race runs in real time (paced to 60 frames a second) on
+/// a busy machine: per drawn frame, how far the player's car moved. Argument 0 plays the frame
+/// times as measured and draws fixed-step motion where the last step left it; 1 is the game's
+/// way (evened-out frame times, fixed-step motion carried on to the frame's game time).
+/// Counters: motion_jump = largest change of the motion from one frame to the next, over the
+/// median motion; motion_cv = the motion's spread (standard deviation over mean); late_frames =
+/// share of frames that took over 1.5 slots.
+void BM_WindowPacing(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display: run scripts/bench_window.sh");
+        return;
+    }
+    auto quiet = rl::log::setSink([](rl::log::Level, std::string_view) {});
+    rl::GameStateManager::resetStatics();
+    rl::GameStateManager::selectedLevel = rl::Level::SUBURB;
+    rl::Engine engine(1);
+    rl::WindowLoop loop(engine);
+    std::string error;
+    if (!loop.open({}, error) || !rl::content::registerAll(engine, error) ||
+        !engine.loadSceneNow(rl::GameStateManager::getSelectedLevelName())) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const bool even = state.range(0) != 0;
+    loop.setSmoothing(even);
+    engine.trackStepMotion(even);
+    addTrafficStandIns(engine);
+    engine.createObject("Running").addComponent<Running>();
+    for (int i = 0; i < 60; ++i) loop.frame(1.0f / 60.0f);
+    rl::GameObject* body = engine.findWithTag(rl::kPlayerBodyTag);
+    if (!body) {
+        state.SkipWithError("no player car");
+        return;
+    }
+    std::vector<double> motion;
+    long late = 0, frames = 0;
+    double last = body->position().z + engine.drawOffset(*body).z;
+    auto previous = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        loop.frame();
+        const auto now = std::chrono::steady_clock::now();
+        late += std::chrono::duration<double>(now - previous).count() > 1.5 / 60.0;
+        previous = now;
+        ++frames;
+        const double z = body->position().z + engine.drawOffset(*body).z;
+        motion.push_back(z - last);
+        last = z;
+    }
+    std::vector<double> sorted = motion;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    double mean = 0.0, square = 0.0;
+    for (double m : motion) mean += m / static_cast<double>(motion.size());
+    for (double m : motion) square += (m - mean) * (m - mean) / static_cast<double>(motion.size());
+    double jump = 0.0;
+    for (std::size_t i = 1; i < motion.size(); ++i) jump = std::max(jump, std::abs(motion[i] - motion[i - 1]));
+    state.counters["motion_jump"] = median > 0.0 ? jump / median : 0.0;
+    state.counters["motion_cv"] = mean > 0.0 ? std::sqrt(square) / mean : 0.0;
+    state.counters["late_frames"] = static_cast<double>(late) / static_cast<double>(frames);
+    state.SetLabel(even ? "evened out" : "as measured");
+    rl::log::setSink(std::move(quiet));
+}
+
+}  // namespace
+
+BENCHMARK(BM_WindowPacing)->DenseRange(0, 1)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
