@@ -24,9 +24,14 @@ double FramePacer::remaining(double elapsed, int fps) {
 double FramePacer::sinceFrameStart() const { return now() - frameStart_; }
 
 double FramePacer::waitAndStartFrame(int fps) {
+#ifdef __EMSCRIPTEN__
+    // The page's animation frames set the pace in the browser; waiting would only freeze the page.
+    (void)fps;
+#else
     // Sleeps in the finest steps the system offers; a wake-up a little early sleeps again.
     for (double left = remaining(now() - frameStart_, fps); left > 0.0; left = remaining(now() - frameStart_, fps))
         std::this_thread::sleep_for(std::chrono::duration<double>(left));
+#endif
     const double t = now();
     const double frameTime = t - frameStart_;
     frameStart_ = t;
