@@ -171,8 +171,8 @@ private:
     mutable Mat4 worldInverse_{1.0f};
     mutable Quat worldRotation_ = identityQuat();
     mutable Vec3 worldScale_{1.0f};
-    mutable bool dirty_ = true;          // world_
-    mutable bool moved_ = false;         // world_[3] only (the other columns are still right)
+    mutable bool dirty_ = true;   // world_
+    mutable bool moved_ = false;  // world_[3] only (the other columns are still right)
     mutable std::uint32_t basisRevision_ = 1;
     mutable bool rotationDirty_ = true;  // worldRotation_ and worldScale_
     mutable bool localDirty_ = true;
