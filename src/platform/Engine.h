@@ -245,6 +245,8 @@ private:
         bool pending = false;
     };
     PendingShift pendingShift_;
+    std::vector<GameObject*> shiftOpen_;  // reused by every shift
+    int shiftListeners_ = 0;              // components (not destroyed) whose class hears shifts
     int worldShifts_ = 0;
     bool trackStepMotion_ = false;
     std::vector<std::pair<GameObject*, Vec3>> stepStart_;  // roots and where a fixed step found them
