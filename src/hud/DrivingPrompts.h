@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace rl {
 
@@ -37,6 +38,16 @@ public:
     GameObject* panel_tutorial_speed = nullptr;
     /// The saved flag of the speed tip, read at set-up.
     bool playedSpeedTutorial = false;
+
+    /// Where the gas and brake helpers stand (local to their parent) for one control layout.
+    struct HelperSpots {
+        Vec2 gas{};
+        Vec2 brake{};
+        bool set = false;
+    };
+    /// Beside the gas and brake buttons (touch and wheel steering), and beside the marks of the
+    /// screen halves (tilt steering); set by the HUD's builder (unset: the helpers stay put).
+    HelperSpots buttonSpots, tiltSpots;
 
     /// Whether a run starts with the brake reminder, by the crashes so far, the brake presses
     /// during runs and the reminder's frequency (which grows by one each time it comes).
