@@ -66,7 +66,7 @@ void addGameScriptVerbs(ScriptPlayer& player) {
                                  if (mode == IdleDriver::kName) return {};
                                  // Every frame: in a race, keep the driver there (a new race scene gets a new
                                  // one).
-                                 p.addEveryFrame(kDriveAction, [&e, mode] {
+                                 p.addEveryFrame(kDriveAction, [&e, mode, hold = std::make_shared<HoldGasDriver>()] {
                                      if (!inRace(e)) {
                                          HoldGasDriver::release(e);
                                          return true;
@@ -74,7 +74,7 @@ void addGameScriptVerbs(ScriptPlayer& player) {
                                      if (mode == AutopilotDriver::kName)
                                          AutopilotDriver::engage(e);
                                      else
-                                         HoldGasDriver::press(e);
+                                         hold->hold(e);
                                      return true;
                                  });
                                  return {};

@@ -9,12 +9,12 @@ namespace rl::content {
 namespace bodies {
 
 /// Slots of a body mesh.
-enum : std::uint32_t { kPaint = 0, kMatte = 1, kGlass = 2, kChrome = 3, kLens = 4 };
+enum : std::uint32_t { kBodyPaint = 0, kBodyMatte = 1, kBodyGlass = 2, kBodyChrome = 3, kBodyLens = 4 };
 
 /// The top edges of the lower body are pulled in this far, a small chamfer along the shoulders.
-constexpr float kShoulder = 0.35f;
+constexpr float kBodyShoulder = 0.35f;
 /// Glass sits this far out of the faces it is set in.
-constexpr float kPaneLift = 0.05f;
+constexpr float kBodyPaneLift = 0.05f;
 
 /// Adds the flat quad a-b-c-d, wound so that its normal points away from `inside`.
 void face(MeshBuilder& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 inside) {
@@ -30,7 +30,7 @@ void pane(MeshBuilder& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 inside, float u0,
     Vec3 n = glm::cross(b - a, d - a);
     if (glm::dot(n, (a + c) * 0.5f - inside) < 0.0f) n = -n;
     const float len = glm::length(n);
-    const Vec3 lift = len > 0.0f ? n / len * kPaneLift : Vec3(0.0f);
+    const Vec3 lift = len > 0.0f ? n / len * kBodyPaneLift : Vec3(0.0f);
     face(m, at(u0, v0) + lift, at(u1, v0) + lift, at(u1, v1) + lift, at(u0, v1) + lift, inside);
 }
 
@@ -181,8 +181,8 @@ MeshPtr buildCarBody(const std::string& name, const BodyShape& b, const CarSize&
     std::vector<Vec2> outline{{s.front, cl}};
     outline.insert(outline.end(), line.begin(), line.end());
     outline.push_back({-s.back, cl});
-    auto sideX = [&](std::size_t i) { return i == 0 || i + 1 == outline.size() ? w : w - kShoulder; };
-    m.slot(kPaint);
+    auto sideX = [&](std::size_t i) { return i == 0 || i + 1 == outline.size() ? w : w - kBodyShoulder; };
+    m.slot(kBodyPaint);
     for (float side : {-1.0f, 1.0f}) {
         std::vector<Vec3> pts;
         for (std::size_t i = 0; i < outline.size(); ++i) pts.push_back({side * sideX(i), outline[i].y, outline[i].x});
@@ -196,20 +196,20 @@ MeshPtr buildCarBody(const std::string& name, const BodyShape& b, const CarSize&
     face(m, {-w, cl, s.front}, {w, cl, s.front}, {w, cl, -s.back}, {-w, cl, -s.back}, inside);
 
     // Cabin: windscreen, rear window and side windows set in painted pillars, a painted roof.
-    const float cw = w - kShoulder - 0.05f, rw = w * b.roofWidth;
+    const float cw = w - kBodyShoulder - 0.05f, rw = w * b.roofWidth;
     const float zs = s.front * b.screen, zd = -s.back * b.deck;
     const float zrf = s.front * b.roofFront, zrb = -s.back * b.roofBack;
     const float deckY = bodyLineAt(b, s, zd);
     const Vec3 cabIn{0.0f, (beltY + roofY) * 0.5f, (zs + zd) * 0.5f};
     const Vec3 fl{-cw, beltY, zs}, fr{cw, beltY, zs}, rl{-cw, deckY, zd}, rr{cw, deckY, zd};
     const Vec3 tfl{-rw, roofY, zrf}, tfr{rw, roofY, zrf}, trl{-rw, roofY, zrb}, trr{rw, roofY, zrb};
-    m.slot(kPaint);
+    m.slot(kBodyPaint);
     face(m, fl, fr, tfr, tfl, cabIn);    // windscreen frame
     face(m, rr, rl, trl, trr, cabIn);    // rear window frame
     face(m, fr, rr, trr, tfr, cabIn);    // right side
     face(m, rl, fl, tfl, trl, cabIn);    // left side
     face(m, tfl, tfr, trr, trl, cabIn);  // roof
-    m.slot(kGlass);
+    m.slot(kBodyGlass);
     pane(m, fl, fr, tfr, tfl, cabIn, 0.06f, 0.94f, 0.08f, 0.9f);
     pane(m, rr, rl, trl, trr, cabIn, 0.08f, 0.92f, 0.1f, 0.88f);
     const bool twoWindows = zs - zd > 14.0f;
@@ -223,7 +223,7 @@ MeshPtr buildCarBody(const std::string& name, const BodyShape& b, const CarSize&
         }
     }
     // Mirrors at the windscreen's foot.
-    m.slot(kPaint);
+    m.slot(kBodyPaint);
     for (float side : {-1.0f, 1.0f}) m.box({side * (w + 0.35f), beltY + 0.5f, zs - 1.0f}, {0.9f, 0.7f, 1.0f});
 
     // Wheel arches: dark openings in the sides round each wheel, under fenders where a wheel
@@ -240,8 +240,9 @@ MeshPtr buildCarBody(const std::string& name, const BodyShape& b, const CarSize&
             if (fender || b.flares) {
                 const float fw = b.flares ? 2.6f : 2.1f;
                 const float bottom = std::max(cl, lineY - 0.6f), topY = std::max(fenderTop, lineY + 0.4f);
-                m.slot(kPaint).taperedBox({side * (w + 0.05f - fw * 0.5f), (bottom + topY) * 0.5f, wz},
-                                          {fw, topY - bottom, arch * 2.0f + 0.8f}, 0.45f, arch * 0.6f, arch * 0.6f);
+                m.slot(kBodyPaint)
+                    .taperedBox({side * (w + 0.05f - fw * 0.5f), (bottom + topY) * 0.5f, wz},
+                                {fw, topY - bottom, arch * 2.0f + 0.8f}, 0.45f, arch * 0.6f, arch * 0.6f);
             }
             const float x = side * (w + 0.08f);
             std::vector<Vec3> pts{{x, cl, wz + arch}};
@@ -251,14 +252,14 @@ MeshPtr buildCarBody(const std::string& name, const BodyShape& b, const CarSize&
                 pts.push_back({x, b.wheel + std::sin(a) * rise, wz + std::cos(a) * arch});
             }
             pts.push_back({x, cl, wz - arch});
-            m.slot(kMatte);
+            m.slot(kBodyMatte);
             polygon(m, pts, {0.0f, b.wheel, wz});
         }
     }
 
     // Nose: bumper, grille, headlamps in chrome bezels; tail: bumper and number plate.
     const float noseY = s.height * b.nose, tailY = s.height * b.tail;
-    m.slot(kMatte);
+    m.slot(kBodyMatte);
     const float bumperH = std::min(1.4f, (noseY - cl) * 0.45f);
     m.box({0, cl + bumperH * 0.5f, s.front - 0.3f}, {2.0f * w + 0.2f, bumperH, 1.0f});
     m.box({0, cl + bumperH * 0.5f, -s.back + 0.3f}, {2.0f * w + 0.2f, bumperH, 1.0f});
@@ -266,17 +267,17 @@ MeshPtr buildCarBody(const std::string& name, const BodyShape& b, const CarSize&
     m.box({0, grilleY, s.front + 0.02f}, {w * 0.8f, grilleH, 0.2f});
     const float lampH = std::clamp((noseY - cl - bumperH) * 0.55f, 0.35f, 1.0f);
     for (float side : {-1.0f, 1.0f}) {
-        m.slot(kChrome).box({side * (w - 1.7f), grilleY, s.front}, {2.5f, lampH + 0.2f, 0.2f});
-        m.slot(kLens).quadXY({side * (w - 1.7f), grilleY, s.front + 0.12f}, 2.2f, lampH);  // unlit: no side
+        m.slot(kBodyChrome).box({side * (w - 1.7f), grilleY, s.front}, {2.5f, lampH + 0.2f, 0.2f});
+        m.slot(kBodyLens).quadXY({side * (w - 1.7f), grilleY, s.front + 0.12f}, 2.2f, lampH);  // unlit: no side
     }
-    m.slot(kChrome).box({0, (cl + bumperH + tailY) * 0.5f - 0.3f, -s.back - 0.02f}, {3.2f, 1.0f, 0.15f});
+    m.slot(kBodyChrome).box({0, (cl + bumperH + tailY) * 0.5f - 0.3f, -s.back - 0.02f}, {3.2f, 1.0f, 0.15f});
 
     if (b.scoop) {
         const float z = (s.front + zs) * 0.5f;
-        m.slot(kMatte).taperedBox({0, bodyLineAt(b, s, z) + 0.25f, z}, {3.2f, 0.9f, 3.0f}, 0.3f, 1.2f, 0.0f);
+        m.slot(kBodyMatte).taperedBox({0, bodyLineAt(b, s, z) + 0.25f, z}, {3.2f, 0.9f, 3.0f}, 0.3f, 1.2f, 0.0f);
     }
     if (b.stripes) {
-        m.slot(kChrome);
+        m.slot(kBodyChrome);
         for (float x : {-1.0f, 1.0f}) {
             for (std::size_t i = 0; i + 1 < line.size(); ++i) {
                 const Vec3 p{x, line[i].y + 0.04f, line[i].x}, q{x, line[i + 1].y + 0.04f, line[i + 1].x};
@@ -290,25 +291,25 @@ MeshPtr buildCarBody(const std::string& name, const BodyShape& b, const CarSize&
     }
     if (b.spoiler > 0.0f && b.deck >= 0.97f) {
         // A hatch wears its wing on the roof's rear edge.
-        m.slot(kPaint).taperedBox({0, roofY + 0.1f + b.spoiler * 0.3f, zrb - 0.5f}, {2.0f * rw, 0.3f, 1.8f}, 0.0f, 0.8f,
-                                  0.0f);
-        m.slot(kMatte).box({0, roofY + b.spoiler * 0.15f, zrb - 0.3f}, {2.0f * rw - 1.0f, b.spoiler * 0.3f, 0.6f});
+        m.slot(kBodyPaint)
+            .taperedBox({0, roofY + 0.1f + b.spoiler * 0.3f, zrb - 0.5f}, {2.0f * rw, 0.3f, 1.8f}, 0.0f, 0.8f, 0.0f);
+        m.slot(kBodyMatte).box({0, roofY + b.spoiler * 0.15f, zrb - 0.3f}, {2.0f * rw - 1.0f, b.spoiler * 0.3f, 0.6f});
     } else if (b.spoiler > 0.0f) {
         const float z = -s.back + 1.4f, baseY = bodyLineAt(b, s, z);
-        m.slot(kMatte);
+        m.slot(kBodyMatte);
         for (float side : {-1.0f, 1.0f})
             m.box({side * (w - 2.2f), baseY + b.spoiler * 0.5f, z}, {0.4f, b.spoiler, 0.8f});
-        m.slot(kPaint).taperedBox({0, baseY + b.spoiler + 0.15f, z - 0.2f}, {2.0f * w - 1.0f, 0.35f, 2.2f}, 0.0f, 0.9f,
-                                  0.0f);
+        m.slot(kBodyPaint)
+            .taperedBox({0, baseY + b.spoiler + 0.15f, z - 0.2f}, {2.0f * w - 1.0f, 0.35f, 2.2f}, 0.0f, 0.9f, 0.0f);
     }
     if (b.roofRack) {
-        m.slot(kChrome);
+        m.slot(kBodyChrome);
         for (float side : {-1.0f, 1.0f})
             m.box({side * (rw - 0.6f), roofY + 0.35f, (zrf + zrb) * 0.5f}, {0.3f, 0.3f, (zrf - zrb) * 0.8f});
     }
     if (b.lightBar) {
         const Vec3 top = roofTop(b, s);
-        m.slot(kMatte).box({0, top.y + 0.3f, top.z}, {2.0f * w - 4.0f, 0.6f, 1.4f});
+        m.slot(kBodyMatte).box({0, top.y + 0.3f, top.z}, {2.0f * w - 4.0f, 0.6f, 1.4f});
     }
     return m.build();
 }

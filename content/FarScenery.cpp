@@ -20,6 +20,9 @@ void FarScenery::lateUpdate(float) {
         o->setLocalPosition(withZ(o->localPosition(), z));
     }
     if (ground) ground->setLocalPosition(withZ(ground->localPosition(), std::floor(camZ / groundTile) * groundTile));
+    const Vec3 cam = camera_->gameObject().position();
+    if (horizon) horizon->setLocalPosition({cam.x, 0.0f, cam.z});
+    if (skyDisc) skyDisc->setLocalPosition(cam);
 }
 
 }  // namespace rl::content

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace rl {
 class Camera;
@@ -29,6 +30,12 @@ public:
     std::vector<GameObject*> items;
     /// The ground plane that follows the camera, or nullptr.
     GameObject* ground = nullptr;
+    /// A band of far hills (or rooftops) round the camera at a fixed distance, where the road
+    /// vanishes into them; it follows the camera over the ground. Or nullptr.
+    GameObject* horizon = nullptr;
+    /// The sun or the moon, built at its place in the sky as seen from the camera's position; it
+    /// goes with the camera so that it hangs still. Or nullptr.
+    GameObject* skyDisc = nullptr;
 
 protected:
     void start() override;

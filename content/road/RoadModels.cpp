@@ -2,11 +2,14 @@
 
 #include <cstdint>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Resources.h"
+#include "platform/TextureNames.h"
 #include "world/WorldScale.h"
+#include "world/YolManager2.h"
 
 namespace rl::content {
 
@@ -22,6 +25,7 @@ struct Style {
     Scenery scenery;
     Color shoulder, ground, wood, foliage, wall, roof, accent;
     bool lamps = false;
+    bool wet = false;  // the lamps' light streaks the road
 };
 
 Style styleOf(const std::string& set) {
@@ -53,13 +57,27 @@ Style styleOf(const std::string& set) {
                 {0.3f, 0.3f, 0.32f, 1},   {0.1f, 0.2f, 0.12f, 1},   {0.26f, 0.22f, 0.22f, 1},
                 {0.16f, 0.14f, 0.14f, 1}, {1.0f, 0.85f, 0.5f, 1},   true};
     if (set == "rain_forest")
-        return {Scenery::Forest,          {0.26f, 0.27f, 0.26f, 1}, {0.14f, 0.22f, 0.14f, 1},
-                {0.20f, 0.14f, 0.10f, 1}, {0.08f, 0.18f, 0.10f, 1}, {0.3f, 0.3f, 0.3f, 1},
-                {0.2f, 0.2f, 0.2f, 1},    {0.9f, 0.85f, 0.6f, 1},   true};
+        return {Scenery::Forest,
+                {0.26f, 0.27f, 0.26f, 1},
+                {0.14f, 0.22f, 0.14f, 1},
+                {0.20f, 0.14f, 0.10f, 1},
+                {0.08f, 0.18f, 0.10f, 1},
+                {0.3f, 0.3f, 0.3f, 1},
+                {0.2f, 0.2f, 0.2f, 1},
+                {0.9f, 0.85f, 0.6f, 1},
+                true,
+                true};
     if (set == "rain_fields")
-        return {Scenery::Fields,          {0.26f, 0.27f, 0.26f, 1}, {0.16f, 0.24f, 0.14f, 1},
-                {0.24f, 0.18f, 0.12f, 1}, {0.08f, 0.18f, 0.10f, 1}, {0.3f, 0.3f, 0.3f, 1},
-                {0.2f, 0.2f, 0.2f, 1},    {0.9f, 0.85f, 0.6f, 1},   true};
+        return {Scenery::Fields,
+                {0.26f, 0.27f, 0.26f, 1},
+                {0.16f, 0.24f, 0.14f, 1},
+                {0.24f, 0.18f, 0.12f, 1},
+                {0.08f, 0.18f, 0.10f, 1},
+                {0.3f, 0.3f, 0.3f, 1},
+                {0.2f, 0.2f, 0.2f, 1},
+                {0.9f, 0.85f, 0.6f, 1},
+                true,
+                true};
     log::warn("Road set \"{}\" has no look of its own; plain roadside", set);
     return {Scenery::Fields,         {0.5f, 0.5f, 0.5f, 1}, {0.4f, 0.5f, 0.35f, 1}, {0.38f, 0.25f, 0.14f, 1},
             {0.28f, 0.5f, 0.22f, 1}, {0.8f, 0.8f, 0.8f, 1}, {0.6f, 0.2f, 0.2f, 1},  {0.8f, 0.8f, 0.8f, 1}};
@@ -138,11 +156,13 @@ void building(MeshBuilder& b, Vec3 p, float w, float d, float h, float side, Sca
         }
 }
 
-void streetLamp(MeshBuilder& b, float x, float z) {
+void streetLamp(MeshBuilder& b, float x, float z, bool wet) {
     b.slot(kRoadWood).box(Vec3(x, 9.0f, z), Vec3(0.6f, 18.0f, 0.6f));
     const float arm = x > 0 ? -3.0f : 3.0f;
     b.box(Vec3(x + arm * 0.5f, 18.0f, z), Vec3(3.0f, 0.5f, 0.5f));
     b.slot(kRoadAccent).box(Vec3(x + arm, 17.6f, z), Vec3(1.8f, 0.6f, 1.2f));
+    // On a wet road the lamp's light runs towards the driver as a long streak.
+    if (wet) b.slot(kRoadGlint).quadXZ(Vec3(x + arm * 1.6f, 0.05f, z - 12.0f), 5.0f, 30.0f);
 }
 
 void scenery(MeshBuilder& b, const Style& st, float length, Scatter& rnd) {
@@ -216,7 +236,7 @@ void scenery(MeshBuilder& b, const Style& st, float length, Scatter& rnd) {
                 break;
         }
         if (st.lamps)
-            for (float z = 25.0f; z < length; z += 100.0f) streetLamp(b, side * (kHalfRoad + 4.0f), z);
+            for (float z = 25.0f; z < length; z += 100.0f) streetLamp(b, side * (kHalfRoad + 4.0f), z, st.wet);
     }
 }
 
@@ -231,13 +251,15 @@ std::vector<MaterialPtr> roadMaterials(Resources& resources, const std::string& 
     }
     const Style st = styleOf(setName);
     const bool dark = st.lamps;
+    const Color asphalt = dark ? Color{0.16f, 0.16f, 0.18f, 1} : Color{0.27f, 0.27f, 0.29f, 1};
+    const auto shaded = [](Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; };
     const struct {
         const char* name;
         Color c;
         Shading s;
         const char* texture;
     } defs[kRoadSlotCount] = {
-        {"road_asphalt", dark ? Color{0.16f, 0.16f, 0.18f, 1} : Color{0.27f, 0.27f, 0.29f, 1}, Shading::Lit, "asphalt"},
+        {"road_asphalt", asphalt, Shading::Lit, "asphalt"},
         {"road_marking", {0.92f, 0.92f, 0.90f, 1}, Shading::Lit, ""},
         {"road_centre", {0.95f, 0.75f, 0.10f, 1}, Shading::Lit, ""},
         {"road_shoulder", st.shoulder, Shading::Lit, ""},
@@ -249,6 +271,10 @@ std::vector<MaterialPtr> roadMaterials(Resources& resources, const std::string& 
         {"road_window", dark ? Color{1.0f, 0.85f, 0.45f, 1} : Color{0.35f, 0.5f, 0.65f, 1},
          dark ? Shading::Unlit : Shading::Lit, ""},
         {"road_accent", st.accent, st.lamps ? Shading::Unlit : Shading::Lit, ""},
+        {"road_asphalt_edge", shaded(asphalt, 0.7f), Shading::Lit, "asphalt"},
+        {"road_asphalt_edge_in", shaded(asphalt, 0.85f), Shading::Lit, "asphalt"},
+        {"road_shoulder_edge", shaded(st.shoulder, 0.78f), Shading::Lit, ""},
+        {"road_glint", {1.0f, 0.82f, 0.5f, 0.4f}, Shading::Additive, textures::kGlow},
     };
     for (std::uint32_t i = 0; i < kRoadSlotCount; ++i) {
         auto m = std::make_shared<Material>();
@@ -284,6 +310,15 @@ MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int piec
     b.slot(kRoadShoulder);
     for (float side : {-1.0f, 1.0f})
         b.quadXZ(Vec3(side * (kHalfRoad + kShoulder * 0.5f), -0.02f, mid), kShoulder, length);
+    // A soft shade where the asphalt meets the shoulder: two darker bands of asphalt outside the
+    // edge lines and one on the shoulder, laid just over the surfaces.
+    for (float side : {-1.0f, 1.0f}) {
+        b.slot(kRoadAsphaltEdge)
+            .quadXZ(Vec3(side * (kHalfRoad - 0.4f), 0.01f, mid), 0.8f, length, Vec2(0.04f, length / 25.0f));
+        b.slot(kRoadAsphaltEdgeIn)
+            .quadXZ(Vec3(side * (kHalfRoad - 1.2f), 0.01f, mid), 0.8f, length, Vec2(0.04f, length / 25.0f));
+        b.slot(kRoadShoulderEdge).quadXZ(Vec3(side * (kHalfRoad + 1.0f), -0.01f, mid), 2.0f, length);
+    }
     b.slot(kRoadGround);
     for (float side : {-1.0f, 1.0f})
         b.quadXZ(Vec3(side * (kHalfRoad + kShoulder + kGroundWidth * 0.5f), -0.05f, mid), kGroundWidth, length);
@@ -312,6 +347,16 @@ void registerWeatherTemplates(Resources& resources) {
             p.emissionRate = 900.0f;
             p.area = Vec3(110.0f, 45.0f, 110.0f);
             p.playOnAwake = true;
+            // Drops bursting on the road round the view, just over the asphalt (the road manager
+            // hangs the rain over the road).
+            GameObject& splashes = root.engine().createObject("rain_splashes", &root);
+            splashes.setLocalPosition({0.0f, 0.2f - YolManager2::kWeatherHeight, 0.0f});
+            ParticleSystem& s = splashes.addComponent<ParticleSystem>();
+            s.style = "rain_splash";
+            s.color = {0.8f, 0.84f, 0.9f, 0.55f};
+            s.emissionRate = 700.0f;
+            s.area = Vec3(60.0f, 0.0f, 90.0f);
+            s.playOnAwake = true;
         });
 }
 

@@ -24,13 +24,17 @@ enum RoadSlot : std::uint32_t {
     kRoadRoof,
     kRoadWindow,
     kRoadAccent,
+    kRoadAsphaltEdge,    // asphalt darkened along the road's edges, outer band
+    kRoadAsphaltEdgeIn,  // the band inside it, less dark
+    kRoadShoulderEdge,   // the shoulder darkened next to the asphalt
+    kRoadGlint,          // street lamps' light streaking a wet road (drawn additive)
     kRoadSlotCount
 };
 
-/// One road piece of set `setName`: asphalt 100 wide (x -50..50) with lane markings, shoulders,
-/// ground and the set's roadside scenery, spanning local z 0..length. Four lanes: with `twoWay`
-/// traffic a double yellow line parts the directions, else dashed lines part every lane. Made once
-/// per set, index and traffic direction and kept in `resources` under "road/<set>/<index>" (with
+/// One road piece of set `setName`: asphalt 100 wide (x -50..50) with lane markings, shoulders
+/// (both a little darker where they meet, as if shaded), ground and the set's roadside scenery, spanning local z
+/// 0..length. Four lanes: with `twoWay` traffic a double yellow line parts the directions, else dashed lines part every
+/// lane. Made once per set, index and traffic direction and kept in `resources` under "road/<set>/<index>" (with
 /// "/two_way" after it for two-way traffic).
 MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int pieceIndex, float length, bool twoWay);
 

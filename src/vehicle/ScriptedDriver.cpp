@@ -1,12 +1,17 @@
 #include "vehicle/ScriptedDriver.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "hud/HudNames.h"
 #include "hud/ModeHudNames.h"
 #include "platform/Engine.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "state/GameStateManager.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/CarMover.h"
+#include "vehicle/RaceControlNames.h"
 
 namespace rl {
 
@@ -28,14 +33,45 @@ void PromptReader::step(Engine& engine) {
     if (GameObject* hud = engine.find(hud::kObjectName)) hud->sendMessage(modenames::kTutorialSpeedContinuePressed);
 }
 
-void HoldGasDriver::press(Engine& engine) {
+void HoldGasDriver::beforeFrame(Engine& engine) {
+    reader_.step(engine);
+    hold(engine);
+}
+
+void HoldGasDriver::hold(Engine& engine) {
+    // Looked up once per scene.
+    if (engine.sceneHistory().size() != scenes_) {
+        scenes_ = engine.sceneHistory().size();
+        gasButton_ = engine.find(controls::kGasButton);
+    }
+    pressWith(engine, gasButton_);
+}
+
+void HoldGasDriver::press(Engine& engine) { pressWith(engine, engine.find(controls::kGasButton)); }
+
+void HoldGasDriver::pressWith(Engine& engine, const GameObject* gasButton) {
+    std::optional<Vec2> at;
+    if (GameStateManager::accelerationMode == AccelerationMode::MANUAL) {
+        if (GameStateManager::controllerMode == ControllerMode::ANALOG) {
+            at = CarMover::gasZonePoint(engine.screen());
+        } else if (const UiWidget* b = gasButton ? gasButton->getComponent<UiButton>() : nullptr;
+                   b && b->isActiveAndEnabled() && b->canvas()) {
+            at = b->canvas()->uiToScreen(b->rect().center());
+        }
+    }
+    if (!at) {
+        release(engine);
+        return;
+    }
     std::vector<Touch>& touches = engine.input().touches;
-    const Vec2 at = CarMover::gasZonePoint(engine.screen());
     auto held = std::find_if(touches.begin(), touches.end(), [](const Touch& t) { return t.id == kTouchId; });
     if (held == touches.end()) {
-        touches.push_back(Touch{kTouchId, at, TouchPhase::Began});
+        touches.push_back(Touch{kTouchId, *at, TouchPhase::Began});
+    } else if (held->position != *at) {
+        // The gas moved (the settings or the screen changed): a finger slid there would drag what
+        // it pressed, so it is lifted now and put down there next frame.
+        touches.erase(held);
     } else {
-        held->position = at;  // the screen may have turned
         held->phase = TouchPhase::Stationary;
     }
 }

@@ -37,7 +37,9 @@ public:
     virtual bool finished() const { return false; }
 };
 
-/// Holds a finger on the touch gas zone (CarMover::gasZonePoint), as a player holding the gas.
+/// Holds the gas as a player does with the race's settings: a finger on the screen's gas half
+/// (CarMover::gasZonePoint) when tilting with manual gas, on the gas button with the other steering;
+/// no finger with automatic gas.
 class HoldGasDriver final : public ScriptedDriver {
 public:
     /// Its name in a run's options and scripts.
@@ -45,17 +47,21 @@ public:
     /// The finger's touch id, apart from the device's fingers, the mouse and the autopilot.
     static constexpr int kTouchId = 2000;
 
-    void beforeFrame(Engine& engine) override {
-        reader_.step(engine);
-        press(engine);
-    }
-    /// Puts the finger down (Began) or keeps it held (Stationary).
+    /// Reads a waiting prompt (PromptReader), then hold().
+    void beforeFrame(Engine& engine) override;
+    /// press() with the gas button kept between frames (looked up again when a scene loads).
+    void hold(Engine& engine);
+    /// Puts the finger down (Began) or keeps it held (Stationary), or lifts it when the gas needs
+    /// none. Looks the gas button up: for set-up and tests, not every frame.
     static void press(Engine& engine);
     /// Lifts the finger.
     static void release(Engine& engine);
 
 private:
+    static void pressWith(Engine& engine, const GameObject* gasButton);
     PromptReader reader_;
+    const GameObject* gasButton_ = nullptr;
+    std::size_t scenes_ = static_cast<std::size_t>(-1);  // the scene loads when gasButton_ was found
 };
 
 /// Lets the autopilot drive with the player's controls: puts it into the scene on the first frame.

@@ -274,6 +274,54 @@ TEST(ParticleSimulator, PoolsAreMadeOnFirstPlayAndNeverGrow) {
     EXPECT_EQ(sim.liveCount(&rain), 0u);
 }
 
+TEST(ParticleSimulator, DropsStreakWithTheViewsSpeedAndSplashOnTheRoadRoundIt) {
+    rl::Engine e;
+    rl::GameObject& sky = e.createObject("rain");
+    sky.setLocalPosition({0, 47, 0});
+    auto& rain = sky.addComponent<rl::ParticleSystem>();
+    rain.style = "rain";
+    rain.area = {40, 20, 40};
+    rl::GameObject& road = e.createObject("splashes");
+    road.setLocalPosition({0, 0.2f, 0});
+    auto& splash = road.addComponent<rl::ParticleSystem>();
+    splash.style = "rain_splash";
+    splash.area = {30, 0, 30};
+    splash.emissionRate = 600.0f;
+    for (auto* s : {&rain, &splash}) s->play();
+    rl::gl::ParticleSimulator sim;
+    const std::vector<rl::ParticleSystem*> systems{&rain, &splash};
+    // The view stands still, then moves ahead at 200 units a second.
+    auto run = [&](float speed, float& z) {
+        for (int i = 0; i < 30; ++i) {
+            z += speed / 60.0f;
+            sim.setWeatherCentre({0, 0, z});
+            sim.step(systems, 1.0f / 60.0f);
+        }
+        std::vector<rl::gl::ParticleSprite> sprites;
+        sim.collect(sprites);
+        return sprites;
+    };
+    float z = 1000.0f;
+    auto tallest = [](const std::vector<rl::gl::ParticleSprite>& sprites) {
+        float h = 0.0f;
+        for (const auto& sp : sprites) h = std::max(h, sp.size.y);
+        return h;
+    };
+    const float still = tallest(run(0.0f, z));
+    const auto moving = run(200.0f, z);
+    EXPECT_GT(tallest(moving), 2.0f * still) << "at speed the drops are long streaks";
+    EXPECT_NEAR(sim.viewSpeed(), 200.0f, 1.0f);
+    int onRoad = 0;
+    for (const auto& sp : moving)
+        if (std::abs(sp.position.y - 0.2f) < 0.01f) {
+            ++onRoad;
+            // Where the view was while the splash lived (a fifth of a second), not round the system at 0.
+            EXPECT_GT(sp.position.z, z - 30.0f - 200.0f * 0.25f);
+            EXPECT_LT(sp.position.z, z + 30.0f);
+        }
+    EXPECT_GT(onRoad, 20) << "splashes burst on the road";
+}
+
 TEST(ParticleSimulator, PausedGameTimeFreezesParticles) {
     rl::Engine e;
     rl::GameObject& o = e.createObject("smoke");

@@ -256,6 +256,34 @@ TEST_F(WindowDraw, AWheelSeenFromTheSideShowsABrightRimInsideItsDarkTyre) {
     EXPECT_LT(luminance(tyre), 0.15f) << "the tyre is dark rubber";
 }
 
+TEST_F(WindowDraw, TheSunShinesOverTheFarHillsByDayAndTheMoonAtNight) {
+    for (rl::Level level : {rl::Level::DESERT, rl::Level::CITY_NIGHT}) {
+        const bool night = level == rl::Level::CITY_NIGHT;
+        SCOPED_TRACE(night ? "night" : "day");
+        openRace(level);
+        frames(30);
+        rl::GameObject* disc = engine_->find("sky_disc");
+        ASSERT_NE(disc, nullptr);
+        // The disc's middle is its mesh's first point, built round the camera.
+        const rl::Vec3 middle = disc->position() + disc->getComponent<rl::Renderer>()->mesh->vertices[0].position;
+        const Picture p = capture(night ? "moon.png" : "sun.png");
+        const rl::Vec2 at = onScreen(middle);
+        ASSERT_GT(at.y, 2.0f) << "under the picture's top edge";
+        ASSERT_LT(at.y, 0.12f * 720) << "in the strip of sky over the road's end";
+        const rl::Vec3 c = p.mean((at.x - 2) / p.w, (at.y - 2) / p.h, (at.x + 3) / p.w, (at.y + 3) / p.h);
+        if (night) {
+            EXPECT_GT(luminance(c), 0.55f) << "a pale moon";
+            EXPECT_GT(luminance(c), 4.0f * luminance(p.mean(0.0f, 0.0f, 0.25f, 0.1f))) << "over a dark sky";
+        } else {
+            EXPECT_GT(std::min({c.x, c.y, c.z}), 0.9f)
+                << "a white sun over the ochre haze " << c.x << "," << c.y << "," << c.z;
+        }
+        loop_.reset();
+        engine_.reset();
+        rl::GameStateManager::resetStatics();
+    }
+}
+
 TEST_F(WindowDraw, ACaptureRequestWritesAPngOfTheWholeWindow) {
     openRace(rl::Level::SNOW);
     frames(3);

@@ -10,7 +10,7 @@ namespace rl::gl {
 
 namespace {
 
-enum Style { kSmoke, kRain, kSnow, kSparks, kSplash, kFlame };
+enum Style { kSmoke, kRain, kSnow, kSparks, kSplash, kFlame, kRainSplash };
 
 int styleOf(const std::string& s) {
     if (s == "flame") return kFlame;
@@ -18,6 +18,7 @@ int styleOf(const std::string& s) {
     if (s == "snow") return kSnow;
     if (s == "sparks") return kSparks;
     if (s == "splash") return kSplash;
+    if (s == "rain_splash") return kRainSplash;
     return kSmoke;
 }
 
@@ -26,6 +27,10 @@ constexpr float kRainSpeed = 70.0f;
 constexpr float kSnowSpeed = 7.0f;
 /// Life of rain and snow that falls round the view (it is left behind within seconds).
 constexpr float kViewWeatherLife = 3.0f;
+/// How much longer drops and flakes look per world unit per second the view moves.
+constexpr float kRainStretch = 0.045f, kSnowStretch = 0.012f;
+/// A jump of the view faster than this is the world being moved back to its origin, not driving.
+constexpr float kMaxViewSpeed = 600.0f;
 
 float lifeOf(int style, const ParticleSystem& s) {
     switch (style) {
@@ -33,6 +38,7 @@ float lifeOf(int style, const ParticleSystem& s) {
         case kSnow: return std::max(0.5f, 2.0f * s.area.y / kSnowSpeed);
         case kSparks: return 0.45f;
         case kSplash: return 0.35f;
+        case kRainSplash: return 0.22f;
         case kFlame: return 0.18f;
         default: return 1.6f;
     }
@@ -71,6 +77,9 @@ void ParticleSimulator::emit(Emitter& e, const ParticleSystem& s, Vec3 o, bool a
             p.position = o + Vec3(r.range(-a.x, a.x), 0.0f, r.range(-a.z, a.z));
             p.velocity = Vec3(r.range(-2.0f, 2.0f), r.range(2.0f, 5.0f), r.range(-2.0f, 2.0f));
             break;
+        case kRainSplash:  // a drop bursting on the road: it stays where it landed
+            p.position = o + Vec3(r.range(-a.x, a.x), 0.0f, r.range(-a.z, a.z));
+            break;
         default:
             p.position = o + Vec3(r.range(-a.x, a.x), r.range(-a.y, a.y), r.range(-a.z, a.z));
             p.velocity = Vec3(r.range(-0.8f, 0.8f), r.range(1.0f, 2.5f), r.range(-0.8f, 0.8f));
@@ -80,6 +89,12 @@ void ParticleSimulator::emit(Emitter& e, const ParticleSystem& s, Vec3 o, bool a
 }
 
 void ParticleSimulator::step(const std::vector<ParticleSystem*>& systems, float dt) {
+    if (haveWeatherCentre_ && dt > 0.0f) {
+        const float moved = haveLastCentre_ ? glm::length(weatherCentre_ - lastCentre_) / dt : 0.0f;
+        if (moved < kMaxViewSpeed) viewSpeed_ = moved;
+        lastCentre_ = weatherCentre_;
+        haveLastCentre_ = true;
+    }
     for (auto& [s, e] : emitters_) e.seen = false;
     for (ParticleSystem* s : systems) {
         auto it = emitters_.find(s);
@@ -109,7 +124,8 @@ void ParticleSimulator::step(const std::vector<ParticleSystem*>& systems, float 
         }
         if (s->isPlaying()) {
             e.pending += s->emissionRate * dt;
-            const bool aroundView = haveWeatherCentre_ && (e.style == kRain || e.style == kSnow);
+            const bool aroundView =
+                haveWeatherCentre_ && (e.style == kRain || e.style == kSnow || e.style == kRainSplash);
             Vec3 origin = s->gameObject().position();
             if (aroundView) origin = Vec3(weatherCentre_.x, origin.y, weatherCentre_.z);
             while (e.pending >= 1.0f) {
@@ -132,12 +148,16 @@ void ParticleSimulator::collect(std::vector<ParticleSprite>& out) const {
                 // Weather is seen from a car at speed: drops are long streaks and flakes big soft
                 // dots, or they vanish into the picture.
                 case kRain:
-                    sp.size = {0.16f, 5.0f};
+                    sp.size = {0.16f, 5.0f * (1.0f + kRainStretch * viewSpeed_)};
                     sp.color.a *= 0.8f;
                     break;
                 case kSnow:
-                    sp.size = Vec2(1.3f);
+                    sp.size = {1.3f, 1.3f * (1.0f + kSnowStretch * viewSpeed_)};
                     sp.color.a *= std::min(1.0f, (1.0f - t) * 4.0f);
+                    break;
+                case kRainSplash:
+                    sp.size = {0.6f + 2.2f * t, 0.35f + 0.5f * t};
+                    sp.color.a *= 1.0f - t;
                     break;
                 case kSparks:
                     sp.size = Vec2(0.25f);

@@ -40,8 +40,10 @@ public:
     /// Advances every system by `dt` game seconds: emits while it plays, ages and moves the rest.
     /// `systems` are the systems that exist now; state of others is dropped.
     void step(const std::vector<ParticleSystem*>& systems, float dt);
-    /// Rain and snow fall round this point (the view ahead of the camera) instead of round their
-    /// systems, so that the weather goes with a car at any speed.
+    /// Rain and snow (and the rain's splashes on the road, style "rain_splash") fall round this
+    /// point (the view ahead of the camera) instead of round their systems, so that the weather
+    /// goes with a car at any speed. How fast the point moves stretches drops and flakes into
+    /// streaks, as a driver at speed sees them.
     void setWeatherCentre(Vec3 centre) {
         weatherCentre_ = centre;
         haveWeatherCentre_ = true;
@@ -50,6 +52,8 @@ public:
     void collect(std::vector<ParticleSprite>& out) const;
     /// Live particles of one system (for tests).
     std::size_t liveCount(const ParticleSystem* s) const;
+    /// How fast the weather's centre moved over the last step, world units per second.
+    float viewSpeed() const { return viewSpeed_; }
 
 private:
     struct Emitter {
@@ -65,6 +69,9 @@ private:
     Random random_{0x5eed};
     Vec3 weatherCentre_{0.0f};
     bool haveWeatherCentre_ = false;
+    Vec3 lastCentre_{0.0f};
+    bool haveLastCentre_ = false;
+    float viewSpeed_ = 0.0f;
 };
 
 }  // namespace rl::gl
