@@ -90,7 +90,20 @@ void GameObject::markSubtreeDirty() {
     for (GameObject* ch : children_) ch->markDirty();
 }
 
+void GameObject::markSubtreeMoved() {
+    moved_ = true;
+    inverseDirty_ = true;
+    for (GameObject* ch : children_) ch->markMoved();
+}
+
 void GameObject::refreshWorld() const {
+    if (!dirty_) {
+        // Moved only: the rotation and scale columns of this matrix and the parent's are as they
+        // were, the product's last column is the one to work out.
+        world_[3] = parent_ ? mulColumn(parent_->worldMatrix(), local_[3]) : local_[3];
+        moved_ = false;
+        return;
+    }
     // Rotation and scale columns, then the position: the product translate * rotate * scale
     // written out. Kept while the local values stay: a child that only follows its parent
     // (most parts of a moving car) costs one product.
@@ -107,6 +120,9 @@ void GameObject::refreshWorld() const {
     else
         world_ = local_;
     dirty_ = false;
+    moved_ = false;
+    // Skips 0 when it wraps: a volume's "none yet".
+    if (++basisRevision_ == 0) basisRevision_ = 1;
 }
 
 void GameObject::refreshRotation() const {
@@ -122,7 +138,7 @@ void GameObject::refreshRotation() const {
 }
 
 const Mat4& GameObject::worldMatrix() const {
-    if (dirty_) refreshWorld();
+    if (dirty_ || moved_) refreshWorld();
     return world_;
 }
 

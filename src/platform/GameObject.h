@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,13 +51,15 @@ public:
     // Transform. Local values are relative to the parent; world values are derived and cached:
     // every setter marks this object and its descendants, and the world matrix, rotation and
     // scale of a marked object are worked out again on the next read (parents first), each on
-    // its own: reading a rotation costs no matrix.
+    // its own: reading a rotation costs no matrix. A move marks less than a turn: the world
+    // rotation, scale and the matrix's rotation and scale columns of the subtree stay, and only
+    // the translation column is worked out again.
 
     const Vec3& localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
         local_[3] = glm::vec4(p, 1.0f);  // a move keeps the rotation and scale columns
-        markDirty();
+        markMoved();
     }
     const Quat& localRotation() const { return localRotation_; }
     void setLocalRotation(Quat r) {
@@ -86,6 +89,9 @@ public:
     Vec3 lossyScale() const;
     /// Local-to-world matrix; the reference stays valid until the next change of this object or an ancestor.
     const Mat4& worldMatrix() const;
+    /// Changes whenever worldMatrix()'s rotation and scale columns are worked out again (read it
+    /// after worldMatrix()); a move alone keeps it. Never 0.
+    std::uint32_t worldBasisRevision() const { return basisRevision_; }
     /// Moves by a world-space offset.
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
     /// Rotates about its own axes by Euler angles in degrees.
@@ -139,6 +145,11 @@ private:
         if (!dirty_ || !rotationDirty_) markSubtreeDirty();
     }
     void markSubtreeDirty();
+    /// Marks the translation column of the world matrices of this object and its subtree as stale.
+    void markMoved() {
+        if (!dirty_ && !moved_) markSubtreeMoved();
+    }
+    void markSubtreeMoved();
     /// Works out the cached world matrix (and those of stale ancestors).
     void refreshWorld() const;
     /// Works out the cached world rotation and scale (and those of stale ancestors).
@@ -149,13 +160,16 @@ private:
     Quat localRotation_ = identityQuat();
     Vec3 localScale_{1.0f};
     // Cached world values. A stale object's descendants are all stale too (for each of the
-    // flags), so marking stops at an object whose values all are.
+    // flags, a moved_ one's descendants moved_ or dirty_), so marking stops at an object whose
+    // values all are.
     mutable Mat4 local_{1.0f};  // from the local values, while !localDirty_
     mutable Mat4 world_{1.0f};
     mutable Mat4 worldInverse_{1.0f};
     mutable Quat worldRotation_ = identityQuat();
     mutable Vec3 worldScale_{1.0f};
     mutable bool dirty_ = true;          // world_
+    mutable bool moved_ = false;         // world_[3] only (the other columns are still right)
+    mutable std::uint32_t basisRevision_ = 1;
     mutable bool rotationDirty_ = true;  // worldRotation_ and worldScale_
     mutable bool localDirty_ = true;
     mutable bool inverseDirty_ = true;

@@ -35,6 +35,12 @@ protected:
 private:
     friend class TriggerWorld;
     std::uint32_t id_ = 0;
+    // The rotation and scale part of the last bounds, with what it was worked out from: a volume
+    // on a car that only drives on costs an addition a step.
+    mutable BoundsBasis basis_{};
+    mutable Vec3 basisCenter_{0.0f};
+    mutable Vec3 basisSize_{0.0f};
+    mutable std::uint32_t basisRevision_ = 0;  // of the object's world basis; 0: none yet
 };
 
 }  // namespace rl

@@ -1,6 +1,7 @@
 #include "platform/TriggerWorld.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "platform/Engine.h"
@@ -10,8 +11,18 @@
 namespace rl {
 
 Aabb TriggerVolume::worldBounds() const {
-    const Vec3 h = size * 0.5f;
-    return transformedBounds(gameObject().worldMatrix(), center + -h, center + h);
+    const GameObject& o = gameObject();
+    const Mat4& m = o.worldMatrix();
+    // Compared bit for bit: a signed zero may round a corner differently.
+    if (basisRevision_ != o.worldBasisRevision() || std::memcmp(&basisCenter_, &center, sizeof center) != 0 ||
+        std::memcmp(&basisSize_, &size, sizeof size) != 0) {
+        const Vec3 h = size * 0.5f;
+        basis_ = boundsBasis(m, center + -h, center + h);
+        basisRevision_ = o.worldBasisRevision();
+        basisCenter_ = center;
+        basisSize_ = size;
+    }
+    return placeBounds(basis_, m[3]);
 }
 
 GameObject& TriggerVolume::listener() const { return reportTo ? *reportTo : gameObject(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -215,6 +217,91 @@ INSTANTIATE_TEST_SUITE_P(
                                  l.rotateLocal({0, 15, 0});
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// The bits of a matrix, for comparisons that tell -0 from +0.
+std::vector<std::uint32_t> bitsOf(const Mat4& m) {
+    std::vector<std::uint32_t> out(16);
+    std::memcpy(out.data(), &m, sizeof m);
+    return out;
+}
+
+// Moves keep the cached rotation and scale columns and work out the translation again, turns
+// redo the whole matrix; either way every read must be bit for bit what a fresh chain with the
+// same local values works out, or seeded runs would drift apart. A random mix of moves, turns,
+// scalings and re-parentings over a small forest, with reads in between.
+TEST(CachedWorld, MovesAndTurnsGiveTheBitsOfAFreshChain) {
+    Engine e;
+    Random r(29);
+    std::vector<GameObject*> objs;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* parent = i == 0 || r.range(0, 3) == 0 ? nullptr : objs[static_cast<std::size_t>(r.range(0, i))];
+        GameObject& o = e.createObject("o" + std::to_string(i), parent);
+        o.setLocalEulerAngles({r.range(0.0f, 360.0f), r.range(0.0f, 360.0f), r.range(0.0f, 360.0f)});
+        objs.push_back(&o);
+    }
+    for (int step = 0; step < 2000; ++step) {
+        GameObject& o = *objs[static_cast<std::size_t>(r.range(0, 8))];
+        switch (r.range(0, 8)) {
+            case 0: o.setLocalEulerAngles({r.range(0.0f, 360.0f), r.range(0.0f, 360.0f), 0.0f}); break;
+            case 1: o.setLocalScale({r.range(0.5f, 2.0f), 1.0f, r.range(-2.0f, -0.5f)}); break;
+            case 2: o.setPosition({r.range(-50.0f, 50.0f), 0.0f, r.range(-1e3f, 1e3f)}); break;
+            case 3: {
+                // Only onto an object that is not in o's own subtree.
+                GameObject* p = objs[static_cast<std::size_t>(r.range(0, 8))];
+                bool inSubtree = false;
+                for (const GameObject* a = p; a; a = a->parent()) inSubtree = inSubtree || a == &o;
+                if (!inSubtree) o.setParent(p, r.range(0, 2) == 0);
+                break;
+            }
+            default: o.setLocalPosition(o.localPosition() + Vec3(r.range(-1.0f, 1.0f), 0.0f, r.range(0.0f, 3.0f)));
+        }
+        // Read some of them (caching their values) between the changes.
+        for (int k = r.range(0, 3); k > 0; --k) (void)objs[static_cast<std::size_t>(r.range(0, 8))]->worldMatrix();
+        if (step % 50 != 0) continue;
+        for (const GameObject* x : objs) {
+            // The same local values on a chain of fresh objects.
+            Engine fresh;
+            std::vector<const GameObject*> chain;
+            for (const GameObject* a = x; a; a = a->parent()) chain.insert(chain.begin(), a);
+            GameObject* copy = nullptr;
+            for (const GameObject* a : chain) {
+                GameObject& c = fresh.createObject(a->name(), copy);
+                c.setLocalRotation(a->localRotation());
+                c.setLocalScale(a->localScale());
+                c.setLocalPosition(a->localPosition());
+                copy = &c;
+            }
+            ASSERT_EQ(bitsOf(x->worldMatrix()), bitsOf(copy->worldMatrix())) << x->name() << " after step " << step;
+        }
+    }
+}
+
+// A volume keeps the rotation and scale part of its bounds while its object only moves: the
+// bounds must still follow every move, turn and change of the box.
+TEST(VolumeBounds, FollowMovesTurnsAndBoxChangesExactly) {
+    Engine e;
+    GameObject& car = e.createObject("car");
+    GameObject& side = e.createObject("side", &car);
+    side.setLocalPosition({1.2f, 3.0f, 0.5f});
+    TriggerVolume& v = side.addComponent<TriggerVolume>();
+    v.size = {1.5f, 6.0f, 4.0f};
+    Random r(5);
+    for (int i = 0; i < 400; ++i) {
+        switch (r.range(0, 6)) {
+            case 0: car.setLocalEulerAngles({0.0f, r.range(0.0f, 360.0f), 0.0f}); break;
+            case 1: v.center = {r.range(-1.0f, 1.0f), 0.0f, r.range(-1.0f, 1.0f)}; break;
+            case 2: v.size = {r.range(0.1f, 3.0f), 6.0f, r.range(0.1f, 6.0f)}; break;
+            case 3: side.setLocalScale({r.range(0.5f, 2.0f), 1.0f, 1.0f}); break;
+            default: car.setLocalPosition(car.localPosition() + Vec3(r.range(-0.5f, 0.5f), 0.0f, r.range(0.0f, 2.0f)));
+        }
+        const Aabb want = cornerBounds(side.worldMatrix(), v.center, v.size * 0.5f);
+        const Aabb got = v.worldBounds();
+        for (int a = 0; a < 3; ++a) {
+            ASSERT_EQ(got.min[a], want.min[a]) << "step " << i << " axis " << a;
+            ASSERT_EQ(got.max[a], want.max[a]) << "step " << i << " axis " << a;
+        }
+    }
+}
 
 TEST(CachedWorld, SetPositionLandsWhereAsked) {
     Engine e;
