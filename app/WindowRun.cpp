@@ -30,9 +30,22 @@ namespace {
 constexpr const char* kFontSetting = "RUSHLANE_FONT";
 }  // namespace
 
-int runWindow(const RunOptions& o) {
-    Engine engine(o.seed);
-    WindowLoop loop(engine);
+/// What a window run holds. It lives on the heap and is owned by the run's last step: in the browser
+/// the frames run after runWindow has returned.
+struct WindowSession {
+    explicit WindowSession(const RunOptions& options) : o(options), engine(o.seed), loop(engine) {}
+    RunOptions o;
+    Engine engine;
+    WindowLoop loop;
+    std::unique_ptr<ScriptPlayer> script;
+    std::unique_ptr<ScriptedDriver> driver;
+};
+
+int runWindow(const RunOptions& options) {
+    const std::shared_ptr<WindowSession> session = std::make_shared<WindowSession>(options);
+    const RunOptions& o = session->o;
+    Engine& engine = session->engine;
+    WindowLoop& loop = session->loop;
     WindowLoop::Options wo;
     wo.window.fullscreen = o.fullscreen;
     wo.window.width = o.windowWidth;
@@ -54,17 +67,18 @@ int runWindow(const RunOptions& o) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;
     }
-    const std::unique_ptr<ScriptPlayer> script = makeScriptPlayer(engine, o, error);
+    session->script = makeScriptPlayer(engine, o, error);
+    ScriptPlayer* script = session->script.get();
     if (!o.script.empty() && !script) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;
     }
     if (script)
-        loop.setBeforeFrame([&] {
+        loop.setBeforeFrame([script, &engine] {
             script->beforeFrame();
             if (script->failed()) engine.quit();
         });
-    auto scriptCode = [&] {
+    auto scriptCode = [script] {
         if (!script || !script->failed()) return 0;
         std::fprintf(stderr, "rushlane: %s\n", script->failure().c_str());
         return ScriptPlayer::kFailureExitCode;
@@ -81,50 +95,56 @@ int runWindow(const RunOptions& o) {
     if (o.frames > 0 || o.fixedFrames) {
         // A rendering run plays itself like the headless run (by default a finger held on the gas);
         // with fixed frames it is the headless run, frame for frame.
-        const std::unique_ptr<ScriptedDriver> driver = race ? makeScriptedDriver(o.drive) : nullptr;
+        if (race) session->driver = makeScriptedDriver(o.drive);
+        ScriptedDriver* driver = session->driver.get();
         if (driver || script)
-            loop.setBeforeFrame([&] {
+            loop.setBeforeFrame([script, driver, &engine] {
                 if (script) {
                     script->beforeFrame();
                     if (script->failed()) engine.quit();
                 }
                 if (driver) driver->beforeFrame(engine);
             });
-        loop.run(o.frames, o.fixedFrames ? kHeadlessFrameTime : 0.0f);
-        loop.setBeforeFrame({});
-        const FrameTimings& t = loop.timings();
-        if (o.json) {
-            const nlohmann::json j = {{"frames", t.frames},
-                                      {"width", loop.width()},
-                                      {"height", loop.height()},
-                                      {"fps", t.fps()},
-                                      {"logicMs", t.logicMs},
-                                      {"drawMs", t.drawMs},
-                                      {"sceneMs", t.sceneMs},
-                                      {"uiMs", t.uiMs},
-                                      {"drawCalls", t.drawCalls},
-                                      {"sceneDrawCalls", t.sceneDrawCalls},
-                                      {"triangles", t.triangles},
-                                      {"renderersDrawn", t.renderersDrawn},
-                                      {"renderersCulled", t.renderersCulled}};
-            std::printf("%s\n", j.dump().c_str());
-        } else {
-            std::printf("rushlane: %ld frames at %dx%d, %.1f fps; logic %.2f ms, drawing %.2f ms per frame\n", t.frames,
-                        loop.width(), loop.height(), t.fps(), t.logicMs, t.drawMs);
-            std::printf(
-                "rushlane: per frame %.0f draw calls (%.0f scene), %.0f triangles, %.0f renderers drawn, %.0f "
-                "culled; scene %.2f ms, UI %.2f ms, swap %.2f ms\n",
-                t.drawCalls, t.sceneDrawCalls, t.triangles, t.renderersDrawn, t.renderersCulled, t.sceneMs, t.uiMs,
-                t.drawMs - t.sceneMs - t.uiMs);
-        }
-        if (!o.screenshot.empty()) {
-            if (!loop.saveScreenshot(o.screenshot)) return 1;
-            std::printf("rushlane: screenshot saved to %s\n", o.screenshot.c_str());
-        }
-        return scriptCode();
+        // The session stays alive until the report is written.
+        return loop.runThen(o.frames, o.fixedFrames ? kHeadlessFrameTime : 0.0f, [session, scriptCode] {
+            const RunOptions& o = session->o;
+            WindowLoop& loop = session->loop;
+            loop.setBeforeFrame({});
+            const FrameTimings& t = loop.timings();
+            if (o.json) {
+                nlohmann::json j = {{"frames", t.frames},
+                                    {"width", loop.width()},
+                                    {"height", loop.height()},
+                                    {"fps", t.fps()},
+                                    {"logicMs", t.logicMs},
+                                    {"drawMs", t.drawMs},
+                                    {"sceneMs", t.sceneMs},
+                                    {"uiMs", t.uiMs},
+                                    {"drawCalls", t.drawCalls},
+                                    {"sceneDrawCalls", t.sceneDrawCalls},
+                                    {"triangles", t.triangles},
+                                    {"renderersDrawn", t.renderersDrawn},
+                                    {"renderersCulled", t.renderersCulled}};
+                // A race's state at the end too (the car's speed and place, as the headless run has them).
+                if (session->o.raceOption) j["race"] = raceSummary(session->engine);
+                std::printf("%s\n", j.dump().c_str());
+            } else {
+                std::printf("rushlane: %ld frames at %dx%d, %.1f fps; logic %.2f ms, drawing %.2f ms per frame\n",
+                            t.frames, loop.width(), loop.height(), t.fps(), t.logicMs, t.drawMs);
+                std::printf(
+                    "rushlane: per frame %.0f draw calls (%.0f scene), %.0f triangles, %.0f renderers drawn, %.0f "
+                    "culled; scene %.2f ms, UI %.2f ms, swap %.2f ms\n",
+                    t.drawCalls, t.sceneDrawCalls, t.triangles, t.renderersDrawn, t.renderersCulled, t.sceneMs, t.uiMs,
+                    t.drawMs - t.sceneMs - t.uiMs);
+            }
+            if (!o.screenshot.empty()) {
+                if (!loop.saveScreenshot(o.screenshot)) return 1;
+                std::printf("rushlane: screenshot saved to %s\n", o.screenshot.c_str());
+            }
+            return scriptCode();
+        });
     }
-    loop.run(0);
-    return scriptCode();
+    return loop.runThen(0, 0.0f, [session, scriptCode] { return scriptCode(); });
 }
 
 }  // namespace rl::app

@@ -1,3 +1,14 @@
 #include "app/Cli.h"
 
-int main(int argc, char** argv) { return rl::app::run(argc, argv); }
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
+int main(int argc, char** argv) {
+    const int code = rl::app::run(argc, argv);
+#ifdef __EMSCRIPTEN__
+    // A window run never comes back here: the page hears its end when its frames end.
+    rl::web::reportFinished(code);
+#endif
+    return code;
+}

@@ -21,6 +21,12 @@ if [ $check -eq 0 ]; then
   clang-format -i --style=file "${files[@]}"
   exit 0
 fi
+# Many files to one clang-format, several at a time; only when one is not formatted are they
+# checked one by one, to name it.
+if printf '%s\0' "${files[@]}" |
+  xargs -0 -n 64 -P "$(nproc)" clang-format --style=file --dry-run -Werror >/dev/null 2>&1; then
+  exit 0
+fi
 unformatted=0
 for f in "${files[@]}"; do
   if ! clang-format --style=file --dry-run -Werror "$f" >/dev/null 2>&1; then

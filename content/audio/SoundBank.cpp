@@ -1,5 +1,9 @@
 #include "content/audio/SoundBank.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -96,7 +100,11 @@ bool writeCachedClip(const std::filesystem::path& file, std::uint64_t key, const
 }
 
 SoundBank::SoundBank(std::filesystem::path cacheDir, int workers) : cacheDir_(std::move(cacheDir)) {
+#ifdef __EMSCRIPTEN__
+    (void)workers;  // no threads in the browser build: see workQueue()
+#else
     for (int i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { work(); });
+#endif
 }
 
 SoundBank::~SoundBank() {
@@ -184,12 +192,38 @@ void SoundBank::work() {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+void SoundBank::workQueue() {
+    if (pumping_) return;
+    pumping_ = true;
+    // One clip between two frames, so that no frame waits for the whole queue.
+    web::runBetweenFrames([this] {
+        std::string path;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (queue_.empty() || stopping_) {
+                pumping_ = false;
+                return false;
+            }
+            path = std::move(queue_.front());
+            queue_.pop_front();
+            entries_[path].state = State::Making;
+        }
+        finish(path, make(path));
+        return true;
+    });
+}
+#endif
+
 void SoundBank::prefetch(const std::vector<std::string>& paths) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const std::string& p : paths)
             if (entries_.emplace(p, Entry{}).second) queue_.push_back(p);
     }
+#ifdef __EMSCRIPTEN__
+    workQueue();
+#endif
     changed_.notify_all();
 }
 
@@ -206,6 +240,9 @@ bool SoundBank::request(std::string_view path) {
         }
         queue_.emplace_front(path);
     }
+#ifdef __EMSCRIPTEN__
+    workQueue();
+#endif
     changed_.notify_all();
     return false;
 }

@@ -66,6 +66,11 @@ private:
     };
 
     void work();
+#ifdef __EMSCRIPTEN__
+    /// The browser build has no threads: the queue is worked between the page's frames.
+    void workQueue();
+    bool pumping_ = false;
+#endif
     /// Reads the clip from the cache or synthesises (and stores) it. Called without the lock.
     ClipPtr make(const std::string& path);
     void finish(const std::string& path, ClipPtr clip);

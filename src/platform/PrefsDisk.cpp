@@ -189,9 +189,15 @@ ReadResult readFile(const std::string& path) {
 std::optional<std::string> moveAside(const std::string& from, const std::string& base, std::string& why) {
     for (int n = 1; n <= kMaxAsideNames; ++n) {
         const std::string to = n == 1 ? base : fmt::format("{}.{}", base, n);
+#ifdef __EMSCRIPTEN__
+        // The browser's file system has no renameat2: the look-first path below does the work.
+        errno = ENOSYS;
+        const int r = -1;
+#else
         const int r = retrying(Step::MoveAside, [&] {
             return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
         });
+#endif
         if (r == 0) return to;
         if (errno == EEXIST) continue;
         if (errno == EINVAL || errno == ENOSYS) {

@@ -4,11 +4,26 @@
 
 #include "platform/PrefsDisk.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 namespace rl {
 
 PrefsWriter::~PrefsWriter() { stop(); }
 
 void PrefsWriter::submit(const std::string& path, const Prefs::Map& entries, std::uint64_t change) {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the file goes to the page's memory at once (quick), and
+    // from there to IndexedDB in the background.
+    prefsdisk::Replaced done = prefsdisk::writeStore(path, entries);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        results_.push_back(Result{change, done.ok, std::move(done.message)});
+    }
+    if (done.ok) web::storeSaves();
+    return;
+#endif
     {
         std::lock_guard<std::mutex> lock(mutex_);
         waitingPath_ = path;

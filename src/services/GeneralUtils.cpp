@@ -10,6 +10,10 @@
 #include "platform/Log.h"
 #include "platform/ProcessLauncher.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 namespace rl {
 
 namespace {
@@ -156,6 +160,16 @@ bool GeneralUtils::openURL(std::string_view requested) {
         s.links.push_back(std::move(link));
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the address that passed the checks above opens in a new tab.
+    link.opened = web::openAddress(link.address);
+    if (link.opened)
+        log::info("Links: opening {}", link.address);
+    else
+        log::warn("Links: the browser did not open {} (a pop-up blocker?)", link.address);
+    s.links.push_back(std::move(link));
+    return s.links.back().opened;
+#endif
     const process::Started started = process::start(s.settings.opener, {link.address});
     if (started.pid == 0) {
         log::warn("Links: could not open {}: {} cannot be started ({})", link.address, s.settings.opener,

@@ -22,10 +22,16 @@ std::optional<AdFill> parseAdFill(std::string_view text) {
     return std::nullopt;
 }
 
-LocalAdNetwork::LocalAdNetwork(AdFill fill, AdNetworkTimings timings)
-    : fill_(fill), timings_(timings), worker_([this] { work(); }) {}
+LocalAdNetwork::LocalAdNetwork(AdFill fill, AdNetworkTimings timings) : fill_(fill), timings_(timings) {
+#ifndef __EMSCRIPTEN__
+    worker_ = std::thread([this] { work(); });
+#endif
+}
 
 LocalAdNetwork::~LocalAdNetwork() {
+#ifdef __EMSCRIPTEN__
+    return;  // no worker in the browser build
+#endif
     {
         std::lock_guard lock(m_);
         stop_ = true;
@@ -62,6 +68,21 @@ void LocalAdNetwork::work() {
         answered_.notify_all();
     }
 }
+
+#ifdef __EMSCRIPTEN__
+void LocalAdNetwork::answerDueJobs() {
+    for (;;) {
+        Job job;
+        {
+            std::lock_guard lock(m_);
+            if (jobs_.empty() || jobs_.front().at > now_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job.run();
+    }
+}
+#endif
 
 void LocalAdNetwork::initialize(std::function<void()> done) {
     post(timings_.initSeconds, [done = std::move(done)] {
@@ -152,7 +173,13 @@ void LocalAdNetwork::advanceTo(double now) {
     }
     // The worker sleeps until a job falls due: waking it every frame for nothing costs the frame
     // two system calls and a thread switch.
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the answers that fell due are given here, on the main
+    // thread, as the clock moves.
+    if (due) answerDueJobs();
+#else
     if (due) wake_.notify_all();
+#endif
 }
 
 bool LocalAdNetwork::answerDue() const {
@@ -161,6 +188,11 @@ bool LocalAdNetwork::answerDue() const {
 }
 
 bool LocalAdNetwork::waitUntilAnswered(double seconds) {
+#ifdef __EMSCRIPTEN__
+    (void)seconds;
+    answerDueJobs();
+    return true;
+#endif
     std::unique_lock lock(m_);
     return answered_.wait_for(lock, std::chrono::duration<double>(seconds),
                               [this] { return !running_ && (jobs_.empty() || jobs_.front().at > now_); });

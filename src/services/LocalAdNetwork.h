@@ -97,6 +97,10 @@ private:
     };
     void post(double delay, std::function<void()> run);
     void work();
+#ifdef __EMSCRIPTEN__
+    /// Runs the jobs that are due, on the calling thread (the browser build has no worker).
+    void answerDueJobs();
+#endif
 
     const AdFill fill_;
     const AdNetworkTimings timings_;

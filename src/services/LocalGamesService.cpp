@@ -164,7 +164,7 @@ void LocalGamesService::beginSignIn() {
         working_ = true;
     }
     const SignInAnswer mode = answerMode_;
-    worker_ = std::thread([this, attempt, mode, file = file_] {
+    auto signIn = [this, attempt, mode, file = file_] {
         Answer a = work(file, mode);
         {
             std::lock_guard lock(mailbox_);
@@ -173,7 +173,12 @@ void LocalGamesService::beginSignIn() {
             working_ = false;
         }
         finished_.notify_all();
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    signIn();  // no threads in the browser build: the answer is ready for the next frame
+#else
+    worker_ = std::thread(std::move(signIn));
+#endif
 }
 
 std::optional<LocalGamesService::Answer> LocalGamesService::takeAnswer() {

@@ -1,7 +1,11 @@
 #include "platform/gl/TextFonts.h"
 
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <vector>
@@ -75,6 +79,11 @@ TextFonts::~TextFonts() {
 }
 
 std::string TextFonts::findSystemFont(const char* pattern) {
+#ifdef __EMSCRIPTEN__
+    // A web page sees no system fonts: every label uses the font the page carries.
+    (void)pattern;
+    return web::kBundledFont;
+#else
     std::string out;
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return out;
@@ -92,6 +101,7 @@ std::string TextFonts::findSystemFont(const char* pattern) {
     }
     FcConfigDestroy(config);
     return out;
+#endif
 }
 
 bool TextFonts::isRightToLeft(std::string_view text) {

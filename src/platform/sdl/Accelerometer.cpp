@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 namespace rl {
 
 Accelerometer::~Accelerometer() {
@@ -10,6 +14,14 @@ Accelerometer::~Accelerometer() {
 
 bool Accelerometer::open() {
     if (sensor_) return true;
+#ifdef __EMSCRIPTEN__
+    // SDL has no sensors in the browser: the page's device motion events stand in. The device
+    // counts as having an accelerometer once the first reading has come.
+    float d[3];
+    (void)web::motion(d);
+    browserMotion_ = true;
+    return true;
+#endif
     if (SDL_WasInit(SDL_INIT_SENSOR) == 0 && SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return false;
     const int n = SDL_NumSensors();
     for (int i = 0; i < n; ++i) {
@@ -20,9 +32,20 @@ bool Accelerometer::open() {
     return false;
 }
 
+bool Accelerometer::isOpen() const {
+#ifdef __EMSCRIPTEN__
+    float d[3];
+    if (browserMotion_) return web::motion(d);
+#endif
+    return sensor_ != nullptr;
+}
+
 Vec3 Accelerometer::read(ScreenTurn turn) const {
-    if (!sensor_) return Vec3(0.0f, 0.0f, -1.0f);
     float d[3] = {0.0f, 0.0f, 0.0f};
+#ifdef __EMSCRIPTEN__
+    if (browserMotion_) return web::motion(d) ? toGame(Vec3(d[0], d[1], d[2]), turn) : Vec3(0.0f, 0.0f, -1.0f);
+#endif
+    if (!sensor_) return Vec3(0.0f, 0.0f, -1.0f);
     if (SDL_SensorGetData(sensor_, d, 3) != 0) return Vec3(0.0f, 0.0f, -1.0f);
     return toGame(Vec3(d[0], d[1], d[2]), turn);
 }

@@ -20,7 +20,7 @@ public:
 
     /// Opens the first accelerometer; false when the device has none (desktop).
     bool open();
-    bool isOpen() const { return sensor_ != nullptr; }
+    bool isOpen() const;
     /// The latest reading in the game's convention for the screen's current turn.
     Vec3 read(ScreenTurn turn) const;
 
@@ -30,6 +30,7 @@ public:
 
 private:
     SDL_Sensor* sensor_ = nullptr;
+    bool browserMotion_ = false;  // the browser build reads the page's device motion instead
 };
 
 }  // namespace rl

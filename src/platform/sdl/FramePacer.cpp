@@ -21,10 +21,15 @@ double FramePacer::remaining(double elapsed, int fps) {
 double FramePacer::sinceFrameStart() const { return now() - frameStart_; }
 
 double FramePacer::waitAndStartFrame(int fps) {
+#ifdef __EMSCRIPTEN__
+    // The page's animation frames set the pace in the browser; waiting would only freeze the page.
+    (void)fps;
+#else
     double left = remaining(now() - frameStart_, fps);
     if (left > kSpinMargin) SDL_Delay(static_cast<Uint32>((left - kSpinMargin) * 1000.0));
     while (remaining(now() - frameStart_, fps) > 0.0) {
     }
+#endif
     const double t = now();
     const double frameTime = t - frameStart_;
     frameStart_ = t;

@@ -12,6 +12,11 @@ class PauseTracker {
 public:
     /// The change this event makes: true = pause now, false = resume now; nothing when none.
     std::optional<bool> onEvent(const SDL_Event& e);
+    /// The browser's page was hidden or shown again: the application's background for a web page.
+    std::optional<bool> onPageHidden(bool hidden) {
+        background_ = hidden;
+        return update();
+    }
     bool paused() const { return paused_; }
 
 private:

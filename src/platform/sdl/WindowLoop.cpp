@@ -11,10 +11,22 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlDevice.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 namespace rl {
 
 namespace {
-ScreenTurn screenTurn(SDL_Window* w) {
+ScreenTurn screenTurn([[maybe_unused]] SDL_Window* w) {
+#ifdef __EMSCRIPTEN__
+    switch (web::screenAngle()) {
+        case 0: return ScreenTurn::Portrait;
+        case 180: return ScreenTurn::PortraitFlipped;
+        case 270: return ScreenTurn::LandscapeFlipped;
+        default: return ScreenTurn::Landscape;
+    }
+#endif
     const int display = w ? SDL_GetWindowDisplayIndex(w) : -1;
     switch (display >= 0 ? SDL_GetDisplayOrientation(display) : SDL_ORIENTATION_UNKNOWN) {
         case SDL_ORIENTATION_PORTRAIT: return ScreenTurn::Portrait;
@@ -40,17 +52,12 @@ WindowLoop::~WindowLoop() {
 bool WindowLoop::open(const Options& o, std::string& error) {
     if (!window_.open(o.window, error)) return false;
     device::installSdlDeviceQueries();
-    scene_ = std::make_unique<gl::GlSceneRenderer>(o.dataDir);
-    if (!scene_->init(error)) {
-        error = "the GL ES 3.0 shaders do not build: " + error;
-        return false;
-    }
-    ui_ = std::make_unique<gl::GlUiRenderer>(scene_->textures(), o.fontPath);
-    if (!ui_->init(error)) {
-        error = "the UI shader does not build: " + error;
-        return false;
-    }
+    options_ = o;
+    if (!makeRenderers(error)) return false;
     accel_.open();
+#ifdef __EMSCRIPTEN__
+    watchPage();
+#endif
     updateScreen();
     // The game keeps the screen awake unless it says otherwise.
     screenSleepApplied_ = !engine_.screenSleepAllowed;
@@ -58,7 +65,42 @@ bool WindowLoop::open(const Options& o, std::string& error) {
     return true;
 }
 
+bool WindowLoop::makeRenderers(std::string& error) {
+    ui_.reset();
+    scene_ = std::make_unique<gl::GlSceneRenderer>(options_.dataDir);
+    if (!scene_->init(error)) {
+        error = "the GL ES 3.0 shaders do not build: " + error;
+        return false;
+    }
+    ui_ = std::make_unique<gl::GlUiRenderer>(scene_->textures(), options_.fontPath);
+    if (!ui_->init(error)) {
+        error = "the UI shader does not build: " + error;
+        return false;
+    }
+    return true;
+}
+
+void WindowLoop::leave(bool away) {
+    Input& in = engine_.input();
+    // Whatever was held when the game left is let go, so nothing stays pressed on return.
+    if (away) input_.releaseAll(in);
+    engine_.sendApplicationPause(away);
+    // Going away may be the last the game hears before the system ends it: save now,
+    // after the pause handlers have stored what they keep.
+    if (away) Prefs::flush();
+}
+
 void WindowLoop::updateScreen() {
+#ifdef __EMSCRIPTEN__
+    // The canvas follows the page (a turned phone, a resized window, fullscreen) at the device's
+    // pixel ratio.
+    int cssW = 0, cssH = 0;
+    double ratio = 1.0;
+    web::pageSize(cssW, cssH, ratio);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.handle(), &w, &h);
+    if (w != cssW || h != cssH) SDL_SetWindowSize(window_.handle(), cssW, cssH);
+#endif
     window_.drawableSize(width_, height_);
     Screen& s = engine_.screen();
     s.width = width_;
@@ -80,14 +122,7 @@ void WindowLoop::pollEvents() {
                 e.window.event == SDL_WINDOWEVENT_SHOWN)
                 minimized_ = false;
         }
-        if (const std::optional<bool> change = pause_.onEvent(e)) {
-            // Whatever was held when the game left is let go, so nothing stays pressed on return.
-            if (*change) input_.releaseAll(in);
-            engine_.sendApplicationPause(*change);
-            // Going away may be the last the game hears before the system ends it: save now,
-            // after the pause handlers have stored what they keep.
-            if (*change) Prefs::flush();
-        }
+        if (const std::optional<bool> change = pause_.onEvent(e)) leave(*change);
         input_.handle(e, in, width_, height_);
     }
 }
@@ -98,6 +133,9 @@ void WindowLoop::frame(float fixedSeconds) {
     const double start = FramePacer::now();
     if (fixedSeconds > 0.0f) pacer_ = FramePacer();
 
+#ifdef __EMSCRIPTEN__
+    updateScreen();
+#endif
     pollEvents();
     input_.endEvents(engine_.input(), accel_.read(screenTurn(window_.handle())), static_cast<float>(frameSeconds),
                      width_, height_, accel_.isOpen());
@@ -113,7 +151,7 @@ void WindowLoop::frame(float fixedSeconds) {
     if (engine_.quitRequested()) closed_ = true;
     const double afterLogic = FramePacer::now();
 
-    if (!minimized_ && drawing_) draw(engine_.time().deltaTime());
+    if (!minimized_ && drawing_ && !contextLost_) draw(engine_.time().deltaTime());
     const double afterDraw = FramePacer::now();
 
     ++timings_.frames;
@@ -160,5 +198,44 @@ bool WindowLoop::saveScreenshot(const std::string& path) {
 void WindowLoop::run(long frames, float fixedSeconds) {
     for (long i = 0; !closed_ && (frames <= 0 || i < frames); ++i) frame(fixedSeconds);
 }
+
+int WindowLoop::runThen(long frames, float fixedSeconds, std::function<int()> after) {
+#ifdef __EMSCRIPTEN__
+    web::runFrames(
+        [this, frames, fixedSeconds, n = 0L]() mutable {
+            frame(fixedSeconds);
+            return !closed_ && (frames <= 0 || ++n < frames);
+        },
+        [after = std::move(after)] { web::reportFinished(after()); });
+    return 0;
+#else
+    run(frames, fixedSeconds);
+    return after();
+#endif
+}
+
+#ifdef __EMSCRIPTEN__
+void WindowLoop::watchPage() {
+    // A hidden page gets no frames, so SDL's window events would only arrive on return: the
+    // game goes to the background (and saves) from inside the browser's event.
+    web::onVisibility([this](bool hidden) {
+        if (const std::optional<bool> change = pause_.onPageHidden(hidden)) leave(*change);
+        if (hidden) web::storeSaves();
+    });
+    web::onContextLoss(
+        [this] {
+            contextLost_ = true;
+            log::warn("The WebGL context was lost; drawing waits for it to come back");
+        },
+        [this] {
+            std::string error;
+            contextLost_ = !makeRenderers(error);
+            if (contextLost_)
+                log::warn("The WebGL context came back but the renderers could not start: {}", error);
+            else
+                log::info("The WebGL context came back; the renderers were made anew");
+        });
+}
+#endif
 
 }  // namespace rl

@@ -61,6 +61,10 @@ public:
     /// Runs until the game quits or the window is closed, or for `frames` frames when > 0; each
     /// frame as frame(fixedSeconds).
     void run(long frames, float fixedSeconds = 0.0f);
+    /// Runs like run() and then returns what `after` returns. In the browser the frames are the
+    /// page's animation frames: this hands the caller's stack to the browser and never returns, so
+    /// `after` (whose result goes to the page) and the loop must own what they use.
+    int runThen(long frames, float fixedSeconds, std::function<int()> after);
     /// Set when the window was closed or the game asked to quit.
     bool finished() const { return closed_; }
 
@@ -90,6 +94,12 @@ public:
 
 private:
     void pollEvents();
+    bool makeRenderers(std::string& error);
+    /// The game leaves (true: to the background) or comes back.
+    void leave(bool away);
+#ifdef __EMSCRIPTEN__
+    void watchPage();
+#endif
     void draw(float gameDt);
     void updateScreen();
 
@@ -107,6 +117,8 @@ private:
     bool closed_ = false;
     bool minimized_ = false;
     bool drawing_ = true;
+    bool contextLost_ = false;
+    Options options_;
     std::function<void()> beforeFrame_;
 };
 
