@@ -66,6 +66,8 @@ public:
     /// The speed tip's button (and the back key): the run goes on after the resume countdown,
     /// and the tip is remembered as seen.
     void tutorialSpeedContinuePressed();
+    /// Hides the helper panels (the controls changed, or the run ended).
+    void hideHelpers();
 
     /// The reminder chosen at set-up (nullptr: none), and its shown/hidden changes with their game
     /// times since set-up.
@@ -80,7 +82,6 @@ protected:
 
 private:
     Routine blinkDontForgetBrakes(GameObject* panel);
-    void hideHelpers();
 
     HUDManager* hud_ = nullptr;
     const CarMover* car_ = nullptr;
