@@ -403,6 +403,15 @@ void buildParkedCar(GameObject& root, const TrafficTemplateData& t, Resources& r
     Renderer& r = root.addComponent<Renderer>();
     r.mesh = mesh;
     r.setMaterials({paint, s.mat, s.cam, s.krom, s.lamp, s.mat, s.head});
+    // Its shadow on the pavement, like every car's.
+    const std::string shadowPath = "traffic/parked/" + t.name + "_shadow";
+    MeshPtr shadowMesh = resources.mesh(shadowPath);
+    if (!shadowMesh) {
+        shadowMesh =
+            quadMesh("parked_shadow_" + t.name, 2.0f * t.halfWidth + 2.0f, t.frontLength + t.backLength + 2.0f);
+        resources.addMesh(shadowPath, shadowMesh);
+    }
+    addRenderer(child(root, "shadow", Vec3(0.0f, 0.08f, (t.frontLength - t.backLength) * 0.5f)), shadowMesh, s.shadow);
 }
 
 }  // namespace rl::content
