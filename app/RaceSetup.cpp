@@ -1,10 +1,13 @@
 #include "app/RaceSetup.h"
 
 #include <array>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "content/CarCatalogue.h"
 #include "content/Content.h"
+#include "content/road/RoadData.h"
 #include "menus/CarProperties.h"
 #include "menus/CarSelectOSDManager.h"
 #include "persistence/SecureSaveGameManager.h"
@@ -19,7 +22,6 @@ struct Named {
     std::string_view name;
     int value;
 };
-constexpr std::array<Named, 5> kLevels{{{"suburb", 0}, {"desert", 1}, {"snow", 2}, {"night", 3}, {"rain", 4}}};
 constexpr std::array<Named, 5> kModes{{{"sprint", 0}, {"time", 1}, {"relax", 2}, {"daily", 3}, {"police", 4}}};
 
 template <std::size_t N>
@@ -31,12 +33,29 @@ bool lookUp(const std::array<Named, N>& table, std::string_view key, int& out) {
         }
     return false;
 }
+
+/// The level index of a location name; false for a name that is none.
+bool levelOf(std::string_view name, int& out) {
+    for (std::size_t i = 0; i < std::size(content::kLocationNames); ++i)
+        if (content::kLocationNames[i] == name) {
+            out = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
+/// The location names, as "suburb, desert, ...".
+std::string locationList() {
+    std::string out;
+    for (const char* name : content::kLocationNames) out += (out.empty() ? "" : ", ") + std::string(name);
+    return out;
+}
 }  // namespace
 
 bool checkRaceOptions(const RunOptions& o, std::string& error) {
     int level = 0, mode = 0;
-    if (!lookUp(kLevels, o.level, level)) {
-        error = "unknown level \"" + o.level + "\" (suburb, desert, snow, night, rain)";
+    if (!levelOf(o.level, level)) {
+        error = "unknown level \"" + o.level + "\" (" + locationList() + ")";
         return false;
     }
     if (!lookUp(kModes, o.mode, mode)) {
@@ -59,7 +78,7 @@ bool checkRaceOptions(const RunOptions& o, std::string& error) {
 bool applyRaceOptions(const RunOptions& o, std::string& error) {
     if (!checkRaceOptions(o, error)) return false;
     int level = 0, mode = 0;
-    lookUp(kLevels, o.level, level);
+    levelOf(o.level, level);
     lookUp(kModes, o.mode, mode);
     GameStateManager::selectedLevel = static_cast<Level>(level);
     GameStateManager::gameMode = static_cast<GameMode>(mode);

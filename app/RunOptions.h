@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "content/road/RoadData.h"
 #include "vehicle/ScriptedDriver.h"
 
 namespace rl::app {
@@ -15,8 +16,8 @@ struct RunOptions {
     /// Frames to render in a window run before saving a screenshot and exiting (0 = play).
     int frames = 0;
     std::string screenshot;
-    /// Location: "suburb", "desert", "snow", "night", "rain".
-    std::string level = "suburb";
+    /// Location: one of content::kLocationNames.
+    std::string level = content::kLocationNames[0];
     /// Game mode: "sprint", "time", "relax", "daily", "police".
     std::string mode = "sprint";
     bool twoWay = false;

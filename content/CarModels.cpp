@@ -165,9 +165,11 @@ struct Parts {
         return b.build();
     }();
     MaterialPtr skid = makeMaterial("skid_mark", Color{0.05f, 0.05f, 0.05f, 0.7f}, Shading::Transparent);
-    MaterialPtr shadow = makeMaterial("shadow_blob", Color{0, 0, 0, 0.55f}, Shading::Transparent, "blob");
-    MaterialPtr beam = makeMaterial("far_lights_beam", Color{1.0f, 0.93f, 0.75f, 0.22f}, Shading::Additive, "beam");
-    MaterialPtr pool = makeMaterial("light_ground_pool", Color{1.0f, 0.9f, 0.7f, 0.35f}, Shading::Additive, "blob");
+    MaterialPtr shadow = makeMaterial("shadow_blob", Color{0, 0, 0, 0.55f}, Shading::Transparent, textures::kBlob);
+    MaterialPtr beam =
+        makeMaterial("far_lights_beam", Color{1.0f, 0.93f, 0.75f, 0.22f}, Shading::Additive, textures::kBeam);
+    MaterialPtr pool =
+        makeMaterial("light_ground_pool", Color{1.0f, 0.9f, 0.7f, 0.35f}, Shading::Additive, textures::kBlob);
 };
 
 GameObject& child(Engine& e, GameObject& parent, const std::string& name, Vec3 localPos) {

@@ -214,7 +214,7 @@ void buildRoom(Engine& e) {
     floor.setLocalPosition({0, -1.3f, 0});
     Renderer& fr = floor.addComponent<Renderer>();
     fr.mesh = floorMesh.build();
-    fr.setMaterials({material("garage_floor", Color{0.42f, 0.43f, 0.46f, 1}, Shading::Lit, "concrete")});
+    fr.setMaterials({material("garage_floor", Color{0.42f, 0.43f, 0.46f, 1}, Shading::Lit, textures::kConcrete)});
     MeshBuilder glowMesh("garage_glow");
     glowMesh.quadXZ({0, 0, 0}, 110.0f, 110.0f);
     GameObject& glow = e.createObject("garage_glow");

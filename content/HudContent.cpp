@@ -4,6 +4,7 @@
 
 #include "content/HudParts.h"
 #include "content/ModeHudContent.h"
+#include "hud/ControlsLayout.h"
 #include "hud/HUDManager.h"
 #include "hud/HudLabels.h"
 #include "hud/HudNames.h"
@@ -136,35 +137,51 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
               Color{0.25f, 0.6f, 1.0f, 1});
 }
 
+// Where each control sits at full size: its corner of the screen and its centre's offset from
+// it. ControlsLayout keeps them there, shrunk together on a narrow screen.
+constexpr Vec2 kGasAt{-110.0f, 130.0f}, kBrakeAt{-290.0f, 105.0f}, kBrakeAutoAt{-120.0f, 110.0f};
+constexpr Vec2 kLeftAt{120.0f, 120.0f}, kRightAt{310.0f, 120.0f};
+constexpr Vec2 kGasHintAt{-130.0f, 70.0f}, kBrakeHintAt{130.0f, 70.0f};
+constexpr Vec2 kSelektorAt{-80.0f, 40.0f}, kSirenAt{-80.0f, -60.0f};
+
 void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
     GameObject& hud = *b.e_.find(kHudPanel);
     (void)canvas;
-    const float bottom = -kHalfHeight;
-    const Color gas{0.2f, 0.75f, 0.3f, 0.55f}, brake{0.85f, 0.2f, 0.2f, 0.55f}, neutral{1, 1, 1, 0.35f};
+    // Deep plates under white captions: readable over a bright road and a dark one alike.
+    const Color gas{0.1f, 0.48f, 0.18f, 0.85f}, brake{0.62f, 0.1f, 0.1f, 0.85f}, neutral{0.1f, 0.12f, 0.18f, 0.7f};
+    ControlsLayout& layout = hud.addComponent<ControlsLayout>();
+    // The first frame already shows them in place for the screen they were built for.
+    auto at = [halfWidth](UiAnchor corner, Vec2 offset) {
+        const float x = corner == UiAnchor::BottomLeft || corner == UiAnchor::Left ? -halfWidth : halfWidth;
+        const float y = corner == UiAnchor::Right || corner == UiAnchor::Left ? 0.0f : -kHalfHeight;
+        return Vec2(x, y) + offset;
+    };
 
     GameObject& gasBrake = b.panel(kDigitalGasBrakePanel, hud, {0, 0});
-    b.button(controls::kGasButton, gasBrake, {halfWidth - 110.0f, bottom + 130.0f}, {150, 195}, gas, nullptr,
-             hudLabel(kLabelGas), kControlsDepth)
-        .gameObject()
-        .addComponent<GasButton>();
-    b.button(controls::kBrakeButton, gasBrake, {halfWidth - 290.0f, bottom + 105.0f}, {150, 150}, brake, nullptr,
-             hudLabel(kLabelBrake), kControlsDepth)
-        .gameObject()
-        .addComponent<BrakeButton>();
+    UiButton& gasButton = b.button(controls::kGasButton, gasBrake, at(UiAnchor::BottomRight, kGasAt), {150, 195}, gas,
+                                   nullptr, hudLabel(kLabelGas), kControlsDepth);
+    gasButton.gameObject().addComponent<GasButton>();
+    layout.add(&gasButton.gameObject(), UiAnchor::BottomRight, kGasAt);
+    UiButton& brakeButton = b.button(controls::kBrakeButton, gasBrake, at(UiAnchor::BottomRight, kBrakeAt), {150, 150},
+                                     brake, nullptr, hudLabel(kLabelBrake), kControlsDepth);
+    brakeButton.gameObject().addComponent<BrakeButton>();
+    layout.add(&brakeButton.gameObject(), UiAnchor::BottomRight, kBrakeAt);
 
     auto steerPair = [&](const char* panelName, const char* suffix) {
         GameObject& p = b.panel(panelName, hud, {0, 0});
         GameObject& lp = b.panel((std::string(controls::kLeftPanel) + suffix).c_str(), p,
-                                 {-halfWidth + 120.0f, bottom + 120.0f}, {170, 170});
+                                 at(UiAnchor::BottomLeft, kLeftAt), {170, 170});
         GameObject& rp = b.panel((std::string(controls::kRightPanel) + suffix).c_str(), p,
-                                 {-halfWidth + 310.0f, bottom + 120.0f}, {170, 170});
+                                 at(UiAnchor::BottomLeft, kRightAt), {170, 170});
+        layout.add(&lp, UiAnchor::BottomLeft, kLeftAt, true);
+        layout.add(&rp, UiAnchor::BottomLeft, kRightAt, true);
         UiButton& l = b.button((std::string(controls::kLeftButton) + suffix).c_str(), lp, {0, 0}, {150, 150}, neutral,
                                nullptr, {}, kControlsDepth, textures::kHudRound);
         UiButton& r = b.button((std::string(controls::kRightButton) + suffix).c_str(), rp, {0, 0}, {150, 150}, neutral,
                                nullptr, {}, kControlsDepth, textures::kHudRound);
-        b.sprite("Arrow_Left", l.gameObject(), {0, 0}, {70, 70}, textures::kHudArrowLeft, Color{1, 1, 1, 0.9f},
+        b.sprite("Arrow_Left", l.gameObject(), {0, 0}, {70, 70}, textures::kHudArrowLeft, Color{1, 1, 1, 0.95f},
                  kControlsDepth + 2);
-        b.sprite("Arrow_Right", r.gameObject(), {0, 0}, {70, 70}, textures::kHudArrowRight, Color{1, 1, 1, 0.9f},
+        b.sprite("Arrow_Right", r.gameObject(), {0, 0}, {70, 70}, textures::kHudArrowRight, Color{1, 1, 1, 0.95f},
                  kControlsDepth + 2);
         LeftButton& lb = l.gameObject().addComponent<LeftButton>();
         RightButton& rb = r.gameObject().addComponent<RightButton>();
@@ -176,35 +193,49 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
 
     // Tilt with manual gas: the screen's halves are the pedals; faint marks show where.
     GameObject& analog = b.panel(kAnalogSteerPanel, hud, {0, 0});
-    b.sprite("Hint_Gas", analog, {halfWidth - 130.0f, bottom + 70.0f}, {200, 70}, textures::kHudPanel,
-             Color{0.2f, 0.75f, 0.3f, 0.25f}, kControlsDepth);
-    b.label("Hint_Gas_Label", analog, {halfWidth - 130.0f, bottom + 70.0f}, {200, 60}, 28, Color{1, 1, 1, 0.6f},
-            kControlsDepth + 2, hudLabel(kLabelGas));
-    b.sprite("Hint_Brake", analog, {-halfWidth + 130.0f, bottom + 70.0f}, {200, 70}, textures::kHudPanel,
-             Color{0.85f, 0.2f, 0.2f, 0.25f}, kControlsDepth);
-    b.label("Hint_Brake_Label", analog, {-halfWidth + 130.0f, bottom + 70.0f}, {200, 60}, 28, Color{1, 1, 1, 0.6f},
-            kControlsDepth + 2, hudLabel(kLabelBrake));
+    const struct {
+        const char* plate;
+        const char* caption;
+        UiAnchor corner;
+        Vec2 offset;
+        Color tint;
+        const char* label;
+    } hints[] = {
+        {"Hint_Gas", "Hint_Gas_Label", UiAnchor::BottomRight, kGasHintAt, Color{0.1f, 0.48f, 0.18f, 0.4f}, kLabelGas},
+        {"Hint_Brake", "Hint_Brake_Label", UiAnchor::BottomLeft, kBrakeHintAt, Color{0.62f, 0.1f, 0.1f, 0.4f},
+         kLabelBrake}};
+    for (const auto& h : hints) {
+        UiSprite& plate =
+            b.sprite(h.plate, analog, at(h.corner, h.offset), {200, 70}, textures::kHudPanel, h.tint, kControlsDepth);
+        layout.add(&plate.gameObject(), h.corner, h.offset);
+        // Beside the faint plate, not under it, so that it keeps its own opacity.
+        UiLabel& caption = b.label(h.caption, analog, at(h.corner, h.offset),
+                                   {200.0f * (1.0f - 2.0f * ControlsLayout::kCaptionMargin), 60}, 28,
+                                   Color{1, 1, 1, 0.9f}, kControlsDepth + 2, hudLabel(h.label));
+        layout.add(&caption.gameObject(), h.corner, h.offset);
+    }
 
     GameObject& wheelPanel = b.panel(kWheelSteerPanel, hud, {0, 0});
-    b.sprite(controls::kWheelSprite, wheelPanel, {0, bottom + 150.0f}, {220, 220}, textures::kHudWheel,
+    b.sprite(controls::kWheelSprite, wheelPanel, {0, -kHalfHeight + 150.0f}, {220, 220}, textures::kHudWheel,
              Color{1, 1, 1, 0.6f}, kControlsDepth);
 
-    b.button(kBrakeAutoAnalog, hud, {halfWidth - 120.0f, bottom + 110.0f}, {160, 160}, brake, nullptr,
-             hudLabel(kLabelBrake), kControlsDepth)
-        .gameObject()
-        .addComponent<BrakeButton>();
-    b.button(kBrakeAutoDigital, hud, {halfWidth - 120.0f, bottom + 110.0f}, {160, 160}, brake, nullptr,
-             hudLabel(kLabelBrake), kControlsDepth)
-        .gameObject()
-        .addComponent<BrakeButton>();
-    b.button(kSelektorButton, hud, {halfWidth - 80.0f, 40.0f}, {120, 90}, neutral, nullptr, {}, kControlsDepth)
-        .gameObject()
-        .addComponent<SelektorButton>();
-    b.sprite("Selektor_Icon", *b.e_.find(kSelektorButton), {0, 0}, {64, 64}, textures::kHudHeadlight,
-             Color{1, 1, 0.85f, 0.95f}, kControlsDepth + 2);
-    b.button(kSirenButton, hud, {halfWidth - 80.0f, -60.0f}, {120, 90}, neutral, nullptr, {}, kControlsDepth);
-    b.sprite("Siren_Icon", *b.e_.find(kSirenButton), {0, 0}, {60, 60}, textures::kHudRound,
-             Color{0.3f, 0.5f, 1.0f, 0.95f}, kControlsDepth + 2);
+    for (const char* name : {kBrakeAutoAnalog, kBrakeAutoDigital}) {
+        UiButton& button = b.button(name, hud, at(UiAnchor::BottomRight, kBrakeAutoAt), {160, 160}, brake, nullptr,
+                                    hudLabel(kLabelBrake), kControlsDepth);
+        button.gameObject().addComponent<BrakeButton>();
+        layout.add(&button.gameObject(), UiAnchor::BottomRight, kBrakeAutoAt);
+    }
+    UiButton& selektor = b.button(kSelektorButton, hud, at(UiAnchor::Right, kSelektorAt), {120, 90}, neutral, nullptr,
+                                  {}, kControlsDepth);
+    selektor.gameObject().addComponent<SelektorButton>();
+    layout.add(&selektor.gameObject(), UiAnchor::Right, kSelektorAt);
+    b.sprite("Selektor_Icon", selektor.gameObject(), {0, 0}, {64, 64}, textures::kHudHeadlight, Color{1, 1, 0.85f, 1},
+             kControlsDepth + 2);
+    UiButton& siren =
+        b.button(kSirenButton, hud, at(UiAnchor::Right, kSirenAt), {120, 90}, neutral, nullptr, {}, kControlsDepth);
+    layout.add(&siren.gameObject(), UiAnchor::Right, kSirenAt);
+    b.sprite("Siren_Icon", siren.gameObject(), {0, 0}, {60, 60}, textures::kHudRound, Color{0.3f, 0.5f, 1.0f, 1},
+             kControlsDepth + 2);
 }
 
 void buildBonusItems(Builder& b, GameObject& canvas) {

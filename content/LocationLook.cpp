@@ -61,7 +61,7 @@ Look lookFor(int level) {
             s.fogColor = {0.9f, 0.78f, 0.62f, 1};
             s.fogStart = 250.0f;
             s.fogEnd = 1500.0f;
-            l.groundTexture = "sand";
+            l.groundTexture = textures::kSand;
             l.ground = {0.86f, 0.7f, 0.48f, 1};
             l.horizon.color = {0.72f, 0.46f, 0.34f, 1};
             l.horizon.distance = 580.0f;
@@ -81,7 +81,7 @@ Look lookFor(int level) {
             s.fogStart = 120.0f;
             s.fogEnd = 950.0f;
             s.exposure = 1.05f;
-            l.groundTexture = "snow";
+            l.groundTexture = textures::kSnow;
             l.ground = {0.95f, 0.97f, 1.0f, 1};
             l.horizon.color = {0.7f, 0.76f, 0.86f, 1};
             l.horizon.distance = 480.0f;
@@ -102,7 +102,7 @@ Look lookFor(int level) {
             s.fogStart = 150.0f;
             s.fogEnd = 1100.0f;
             s.exposure = 0.85f;
-            l.groundTexture = "concrete";
+            l.groundTexture = textures::kConcrete;
             l.ground = {0.2f, 0.2f, 0.23f, 1};
             l.horizon.color = {0.1f, 0.1f, 0.13f, 1};
             l.horizon.distance = 520.0f;
@@ -124,7 +124,7 @@ Look lookFor(int level) {
             s.fogStart = 80.0f;
             s.fogEnd = 800.0f;
             s.exposure = 0.9f;
-            l.groundTexture = "grass";
+            l.groundTexture = textures::kGrass;
             l.ground = {0.3f, 0.42f, 0.28f, 1};
             l.horizon.color = {0.34f, 0.4f, 0.38f, 1};
             l.horizon.distance = 460.0f;  // overcast: no sun
@@ -139,7 +139,7 @@ Look lookFor(int level) {
             s.fogColor = {0.74f, 0.84f, 0.93f, 1};
             s.fogStart = 250.0f;
             s.fogEnd = 1350.0f;
-            l.groundTexture = "grass";
+            l.groundTexture = textures::kGrass;
             l.ground = {0.36f, 0.55f, 0.28f, 1};
             l.horizon.color = {0.42f, 0.56f, 0.5f, 1};
             l.horizon.distance = 540.0f;
@@ -309,7 +309,7 @@ Kit kitFor(int level) {
             auto wood = material("trunk", trunk);
             auto pine = material("pine", {0.18f, 0.36f, 0.28f, 1});
             auto snowCap = material("snow_cap", {0.96f, 0.97f, 1.0f, 1});
-            auto rock = material("mountain", {0.82f, 0.86f, 0.92f, 1}, "snow");
+            auto rock = material("mountain", {0.82f, 0.86f, 0.92f, 1}, textures::kSnow);
             k.shapes.push_back({tree(16, 4, true), {wood, pine, snowCap}});
             k.shapes.push_back({tree(24, 5, true), {wood, pine, snowCap}});
             k.shapes.push_back({block(120, 70, 90, 40), {rock}});
@@ -317,8 +317,8 @@ Kit kitFor(int level) {
             break;
         }
         case kNight: {
-            auto windows = material("facade_night", {1, 1, 1, 1}, "windows", 0.9f, {3, 6});
-            auto windowsLow = material("facade_low", {0.9f, 0.9f, 1, 1}, "windows", 0.7f, {2, 3});
+            auto windows = material("facade_night", {1, 1, 1, 1}, textures::kWindows, 0.9f, {3, 6});
+            auto windowsLow = material("facade_low", {0.9f, 0.9f, 1, 1}, textures::kWindows, 0.7f, {2, 3});
             auto roof = material("roof_night", {0.12f, 0.12f, 0.14f, 1});
             k.shapes.push_back({tower(30, 90, 30), {windows, roof}});
             k.shapes.push_back({tower(40, 55, 34), {windowsLow, roof}});
@@ -396,7 +396,8 @@ void applyLocationLook(Engine& engine, int level) {
     // Half in the haze already, so that the band reads as far away.
     const Color hazy{glm::mix(h.color.r, rs.fogColor.r, 0.45f), glm::mix(h.color.g, rs.fogColor.g, 0.45f),
                      glm::mix(h.color.b, rs.fogColor.b, 0.45f), 1};
-    MaterialPtr band = h.rooftops ? material("horizon", hazy, "windows", 0.6f, {160, 1}) : material("horizon", hazy);
+    MaterialPtr band =
+        h.rooftops ? material("horizon", hazy, textures::kWindows, 0.6f, {160, 1}) : material("horizon", hazy);
     band->shading = Shading::Unlit;
     scenery.horizon = &addMesh(engine, root, "horizon", horizonBand(h), {band}, Vec3(0.0f));
     if (h.disc.a > 0.0f) {

@@ -1,6 +1,7 @@
 #include "content/RaceControls.h"
 
 #include "content/UiLayouts.h"
+#include "hud/ControlsLayout.h"
 #include "platform/Engine.h"
 #include "state/GameStateManager.h"
 #include "vehicle/BrakeButton.h"
@@ -29,7 +30,17 @@ void addRaceControls(Engine& e) {
         shown.leftPanel = ui.find(controls::kLeftPanel);
         shown.rightPanel = ui.find(controls::kRightPanel);
         shown.wheel = ui.find(controls::kWheelSprite);
-        if (GameObject* lights = ui.find(controls::kSelektorButton)) lights->addComponent<SelektorButton>();
+        GameObject* lights = ui.find(controls::kSelektorButton);
+        if (lights) lights->addComponent<SelektorButton>();
+        // Kept on screen and apart at every screen shape, from the places the layout gives them.
+        if (GameObject* root = ui.find(controls::kRoot)) {
+            ControlsLayout& layout = root->addComponent<ControlsLayout>();
+            layout.addAnchored(shown.gas);
+            layout.addAnchored(shown.brake);
+            layout.addAnchored(shown.leftPanel, true);
+            layout.addAnchored(shown.rightPanel, true);
+            layout.addAnchored(lights);
+        }
         // Shown for the current settings; the race HUD shows them again once it has read the saved ones.
         shown.show(GameStateManager::controllerMode, GameStateManager::accelerationMode);
     }

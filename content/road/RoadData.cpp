@@ -1,5 +1,7 @@
 #include "content/road/RoadData.h"
 
+#include <iterator>
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -20,8 +22,8 @@ Vec3 vecOf(const json& j, Vec3 fallback) {
 std::string defaultRoadDataPath() { return dataDir() + "/road.json"; }
 
 const char* roadLevelName(int level) {
-    static constexpr const char* kNames[] = {"suburb", "desert", "snow", "night", "rain"};
-    return level >= 0 && level < 5 ? kNames[level] : kNames[0];
+    constexpr int count = static_cast<int>(std::size(kLocationNames));
+    return level >= 0 && level < count ? kLocationNames[level] : kLocationNames[0];
 }
 
 RoadData loadRoadData(const std::string& path) {

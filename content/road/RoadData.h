@@ -8,7 +8,7 @@ namespace rl::content {
 
 /// Designer values of one location's road (data/road.json).
 struct RoadLocationData {
-    /// "suburb", "desert", "snow", "night" or "rain".
+    /// One of kLocationNames.
     std::string level;
     /// Names of the road sets in the order they follow each other.
     std::vector<std::string> sets;
@@ -36,7 +36,11 @@ RoadData loadRoadData(const std::string& path);
 
 std::string defaultRoadDataPath();
 
-/// The location name of level index 0..4 (suburb, desert, snow, night, rain); "suburb" otherwise.
+/// The locations' names by level index (Level): the keys of road.json and the words of the
+/// command line's --level.
+inline constexpr const char* kLocationNames[] = {"suburb", "desert", "snow", "night", "rain"};
+
+/// The location name of level index 0..4 (kLocationNames); "suburb" otherwise.
 const char* roadLevelName(int level);
 
 }  // namespace rl::content

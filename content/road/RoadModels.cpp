@@ -259,7 +259,7 @@ std::vector<MaterialPtr> roadMaterials(Resources& resources, const std::string& 
         Shading s;
         const char* texture;
     } defs[kRoadSlotCount] = {
-        {"road_asphalt", asphalt, Shading::Lit, "asphalt"},
+        {"road_asphalt", asphalt, Shading::Lit, textures::kAsphalt},
         {"road_marking", {0.92f, 0.92f, 0.90f, 1}, Shading::Lit, ""},
         {"road_centre", {0.95f, 0.75f, 0.10f, 1}, Shading::Lit, ""},
         {"road_shoulder", st.shoulder, Shading::Lit, ""},
@@ -271,8 +271,8 @@ std::vector<MaterialPtr> roadMaterials(Resources& resources, const std::string& 
         {"road_window", dark ? Color{1.0f, 0.85f, 0.45f, 1} : Color{0.35f, 0.5f, 0.65f, 1},
          dark ? Shading::Unlit : Shading::Lit, ""},
         {"road_accent", st.accent, st.lamps ? Shading::Unlit : Shading::Lit, ""},
-        {"road_asphalt_edge", shaded(asphalt, 0.7f), Shading::Lit, "asphalt"},
-        {"road_asphalt_edge_in", shaded(asphalt, 0.85f), Shading::Lit, "asphalt"},
+        {"road_asphalt_edge", shaded(asphalt, 0.7f), Shading::Lit, textures::kAsphalt},
+        {"road_asphalt_edge_in", shaded(asphalt, 0.85f), Shading::Lit, textures::kAsphalt},
         {"road_shoulder_edge", shaded(st.shoulder, 0.78f), Shading::Lit, ""},
         {"road_glint", {1.0f, 0.82f, 0.5f, 0.4f}, Shading::Additive, textures::kGlow},
     };

@@ -72,12 +72,12 @@ void addPoliceSirens(Engine& e, GameObject& body, Vec3 c, float hw) {
     const MaterialPtr amber = material(r, "police/siren_amber", kAmber, Shading::Unlit);
     // Soft pools of the lamps' colour on the road, and a glow round each lamp of the light bar, so
     // that the car reads from afar at night.
-    const MaterialPtr poolBlue =
-        material(r, "police/siren_pool_blue", {kBlue.r, kBlue.g, kBlue.b, 0.8f}, Shading::Additive, "light_pool");
+    const MaterialPtr poolBlue = material(r, "police/siren_pool_blue", {kBlue.r, kBlue.g, kBlue.b, 0.8f},
+                                          Shading::Additive, textures::kLightPool);
     const MaterialPtr poolRed =
-        material(r, "police/siren_pool_red", {kRed.r, kRed.g, kRed.b, 0.8f}, Shading::Additive, "light_pool");
-    const MaterialPtr poolAmber =
-        material(r, "police/siren_pool_amber", {kAmber.r, kAmber.g, kAmber.b, 0.8f}, Shading::Additive, "light_pool");
+        material(r, "police/siren_pool_red", {kRed.r, kRed.g, kRed.b, 0.8f}, Shading::Additive, textures::kLightPool);
+    const MaterialPtr poolAmber = material(r, "police/siren_pool_amber", {kAmber.r, kAmber.g, kAmber.b, 0.8f},
+                                           Shading::Additive, textures::kLightPool);
     const MaterialPtr glowBlue = material(r, "police/siren_glow_blue", kBlue, Shading::Additive, textures::kGlow);
     const MaterialPtr glowRed = material(r, "police/siren_glow_red", kRed, Shading::Additive, textures::kGlow);
     const MaterialPtr glowAmber = material(r, "police/siren_glow_amber", kAmber, Shading::Additive, textures::kGlow);

@@ -67,12 +67,12 @@ SharedMats sharedMats(Resources& r) {
     // Lamps glow and light pools fade out from their middle: soft light, no hard-edged quads.
     s.rearFlare = shared(r, "_rear_flare", {1.0f, 0.15f, 0.10f, 1.0f}, Shading::Additive, textures::kGlow);
     s.frontFlare = shared(r, "_front_flare", {1.0f, 0.95f, 0.80f, 1.0f}, Shading::Additive, textures::kGlow);
-    s.shadow = shared(r, "_shadow", {0.0f, 0.0f, 0.0f, 0.6f}, Shading::Transparent, "blob");
-    s.lightGround = shared(r, "_light_ground", {1.0f, 0.92f, 0.65f, 0.5f}, Shading::Additive, "light_pool");
+    s.shadow = shared(r, "_shadow", {0.0f, 0.0f, 0.0f, 0.6f}, Shading::Transparent, textures::kBlob);
+    s.lightGround = shared(r, "_light_ground", {1.0f, 0.92f, 0.65f, 0.5f}, Shading::Additive, textures::kLightPool);
     s.sirenBlue = shared(r, "_siren_blue", {0.15f, 0.35f, 1.0f, 1}, Shading::Unlit);
     s.sirenRed = shared(r, "_siren_red", {1.0f, 0.10f, 0.10f, 1}, Shading::Unlit);
-    s.poolBlue = shared(r, "_siren_pool_blue", {0.15f, 0.35f, 1.0f, 0.7f}, Shading::Additive, "light_pool");
-    s.poolRed = shared(r, "_siren_pool_red", {1.0f, 0.10f, 0.10f, 0.7f}, Shading::Additive, "light_pool");
+    s.poolBlue = shared(r, "_siren_pool_blue", {0.15f, 0.35f, 1.0f, 0.7f}, Shading::Additive, textures::kLightPool);
+    s.poolRed = shared(r, "_siren_pool_red", {1.0f, 0.10f, 0.10f, 0.7f}, Shading::Additive, textures::kLightPool);
     return s;
 }
 
@@ -403,6 +403,15 @@ void buildParkedCar(GameObject& root, const TrafficTemplateData& t, Resources& r
     Renderer& r = root.addComponent<Renderer>();
     r.mesh = mesh;
     r.setMaterials({paint, s.mat, s.cam, s.krom, s.lamp, s.mat, s.head});
+    // Its shadow on the pavement, like every car's.
+    const std::string shadowPath = "traffic/parked/" + t.name + "_shadow";
+    MeshPtr shadowMesh = resources.mesh(shadowPath);
+    if (!shadowMesh) {
+        shadowMesh =
+            quadMesh("parked_shadow_" + t.name, 2.0f * t.halfWidth + 2.0f, t.frontLength + t.backLength + 2.0f);
+        resources.addMesh(shadowPath, shadowMesh);
+    }
+    addRenderer(child(root, "shadow", Vec3(0.0f, 0.08f, (t.frontLength - t.backLength) * 0.5f)), shadowMesh, s.shadow);
 }
 
 }  // namespace rl::content

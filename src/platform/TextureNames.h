@@ -6,6 +6,30 @@ namespace rl::textures {
 
 /// A round soft spot for lamps, flares, coins and particles.
 inline constexpr const char* kGlow = "glow";
+/// Plain white.
+inline constexpr const char* kWhite = "white";
+
+// Surfaces: tileable grain, near white, so that the material's colour sets the surface's colour.
+inline constexpr const char* kAsphalt = "asphalt";
+inline constexpr const char* kGrass = "grass";
+inline constexpr const char* kSand = "sand";
+inline constexpr const char* kSnow = "snow";
+inline constexpr const char* kConcrete = "concrete";
+/// A one-way road (lane lines at a quarter, a half and three quarters of its width) and a two-way
+/// one (a double yellow centre line).
+inline constexpr const char* kRoad = "road";
+inline constexpr const char* kRoadTwoWay = "road_twoway";
+/// A building facade: dark walls and bright window panes.
+inline constexpr const char* kWindows = "windows";
+
+// Soft shapes in white with alpha, to tint or draw additive.
+/// A soft round spot for shadows under cars (kBlob is the same picture).
+inline constexpr const char* kBlobShadow = "blob_shadow";
+inline constexpr const char* kBlob = "blob";
+/// A soft round pool of headlight.
+inline constexpr const char* kLightPool = "light_pool";
+/// A headlight's cone, opening from the lamp along u and fading out.
+inline constexpr const char* kBeam = "beam";
 
 // The race HUD's pictures: white or grey-shaded, so that a sprite's colour tints them.
 /// A rounded HUD panel, lit from above with a light rim.

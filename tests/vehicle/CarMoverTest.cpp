@@ -33,13 +33,20 @@ TEST_F(Driving, HeldGasSettlesJustBelowTopSpeedInThirdGear) {
 
 TEST_F(Driving, GearsShiftAtTheirSpeedsAndTheRpmCurveFollows) {
     // Power constant 1: up at 50, 82, 105, 130, 150, 175; rpm 85 per unit in first, 70 above.
+    // First gear's curve starts at the base speed, 25: the idle, where the engine plays its loop
+    // at the pitch it was made at.
     struct Case {
         float speed;
         int gear;
         float rpm;
     };
-    const Case cases[] = {{40, 1, 85 * 15},         {60, 2, 70 * 10 + 400},   {100, 3, 70 * 18 + 1100},
-                          {120, 4, 70 * 15 + 1600}, {140, 5, 70 * 10 + 2000}, {160, 6, 70 * 10 + 2400},
+    const Case cases[] = {{25, 1, 0},
+                          {40, 1, 85 * 15},
+                          {60, 2, 70 * 10 + 400},
+                          {100, 3, 70 * 18 + 1100},
+                          {120, 4, 70 * 15 + 1600},
+                          {140, 5, 70 * 10 + 2000},
+                          {160, 6, 70 * 10 + 2400},
                           {190, 7, 70 * 15 + 3150}};
     CarMover& c = car();
     c.maxSpeed = 400;

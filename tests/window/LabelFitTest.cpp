@@ -2,6 +2,7 @@
 // with the fonts the drawing uses: the layouts of data/ui/ and the games-service screens.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -10,6 +11,9 @@
 
 #include "content/Content.h"
 #include "content/RaceScenes.h"
+#include "hud/ControlsLayout.h"
+#include "hud/HUDManager.h"
+#include "hud/HudNames.h"
 #include "menus/LocalizeAtlas.h"
 #include "platform/Engine.h"
 #include "platform/gl/TextFonts.h"
@@ -18,7 +22,10 @@
 #include "platform/ui/UiLayout.h"
 #include "services/GamesServiceManager.h"
 #include "services/GamesServiceOverlay.h"
+#include "state/GameStateManager.h"
 #include "state/SceneNames.h"
+#include "vehicle/RaceControlNames.h"
+#include "vehicle/SteeringController.h"
 
 namespace {
 
@@ -218,6 +225,117 @@ TEST_F(LabelFit, ArabicIsShapedRightToLeftWithItsDigitsInOrder) {
     int w = 0, h = 0;
     EXPECT_TRUE(fonts_.measure("انطلق!", 32, w, h));
     EXPECT_GT(w, 0);
+}
+
+/// Relative luminance of a colour (sRGB channels 0..1).
+double luminance(rl::Color c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+rl::Color over(rl::Color top, float alpha, rl::Color below) {
+    return {below.r + (top.r - below.r) * alpha, below.g + (top.g - below.g) * alpha,
+            below.b + (top.b - below.b) * alpha, 1.0f};
+}
+double contrast(rl::Color a, rl::Color b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct ScreenShape {
+    const char* name;
+    int width, height;
+};
+
+TEST_F(LabelFit, TheRaceControlsStayOnScreenApartAndReadableAtEveryScreenShape) {
+    // Every control of both race HUDs in each steering and gas setting, at 16:9, 4:3, 21:9 and
+    // upright: inside the screen, not over one another, its caption inside its button with a
+    // margin (in every language) and standing out from its plate over the road.
+    using rl::ControllerMode, rl::AccelerationMode;
+    const ScreenShape shapes[] = {{"16:9", 1280, 720}, {"4:3", 800, 600}, {"21:9", 1680, 720}, {"upright", 720, 1280}};
+    const std::pair<ControllerMode, AccelerationMode> settings[] = {{ControllerMode::DIGITAL, AccelerationMode::MANUAL},
+                                                                    {ControllerMode::DIGITAL, AccelerationMode::AUTO},
+                                                                    {ControllerMode::ANALOG, AccelerationMode::MANUAL},
+                                                                    {ControllerMode::ANALOG, AccelerationMode::AUTO},
+                                                                    {ControllerMode::WHEEL, AccelerationMode::MANUAL}};
+    const std::string left = rl::controls::kLeftPanel, right = rl::controls::kRightPanel;
+    const std::vector<std::string> names = {rl::controls::kGasButton,
+                                            rl::controls::kBrakeButton,
+                                            left,
+                                            right,
+                                            left + "_Auto",
+                                            right + "_Auto",
+                                            rl::hudnames::kBrakeAutoAnalog,
+                                            rl::hudnames::kBrakeAutoDigital,
+                                            rl::controls::kSelektorButton,
+                                            rl::hudnames::kSirenButton,
+                                            "Hint_Gas",
+                                            "Hint_Brake",
+                                            rl::hudnames::kPauseButton};
+    const rl::Color road{0.3f, 0.3f, 0.32f, 1.0f};
+    for (const auto hudKind : {rl::content::RaceHud::Full, rl::content::RaceHud::Reduced}) {
+        rl::content::setRaceHud(hudKind);
+        for (const ScreenShape& shape : shapes) {
+            SCOPED_TRACE(std::string(hudKind == rl::content::RaceHud::Full ? "full HUD " : "reduced HUD ") +
+                         shape.name);
+            rl::GameStateManager::resetStatics();
+            LocalizeAtlas::setLanguage("English");
+            rl::Engine e;
+            e.screen() = {shape.width, shape.height, 0};
+            std::string error;
+            ASSERT_TRUE(rl::content::registerAll(e, error)) << error;
+            ASSERT_TRUE(e.loadSceneNow("lvl1_yeni"));
+            e.frame(1.0f / 60.0f);
+            const float halfW =
+                static_cast<float>(shape.width) / static_cast<float>(shape.height) * rl::UiCanvas::kHeight * 0.5f;
+            const float halfH = rl::UiCanvas::kHeight * 0.5f;
+            auto* hud = e.findComponent<rl::HUDManager>(rl::hud::kObjectName, rl::Lookup::Optional);
+            int placed = 0;
+            for (const auto& [steering, acceleration] : settings) {
+                SCOPED_TRACE(static_cast<int>(steering) * 10 + static_cast<int>(acceleration));
+                if (hud)
+                    hud->SwitchSteeringPanelTo(steering, acceleration);
+                else
+                    rl::RaceControlObjects::find(e).show(steering, acceleration);
+                e.frame(1.0f / 60.0f);
+                std::vector<std::pair<std::string, rl::UiRect>> shown;
+                for (const std::string& n : names) {
+                    rl::GameObject* o = e.find(n);
+                    const auto* w = o ? o->getComponent<rl::UiWidget>() : nullptr;
+                    if (!w || !o->activeInHierarchy()) continue;
+                    const rl::UiRect r = w->rect();
+                    EXPECT_GE(r.min.x, -halfW - 0.5f) << n;
+                    EXPECT_LE(r.max.x, halfW + 0.5f) << n;
+                    EXPECT_GE(r.min.y, -halfH - 0.5f) << n;
+                    EXPECT_LE(r.max.y, halfH + 0.5f) << n;
+                    for (const auto& [other, rect] : shown)
+                        EXPECT_TRUE(r.intersect(rect).empty()) << n << " lies over " << other;
+                    shown.emplace_back(n, r);
+                    ++placed;
+                    rl::GameObject* caption = e.find(n + "_Label");
+                    const auto* label = caption ? caption->getComponent<rl::UiLabel>() : nullptr;
+                    if (!label || !caption->activeInHierarchy()) continue;
+                    const rl::UiRect lr = label->rect();
+                    const float margin = (r.max.x - r.min.x) * rl::ControlsLayout::kCaptionMargin * 0.9f;
+                    EXPECT_GE(lr.min.x, r.min.x + margin) << n << ": the caption runs to the button's edge";
+                    EXPECT_LE(lr.max.x, r.max.x - margin) << n << ": the caption runs to the button's edge";
+                    const rl::Color plate = over(w->color, w->effectiveAlpha(), road);
+                    const rl::Color text = over(label->color, label->effectiveAlpha(), plate);
+                    EXPECT_GE(contrast(text, plate), 3.0) << n << ": its caption hardly stands out";
+                    for (std::string_view language : LocalizeAtlas::kLanguages) {
+                        LocalizeAtlas::setLanguage(language);
+                        e.frame(1.0f / 60.0f);
+                        const Fit f = fits(fonts_, *label, label->text());
+                        EXPECT_TRUE(f.ok) << n << " in " << language << ": \"" << label->text() << "\" is " << f.width
+                                          << " wide, the caption " << (lr.max.x - lr.min.x);
+                    }
+                    LocalizeAtlas::setLanguage("English");
+                    e.frame(1.0f / 60.0f);
+                }
+            }
+            EXPECT_GE(placed, 10);
+        }
+    }
+    rl::content::setRaceHud(rl::content::RaceHud::Reduced);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "platform/Log.h"
+#include "platform/TextureNames.h"
 #include "platform/gl/ProceduralTextures.h"
 #include "platform/gl/UiTextures.h"
 
@@ -27,7 +28,7 @@ GLuint upload(const TextureImage& img) {
 
 GlTextures::GlTextures(std::string dataDir) : dataDir_(std::move(dataDir)) {
     TextureImage w;
-    makeProceduralTexture("white", w);
+    makeProceduralTexture(textures::kWhite, w);
     white_ = upload(w);
 }
 

@@ -123,35 +123,35 @@ void alphaShape(TextureImage& t, int size, F shape) {
 }  // namespace
 
 bool makeProceduralTexture(std::string_view name, TextureImage& t) {
-    if (name == "white") {
+    if (name == textures::kWhite) {
         fill(t, 2, 2, true);
-    } else if (name == "road") {
+    } else if (name == textures::kRoad) {
         road(t, false);
-    } else if (name == "road_twoway") {
+    } else if (name == textures::kRoadTwoWay) {
         road(t, true);
-    } else if (name == "asphalt") {
+    } else if (name == textures::kAsphalt) {
         surface(t, {0.94f, 0.94f, 0.96f}, 0.12f, 3);
-    } else if (name == "grass") {
+    } else if (name == textures::kGrass) {
         surface(t, {0.85f, 0.95f, 0.8f}, 0.22f, 4);
-    } else if (name == "sand") {
+    } else if (name == textures::kSand) {
         surface(t, {0.95f, 0.9f, 0.8f}, 0.1f, 5);
-    } else if (name == "snow") {
+    } else if (name == textures::kSnow) {
         surface(t, {0.97f, 0.98f, 1.0f}, 0.05f, 6);
-    } else if (name == "concrete") {
+    } else if (name == textures::kConcrete) {
         surface(t, {0.95f, 0.95f, 0.95f}, 0.08f, 8);
-    } else if (name == "windows") {
+    } else if (name == textures::kWindows) {
         windows(t);
-    } else if (name == "blob_shadow" || name == "blob") {
+    } else if (name == textures::kBlobShadow || name == textures::kBlob) {
         alphaShape(t, 64, [](float x, float y) {
             const float d = std::sqrt(x * x + y * y);
             return 0.85f * std::clamp((1.0f - d) / 0.45f, 0.0f, 1.0f);
         });
-    } else if (name == "light_pool") {
+    } else if (name == textures::kLightPool) {
         alphaShape(t, 64, [](float x, float y) {
             const float d = std::clamp(1.0f - std::sqrt(x * x + y * y), 0.0f, 1.0f);
             return 0.9f * d * std::sqrt(d);
         });
-    } else if (name == "beam") {
+    } else if (name == textures::kBeam) {
         // u along the beam (0 at the lamp), v across it: a cone that opens and fades with distance.
         alphaShape(t, 64, [](float x, float y) {
             const float u = (x + 1.0f) * 0.5f;

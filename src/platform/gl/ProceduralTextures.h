@@ -14,7 +14,8 @@ struct TextureImage {
     bool repeat = true;
 };
 
-/// The textures a material or sprite may name; content picks them by these names.
+/// The textures a material or sprite may name; content picks them by these names (the constants of
+/// platform/TextureNames.h).
 ///  - "road": a one-way road: texture v runs across its full width (0 = left edge, 1 = right edge),
 ///    u along it, as MeshBuilder::quadXZ lays out UVs. Shoulders, solid edge lines, dashed lane
 ///    lines at v = 0.25, 0.5, 0.75; one dash cycle (half painted) per u unit.

@@ -1,0 +1,78 @@
+#pragma once
+// Keeps the on-screen race controls on screen, apart and readable whatever the screen's shape.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ui/UiWidget.h"
+
+namespace rl {
+
+class GameObject;
+class SteeringController;
+class UiCanvas;
+class UiLabel;
+
+/// Places the race controls (pedals, steering buttons, lights, siren) from the screen's corners
+/// and edges: each control has its place at full size, an offset from its corner in UI units,
+/// and the whole set shrinks together when the canvas is too narrow for the steering buttons on
+/// the left and the pedals on the right to stand side by side (a tall window, a phone held
+/// upright). The steering buttons keep the size the steering controller gives them for the
+/// screen, times that shrink. A control's caption keeps a margin inside its button and is drawn
+/// smaller when a language's word is long.
+///
+/// Lays out again whenever the canvas width or the steering buttons' size changes, after the
+/// frame's other updates (so after the steering controller has measured a new screen).
+class ControlsLayout : public Component {
+public:
+    /// Where a control is, at full size.
+    struct Place {
+        GameObject* object = nullptr;
+        UiAnchor corner = UiAnchor::BottomRight;
+        Vec2 offset{0.0f};           ///< its centre from the corner, UI units at full size
+        bool steering = false;       ///< a steering button's panel: sized by the steering controller too
+        UiLabel* caption = nullptr;  ///< its caption (or itself, a label), whose text shrinks with it
+        float captionSize = 0.0f;    ///< the caption's font size at full size
+    };
+
+    /// Free room kept between the left and the right group of the bottom row.
+    static constexpr float kGroupGap = 40.0f;
+    /// The least the controls shrink to (on the narrowest screens they may touch, never leave it).
+    static constexpr float kMinScale = 0.4f;
+    /// A caption's margin on each side of its button, as a share of the button's width.
+    static constexpr float kCaptionMargin = 0.12f;
+
+    ControlsLayout() : Component(kLateTick) {}
+
+    /// Takes over `object`'s placing (nothing for null). Call before the first frame.
+    void add(GameObject* object, UiAnchor corner, Vec2 offset, bool steering = false);
+    /// Takes over an anchored widget with the anchor and offset it has (a layout file's).
+    void addAnchored(GameObject* object, bool steering = false);
+    const std::vector<Place>& places() const { return places_; }
+
+    /// The shrink for a canvas `width` units wide, given how far the bottom row's left group
+    /// reaches in from the left edge and its right group from the right edge, unshrunk.
+    static float scaleFor(float width, float leftReach, float rightReach);
+    /// The shrink of the last layout.
+    float scale() const { return scale_; }
+    /// Places every control for the current screen now.
+    void layOut();
+
+protected:
+    void start() override;
+    void lateUpdate(float dt) override;
+
+private:
+    float steeringScale() const;
+    /// How far in from its edge the group of a side reaches at full size.
+    float reach(bool left) const;
+
+    std::vector<Place> places_;
+    UiCanvas* canvas_ = nullptr;
+    SteeringController* steering_ = nullptr;
+    float laidWidth_ = -1.0f;
+    float laidSteering_ = -1.0f;
+    float scale_ = 1.0f;
+};
+
+}  // namespace rl
