@@ -3,8 +3,9 @@
 #   logic per frame at a full pool (20 cars, two-way, autopilot, no mixing), the cost per car,
 #   the headless real-time factor of a 3600 s run (start-up subtracted), the start-up to the
 #   first frame cold (empty sound cache) and warm (second start), the peak memory of a
-#   10-minute headless race, and the slowest frame of a 3600 s run over its median (per-frame
-#   minimum of two identical runs, so that machine noise drops out).
+#   10-minute headless race, the first frame in a window (cold and warm), and the slowest frame
+#   of a 3600 s run over its median (per-frame minimum of two identical runs, so that machine
+#   noise drops out; the first frame, which ends the start-up, on a row of its own).
 # Usage: bench/perf.sh [BUILD_DIR ...]   (default: build-release). Use Release builds.
 set -euo pipefail
 builds=("$@")
@@ -53,15 +54,37 @@ for b in "${builds[@]}"; do
             --frame-times "$frames1")
         XDG_CACHE_HOME=$cache run_json "$b" --seconds 3600 --two-way --drive autopilot --mode time \
             --frame-times "$frames2" >/dev/null
-        fig[$b,spike]=$(paste "$frames1" "$frames2" | awk '{m = $1 < $2 ? $1 : $2; print m}' | sort -g |
+        # The first frame starts every object of the race (the traffic pool is made there): it
+        # ends the start-up (startupSeconds counts it) and has a row of its own.
+        paste "$frames1" "$frames2" | awk '{m = $1 < $2 ? $1 : $2; print m}' >"$tmp/frames"
+        fig[$b,first]=$(head -n 1 "$tmp/frames" | awk '{printf "%.0f", $1}')
+        fig[$b,spike]=$(tail -n +2 "$tmp/frames" | sort -g |
             awk '{v[NR] = $1} END {printf "%.1fx (median %.2f us, slowest %.1f us)", v[NR] / v[int((NR + 1) / 2)], v[int((NR + 1) / 2)], v[NR]}')
     else
         hour=$(XDG_CACHE_HOME=$cache run_json "$b" --seconds 3600 --two-way --drive autopilot --mode time)
         fig[$b,spike]=n/a
+        fig[$b,first]=n/a
     fi
     start=$(echo "$hour" | jq 'if has("startupSeconds") then .startupSeconds else 0 end')
     [ "$start" = 0 ] && start=${fig[$b,warm]}
     fig[$b,rt]=$(echo "$hour" | jq --argjson s "$start" '.simulatedSeconds / (.wallSeconds - $s) | floor')
+
+    # The first frame in a window, under a private Xvfb display: the wall time of a one-frame
+    # window run, so an upper bound (it also closes the window and leaves).
+    fig[$b,wincold]=n/a
+    fig[$b,winwarm]=n/a
+    if command -v xvfb-run >/dev/null; then
+        wincache="$tmp/wincache-$RANDOM"
+        mkdir -p "$wincache"
+        read -r fig[$b,wincold] fig[$b,winwarm] < <(XDG_CACHE_HOME=$wincache SDL_AUDIODRIVER=dummy \
+            xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+                for i in 1 2; do
+                    s=$(date +%s%N)
+                    "$0/rushlane" --level suburb --frames 1 >/dev/null 2>&1 || { printf "n/a "; continue; }
+                    e=$(date +%s%N)
+                    printf "%.3f " "$(echo "($e - $s) / 1000000000" | bc -l)"
+                done' "$b")
+    fi
 
     # Peak memory with the sound cache filled (the usual start) and with an empty one.
     for kind in warm cold; do
@@ -86,6 +109,9 @@ row "cost per car (us per frame)" car ""
 row "headless real-time factor, 3600 s run" rt "x"
 row "start-up to first frame, cold (s)" cold ""
 row "start-up to first frame, warm (s)" warm ""
+row "first window frame, cold (s, upper bound)" wincold ""
+row "first window frame, warm (s, upper bound)" winwarm ""
 row "peak memory, 10-minute headless race (MB)" memwarm ""
 row "  the same with an empty sound cache (MB)" memcold ""
-row "slowest frame of 3600 s over the median" spike ""
+row "first frame of the 3600 s run (us)" first ""
+row "slowest later frame over the median" spike ""

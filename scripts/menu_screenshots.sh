@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the main menu, the options dialog and the quit dialog in English, German,
-# Russian and Arabic, taken by the scripted player in a private Xvfb display, into docs/.
+# Russian and Arabic, and of the location menu, taken by the scripted player in a private Xvfb
+# display, into docs/.
 #   bash scripts/menu_screenshots.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,4 +38,20 @@ SCRIPT
     fi
   done
 done
-ls -l docs/menu-*.png docs/options-*.png docs/quit-*.png
+# The location menu: Play, Play in the garage, one way.
+cat >"$work/location.script" <<SCRIPT
+at 3 tap Button_Play
+at 4 tap button_play
+at 5 expect scene gamemode
+at 5.2 tap button_one_way
+at 6.4 screenshot $work/location-menu.png
+at 6.8 quit
+SCRIPT
+env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+  "$game" --prefs "$work/location/prefs" --url-log "$work/urls.txt" --script "$work/location.script"
+if command -v convert >/dev/null; then
+  convert "$work/location-menu.png" -resize 50% docs/location-menu.png
+else
+  cp "$work/location-menu.png" docs/location-menu.png
+fi
+ls -l docs/menu-*.png docs/options-*.png docs/quit-*.png docs/location-menu.png

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/Math.h"
 #include "platform/Messages.h"
@@ -32,6 +33,7 @@ enum Tick : std::uint8_t { kNoTicks = 0, kFrameTick = 1, kFixedTick = 2, kLateTi
 ///  - onApplicationPause(paused): the application went to the background or came back.
 ///  - onWorldShift(by): the world near the player was moved by `by` at the end of a frame
 ///    (Engine::requestWorldShift); a component keeping world positions of its own moves them too.
+///    Only classes that declare their own onWorldShift are told.
 ///  - onDestroy(): before the component is deleted.
 class Component {
 public:
@@ -81,6 +83,17 @@ private:
     friend class GameObject;
     friend class TriggerWorld;
 
+    /// Whether T declares an onWorldShift of its own (or some class between it and Component
+    /// does): a shift then reaches T's components. One that cannot be seen from here (declared
+    /// protected) counts too.
+    template <class T>
+    static constexpr bool hearsWorldShift() {
+        if constexpr (requires { &T::onWorldShift; })
+            return !std::is_same_v<decltype(&T::onWorldShift), void (Component::*)(Vec3)>;
+        else
+            return true;
+    }
+
     GameObject* object_ = nullptr;
     std::uint8_t ticks_;
     bool enabled_ = true;
@@ -89,6 +102,7 @@ private:
     bool startQueued_ = false;
     bool liveEnabled_ = false;  // last state told through onEnable/onDisable
     bool destroyed_ = false;
+    bool hearsWorldShift_ = false;  // hearsWorldShift() of its class
 };
 
 }  // namespace rl

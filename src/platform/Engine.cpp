@@ -42,6 +42,7 @@ void Engine::setAudioOutput(std::unique_ptr<audio::Output> output) {
 
 void Engine::registerComponent(Component& c) {
     ++structureRevision_;
+    if (c.hearsWorldShift_) ++shiftListeners_;
     if (c.ticks_ & kFrameTick) frameTick_.push_back(&c);
     if (c.ticks_ & kFixedTick) fixedTick_.push_back(&c);
     if (c.ticks_ & kLateTick) lateTick_.push_back(&c);
@@ -260,6 +261,7 @@ void Engine::destroyNow(GameObject& o) {
             c->onDisable();
         }
         c->destroyed_ = true;
+        if (c->hearsWorldShift_) --shiftListeners_;
         c->onDestroy();
     }
 }
@@ -361,7 +363,8 @@ void Engine::applyWorldShift() {
     pendingShift_ = PendingShift{};
     // The topmost object of each branch that lies within the radius moves, and its subtree with
     // it: a car's root may stay at the origin while its body drives on.
-    std::vector<GameObject*> open;
+    std::vector<GameObject*>& open = shiftOpen_;
+    open.clear();
     for (const auto& o : objects_)
         if (!o->destroyed_ && !o->parent()) open.push_back(o.get());
     while (!open.empty()) {
@@ -375,14 +378,15 @@ void Engine::applyWorldShift() {
         for (GameObject* child : o.children())
             if (!child->destroyed_) open.push_back(child);
     }
-    // Index loop: a notice may create objects; those are already where they belong.
-    const std::size_t count = objects_.size();
+    // Index loop: a notice may create objects; those are already where they belong. Most scenes
+    // have nobody to tell, and then their thousands of components are not walked.
+    const std::size_t count = shiftListeners_ > 0 ? objects_.size() : 0;
     for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
         if (o.destroyed_ || !o.activeInHierarchy_) continue;
         for (std::size_t j = 0; j < o.components_.size(); ++j) {
             Component& c = *o.components_[j];
-            if (c.liveEnabled_) c.onWorldShift(shift.by);
+            if (c.liveEnabled_ && c.hearsWorldShift_) c.onWorldShift(shift.by);
         }
     }
     ++worldShifts_;

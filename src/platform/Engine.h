@@ -233,6 +233,8 @@ private:
         bool pending = false;
     };
     PendingShift pendingShift_;
+    std::vector<GameObject*> shiftOpen_;  // reused by every shift
+    int shiftListeners_ = 0;              // components (not destroyed) whose class hears shifts
     int worldShifts_ = 0;
 };
 

@@ -101,6 +101,7 @@ public:
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->hearsWorldShift_ = Component::hearsWorldShift<T>();
         T& ref = *owned;
         attach(std::move(owned));
         return ref;

@@ -182,18 +182,24 @@ void LocalAdNetwork::advanceTo(double now) {
 #endif
 }
 
-bool LocalAdNetwork::answerDue() const {
-    std::lock_guard lock(m_);
-    return running_ || (!jobs_.empty() && jobs_.front().at <= now_);
-}
-
-bool LocalAdNetwork::waitUntilAnswered(double seconds) {
+bool LocalAdNetwork::advanceAndAnswer(double now, double seconds) {
 #ifdef __EMSCRIPTEN__
     (void)seconds;
-    answerDueJobs();
+    advanceTo(now);  // answers what fell due, here
     return true;
 #endif
     std::unique_lock lock(m_);
+    now_ = std::max(now_, now);
+    while (!running_ && !jobs_.empty() && jobs_.front().at <= now_) {
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        running_ = true;
+        lock.unlock();
+        job.run();
+        lock.lock();
+        running_ = false;
+        answered_.notify_all();
+    }
     return answered_.wait_for(lock, std::chrono::duration<double>(seconds),
                               [this] { return !running_ && (jobs_.empty() || jobs_.front().at > now_); });
 }

@@ -83,11 +83,11 @@ public:
 
     /// Moves the network's clock on (main thread, once a frame). Never goes back.
     void advanceTo(double now);
-    /// Whether an answer is due by the clock and not yet given.
-    bool answerDue() const;
-    /// Waits up to `seconds` (real) until no answer is due; true when none is. Only for runs that
-    /// must come out the same every time (headless), never in a played frame loop.
-    bool waitUntilAnswered(double seconds);
+    /// advanceTo(now), then the answers due by then given on the calling thread instead of the
+    /// worker's (waiting up to `seconds` for one the worker is giving already); true when none is
+    /// due after. For the runs that would wait for them anyway (headless): the same answers at
+    /// the same moment, without handing each over to the worker and back.
+    bool advanceAndAnswer(double now, double seconds);
 
 private:
     struct Job {

@@ -205,8 +205,10 @@ void MyAdNetworkManager::dispatchPending(double now, Engine* engine) {
     Layer& l = layer();
     if (!l.network) return;
     l.now = now;
-    l.network->advanceTo(now);
-    if (l.settings.waitWhenDue && l.network->answerDue()) l.network->waitUntilAnswered(1.0);
+    if (l.settings.waitWhenDue)
+        l.network->advanceAndAnswer(now, 1.0);
+    else
+        l.network->advanceTo(now);
     Flags& f = flags();
 
     if (f.initComplete.exchange(false)) createAndLoadRewardedAd();

@@ -303,6 +303,75 @@ TEST(Messages, ByNameReachTheComponentThatAnswers) {
     EXPECT_NE(logged.find("noSuchOperation"), std::string::npos);
 }
 
+/// Keeps a world position of its own, as a component that hears world shifts does.
+class ShiftHearer : public Component {
+public:
+    Vec3 kept{0.0f, 0.0f, 100.0f};
+    int notices = 0;
+
+protected:
+    void onWorldShift(Vec3 by) override {
+        kept += by;
+        ++notices;
+    }
+};
+/// Hears them through a public declaration of its own.
+class LoudShiftHearer : public Component {
+public:
+    int notices = 0;
+    void onWorldShift(Vec3) override { ++notices; }
+};
+/// Hears them through its base class.
+class InheritedShiftHearer : public ShiftHearer {};
+
+TEST(WorldShift, MovesTheRootsNearTheCentreAndTellsTheClassesThatHearIt) {
+    Engine e;
+    GameObject& near = e.createObject("near");
+    near.setLocalPosition({1, 0, 100});
+    GameObject& part = e.createObject("part", &near);
+    part.setLocalPosition({0, 0, 2});
+    GameObject& far = e.createObject("far");
+    far.setLocalPosition({0, 0, -2000});
+    // A root at the origin whose child drives on: the child is the branch's topmost object near.
+    GameObject& rig = e.createObject("rig");
+    GameObject& body = e.createObject("body", &rig);
+    body.setLocalPosition({0, 0, 120});
+    auto& own = near.addComponent<ShiftHearer>();
+    auto& loud = far.addComponent<LoudShiftHearer>();
+    auto& inherited = body.addComponent<InheritedShiftHearer>();
+    auto& plain = body.addComponent<Probe>();
+    GameObject& gone = e.createObject("gone");
+    auto& goneHearer = gone.addComponent<ShiftHearer>();
+    e.destroy(gone);
+    e.frame(1.0f / 60.0f);
+
+    e.requestWorldShift({0, 0, -100}, 110.0f, 50.0f);
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(near.position(), Vec3(1, 0, 0));
+    EXPECT_EQ(part.position(), Vec3(1, 0, 2));
+    EXPECT_EQ(far.position(), Vec3(0, 0, -2000));
+    EXPECT_EQ(rig.position(), Vec3(0, 0, 0));
+    EXPECT_EQ(body.position(), Vec3(0, 0, 20));
+    EXPECT_EQ(e.worldShifts(), 1);
+    // Every component whose class declares onWorldShift hears it, near or far.
+    EXPECT_EQ(own.notices, 1);
+    EXPECT_EQ(own.kept, Vec3(0, 0, 0));
+    EXPECT_EQ(loud.notices, 1);
+    EXPECT_EQ(inherited.notices, 1);
+    EXPECT_EQ(plain.updates, 2);
+    (void)goneHearer;
+
+    // Without anyone left to tell, the world still moves.
+    e.destroy(near);
+    e.destroy(far);
+    e.destroy(body);
+    e.frame(1.0f / 60.0f);
+    e.requestWorldShift({0, 0, -10}, 0.0f, 50.0f);
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(rig.position(), Vec3(0, 0, -10));
+    EXPECT_EQ(e.worldShifts(), 2);
+}
+
 TEST(EngineObjectsDeathTest, AnObjectNeverBecomesItsOwnAncestor) {
     Engine e;
     GameObject& a = e.createObject("a");
