@@ -222,14 +222,24 @@ void buildPrompts(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     const Color helperTint{0.12f, 0.16f, 0.26f, 0.9f};
     const std::string brakes = hudLabel(kLabelDontForgetBrakes);
 
+    // The gas and brake helpers stand by the buttons, or for tilt steering by the screen halves'
+    // marks; the prompts move them to the layout in use.
+    DrivingPrompts* prompts = hud.getComponent<DrivingPrompts>();
+    callout(e, hud, kGasHelperPanel, *hudPanel, {0, 0}, {230, 70}, helperTint, kGasHelperPressed,
+            hudLabel(kLabelGasHelper));
+    callout(e, hud, kBrakeHelperPanel, *hudPanel, {0, 0}, {240, 70}, helperTint, kBrakeHelperPressed,
+            hudLabel(kLabelBrakeHelper));
+    if (prompts)
+        prompts->tiltSpots = {{halfWidth - 150.0f, bottom + 160.0f}, {-halfWidth + 150.0f, bottom + 160.0f}, true};
+    GameObject* gas = e.find(controls::kGasButton);
     if (GameObject* brake = e.find(controls::kBrakeButton)) {
         callout(e, hud, kDontForgetBrakesRight, *brake, {-40, 130}, {380, 60}, reminderTint, nullptr, brakes);
-        callout(e, hud, kBrakeHelperPanel, *brake, {0, 125}, {240, 70}, helperTint, kBrakeHelperPressed,
-                hudLabel(kLabelBrakeHelper));
+        // The buttons' panel sits at the HUD panel's origin: their places are the helpers' too.
+        if (prompts && gas) {
+            const Vec3 g = gas->localPosition(), k = brake->localPosition();
+            prompts->buttonSpots = {{g.x - 40.0f, g.y + 185.0f}, {k.x, k.y + 125.0f}, true};
+        }
     }
-    if (GameObject* gas = e.find(controls::kGasButton))
-        callout(e, hud, kGasHelperPanel, *gas, {-40, 185}, {230, 70}, helperTint, kGasHelperPressed,
-                hudLabel(kLabelGasHelper));
     // Tilt steering brakes with the left half of the screen: the reminder sits over its mark.
     if (GameObject* analog = e.find(hudnames::kAnalogSteerPanel))
         callout(e, hud, kDontForgetBrakesLeft, *analog, {-halfWidth + 210.0f, bottom + 150.0f}, {380, 60}, reminderTint,
@@ -248,7 +258,7 @@ void buildPrompts(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     sprite(e, "Tutorial_Speed_Plate", tip, {0, 0}, {640, 380}, textures::kHudPanel, kPanelTint, kMenuDepth);
     label(e, "Tutorial_Speed_Title", tip, {0, 140}, {560, 56}, 44, kAccent, kMenuDepth + 3, hudLabel(kLabelTip));
     label(e, "Tutorial_Speed_Figure", tip, {0, 72}, {560, 70}, 64, kWhite, kMenuDepth + 3, "100+");
-    setOverflow(label(e, "Tutorial_Speed_Text", tip, {0, -30}, {580, 130}, 30, kCaption, kMenuDepth + 3,
+    setOverflow(label(e, "Tutorial_Speed_Text", tip, {0, -30}, {600, 130}, 26, kCaption, kMenuDepth + 3,
                       hudLabel(kLabelSpeedTutorial)),
                 UiOverflow::Wrap);
     button(e, hud, kTutorialSpeedContinue, tip, {0, -140}, {300, 70}, kGreenTint, kTutorialSpeedContinuePressed,

@@ -84,9 +84,16 @@ void DrivingPrompts::runStarted() {
     // The helpers: a player's first race, beside the controls of the layout in use.
     if (SaveGameManager::getTimesPlayed() == 0) {
         const bool manual = GameStateManager::accelerationMode == AccelerationMode::MANUAL;
+        const HelperSpots& spots = GameStateManager::controllerMode == ControllerMode::ANALOG ? tiltSpots : buttonSpots;
+        if (manual && spots.set) {
+            if (panel_gas_helper) panel_gas_helper->setLocalPosition({spots.gas.x, spots.gas.y, 0.0f});
+            if (panel_brake_helper) panel_brake_helper->setLocalPosition({spots.brake.x, spots.brake.y, 0.0f});
+        }
+        // A brake reminder blinking now speaks for the brake.
+        const bool brakeFree = reminder_ == nullptr;
         setShown(panel_gas_helper, manual);
-        setShown(panel_brake_helper, manual);
-        setShown(panel_auto_acc_helper, !manual);
+        setShown(panel_brake_helper, manual && brakeFree);
+        setShown(panel_auto_acc_helper, !manual && brakeFree);
         helpersLeft_ = kHelperSeconds;
     }
     // The speed tip: once, in the modes where near misses score, before the first metre.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace rl {
 
@@ -38,6 +39,16 @@ public:
     /// The saved flag of the speed tip, read at set-up.
     bool playedSpeedTutorial = false;
 
+    /// Where the gas and brake helpers stand (local to their parent) for one control layout.
+    struct HelperSpots {
+        Vec2 gas{};
+        Vec2 brake{};
+        bool set = false;
+    };
+    /// Beside the gas and brake buttons (touch and wheel steering), and beside the marks of the
+    /// screen halves (tilt steering); set by the HUD's builder (unset: the helpers stay put).
+    HelperSpots buttonSpots, tiltSpots;
+
     /// Whether a run starts with the brake reminder, by the crashes so far, the brake presses
     /// during runs and the reminder's frequency (which grows by one each time it comes).
     static bool brakeReminderDue(int timesCrashed, int timesBrakePressed, int frequency);
@@ -55,6 +66,8 @@ public:
     /// The speed tip's button (and the back key): the run goes on after the resume countdown,
     /// and the tip is remembered as seen.
     void tutorialSpeedContinuePressed();
+    /// Hides the helper panels (the controls changed, or the run ended).
+    void hideHelpers();
 
     /// The reminder chosen at set-up (nullptr: none), and its shown/hidden changes with their game
     /// times since set-up.
@@ -69,7 +82,6 @@ protected:
 
 private:
     Routine blinkDontForgetBrakes(GameObject* panel);
-    void hideHelpers();
 
     HUDManager* hud_ = nullptr;
     const CarMover* car_ = nullptr;

@@ -1091,6 +1091,10 @@ void HUDManager::SwitchSteeringPanelTo(ControllerMode steering, AccelerationMode
     for (GameObject* p :
          {digitalGasBrakePanel_, digitalSteerPanel_, digitalSteerAutoAccPanel_, analogSteerPanel_, wheelSteerPanel_})
         setShown(p, false);
+    // The helpers stood by the old layout's controls.
+    if (prompts_ &&
+        (steering != GameStateManager::controllerMode || acceleration != GameStateManager::accelerationMode))
+        prompts_->hideHelpers();
     // A steering switch lets go of every control held under the old layout.
     if (steering != GameStateManager::controllerMode) {
         leftPressed(false);

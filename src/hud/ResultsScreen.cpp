@@ -185,7 +185,9 @@ void ResultsScreen::start() {
     // The share buttons wait for the end of the count.
     for (UiButton* b : shareButtons_)
         if (b) b->interactable = false;
-    showServiceButtons();
+    // The games service's and the share buttons belong to the results: none while driving.
+    setShown(gamesServicePanel_, false);
+    setShown(shareSingle_, false);
 }
 
 void ResultsScreen::onDestroy() {

@@ -392,6 +392,16 @@ TEST_F(RaceHud, TheHelpersShowBesideTheControlsInAFirstRaceAndGoWithTheirControl
     engine_->find(hud::kObjectName)->sendMessage(modenames::kBrakeHelperPressed);
     EXPECT_FALSE(shown(modenames::kBrakeHelperPanel)) << "tapped";
 
+    // Tilt steering: the same two, by the marks of the screen halves instead of the buttons.
+    const Vec3 byButton = engine_->find(modenames::kGasHelperPanel)->localPosition();
+    GameStateManager::resetStatics();
+    SaveGameManager::saveSteeringMode(SaveGameManager::STEERING_TILT);
+    build();
+    step(3.0);
+    EXPECT_TRUE(shown(modenames::kGasHelperPanel));
+    EXPECT_TRUE(shown(modenames::kBrakeHelperPanel));
+    EXPECT_NE(engine_->find(modenames::kGasHelperPanel)->localPosition().y, byButton.y);
+
     // Automatic acceleration: its own helper, gone after a while untouched.
     GameStateManager::resetStatics();
     SaveGameManager::saveAccelerationMode(SaveGameManager::ACCELERATION_AUTO);
