@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Measures the window's frame rate and the split of frame time (game logic, drawing) at 1280x720
-# with a full pool of cars, in each location, under a private Xvfb display. Per location it prints
-# the full frame (logic_ms + draw_ms, of which scene_ms), the empty frame (clear and swap only,
-# empty_ms) and their ratio, and what the renderer counted in a frame: draw calls (scene and UI),
-# triangles, renderers drawn and culled.
+# Measures the window's frame time and its split (game logic, drawing) at 1280x720 with a full
+# pool of cars, in each location, under a private Xvfb display. Per location it prints the full
+# frame (full_ms = logic_ms + draw_ms, of which scene_ms), the empty frame (clear and swap only,
+# empty_ms; run alternately with the full ones, so both see the same machine load) and their
+# ratio, and what the renderer counted in a frame: draw calls (scene and UI), triangles,
+# renderers drawn and culled. With software GL (llvmpipe) the figures depend on its thread count
+# (LP_NUM_THREADS, one per core unless set) and on what else the machine runs: both are printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target rushlane_bench rushlane
+echo "cores: $(nproc), LP_NUM_THREADS: ${LP_NUM_THREADS:-unset (one per core)}, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" ./build/rushlane_bench --benchmark_filter=WindowRace "$@"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 # The game itself, paced to its target frame rate:
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" ./build/rushlane --level suburb --frames 600

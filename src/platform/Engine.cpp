@@ -145,11 +145,20 @@ void Engine::frame(float frameSeconds) {
         time_.accumulator_ -= step;
         time_.fixedTime_ += step;
         time_.inFixedStep_ = true;
+        if (trackStepMotion_) {
+            stepStart_.clear();
+            for (const auto& o : objects_)
+                if (!o->parent_) stepStart_.emplace_back(o.get(), o->localPosition_);
+        }
         const std::size_t n = fixedTick_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = fixedTick_[i];
             if (c->liveEnabled_ && c->started_) c->fixedUpdate(time_.fixedDelta_);
         }
+        // Objects made during the step have stepMotion zero; the step's ones are kept until the
+        // end of the frame, so the pointers hold.
+        for (const auto& [o, at] : stepStart_) o->stepMotion_ = o->parent_ ? Vec3(0.0f) : o->localPosition_ - at;
+        stepStart_.clear();
         triggers_.step();
         time_.inFixedStep_ = false;
         ++time_.fixedSteps_;
@@ -182,6 +191,21 @@ void Engine::frame(float frameSeconds) {
     // Saves made during this frame reach the disk together, once, written by the save writer's
     // thread from a copy of the store.
     Prefs::flushPendingInBackground();
+}
+
+void Engine::trackStepMotion(bool on) {
+    trackStepMotion_ = on;
+    if (!on)
+        for (const auto& o : objects_) o->stepMotion_ = Vec3(0.0f);
+}
+
+Vec3 Engine::drawOffset(const GameObject& o) const {
+    if (!trackStepMotion_) return Vec3(0.0f);
+    const GameObject* root = &o;
+    while (root->parent_) root = root->parent_;
+    const Vec3 m = root->stepMotion_;
+    if (glm::dot(m, m) > kMaxDrawnStepMotion * kMaxDrawnStepMotion) return Vec3(0.0f);
+    return m * time_.stepFraction();
 }
 
 // Objects -------------------------------------------------------------------------

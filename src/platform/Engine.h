@@ -166,6 +166,18 @@ public:
     int worldShifts() const { return worldShifts_; }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    /// Whether the fixed steps record how far each root object moved in them (GameObject::
+    /// stepMotion), so that a drawing backend can place what moves in fixed steps where it is at
+    /// the frame's game time (drawOffset) instead of where the last step left it. Off by default:
+    /// it changes nothing the game sees, only what is drawn.
+    void trackStepMotion(bool on);
+    /// Where to draw `o` relative to its position: its root's last fixed-step motion carried on
+    /// for the game time since that step. Zero unless tracking, and for a move too big for
+    /// driving (a jump: a car put back in the queue).
+    Vec3 drawOffset(const GameObject& o) const;
+    /// Longest move in one fixed step that counts as motion for drawOffset, world units.
+    static constexpr float kMaxDrawnStepMotion = 20.0f;
+
     /// Target frame rate asked by the game (0 = backend default).
     int targetFrameRate = 60;
     /// Graphics quality level asked by the game.
@@ -236,6 +248,8 @@ private:
     std::vector<GameObject*> shiftOpen_;  // reused by every shift
     int shiftListeners_ = 0;              // components (not destroyed) whose class hears shifts
     int worldShifts_ = 0;
+    bool trackStepMotion_ = false;
+    std::vector<std::pair<GameObject*, Vec3>> stepStart_;  // roots and where a fixed step found them
 };
 
 }  // namespace rl

@@ -76,6 +76,9 @@ public:
 
     /// World position (worldMatrix()'s translation, up to rounding).
     Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
+    /// How far a root object moved in the last fixed step (zero unless the engine tracks it, see
+    /// Engine::trackStepMotion, and for objects under a parent).
+    Vec3 stepMotion() const { return stepMotion_; }
     void setPosition(Vec3 world);
     /// World rotation (the product of the rotations up the chain).
     Quat rotation() const;
@@ -158,6 +161,7 @@ private:
     Vec3 positionUnderParent() const;
 
     Vec3 localPosition_{0.0f};
+    Vec3 stepMotion_{0.0f};
     Quat localRotation_ = identityQuat();
     Vec3 localScale_{1.0f};
     // Cached world values. A stale object's descendants are all stale too (for each of the
@@ -168,8 +172,8 @@ private:
     mutable Mat4 worldInverse_{1.0f};
     mutable Quat worldRotation_ = identityQuat();
     mutable Vec3 worldScale_{1.0f};
-    mutable bool dirty_ = true;          // world_
-    mutable bool moved_ = false;         // world_[3] only (the other columns are still right)
+    mutable bool dirty_ = true;   // world_
+    mutable bool moved_ = false;  // world_[3] only (the other columns are still right)
     mutable std::uint32_t basisRevision_ = 1;
     mutable bool rotationDirty_ = true;  // worldRotation_ and worldScale_
     mutable bool localDirty_ = true;

@@ -31,6 +31,11 @@ public:
     std::uint64_t frameCount() const { return frameCount_; }
     std::uint64_t fixedStepCount() const { return fixedSteps_; }
     bool inFixedStep() const { return inFixedStep_; }
+    /// How far the game time has run past the last fixed step, in steps (0 up to 1): what a
+    /// picture drawn now extrapolates the fixed-step motion by.
+    float stepFraction() const {
+        return fixedDelta_ > 0.0f ? static_cast<float>(accumulator_ / static_cast<double>(fixedDelta_)) : 0.0f;
+    }
 
 private:
     friend class Engine;

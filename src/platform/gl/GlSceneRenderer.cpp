@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/Camera.h"
@@ -35,7 +36,9 @@ bool opaque(const Material* m) { return m && m->shading != Shading::Transparent 
 GlSceneRenderer::GlSceneRenderer(std::string dataDir) : textures_(std::move(dataDir)) {}
 
 GlSceneRenderer::~GlSceneRenderer() {
-    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
+    if (skyIbo_) glDeleteBuffers(1, &skyIbo_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (cornerVbo_) glDeleteBuffers(1, &cornerVbo_);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
@@ -50,15 +53,21 @@ GlSceneRenderer::~GlSceneRenderer() {
 }
 
 bool GlSceneRenderer::init(std::string& error) {
-    if (!meshProgram_.build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    const char* fragments[kMeshShaderCount] = {shaders::kMeshFragment, shaders::kMeshPlainFragment};
+    for (std::size_t v = 0; v < kLightVariantCount; ++v) {
+        const std::string vertex = shaders::meshVertexSource(shaders::kLightVariants[v]);
+        for (std::size_t k = 0; k < kMeshShaderCount; ++k) {
+            MeshShader& ms = meshShaders_[v][k];
+            if (!ms.program.build(vertex.c_str(), fragments[k], error)) return false;
+            const GlProgram& m = ms.program;
+            ms.u = {m.uniform("uModel"),  m.uniform("uViewProj"), m.uniform("uNormalMat"),  m.uniform("uTex"),
+                    m.uniform("uMode"),   m.uniform("uSunDir"),   m.uniform("uSunColor"),   m.uniform("uAmbient"),
+                    m.uniform("uCamPos"), m.uniform("uFogLit"),   m.uniform("uFog"),        m.uniform("uExposure"),
+                    m.uniform("uRim"),    m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
+        }
+    }
     if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
-    const GlProgram& m = meshProgram_;
-    mu_ = {m.uniform("uModel"),      m.uniform("uViewProj"), m.uniform("uNormalMat"),  m.uniform("uUvTransform"),
-           m.uniform("uTex"),        m.uniform("uColor"),    m.uniform("uEmission"),   m.uniform("uMode"),
-           m.uniform("uSunDir"),     m.uniform("uSunColor"), m.uniform("uAmbient"),    m.uniform("uCamPos"),
-           m.uniform("uFogColor"),   m.uniform("uFog"),      m.uniform("uExposure"),   m.uniform("uRim"),
-           m.uniform("uLightCount"), m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
     const GlProgram& s = skyProgram_;
     skyInvViewProj_ = s.uniform("uInvViewProj");
     skyCamPos_ = s.uniform("uCamPos");
@@ -76,7 +85,34 @@ bool GlSceneRenderer::init(std::string& error) {
     pTex_ = p.uniform("uTex");
     pExposure_ = p.uniform("uExposure");
 
-    glGenVertexArrays(1, &emptyVao_);
+    // The sky's grid over the whole screen, at the far plane.
+    std::vector<float> grid;
+    std::vector<std::uint16_t> gridIndices;
+    for (int y = 0; y <= shaders::kSkyRows; ++y)
+        for (int x = 0; x <= shaders::kSkyColumns; ++x) {
+            grid.push_back(-1.0f + 2.0f * static_cast<float>(x) / shaders::kSkyColumns);
+            grid.push_back(-1.0f + 2.0f * static_cast<float>(y) / shaders::kSkyRows);
+        }
+    for (int y = 0; y < shaders::kSkyRows; ++y)
+        for (int x = 0; x < shaders::kSkyColumns; ++x) {
+            const auto i = static_cast<std::uint16_t>(y * (shaders::kSkyColumns + 1) + x);
+            const auto up = static_cast<std::uint16_t>(i + shaders::kSkyColumns + 1);
+            for (std::uint16_t k : {i, static_cast<std::uint16_t>(i + 1), up, static_cast<std::uint16_t>(i + 1),
+                                    static_cast<std::uint16_t>(up + 1), up})
+                gridIndices.push_back(k);
+        }
+    skyIndexCount_ = static_cast<GLsizei>(gridIndices.size());
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(gridIndices.size() * sizeof(std::uint16_t)),
+                 gridIndices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &cornerVbo_);
     glGenBuffers(1, &instanceVbo_);
@@ -204,7 +240,8 @@ GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r) {
         if (it == byTexture.end()) it = byTexture.insert(byTexture.end(), {tex, {}});
         appendSubmesh(r, i, identity, identity3, bakeVertices_, it->second);
     }
-    // Plain surfaces go with the first textured group: one draw fewer.
+    // Plain surfaces go with the first textured group: one draw fewer (a baked mesh is drawn on its
+    // own, so a separate plain draw would cost a call for each).
     if (byTexture.size() > 1 && byTexture.front().first == textures_.white())
         std::swap(byTexture.front(), byTexture.back());
     if (byTexture.size() > 1 && byTexture.back().first == textures_.white()) {
@@ -243,13 +280,9 @@ void GlSceneRenderer::drawStatic(const Renderer& r, const Mat4& model) {
     if (e.groups.empty()) return;
     const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
     glBindVertexArray(e.vao);
-    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    setModel(model, normalMat);
     for (const StaticMesh::Group& g : e.groups) {
-        if (g.texture != boundTexture_) {
-            glBindTexture(GL_TEXTURE_2D, g.texture);
-            boundTexture_ = g.texture;
-        }
+        useMeshShader(g.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(g.first) * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
@@ -258,17 +291,10 @@ void GlSceneRenderer::drawStatic(const Renderer& r, const Mat4& model) {
 }
 
 void GlSceneRenderer::uploadBatches() {
-    // Plain opaque surfaces join the first textured batch.
-    const GLuint white = textures_.white();
-    auto plain = std::find_if(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(opaqueBatches_),
-                              [white](const Batch& b) { return b.texture == white; });
-    auto textured = std::find_if(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(opaqueBatches_),
-                                 [white](const Batch& b) { return b.texture != white; });
-    if (plain != batches_.begin() + static_cast<std::ptrdiff_t>(opaqueBatches_) &&
-        textured != batches_.begin() + static_cast<std::ptrdiff_t>(opaqueBatches_)) {
-        textured->indices.insert(textured->indices.end(), plain->indices.begin(), plain->indices.end());
-        plain->indices.clear();
-    }
+    // Plain opaque surfaces first (they cost the least), so the depth test spares the textured
+    // pixels they cover.
+    std::stable_partition(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(opaqueBatches_),
+                          [white = textures_.white()](const Batch& b) { return b.texture == white; });
     batchIndices_.clear();
     for (std::size_t k = 0; k < batchCount_; ++k) {
         Batch& b = batches_[k];
@@ -285,11 +311,7 @@ void GlSceneRenderer::uploadBatches() {
 
 void GlSceneRenderer::drawBatch(const Batch& b) {
     if (b.indices.empty()) return;
-    if (b.texture != boundTexture_) {
-        glBindTexture(GL_TEXTURE_2D, b.texture);
-        boundTexture_ = b.texture;
-    }
-    glUniform1i(mu_.mode, b.mode);
+    glUniform1i(useMeshShader(b.texture).mode, b.mode);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
@@ -332,41 +354,32 @@ void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos)
     const Mat4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(skyCamPos_, 1, glm::value_ptr(camPos));
-    const Vec3 top = rgb(rs.skyTop), hor = rgb(rs.skyHorizon), ground = rgb(rs.fogColor), sd = rs.sunDirection,
-               sc = rgb(rs.sunColor);
+    const float sl = glm::length(rs.sunDirection);
+    const Vec3 top = rgb(rs.skyTop), hor = rgb(rs.skyHorizon), ground = rgb(rs.fogColor),
+               sd = sl > 0.0f ? rs.sunDirection / sl : Vec3(0, -1, 0), sc = rgb(rs.sunColor);
     glUniform3fv(skyTop_, 1, glm::value_ptr(top));
     glUniform3fv(skyHorizon_, 1, glm::value_ptr(hor));
     glUniform3fv(skyGround_, 1, glm::value_ptr(ground));
     glUniform3fv(skySunDir_, 1, glm::value_ptr(sd));
     glUniform3fv(skySunColor_, 1, glm::value_ptr(sc));
     glUniform1f(skyExposure_, rs.exposure);
-    glBindVertexArray(emptyVao_);
+    glBindVertexArray(skyVao_);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
-    ++stats_.triangles;
+    stats_.triangles += skyIndexCount_ / 3;
 }
 
 void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
     const RenderSettings& rs = engine.renderSettings();
-    meshProgram_.use();
-    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     const float sl = glm::length(rs.sunDirection);
     const Vec3 sd = sl > 0.0f ? rs.sunDirection / sl : Vec3(0, -1, 0);
-    const Vec3 sc = rgb(rs.sunColor), amb = rgb(rs.ambient), fc = rgb(rs.fogColor);
-    glUniform3fv(mu_.sunDir, 1, glm::value_ptr(sd));
-    glUniform3fv(mu_.sunColor, 1, glm::value_ptr(sc));
-    glUniform3fv(mu_.ambient, 1, glm::value_ptr(amb));
-    glUniform3fv(mu_.camPos, 1, glm::value_ptr(camPos));
-    glUniform3fv(mu_.fogColor, 1, glm::value_ptr(fc));
-    glUniform2f(mu_.fog, rs.fogStart, rs.fogEnd);
-    glUniform1f(mu_.exposure, rs.exposure);
+    const Vec3 sc = rgb(rs.sunColor), amb = rgb(rs.ambient), fogLit = rgb(rs.fogColor) * rs.exposure;
+    const float fogSpan = std::max(rs.fogEnd - rs.fogStart, 1e-3f);
     // Silhouettes light up the more the darker the sky's light: at night, not by day.
     const float skyLight = 0.2126f * (rs.sunColor.r + rs.ambient.r) + 0.7152f * (rs.sunColor.g + rs.ambient.g) +
                            0.0722f * (rs.sunColor.b + rs.ambient.b);
-    glUniform1f(mu_.rim, std::clamp((0.6f - skyLight) * 4.0f, 0.0f, 1.5f));
-    glUniform1i(mu_.tex, 0);
 
     // The nearest enabled lights that can reach anything in view.
     nearLights_.clear();
@@ -383,7 +396,7 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
     glm::vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], dir[shaders::kMaxLights];
     for (std::size_t i = 0; i < n; ++i) {
         const Light& l = *nearLights_[i].second;
-        const Vec3 p = l.gameObject().position();
+        const Vec3 p = l.gameObject().position() + engine.drawOffset(l.gameObject());
         const Vec3 f = l.gameObject().rotation() * Vec3(0, 0, 1);
         pos[i] = glm::vec4(p, std::max(l.range, 0.01f));
         col[i] = glm::vec4(rgb(l.color) * l.intensity, 1.0f);
@@ -392,12 +405,59 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
         dir[i] = glm::vec4(f, cosHalf);
     }
     stats_.lights = static_cast<int>(n);
-    glUniform1i(mu_.lightCount, static_cast<GLint>(n));
-    if (n > 0) {
-        glUniform4fv(mu_.lightPos, static_cast<GLsizei>(n), glm::value_ptr(pos[0]));
-        glUniform4fv(mu_.lightColor, static_cast<GLsizei>(n), glm::value_ptr(col[0]));
-        glUniform4fv(mu_.lightDir, static_cast<GLsizei>(n), glm::value_ptr(dir[0]));
+    lightVariant_ = 0;
+    while (static_cast<std::size_t>(shaders::kLightVariants[lightVariant_]) < n) ++lightVariant_;
+    const auto slots = static_cast<std::size_t>(shaders::kLightVariants[lightVariant_]);
+    for (std::size_t i = n; i < slots; ++i) {  // unused slots: black lights that reach nothing
+        pos[i] = glm::vec4(0.0f, -1e6f, 0.0f, 1.0f);
+        col[i] = glm::vec4(0.0f);
+        dir[i] = glm::vec4(0.0f, 0.0f, 1.0f, -2.0f);
     }
+
+    for (MeshShader& ms : meshShaders_[lightVariant_]) {
+        const MeshUniforms& u = ms.u;
+        ms.program.use();
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(u.sunDir, 1, glm::value_ptr(sd));
+        glUniform3fv(u.sunColor, 1, glm::value_ptr(sc));
+        glUniform3fv(u.ambient, 1, glm::value_ptr(amb));
+        glUniform3fv(u.camPos, 1, glm::value_ptr(camPos));
+        glUniform3fv(u.fogLit, 1, glm::value_ptr(fogLit));
+        glUniform2f(u.fog, 1.0f / fogSpan, -rs.fogStart / fogSpan);
+        glUniform1f(u.exposure, rs.exposure);
+        glUniform1f(u.rim, std::clamp((0.6f - skyLight) * 4.0f, 0.0f, 1.5f));
+        glUniform1i(u.tex, 0);
+        glUniform1i(u.mode, 0);
+        if (slots > 0) {
+            glUniform4fv(u.lightPos, static_cast<GLsizei>(slots), glm::value_ptr(pos[0]));
+            glUniform4fv(u.lightColor, static_cast<GLsizei>(slots), glm::value_ptr(col[0]));
+            glUniform4fv(u.lightDir, static_cast<GLsizei>(slots), glm::value_ptr(dir[0]));
+        }
+    }
+    currentMeshShader_ = kMeshShaderCount;
+}
+
+const GlSceneRenderer::MeshUniforms& GlSceneRenderer::useMeshShader(GLuint texture) {
+    const std::size_t k = texture == textures_.white() ? kPlainShader : kTexturedShader;
+    MeshShader& ms = meshShaders_[lightVariant_][k];
+    if (k != currentMeshShader_) {
+        ms.program.use();
+        currentMeshShader_ = k;
+    }
+    if (k == kTexturedShader && texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
+    }
+    return ms.u;
+}
+
+void GlSceneRenderer::setModel(const Mat4& model, const glm::mat3& normalMat) {
+    for (MeshShader& ms : meshShaders_[lightVariant_]) {
+        ms.program.use();
+        glUniformMatrix4fv(ms.u.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(ms.u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    }
+    currentMeshShader_ = kMeshShaderCount - 1;
 }
 
 void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 ahead,
@@ -471,8 +531,15 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     batchVertices_.clear();
     for (Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
-        const Mat4 model = r->gameObject().worldMatrix();
-        const Aabb box = r->worldBounds();
+        // What moves in fixed steps is drawn where it is at the frame's game time.
+        const Vec3 offset = engine.drawOffset(r->gameObject());
+        Mat4 model = r->gameObject().worldMatrix();
+        Aabb box = r->worldBounds();
+        if (offset != Vec3(0.0f)) {
+            model = glm::translate(Mat4(1.0f), offset) * model;
+            box.min += offset;
+            box.max += offset;
+        }
         // The test Renderer::isVisible makes, so that what the game asks and what is drawn agree.
         if (!boxInView(viewProj, box)) {
             ++stats_.renderersCulled;
@@ -546,30 +613,31 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
         appendSubmesh(*t.renderer, t.submesh, model, glm::transpose(glm::inverse(linear)), batchVertices_, b->indices);
     }
 
-    glUniform4f(mu_.uvTransform, 1.0f, 1.0f, 0.0f, 0.0f);
-    glUniform4f(mu_.color, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform1f(mu_.emission, 0.0f);
-    glUniform1i(mu_.mode, 0);
     for (const Opaque& o : opaque_)
         if (o.renderer->mesh->vertices.size() > kBatchVertexLimit) drawStatic(*o.renderer, models_[o.model]);
 
     uploadBatches();
     const Mat4 identity(1.0f);
     const glm::mat3 identity3(1.0f);
-    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
+    setModel(identity, identity3);
     for (std::size_t k = 0; k < opaqueBatches_; ++k) drawBatch(batches_[k]);
 
     // The sky fills only what nothing covered (it lies at the far plane).
     drawSky(engine, viewProj, camPos);
-    meshProgram_.use();
+    currentMeshShader_ = kMeshShaderCount;
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(batchVao_);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (std::size_t k = opaqueBatches_; k < blendedEnd; ++k) drawBatch(batches_[k]);
-    glBlendFunc(GL_ONE, GL_ONE);
+    // Light adds its colour weighted by its texture's alpha and fades into the distance (black fog).
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    for (MeshShader& ms : meshShaders_[lightVariant_]) {
+        ms.program.use();
+        glUniform3f(ms.u.fogLit, 0.0f, 0.0f, 0.0f);
+    }
+    currentMeshShader_ = kMeshShaderCount - 1;
     for (std::size_t k = firstAdditive; k < batchCount_; ++k) drawBatch(batches_[k]);
 
     drawParticles(engine, viewProj, camPos, camRot * Vec3(1, 0, 0), camRot * Vec3(0, 0, 1), dt);

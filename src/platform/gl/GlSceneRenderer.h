@@ -2,6 +2,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlTextures.h"
 #include "platform/gl/ParticleSimulator.h"
+#include "platform/gl/Shaders.h"
 
 namespace rl {
 class Engine;
@@ -113,9 +115,16 @@ private:
         std::vector<Group> groups;
     };
     struct MeshUniforms {
-        GLint model, viewProj, normalMat, uvTransform, tex, color, emission, mode, sunDir, sunColor, ambient, camPos,
-            fogColor, fog, exposure, rim, lightCount, lightPos, lightColor, lightDir;
+        GLint model, viewProj, normalMat, tex, mode, sunDir, sunColor, ambient, camPos, fogLit, fog, exposure, rim,
+            lightPos, lightColor, lightDir;
     };
+    /// The mesh shaders: one for textured surfaces, one for plain colours (no texel to fetch).
+    struct MeshShader {
+        GlProgram program;
+        MeshUniforms u{};
+    };
+    enum : std::size_t { kTexturedShader, kPlainShader, kMeshShaderCount };
+    static constexpr std::size_t kLightVariantCount = std::size(shaders::kLightVariants);
 
     void refreshLists(Engine& engine);
     void drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos);
@@ -129,18 +138,27 @@ private:
     StaticMesh& staticMeshOf(const Renderer& r);
     void drawStatic(const Renderer& r, const Mat4& model);
     void setVertexLayout() const;
+    /// Makes the mesh shader for surfaces of `texture` current; its uniforms.
+    const MeshUniforms& useMeshShader(GLuint texture);
+    /// Sets where the baked or gathered vertices are placed, in every mesh shader.
+    void setModel(const Mat4& model, const glm::mat3& normalMat);
     void uploadBatches();
     void drawBatch(const Batch& b);
     void drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 ahead, float dt);
 
     GlTextures textures_;
     ParticleSimulator particleSim_;
-    GlProgram meshProgram_, skyProgram_, particleProgram_;
-    MeshUniforms mu_{};
+    /// By the number of lights they take (shaders::kLightVariants), then textured or plain.
+    MeshShader meshShaders_[kLightVariantCount][kMeshShaderCount];
+    std::size_t lightVariant_ = 0;  // this frame's
+    std::size_t currentMeshShader_ = kMeshShaderCount;
+    GlProgram skyProgram_, particleProgram_;
     GLint skyInvViewProj_ = -1, skyCamPos_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyGround_ = -1, skySunDir_ = -1,
           skySunColor_ = -1, skyExposure_ = -1;
     GLint pViewProj_ = -1, pCamRight_ = -1, pCamPos_ = -1, pFog_ = -1, pTex_ = -1, pExposure_ = -1;
-    GLuint emptyVao_ = 0, particleVao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;
+    GLuint particleVao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+    GLsizei skyIndexCount_ = 0;
     std::size_t instanceCapacity_ = 0;
 
     std::uint64_t seenRevision_ = ~std::uint64_t{0};

@@ -1,14 +1,23 @@
 #pragma once
 // GLSL ES 3.00 sources of the drawing backend; nothing desktop-only, so the same shaders run on
-// phones. The world is lit by the location's sun, a sky-and-ground ambient, up to kMaxLights
-// point and spot lights, and fades into linear distance fog.
+// phones and in WebGL2. The world is lit by the location's sun, a sky-and-ground ambient, up to
+// kMaxLights point and spot lights, and fades into fog that grows linearly with distance.
+// Lighting is worked out per vertex (the low-poly look has flat faces, and big flat surfaces are
+// split finely enough for the lamps), so a pixel costs one texel and a few multiply-adds.
+
+#include <string>
 
 namespace rl::gl::shaders {
 
 /// Local lights one draw takes (the nearest ones to the camera).
 inline constexpr int kMaxLights = 8;
+/// The mesh vertex shader is built for each of these numbers of local lights (the loop over them
+/// has a fixed length, which software renderers run far faster); a frame takes the smallest that
+/// holds its lights and leaves the rest black.
+inline constexpr int kLightVariants[] = {0, 2, 4, kMaxLights};
 
-inline constexpr const char* kMeshVertex = R"(#version 300 es
+/// The mesh vertex shader's body; meshVertexSource() puts the version and the light count before it.
+inline constexpr const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -17,107 +26,124 @@ layout(location = 4) in vec2 aGlow;  // self-lit part (e >= 0 lit, -1 - e unlit)
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-uniform vec4 uUvTransform;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vTint;
-out vec2 vGlow;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vTint = aTint;
-    vGlow = aGlow;
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    gl_Position = uViewProj * w;
-}
-)";
-
-inline constexpr const char* kMeshFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vTint;
-in vec2 vGlow;
-uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform float uEmission;
 uniform int uMode;            // 0 lit (unless the vertex says unlit), 1 unlit, 2 additive
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform vec2 uFog;            // start, end
 uniform float uExposure;
 uniform float uRim;           // strength of the light round silhouettes (dark scenes)
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz position, w range (0: directional)
-uniform vec4 uLightColor[8];  // rgb colour * intensity
-uniform vec4 uLightDir[8];    // xyz direction, w cos of half the cone (-2: point light)
+#if LIGHTS > 0
+uniform vec4 uLightPos[LIGHTS];    // xyz position, w range (0: directional)
+uniform vec4 uLightColor[LIGHTS];  // rgb colour * intensity (black: no light)
+uniform vec4 uLightDir[LIGHTS];    // xyz direction, w cos of half the cone (-2: point light)
+#endif
+out vec2 vUv;
+out float vTextured;
+out vec4 vMul;   // colour the texel is multiplied by (light, tint, self-light)
+out vec3 vAdd;   // light added on top (rim)
+out vec3 vFromCam;  // linear across a triangle, so that the fog is right on big ones
+
+// Sun, sky-and-ground ambient and the local lights falling on a point.
+vec3 lightAt(vec3 p, vec3 n) {
+    vec3 toSun = -normalize(uSunDir);
+    float hemi = 0.5 + 0.5 * n.y;
+    vec3 light = uAmbient * mix(0.55, 1.0, hemi) + uSunColor * max(dot(n, toSun), 0.0);
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec3 l;
+        float att = 1.0;
+        if (uLightPos[i].w <= 0.0) {
+            l = -uLightDir[i].xyz;
+        } else {
+            vec3 d = uLightPos[i].xyz - p;
+            float dist = length(d);
+            l = d / max(dist, 1e-4);
+            att = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
+            att *= att;
+            if (uLightDir[i].w > -1.5) {
+                float cd = dot(-l, uLightDir[i].xyz);
+                att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.75), cd);  // soft edge
+            }
+        }
+        // Wrapped diffuse: a headlight low over the road still lights it.
+        light += uLightColor[i].rgb * att * (0.35 + 0.65 * max(dot(n, l), 0.0));
+    }
+#endif
+    return light;
+}
+
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vUv = aUv;
+    vTextured = aGlow.y;
+    vec4 tint = aTint;
+    bool unlit = aGlow.x < 0.0;
+    float emission = unlit ? -1.0 - aGlow.x : aGlow.x;
+    vAdd = vec3(0.0);
+    if (uMode == 0 && !unlit) {
+        vec3 n = normalize(uNormalMat * aNormal);
+        vMul = vec4(tint.rgb * (lightAt(w.xyz, n) * uExposure + emission), tint.a);
+        // Upright surfaces seen edge-on catch the sky light: dark cars keep an outline at night.
+        vec3 toEye = normalize(uCamPos - w.xyz);
+        float edge = 1.0 - max(dot(n, toEye), 0.0);
+        vAdd = (uAmbient + uSunColor) * (edge * edge * edge * (1.0 - abs(n.y)) * uRim);
+    } else {
+        vMul = vec4(tint.rgb * max(1.0, emission), tint.a);
+    }
+    vFromCam = w.xyz - uCamPos;
+    gl_Position = uViewProj * w;
+}
+)";
+
+/// The mesh vertex shader for `lights` local lights (one of kLightVariants).
+inline std::string meshVertexSource(int lights) {
+    return "#version 300 es\n#define LIGHTS " + std::to_string(lights) + "\n" + kMeshVertexBody;
+}
+
+/// Kept to a texel, two multiply-adds and the distance fog: everything else is worked out per
+/// vertex. Additive surfaces are drawn with a black fog colour, so that they fade out in the distance.
+inline constexpr const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in float vTextured;
+in vec4 vMul;
+in vec3 vAdd;
+in vec3 vFromCam;
+uniform sampler2D uTex;
+uniform vec3 uFogLit;  // fog colour at the scene's exposure
+uniform vec2 uFog;     // share of fog = distance * x + y (before clamping)
 out vec4 fragColor;
 void main() {
-    vec4 base = mix(vec4(1.0), texture(uTex, vUv), vGlow.y) * uColor * vTint;
-    bool unlit = vGlow.x < 0.0;
-    float emission = uEmission + (unlit ? -1.0 - vGlow.x : vGlow.x);
-    vec3 c;
-    if (uMode == 0 && !unlit) {
-        vec3 n = normalize(vNormal);
-        vec3 toSun = -normalize(uSunDir);
-        float hemi = 0.5 + 0.5 * n.y;
-        vec3 light = uAmbient * mix(0.55, 1.0, hemi) + uSunColor * max(dot(n, toSun), 0.0);
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uLightCount) break;
-            vec3 l;
-            float att = 1.0;
-            if (uLightPos[i].w <= 0.0) {
-                l = -uLightDir[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                l = d / max(dist, 1e-4);
-                att = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
-                att *= att;
-                if (uLightDir[i].w > -1.5) {
-                    float cd = dot(-l, uLightDir[i].xyz);
-                    att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.75), cd);  // soft edge
-                }
-            }
-            // Wrapped diffuse: a headlight low over the road still lights it.
-            light += uLightColor[i].rgb * att * (0.35 + 0.65 * max(dot(n, l), 0.0));
-        }
-        c = base.rgb * light * uExposure + base.rgb * emission;
-        // Upright surfaces seen edge-on catch the sky light: dark cars keep an outline at night.
-        vec3 toEye = normalize(uCamPos - vWorld);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * (1.0 - abs(n.y));
-        c += (uAmbient + uSunColor) * rim * uRim;
-    } else {
-        c = base.rgb * max(1.0, emission);
-    }
-    float dist = length(vWorld - uCamPos);
-    float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    if (uMode == 2) {
-        fragColor = vec4(c * base.a * (1.0 - f), 0.0);
-    } else {
-        fragColor = vec4(mix(c, uFogColor * uExposure, f), base.a);
-    }
+    vec4 base = mix(vec4(1.0), texture(uTex, vUv), vTextured);
+    vec3 c = base.rgb * vMul.rgb + vAdd;
+    float f = clamp(length(vFromCam) * uFog.x + uFog.y, 0.0, 1.0);
+    fragColor = vec4(mix(c, uFogLit, f), base.a * vMul.a);
 }
 )";
+
+/// The same for surfaces of a plain colour: not even a texel.
+inline constexpr const char* kMeshPlainFragment = R"(#version 300 es
+precision highp float;
+in vec4 vMul;
+in vec3 vAdd;
+in vec3 vFromCam;
+uniform vec3 uFogLit;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+    float f = clamp(length(vFromCam) * uFog.x + uFog.y, 0.0, 1.0);
+    fragColor = vec4(mix(vMul.rgb + vAdd, uFogLit, f), vMul.a);
+}
+)";
+
+/// Columns and rows of the grid the sky is drawn on: its gradient is worked out at the grid's
+/// corners, only the sun's disc per pixel.
+inline constexpr int kSkyColumns = 16;
+inline constexpr int kSkyRows = 32;
 
 inline constexpr const char* kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec2 vNdc;
+layout(location = 0) in vec2 aNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
 uniform vec3 uTop;
@@ -126,16 +152,35 @@ uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uExposure;
-out vec4 fragColor;
+out vec3 vDir;
+out vec3 vColor;
 void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 p = uInvViewProj * vec4(aNdc, 1.0, 1.0);
     vec3 dir = normalize(p.xyz / p.w - uCamPos);
     float h = dir.y;
     vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(smoothstep(0.0, 0.55, h), 0.7))
                      : mix(uHorizon, uGround, smoothstep(0.0, -0.08, h));
     float s = max(dot(dir, -normalize(uSunDir)), 0.0);
-    c += uSunColor * (pow(s, 600.0) * 1.5 + pow(s, 12.0) * 0.18) * step(-0.02, h);
-    fragColor = vec4(c * uExposure, 1.0);
+    c += uSunColor * (pow(s, 12.0) * 0.18) * step(-0.02, h);
+    vColor = c * uExposure;
+    vDir = dir;
+    gl_Position = vec4(aNdc, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec3 vDir;
+in vec3 vColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uExposure;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(vDir);
+    float s = max(dot(dir, -uSunDir), 1e-6);
+    float disc = exp2(600.0 * log2(s)) * 1.5 * step(-0.02, dir.y);
+    fragColor = vec4(vColor + uSunColor * (disc * uExposure), 1.0);
 }
 )";
 

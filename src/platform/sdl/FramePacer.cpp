@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 namespace rl {
 
 FramePacer::FramePacer() : frameStart_(now()) {}
@@ -25,10 +28,9 @@ double FramePacer::waitAndStartFrame(int fps) {
     // The page's animation frames set the pace in the browser; waiting would only freeze the page.
     (void)fps;
 #else
-    double left = remaining(now() - frameStart_, fps);
-    if (left > kSpinMargin) SDL_Delay(static_cast<Uint32>((left - kSpinMargin) * 1000.0));
-    while (remaining(now() - frameStart_, fps) > 0.0) {
-    }
+    // Sleeps in the finest steps the system offers; a wake-up a little early sleeps again.
+    for (double left = remaining(now() - frameStart_, fps); left > 0.0; left = remaining(now() - frameStart_, fps))
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
 #endif
     const double t = now();
     const double frameTime = t - frameStart_;

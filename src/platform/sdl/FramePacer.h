@@ -4,15 +4,13 @@
 namespace rl {
 
 /// Holds the frame loop to a target frame rate without relying on vsync: after a frame's work it
-/// sleeps for most of what is left of the frame's time slot and waits out the last moment.
-/// A frame that overran its slot is not made up for later (no catch-up bursts).
+/// sleeps for what is left of the frame's time slot (no busy waiting: the system's sleep may
+/// overshoot by a fraction of a millisecond, which the FrameClock evens out). A frame that overran
+/// its slot is not made up for later (no catch-up bursts).
 class FramePacer {
 public:
     /// Frame rate used when the game asks for none (0 or less).
     static constexpr int kDefaultFrameRate = 60;
-    /// Sleeping is left this many seconds before the deadline; the rest is waited out, since
-    /// the system's sleep may overshoot by about a millisecond.
-    static constexpr double kSpinMargin = 0.0015;
 
     FramePacer();
     /// Seconds one frame should last at `targetFps` (the default rate for 0 or less).

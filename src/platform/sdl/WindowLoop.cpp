@@ -62,6 +62,8 @@ bool WindowLoop::open(const Options& o, std::string& error) {
     // The game keeps the screen awake unless it says otherwise.
     screenSleepApplied_ = !engine_.screenSleepAllowed;
     pacer_ = FramePacer();
+    clock_ = FrameClock();
+    engine_.trackStepMotion(true);
     return true;
 }
 
@@ -129,7 +131,12 @@ void WindowLoop::pollEvents() {
 
 void WindowLoop::frame(float fixedSeconds) {
     const int target = engine_.targetFrameRate;
-    const double frameSeconds = fixedSeconds > 0.0f ? fixedSeconds : pacer_.waitAndStartFrame(target);
+    double measured = fixedSeconds;
+    double frameSeconds = fixedSeconds;
+    if (fixedSeconds <= 0.0f) {
+        measured = pacer_.waitAndStartFrame(target);
+        frameSeconds = smoothing_ ? clock_.next(measured) : measured;
+    }
     const double start = FramePacer::now();
     if (fixedSeconds > 0.0f) pacer_ = FramePacer();
 
@@ -157,7 +164,7 @@ void WindowLoop::frame(float fixedSeconds) {
     ++timings_.frames;
     addSample(timings_.logicMs, (afterLogic - start) * 1000.0, timings_.frames);
     addSample(timings_.drawMs, (afterDraw - afterLogic) * 1000.0, timings_.frames);
-    addSample(timings_.frameMs, (fixedSeconds > 0.0f ? afterDraw - start : frameSeconds) * 1000.0, timings_.frames);
+    addSample(timings_.frameMs, (fixedSeconds > 0.0f ? afterDraw - start : measured) * 1000.0, timings_.frames);
 }
 
 void WindowLoop::draw(float gameDt) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/FrameClock.h"
 #include "platform/sdl/Accelerometer.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/PauseTracker.h"
@@ -32,8 +33,10 @@ struct FrameTimings {
 };
 
 /// The window backend of the engine: each frame it fills the engine's input from SDL's events,
-/// runs Engine::frame with the real frame time (the same game code as a headless run), draws
-/// the scene and the UI, serves screen captures, and paces itself to Engine::targetFrameRate.
+/// runs Engine::frame with the real frame time evened out by a FrameClock (the same game code as
+/// a headless run), draws the scene and the UI, serves screen captures, and paces itself to
+/// Engine::targetFrameRate. What moves in fixed steps is drawn where it is at the frame's game
+/// time (Engine::trackStepMotion), so it glides at any frame rate.
 /// It sends the application pause notices (and writes the preferences store on a pause) and
 /// follows Engine::screenSleepAllowed.
 class WindowLoop {
@@ -56,7 +59,8 @@ public:
     bool open(const Options& options, std::string& error);
 
     /// Runs one frame. With `fixedSeconds` > 0 the game sees that frame time and nothing waits
-    /// (tests, recordings); otherwise the loop waits for the target rate and uses the real time.
+    /// (tests, recordings); otherwise the loop waits for the target rate and plays the real time,
+    /// evened out (see setSmoothing).
     void frame(float fixedSeconds = 0.0f);
     /// Runs until the game quits or the window is closed, or for `frames` frames when > 0; each
     /// frame as frame(fixedSeconds).
@@ -71,6 +75,9 @@ public:
     /// Called every frame after the devices were read and before Engine::frame: where a scripted
     /// driver sets its input. Empty: none.
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+
+    /// Whether real frame times are evened out (default) or played as measured.
+    void setSmoothing(bool on) { smoothing_ = on; }
 
     /// Whether frames draw (default). Without drawing a frame runs events, input and the game only:
     /// for runs that measure the game and not the picture (captures wait until drawing is back).
@@ -109,6 +116,7 @@ private:
     PauseTracker pause_;
     Accelerometer accel_;
     FramePacer pacer_;
+    FrameClock clock_;
     std::unique_ptr<gl::GlSceneRenderer> scene_;
     std::unique_ptr<gl::GlUiRenderer> ui_;
     FrameTimings timings_;
@@ -117,6 +125,7 @@ private:
     bool closed_ = false;
     bool minimized_ = false;
     bool drawing_ = true;
+    bool smoothing_ = true;
     bool contextLost_ = false;
     Options options_;
     std::function<void()> beforeFrame_;
