@@ -83,7 +83,8 @@ for b in "${builds[@]}"; do
                     "$0/rushlane" --level suburb --frames 1 >/dev/null 2>&1 || { printf "n/a "; continue; }
                     e=$(date +%s%N)
                     printf "%.3f " "$(echo "($e - $s) / 1000000000" | bc -l)"
-                done' "$b")
+                done
+                echo' "$b")
     fi
 
     # Peak memory with the sound cache filled (the usual start) and with an empty one.

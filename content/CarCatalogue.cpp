@@ -14,7 +14,7 @@ Color colorOf(const nlohmann::json& c) {
 }
 
 CarRecord recordOf(const nlohmann::json& car) {
-    const auto& g = car.at("garage");
+    const auto& g = car.at(kCarGarage);
     CarRecord r;
     r.carID = g.at("carID").get<int>();
     r.name = car.value("name", std::string());
@@ -48,7 +48,7 @@ CarRecord recordOf(const nlohmann::json& car) {
 bool parseCarCatalogue(const nlohmann::json& data, CarCatalogue& out, std::string& error) {
     out = {};
     try {
-        const auto& cars = data.at("cars");
+        const auto& cars = data.at(kCarsList);
         for (std::size_t i = 0; i < cars.size(); ++i) {
             CarRecord r = recordOf(cars[i]);
             const int id = cars[i].at("id").get<int>();
@@ -59,7 +59,7 @@ bool parseCarCatalogue(const nlohmann::json& data, CarCatalogue& out, std::strin
             }
             out.cars.push_back(std::move(r));
         }
-        const auto& garage = data.at("garage");
+        const auto& garage = data.at(kCarGarage);
         for (const auto& c : garage.at("paintColors")) out.paintColors.push_back(colorOf(c));
         for (const auto& c : garage.at("wheelColors")) out.wheelColors.push_back(colorOf(c));
     } catch (const std::exception& ex) {
@@ -78,7 +78,7 @@ bool parseCarCatalogue(const nlohmann::json& data, CarCatalogue& out, std::strin
 }
 
 bool loadCarCatalogue(CarCatalogue& out, std::string& error) {
-    const nlohmann::json data = loadDataFile("cars.json", error);
+    const nlohmann::json data = loadDataFile(kCarsFile, error);
     if (data.is_null()) return false;
     return parseCarCatalogue(data, out, error);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/CarBodies.h"
+#include "content/DesignerData.h"
 #include "content/traffic/PoliceSirens.h"
 #include "menus/CarSelectOSDManager.h"
 #include "platform/Engine.h"
@@ -433,10 +434,11 @@ void buildShowCar(Engine& e, GameObject& root, const CarSpec& s, const std::shar
 }  // namespace
 
 bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
-    if (!data.is_object() || !data.contains("cars") || !data["cars"].is_array() || data["cars"].size() < 26) {
+    if (!data.is_object() || !data.contains(kCarsList) || !data[kCarsList].is_array() || data[kCarsList].size() < 26) {
         error = "cars.json needs a \"cars\" list of 26 cars";
         return false;
     }
+    const nlohmann::json& cars = data[kCarsList];
     auto parts = std::make_shared<Parts>();
     registerEffects(e, parts);
     Resources& res = e.resources();
@@ -451,20 +453,18 @@ bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
         });
     };
     try {
-        for (std::size_t i = 0; i < data["cars"].size(); ++i)
-            registerPlayerCar(specOf(data["cars"][i], std::to_string(i)));
+        for (std::size_t i = 0; i < cars.size(); ++i) registerPlayerCar(specOf(cars[i], std::to_string(i)));
         if (data.contains("daily")) registerPlayerCar(specOf(data["daily"], carparts::kDailyCarId));
         // The hub of each wheel set the garage sells.
-        const auto& hubs = data.contains("garage") ? data["garage"].value("wheelColors", nlohmann::json::array())
-                                                   : nlohmann::json::array();
+        const auto& hubs = data.contains(kCarGarage) ? data[kCarGarage].value("wheelColors", nlohmann::json::array())
+                                                     : nlohmann::json::array();
         for (std::size_t n = 0; n < hubs.size(); ++n)
             res.addMaterial(carparts::kWheelHubMaterialPrefix + std::to_string(n),
                             makeMaterial("hub_krom_" + std::to_string(n), colorOf(hubs[n], kChrome)));
         // The garage's models: the same cars without their driving parts.
-        for (std::size_t i = 0; i < data["cars"].size(); ++i) {
-            const CarSpec model = specOf(data["cars"][i], std::to_string(i));
-            const bool popUp =
-                data["cars"][i].contains("garage") && data["cars"][i]["garage"].value("popUpHeadlights", false);
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            const CarSpec model = specOf(cars[i], std::to_string(i));
+            const bool popUp = cars[i].contains(kCarGarage) && cars[i][kCarGarage].value("popUpHeadlights", false);
             const std::string name = "car" + model.id;
             res.addPrefab(std::string(kGarageCarPrefix) + model.id, [&e, model, parts, name, popUp](GameObject& root) {
                 root.setName("garage_" + name);
@@ -473,7 +473,7 @@ bool registerCars(Engine& e, const nlohmann::json& data, std::string& error) {
         }
 
         // The police car is dressed by paint number, by day and by night.
-        const auto& police = data["cars"][GameStateManager::POLICE_ID - 1];
+        const auto& police = cars[GameStateManager::POLICE_ID - 1];
         const std::string pname = "car" + std::to_string(GameStateManager::POLICE_ID - 1);
         const std::string ppath = carparts::carMaterialPath(std::to_string(GameStateManager::POLICE_ID - 1));
         const auto& paints = police.value("paints", nlohmann::json::array());

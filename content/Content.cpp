@@ -15,7 +15,7 @@ namespace rl::content {
 bool registerAll(Engine& engine, std::string& error) {
     registerSounds(engine);
     if (!registerUiLayouts(engine, error)) return false;
-    const nlohmann::json cars = loadDataFile("cars.json", error);
+    const nlohmann::json cars = loadDataFile(kCarsFile, error);
     if (cars.is_null()) return false;
     if (!registerCars(engine, cars, error)) return false;
     registerTraffic(engine);

@@ -6,9 +6,10 @@
 #  3. every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #  4. the tests that cross threads (GoogleTest suites named *Threads*) under ThreadSanitizer;
 #  5. the browser build (scripts/web.sh) and its test in headless Chromium (scripts/web_test.sh).
-# Builds 1 to 4 are unity builds (each target's sources compiled in batches: a fraction of the
-# compile time). A source that builds only thanks to a batch-mate's includes fails in the everyday
-# build of a plain checkout (RUSHLANE_UNITY is off by default). Builds 1 and 2 use the system's
+# Builds 1, 3 and 4 are unity builds (each target's sources compiled in batches: a fraction of the
+# compile time); the Release build compiles each source on its own, as a plain checkout does
+# (RUSHLANE_UNITY is off by default), so a source that builds only thanks to a batch-mate's
+# includes fails here. Builds 1 and 2 use the system's
 # compiler (GCC), the sanitizer builds Clang (faster at them): every run checks both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,8 +46,8 @@ cmake --build build -j "$jobs"
 step "tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-step "Release build of the game (GCC)"
-cmake -S . -B build-release "${common[@]}" "${unity[@]}" -DCMAKE_BUILD_TYPE=Release -DRUSHLANE_BENCH=OFF >/dev/null
+step "Release build of the game (GCC, each source on its own, as a plain checkout builds it)"
+cmake -S . -B build-release "${common[@]}" -DRUSHLANE_UNITY=OFF -DCMAKE_BUILD_TYPE=Release -DRUSHLANE_BENCH=OFF >/dev/null
 cmake --build build-release -j "$jobs" --target rushlane
 
 step "AddressSanitizer + UndefinedBehaviorSanitizer build (Debug, Clang)"

@@ -185,7 +185,8 @@ void LocalAdNetwork::advanceTo(double now) {
 bool LocalAdNetwork::advanceAndAnswer(double now, double seconds) {
 #ifdef __EMSCRIPTEN__
     (void)seconds;
-    advanceTo(now);  // answers what fell due, here
+    advanceTo(now);
+    answerDueJobs();  // also what was due already at that time
     return true;
 #endif
     std::unique_lock lock(m_);

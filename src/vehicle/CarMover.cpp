@@ -77,6 +77,19 @@ int CarMover::getCurLaneNo() const {
     return bestLane;
 }
 
+float CarMover::startX() const {
+    if (!randomCarSpawner_) return 0.0f;
+    const bool leftSide = GameStateManager::leftHandTrafficEnabled;
+    float best = 0.0f;
+    bool found = false;
+    for (float x : randomCarSpawner_->getLanes()) {
+        if (leftSide ? x >= 0.0f : x <= 0.0f) continue;
+        if (!found || std::fabs(x) < std::fabs(best)) best = x;
+        found = true;
+    }
+    return best;
+}
+
 CarState CarMover::myState() const { return isAI ? GameStateManager::aiCarState : GameStateManager::carState; }
 
 // Creation and start-up ---------------------------------------------------------------------------
@@ -175,6 +188,7 @@ void CarMover::myStart() {
     changingGear = false;
     stopsOn = false;
     brakeToSkid = rightToSkid = leftToSkid = atLaunchToSkid = false;
+    if (!isAI) body_->setPosition(withX(body_->position(), startX()));  // in a lane, not on the line
     initPos = body_->position();
     curGear = 1;
     curRpm = baseRpm;
@@ -451,7 +465,7 @@ void CarMover::resetRotation() { body_->setRotation(identityQuat()); }
 
 void CarMover::resetPosition() {
     Vec3 p = body_->position();
-    p.x = 0;
+    p.x = isAI ? 0.0f : startX();
     p.z = (cameraMover_ ? cameraMover_->getPosZ() : p.z - kResetAheadOfCamera) + kResetAheadOfCamera;
     body_->setPosition(p);
 }

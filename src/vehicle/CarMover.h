@@ -185,6 +185,10 @@ public:
     bool isVisible() const;
     /// Index of the spawner's lane nearest to the car (lower index on a tie, 0 with no lane within 999).
     int getCurLaneNo() const;
+    /// Where across the road the player's car starts and is put back after a crash: the centre
+    /// of the lane nearest the centre line on its own side of the road (right of it, left with
+    /// left-hand traffic), never on the line itself. 0 without lanes on that side.
+    float startX() const;
 
     // Commands -------------------------------------------------------------------------------------
     virtual void setSpeed(float s) { curSpeed = s; }

@@ -149,11 +149,14 @@ TEST_F(Driving, SkidRequestsNeedSteeringBeyondPointNinetyFive) {
 }
 
 TEST_F(Driving, SteeringLeansTheBodyAndTheLeanMovesTheCarSideways) {
-    engine().input().acceleration.x = 1.0f / 6.0f;
+    // Towards the centre line from the start lane right of it: the wider side of the road.
+    const float start = car().getPosX();
+    ASSERT_GT(start, 0.0f);
+    engine().input().acceleration.x = -1.0f / 6.0f;
     car().setSpeed(100);
     step(0.5);
-    EXPECT_GT(car().getRotZ(), 0.0f);
-    EXPECT_GT(car().getPosX(), 5.0f);
+    EXPECT_LT(car().getRotZ(), 0.0f);
+    EXPECT_LT(car().getPosX(), start - 5.0f);
     engine().input().acceleration.x = 0.0f;
     step(1.0);
     const float x = car().getPosX();
@@ -183,6 +186,28 @@ TEST_F(Driving, LaneIsTheNearestOneLowerIndexOnATie) {
     EXPECT_EQ(car().getCurLaneNo(), 1);
     body()->setLocalPosition(withX(body()->localPosition(), (lanes[0] + lanes[1]) / 2.0f));
     EXPECT_EQ(car().getCurLaneNo(), 0);
+}
+
+class StartLane : public RaceFixture {};
+
+TEST_F(StartLane, ThePlayerStartsInTheInnerLaneOfItsOwnSideNotOnTheCentreLine) {
+    // Lane 2 is the first right of the line; with left-hand traffic lane 1, the first left of it.
+    struct Case {
+        bool leftHand;
+        int lane;
+    };
+    for (const Case c : {Case{false, 2}, Case{true, 1}}) {
+        GameStateManager::resetStatics();
+        GameStateManager::leftHandTrafficEnabled = c.leftHand;
+        withTraffic = false;
+        buildRace();
+        frames(1);
+        const auto lanes = engine().findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName)->getLanes();
+        ASSERT_GE(lanes.size(), 4u);
+        EXPECT_FLOAT_EQ(car().getPosX(), lanes[static_cast<std::size_t>(c.lane)]) << c.leftHand;
+        EXPECT_EQ(car().getCurLaneNo(), c.lane);
+        EXPECT_NE(car().getPosX(), 0.0f);
+    }
 }
 
 class BurnOut : public RaceFixture {

@@ -310,12 +310,21 @@ await check('drawing goes on after the WebGL context was lost', async () => {
 
 await check('races in the snow and at night', async () => {
   for (const level of ['snow', 'night']) {
-    await open(raceRun({ drive: 'hold', level, frames: '180' }));
+    await open(raceRun({ drive: 'autopilot', mode: 'relax', seed: '2', level, frames: '240' }));
     const { code } = await finished();
     expect(code === 0, `${level}: exit code ${code}`);
     await screenshot(`web-race-${level}.png`);
   }
 });
+
+// Only with RUSHLANE_WEB_MEASURE=1 (scripts/web_frame_times.sh): a real-time race at the page's
+// size, its frame times printed as the game reports them.
+if (process.env.RUSHLANE_WEB_MEASURE)
+  await check('frame times', async () => {
+    await open({ level: 'suburb', seed: '5', frames: '300', drive: 'hold', json: '' });
+    await finished(300000);
+    console.log(`frame times: ${JSON.stringify(lastJson())}`);
+  });
 
 // Links open in a new tab, under the same checks as on the desktop.
 await check('a link opens in a new tab', async () => {

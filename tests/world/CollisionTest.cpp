@@ -102,7 +102,8 @@ TEST_F(Contacts, TheExtraLifeCoversOneCrashInTheEndlessMode) {
     EXPECT_EQ(GameStateManager::carState, CarState::BLINKING);
     EXPECT_FALSE(GameStateManager::leftExtraLife);
     EXPECT_TRUE(car().enabled());
-    EXPECT_FLOAT_EQ(car().getPosX(), 0.0f);
+    EXPECT_FLOAT_EQ(car().getPosX(), car().startX());  // back in its lane
+    EXPECT_NE(car().getPosX(), 0.0f);
     step(1.5);
     EXPECT_EQ(GameStateManager::carState, CarState::GOING);  // ten blinks later
     rearContact(100.0f, 30.0f);
