@@ -28,9 +28,18 @@ constexpr float kSnowSpeed = 7.0f;
 /// Life of rain and snow that falls round the view (it is left behind within seconds).
 constexpr float kViewWeatherLife = 3.0f;
 /// How much longer drops and flakes look per world unit per second the view moves.
-constexpr float kRainStretch = 0.045f, kSnowStretch = 0.012f;
+constexpr float kRainStretch = 0.015f, kSnowStretch = 0.012f;
 /// A jump of the view faster than this is the world being moved back to its origin, not driving.
 constexpr float kMaxViewSpeed = 600.0f;
+
+/// The streak direction of a sprite moving at `v` relative to the view (ParticleSprite::streak):
+/// its x and z with y made upward, since a streak has no front.
+Vec2 streakOf(Vec3 v) {
+    const float l = glm::length(v);
+    if (l < 1e-4f) return Vec2(0.0f);
+    const Vec3 d = (v.y < 0.0f ? -v : v) / l;
+    return {d.x, d.z};
+}
 
 float lifeOf(int style, const ParticleSystem& s) {
     switch (style) {
@@ -90,8 +99,12 @@ void ParticleSimulator::emit(Emitter& e, const ParticleSystem& s, Vec3 o, bool a
 
 void ParticleSimulator::step(const std::vector<ParticleSystem*>& systems, float dt) {
     if (haveWeatherCentre_ && dt > 0.0f) {
-        const float moved = haveLastCentre_ ? glm::length(weatherCentre_ - lastCentre_) / dt : 0.0f;
-        if (moved < kMaxViewSpeed) viewSpeed_ = moved;
+        const Vec3 velocity = haveLastCentre_ ? (weatherCentre_ - lastCentre_) / dt : Vec3(0.0f);
+        const float moved = glm::length(velocity);
+        if (moved < kMaxViewSpeed) {
+            viewSpeed_ = moved;
+            viewVelocity_ = velocity;
+        }
         lastCentre_ = weatherCentre_;
         haveLastCentre_ = true;
     }
@@ -144,9 +157,11 @@ void ParticleSimulator::collect(std::vector<ParticleSprite>& out) const {
         for (const Particle& p : e.pool) {
             const float t = p.age / p.life;
             ParticleSprite sp{p.position, 0.0f, Vec2(0.3f), Vec2(0.0f), e.color};
+            if (e.style == kRain || e.style == kSnow) sp.streak = streakOf(p.velocity - viewVelocity_);
             switch (e.style) {
                 // Weather is seen from a car at speed: drops are long streaks and flakes big soft
-                // dots, or they vanish into the picture.
+                // dots, or they vanish into the picture. They streak along their motion as the
+                // view sees it: at speed towards the point the view drives at.
                 case kRain:
                     sp.size = {0.16f, 5.0f * (1.0f + kRainStretch * viewSpeed_)};
                     sp.color.a *= 0.8f;

@@ -24,8 +24,11 @@ struct Particle {
 struct ParticleSprite {
     Vec3 position;
     float additive;  // 1: adds light (sparks), 0: blends over (rain, snow, smoke)
-    Vec2 size;       // world units, width and height (rain streaks are tall)
-    Vec2 pad;
+    Vec2 size;       // world units: half width, and half length along `streak` (rain streaks are long)
+    /// The direction the sprite's length lies along, as its x and z (y from them, upward; (0, 0) is
+    /// upright, the sprite's width then along the view's right): weather streaks along its motion
+    /// as the moving view sees it.
+    Vec2 streak;
     Color color;
 };
 
@@ -54,6 +57,8 @@ public:
     std::size_t liveCount(const ParticleSystem* s) const;
     /// How fast the weather's centre moved over the last step, world units per second.
     float viewSpeed() const { return viewSpeed_; }
+    /// Its velocity.
+    Vec3 viewVelocity() const { return viewVelocity_; }
 
 private:
     struct Emitter {
@@ -72,6 +77,7 @@ private:
     Vec3 lastCentre_{0.0f};
     bool haveLastCentre_ = false;
     float viewSpeed_ = 0.0f;
+    Vec3 viewVelocity_{0.0f};
 };
 
 }  // namespace rl::gl

@@ -187,7 +187,7 @@ void main() {
 inline constexpr const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPos;    // xyz, w = additive
-layout(location = 2) in vec4 iSize;   // xy
+layout(location = 2) in vec4 iSize;   // xy: half width and half length; zw: the length's direction (x, z)
 layout(location = 3) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec3 uCamRight;
@@ -198,7 +198,15 @@ out vec4 vColor;
 out float vFog;
 out float vAdd;
 void main() {
-    vec3 w = iPos.xyz + uCamRight * aCorner.x * iSize.x + vec3(0.0, 1.0, 0.0) * aCorner.y * iSize.y;
+    vec3 along = vec3(iSize.z, sqrt(max(0.0, 1.0 - dot(iSize.zw, iSize.zw))), iSize.w);
+    // Upright sprites face the view; a streak turns its width square to its length and the view.
+    vec3 across = uCamRight;
+    if (iSize.z != 0.0 || iSize.w != 0.0) {
+        vec3 c = cross(along, uCamPos - iPos.xyz);
+        float l = length(c);
+        if (l > 1e-4) across = c / l;
+    }
+    vec3 w = iPos.xyz + across * aCorner.x * iSize.x + along * aCorner.y * iSize.y;
     vUv = aCorner * 0.5 + 0.5;
     vColor = iColor;
     vAdd = iPos.w;
