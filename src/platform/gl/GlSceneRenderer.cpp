@@ -11,6 +11,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
+#include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
 #include "platform/ParticleSystem.h"
@@ -72,22 +73,38 @@ GlSceneRenderer::~GlSceneRenderer() {
     }
 }
 
-bool GlSceneRenderer::init(std::string& error) {
+bool GlSceneRenderer::ensureMeshShaders(std::size_t variant) {
+    LazyBuild& b = meshBuilt_[variant];
+    if (b.tried) return b.ok;
+    b.tried = true;
     const char* fragments[kMeshShaderCount] = {shaders::kMeshFragment, shaders::kMeshPlainFragment};
-    for (std::size_t v = 0; v < kLightVariantCount; ++v) {
-        const std::string vertex = shaders::meshVertexSource(shaders::kLightVariants[v]);
-        for (std::size_t k = 0; k < kMeshShaderCount; ++k) {
-            MeshShader& ms = meshShaders_[v][k];
-            if (!ms.program.build(vertex.c_str(), fragments[k], error)) return false;
-            const GlProgram& m = ms.program;
-            ms.u = {m.uniform("uModel"),  m.uniform("uViewProj"), m.uniform("uNormalMat"),  m.uniform("uTex"),
-                    m.uniform("uMode"),   m.uniform("uSunDir"),   m.uniform("uSunColor"),   m.uniform("uAmbient"),
-                    m.uniform("uCamPos"), m.uniform("uFogLit"),   m.uniform("uFog"),        m.uniform("uExposure"),
-                    m.uniform("uRim"),    m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
+    const std::string vertex = shaders::meshVertexSource(shaders::kLightVariants[variant]);
+    for (std::size_t k = 0; k < kMeshShaderCount; ++k) {
+        MeshShader& ms = meshShaders_[variant][k];
+        std::string error;
+        if (!ms.program.build(vertex.c_str(), fragments[k], error)) {
+            log::warn("The mesh shader for {} lights does not build, meshes are left out: {}",
+                      shaders::kLightVariants[variant], error);
+            return false;
         }
+        const GlProgram& m = ms.program;
+        ms.u = {m.uniform("uModel"),  m.uniform("uViewProj"), m.uniform("uNormalMat"),  m.uniform("uTex"),
+                m.uniform("uMode"),   m.uniform("uSunDir"),   m.uniform("uSunColor"),   m.uniform("uAmbient"),
+                m.uniform("uCamPos"), m.uniform("uFogLit"),   m.uniform("uFog"),        m.uniform("uExposure"),
+                m.uniform("uRim"),    m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
     }
-    if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-    if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
+    b.ok = true;
+    return true;
+}
+
+bool GlSceneRenderer::ensureSkyProgram() {
+    if (skyBuilt_.tried) return skyBuilt_.ok;
+    skyBuilt_.tried = true;
+    std::string error;
+    if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) {
+        log::warn("The sky shader does not build, the sky is left out: {}", error);
+        return false;
+    }
     const GlProgram& s = skyProgram_;
     skyInvViewProj_ = s.uniform("uInvViewProj");
     skyCamPos_ = s.uniform("uCamPos");
@@ -97,6 +114,18 @@ bool GlSceneRenderer::init(std::string& error) {
     skySunDir_ = s.uniform("uSunDir");
     skySunColor_ = s.uniform("uSunColor");
     skyExposure_ = s.uniform("uExposure");
+    skyBuilt_.ok = true;
+    return true;
+}
+
+bool GlSceneRenderer::ensureParticleProgram() {
+    if (particleBuilt_.tried) return particleBuilt_.ok;
+    particleBuilt_.tried = true;
+    std::string error;
+    if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) {
+        log::warn("The particle shader does not build, rain, snow and smoke are left out: {}", error);
+        return false;
+    }
     const GlProgram& p = particleProgram_;
     pViewProj_ = p.uniform("uViewProj");
     pCamRight_ = p.uniform("uCamRight");
@@ -104,7 +133,11 @@ bool GlSceneRenderer::init(std::string& error) {
     pFog_ = p.uniform("uFog");
     pTex_ = p.uniform("uTex");
     pExposure_ = p.uniform("uExposure");
+    particleBuilt_.ok = true;
+    return true;
+}
 
+bool GlSceneRenderer::init([[maybe_unused]] std::string& error) {
     // The sky's grid over the whole screen, at the far plane.
     std::vector<float> grid;
     std::vector<std::uint16_t> gridIndices;
@@ -379,6 +412,7 @@ void GlSceneRenderer::refreshLists(Engine& engine) {
 }
 
 void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
+    if (!ensureSkyProgram()) return;
     const RenderSettings& rs = engine.renderSettings();
     skyProgram_.use();
     const Mat4 inv = glm::inverse(viewProj);
@@ -401,15 +435,25 @@ void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos)
     stats_.triangles += skyIndexCount_ / 3;
 }
 
-void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
+bool GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
     const RenderSettings& rs = engine.renderSettings();
     const float sl = glm::length(rs.sunDirection);
-    const Vec3 sd = sl > 0.0f ? rs.sunDirection / sl : Vec3(0, -1, 0);
-    const Vec3 sc = rgb(rs.sunColor), amb = rgb(rs.ambient), fogLit = rgb(rs.fogColor) * rs.exposure;
     const float fogSpan = std::max(rs.fogEnd - rs.fogStart, 1e-3f);
     // Silhouettes light up the more the darker the sky's light: at night, not by day.
     const float skyLight = 0.2126f * (rs.sunColor.r + rs.ambient.r) + 0.7152f * (rs.sunColor.g + rs.ambient.g) +
                            0.0722f * (rs.sunColor.b + rs.ambient.b);
+    FrameValues& f = frame_;
+    f.viewProj = viewProj;
+    f.sunDir = sl > 0.0f ? rs.sunDirection / sl : Vec3(0, -1, 0);
+    f.sunColor = rgb(rs.sunColor);
+    f.ambient = rgb(rs.ambient);
+    f.camPos = camPos;
+    f.fogLit = rgb(rs.fogColor) * rs.exposure;
+    f.fog = Vec2(1.0f / fogSpan, -rs.fogStart / fogSpan);
+    f.exposure = rs.exposure;
+    f.rim = std::clamp((0.6f - skyLight) * 4.0f, 0.0f, 1.5f);
+    ++frameNumber_;
+    blackFog_ = false;
 
     // The nearest enabled lights that can reach anything in view.
     nearLights_.clear();
@@ -427,34 +471,27 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
     for (std::size_t i = 0; i < n; ++i) {
         const Light& l = *nearLights_[i].second;
         const Vec3 p = l.gameObject().position() + engine.drawOffset(l.gameObject());
-        const Vec3 f = l.gameObject().rotation() * Vec3(0, 0, 1);
+        const Vec3 dir = l.gameObject().rotation() * Vec3(0, 0, 1);
         const float range = std::max(l.range, 0.01f);
         const float cosHalf =
             l.type == LightType::Spot ? std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
         frameLights_.push_back({glm::vec4(p, range), glm::vec4(rgb(l.color) * l.intensity, 1.0f),
-                                glm::vec4(f, cosHalf), lightReach(p, f, range, cosHalf)});
+                                glm::vec4(dir, cosHalf), lightReach(p, dir, range, cosHalf)});
     }
     stats_.lights = static_cast<int>(n);
-
-    for (auto& variant : meshShaders_)
-        for (MeshShader& ms : variant) {
-            const MeshUniforms& u = ms.u;
-            ms.program.use();
-            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniform3fv(u.sunDir, 1, glm::value_ptr(sd));
-            glUniform3fv(u.sunColor, 1, glm::value_ptr(sc));
-            glUniform3fv(u.ambient, 1, glm::value_ptr(amb));
-            glUniform3fv(u.camPos, 1, glm::value_ptr(camPos));
-            glUniform3fv(u.fogLit, 1, glm::value_ptr(fogLit));
-            glUniform2f(u.fog, 1.0f / fogSpan, -rs.fogStart / fogSpan);
-            glUniform1f(u.exposure, rs.exposure);
-            glUniform1f(u.rim, std::clamp((0.6f - skyLight) * 4.0f, 0.0f, 1.5f));
-            glUniform1i(u.tex, 0);
-            glUniform1i(u.mode, 0);
-        }
-    std::fill(std::begin(lightsHeld_), std::end(lightsHeld_), ~0u);
+    // The variant that holds every light of the frame must build; draws that take fewer lights
+    // use it too if theirs does not.
+    fullVariant_ = variantFor(n);
+    if (!ensureMeshShaders(fullVariant_)) return false;
     current_ = nullptr;
     useLights(allLights());
+    return true;
+}
+
+std::size_t GlSceneRenderer::variantFor(std::size_t lights) {
+    std::size_t v = 0;
+    while (static_cast<std::size_t>(shaders::kLightVariants[v]) < lights) ++v;
+    return v;
 }
 
 std::uint32_t GlSceneRenderer::lightsReaching(const Aabb& box) const {
@@ -470,35 +507,61 @@ std::uint32_t GlSceneRenderer::lightsReaching(const Aabb& box) const {
 }
 
 void GlSceneRenderer::useLights(std::uint32_t mask) {
-    const auto count = static_cast<std::size_t>(std::popcount(mask));
-    std::size_t v = 0;
-    while (static_cast<std::size_t>(shaders::kLightVariants[v]) < count) ++v;
+    std::size_t v = variantFor(static_cast<std::size_t>(std::popcount(mask)));
+    if (!ensureMeshShaders(v)) v = fullVariant_;
     if (v != lightVariant_) current_ = nullptr;
     lightVariant_ = v;
-    if (lightsHeld_[v] == mask) return;
-    lightsHeld_[v] = mask;
+    // Brings the variant's programs up to date with the frame, the placement and the lights.
+    Held& held = held_[v];
+    const bool frame = held.frame != frameNumber_, model = held.model != modelNumber_;
+    const bool fog = frame || held.blackFog != blackFog_, lights = frame || held.lights != mask;
+    if (!frame && !model && !fog && !lights) return;
     const auto slots = static_cast<std::size_t>(shaders::kLightVariants[v]);
-    if (slots == 0) return;
     glm::vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], dir[shaders::kMaxLights];
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < frameLights_.size(); ++i)
-        if (mask & (1u << i)) {
-            pos[k] = frameLights_[i].pos;
-            col[k] = frameLights_[i].color;
-            dir[k] = frameLights_[i].dir;
-            ++k;
+    if (lights && slots > 0) {
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < frameLights_.size(); ++i)
+            if (mask & (1u << i)) {
+                pos[k] = frameLights_[i].pos;
+                col[k] = frameLights_[i].color;
+                dir[k] = frameLights_[i].dir;
+                ++k;
+            }
+        for (; k < slots; ++k) {  // unused slots: black lights that reach nothing
+            pos[k] = glm::vec4(0.0f, -1e6f, 0.0f, 1.0f);
+            col[k] = glm::vec4(0.0f);
+            dir[k] = glm::vec4(0.0f, 0.0f, 1.0f, -2.0f);
         }
-    for (; k < slots; ++k) {  // unused slots: black lights that reach nothing
-        pos[k] = glm::vec4(0.0f, -1e6f, 0.0f, 1.0f);
-        col[k] = glm::vec4(0.0f);
-        dir[k] = glm::vec4(0.0f, 0.0f, 1.0f, -2.0f);
     }
+    const FrameValues& f = frame_;
+    const Vec3 fogLit = blackFog_ ? Vec3(0.0f) : f.fogLit;
     for (MeshShader& ms : meshShaders_[v]) {
+        const MeshUniforms& u = ms.u;
         ms.program.use();
-        glUniform4fv(ms.u.lightPos, static_cast<GLsizei>(slots), glm::value_ptr(pos[0]));
-        glUniform4fv(ms.u.lightColor, static_cast<GLsizei>(slots), glm::value_ptr(col[0]));
-        glUniform4fv(ms.u.lightDir, static_cast<GLsizei>(slots), glm::value_ptr(dir[0]));
+        if (frame) {
+            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+            glUniform3fv(u.sunDir, 1, glm::value_ptr(f.sunDir));
+            glUniform3fv(u.sunColor, 1, glm::value_ptr(f.sunColor));
+            glUniform3fv(u.ambient, 1, glm::value_ptr(f.ambient));
+            glUniform3fv(u.camPos, 1, glm::value_ptr(f.camPos));
+            glUniform2fv(u.fog, 1, glm::value_ptr(f.fog));
+            glUniform1f(u.exposure, f.exposure);
+            glUniform1f(u.rim, f.rim);
+            glUniform1i(u.tex, 0);
+            glUniform1i(u.mode, 0);
+        }
+        if (fog) glUniform3fv(u.fogLit, 1, glm::value_ptr(fogLit));
+        if (model) {
+            glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model_));
+            glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat_));
+        }
+        if (lights && slots > 0) {
+            glUniform4fv(u.lightPos, static_cast<GLsizei>(slots), glm::value_ptr(pos[0]));
+            glUniform4fv(u.lightColor, static_cast<GLsizei>(slots), glm::value_ptr(col[0]));
+            glUniform4fv(u.lightDir, static_cast<GLsizei>(slots), glm::value_ptr(dir[0]));
+        }
     }
+    held = {frameNumber_, modelNumber_, mask, blackFog_};
     current_ = nullptr;
 }
 
@@ -517,13 +580,9 @@ const GlSceneRenderer::MeshUniforms& GlSceneRenderer::useMeshShader(GLuint textu
 }
 
 void GlSceneRenderer::setModel(const Mat4& model, const glm::mat3& normalMat) {
-    for (auto& variant : meshShaders_)
-        for (MeshShader& ms : variant) {
-            ms.program.use();
-            glUniformMatrix4fv(ms.u.model, 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(ms.u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        }
-    current_ = nullptr;
+    model_ = model;
+    normalMat_ = normalMat;
+    ++modelNumber_;
 }
 
 void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 ahead,
@@ -546,6 +605,7 @@ void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 c
                      GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sprites_.data());
+    if (!ensureParticleProgram()) return;
     particleProgram_.use();
     glUniformMatrix4fv(pViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(pCamRight_, 1, glm::value_ptr(camRight));
@@ -586,7 +646,12 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    setFrameUniforms(engine, viewProj, camPos);
+    if (!setFrameUniforms(engine, viewProj, camPos)) {
+        drawSky(engine, viewProj, camPos);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+        return;
+    }
     glActiveTexture(GL_TEXTURE0);
     boundTexture_ = 0;
     models_.clear();
@@ -706,12 +771,7 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     for (std::size_t k = opaqueBatches_; k < blendedEnd; ++k) drawBatch(batches_[k]);
     // Light adds its colour weighted by its texture's alpha and fades into the distance (black fog).
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    for (auto& variant : meshShaders_)
-        for (MeshShader& ms : variant) {
-            ms.program.use();
-            glUniform3f(ms.u.fogLit, 0.0f, 0.0f, 0.0f);
-        }
-    current_ = nullptr;
+    blackFog_ = true;
     for (std::size_t k = firstAdditive; k < batchCount_; ++k) drawBatch(batches_[k]);
 
     drawParticles(engine, viewProj, camPos, camRot * Vec3(1, 0, 0), camRot * Vec3(0, 0, 1), dt);

@@ -60,7 +60,9 @@ public:
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
-    /// Compiles the shaders; false with a message when the context cannot run them.
+    /// Makes the GL objects. The shader programs are built when a frame first needs them (a start
+    /// that shows only the menus builds none); one that does not build is reported in the log once
+    /// and what it draws is left out. Never fails today; false with a message otherwise.
     bool init(std::string& error);
     /// Draws one frame into the current framebuffer of `width` x `height` pixels. `dt` is the game
     /// time of the frame, which moves the particles (they stand still while the game is paused).
@@ -132,12 +134,22 @@ private:
         GlProgram program;
         MeshUniforms u{};
     };
+    /// Whether a program built on first use was tried, and whether it built.
+    struct LazyBuild {
+        bool tried = false, ok = false;
+    };
     enum : std::size_t { kTexturedShader, kPlainShader, kMeshShaderCount };
     static constexpr std::size_t kLightVariantCount = std::size(shaders::kLightVariants);
 
     void refreshLists(Engine& engine);
+    /// Builds the programs of a light variant, the sky's or the particles' the first time they
+    /// are needed; false when they do not build (logged once).
+    bool ensureMeshShaders(std::size_t variant);
+    bool ensureSkyProgram();
+    bool ensureParticleProgram();
     void drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos);
-    void setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos);
+    /// False when this frame's mesh programs do not build (nothing of the meshes is drawn).
+    bool setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos);
     static MaterialState stateOf(const Material& m);
     /// Appends submesh `i` of `mesh` (drawn by `r`), moved by `model`, to `out` (vertices into `verts`).
     void appendSubmesh(const Renderer& r, const MeshPtr& mesh, std::size_t i, const Mat4& model,
@@ -153,6 +165,8 @@ private:
     /// Draws what follows with the frame's lights in `mask` only, in the smallest shader variant
     /// that holds them.
     void useLights(std::uint32_t mask);
+    /// Index into shaders::kLightVariants of the smallest variant that takes `lights` lights.
+    static std::size_t variantFor(std::size_t lights);
     /// Makes the mesh shader for surfaces of `texture` current; its uniforms.
     const MeshUniforms& useMeshShader(GLuint texture);
     /// Sets where the baked or gathered vertices are placed, in every mesh shader.
@@ -165,6 +179,8 @@ private:
     ParticleSimulator particleSim_;
     /// By the number of lights they take (shaders::kLightVariants), then textured or plain.
     MeshShader meshShaders_[kLightVariantCount][kMeshShaderCount];
+    LazyBuild meshBuilt_[kLightVariantCount];
+    LazyBuild skyBuilt_, particleBuilt_;
     /// The nearest lights that can reach anything in view, at most shaders::kMaxLights; a draw
     /// takes those that reach it.
     struct FrameLight {
@@ -172,9 +188,29 @@ private:
         Aabb reach;
     };
     std::vector<FrameLight> frameLights_;
-    std::uint32_t lightsHeld_[kLightVariantCount]{};  // which lights each variant's shaders hold now
-    std::size_t lightVariant_ = 0;                     // the variant draws use now
-    const MeshShader* current_ = nullptr;              // the program in use, if a mesh shader
+    /// What the mesh shaders take from the frame, the placement of what is drawn and the fog.
+    struct FrameValues {
+        Mat4 viewProj{1.0f};
+        Vec3 sunDir{0.0f}, sunColor{0.0f}, ambient{0.0f}, camPos{0.0f}, fogLit{0.0f};
+        Vec2 fog{0.0f};
+        float exposure = 1.0f, rim = 0.0f;
+    };
+    FrameValues frame_;
+    Mat4 model_{1.0f};
+    glm::mat3 normalMat_{1.0f};
+    bool blackFog_ = false;  // additive light fades into black
+    std::uint64_t frameNumber_ = 0, modelNumber_ = 0;
+    /// What each variant's programs were last given (a variant is brought up to date when a draw
+    /// takes it, so that unused variants are neither built nor fed).
+    struct Held {
+        std::uint64_t frame = 0, model = 0;
+        std::uint32_t lights = 0;
+        bool blackFog = false;
+    };
+    Held held_[kLightVariantCount];
+    std::size_t fullVariant_ = 0;          // the variant that holds all the frame's lights
+    std::size_t lightVariant_ = 0;         // the variant draws use now
+    const MeshShader* current_ = nullptr;  // the program in use, if a mesh shader
     GlProgram skyProgram_, particleProgram_;
     GLint skyInvViewProj_ = -1, skyCamPos_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyGround_ = -1, skySunDir_ = -1,
           skySunColor_ = -1, skyExposure_ = -1;
