@@ -31,6 +31,17 @@ constexpr std::size_t kBatchVertexLimit = 4096;
 /// How far ahead of the camera rain and snow fall, world units.
 constexpr float kWeatherAhead = 80.0f;
 
+/// The matrix that turns a surface's normals as `linear` turns the surface: the cofactors, which
+/// (unlike the inverse's transpose) also exist for a flattened surface, such as a glow scaled flat
+/// onto the road. False when `linear` leaves no surface at all (scaled to a line or a point).
+bool surfaceNormalMatrix(const glm::mat3& linear, glm::mat3& out) {
+    const Vec3 c0 = linear[0], c1 = linear[1], c2 = linear[2];
+    out = glm::mat3(glm::cross(c1, c2), glm::cross(c2, c0), glm::cross(c0, c1));
+    if (glm::determinant(linear) < 0.0f) out = -out;  // mirrored: the faces keep their outsides
+    const float largest = std::max({glm::length(out[0]), glm::length(out[1]), glm::length(out[2])});
+    return largest > 1e-12f;
+}
+
 bool opaque(const Material* m) { return m && m->shading != Shading::Transparent && m->shading != Shading::Additive; }
 
 }  // namespace
@@ -256,9 +267,8 @@ GlSceneRenderer::Batch& GlSceneRenderer::batchFor(GLuint texture, int mode, std:
 }
 
 void GlSceneRenderer::addToBatches(const Renderer& r, const MeshPtr& mesh, const Mat4& model, const Aabb& box) {
-    const glm::mat3 linear(model);
-    if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // scaled to nothing
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
+    glm::mat3 normalMat;
+    if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) return;
     // What no light reaches goes with the others of its kind into draws that skip the lights.
     const std::uint32_t lights = lightsReaching(box) != 0 ? allLights() : 0u;
     const std::size_t slots = std::min(r.materialCount(), mesh->submeshes.size());
@@ -334,11 +344,10 @@ GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r, co
 }
 
 void GlSceneRenderer::drawStatic(const Renderer& r, const MeshPtr& mesh, const Mat4& model, const Aabb& box) {
-    const glm::mat3 linear(model);
-    if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // scaled to nothing
+    glm::mat3 normalMat;
+    if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) return;
     const StaticMesh& e = staticMeshOf(r, mesh);
     if (e.groups.empty()) return;
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
     glBindVertexArray(e.vao);
     setModel(model, normalMat);
     useLights(lightsReaching(box));
@@ -720,10 +729,9 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
             run->texture = tex;
         }
         const Mat4& model = models_[t.model];
-        const glm::mat3 linear(model);
-        if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
-        appendSubmesh(*t.renderer, *t.mesh, t.submesh, model, glm::transpose(glm::inverse(linear)), batchVertices_,
-                      run->indices);
+        glm::mat3 normalMat;
+        if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) continue;
+        appendSubmesh(*t.renderer, *t.mesh, t.submesh, model, normalMat, batchVertices_, run->indices);
     }
     const std::size_t blendedEnd = batchCount_;
     const std::size_t firstAdditive = batchCount_;
@@ -745,10 +753,9 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
             b->texture = tex;
         }
         const Mat4& model = models_[t.model];
-        const glm::mat3 linear(model);
-        if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
-        appendSubmesh(*t.renderer, *t.mesh, t.submesh, model, glm::transpose(glm::inverse(linear)), batchVertices_,
-                      b->indices);
+        glm::mat3 normalMat;
+        if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) continue;
+        appendSubmesh(*t.renderer, *t.mesh, t.submesh, model, normalMat, batchVertices_, b->indices);
     }
 
     for (const Opaque& o : opaque_)
