@@ -375,7 +375,8 @@ void Mixer::skip(int frames) {
         const VoiceTargets t = targetsOf(s);
         if (t.stopped || t.paused) {
             bool ended = false;
-            for (int b = 0; b < fullBlocks && !ended; ++b) ended = stepVoice(m, t, nullptr, nullptr, kBlockFrames, full);
+            for (int b = 0; b < fullBlocks && !ended; ++b)
+                ended = stepVoice(m, t, nullptr, nullptr, kBlockFrames, full);
             if (!ended && last) ended = stepVoice(m, t, nullptr, nullptr, partial, *last);
             if (ended) endVoice(s);
             continue;
