@@ -10,6 +10,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
+#include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
 #include "platform/ParticleSystem.h"
@@ -28,6 +29,17 @@ Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 constexpr std::size_t kBatchVertexLimit = 4096;
 /// How far ahead of the camera rain and snow fall, world units.
 constexpr float kWeatherAhead = 80.0f;
+
+/// The matrix that turns a surface's normals as `linear` turns the surface: the cofactors, which
+/// (unlike the inverse's transpose) also exist for a flattened surface, such as a glow scaled flat
+/// onto the road. False when `linear` leaves no surface at all (scaled to a line or a point).
+bool surfaceNormalMatrix(const glm::mat3& linear, glm::mat3& out) {
+    const Vec3 c0 = linear[0], c1 = linear[1], c2 = linear[2];
+    out = glm::mat3(glm::cross(c1, c2), glm::cross(c2, c0), glm::cross(c0, c1));
+    if (glm::determinant(linear) < 0.0f) out = -out;  // mirrored: the faces keep their outsides
+    const float largest = std::max({glm::length(out[0]), glm::length(out[1]), glm::length(out[2])});
+    return largest > 1e-12f;
+}
 
 bool opaque(const Material* m) { return m && m->shading != Shading::Transparent && m->shading != Shading::Additive; }
 
@@ -52,22 +64,38 @@ GlSceneRenderer::~GlSceneRenderer() {
     }
 }
 
-bool GlSceneRenderer::init(std::string& error) {
+bool GlSceneRenderer::ensureMeshShaders(std::size_t variant) {
+    LazyBuild& b = meshBuilt_[variant];
+    if (b.tried) return b.ok;
+    b.tried = true;
     const char* fragments[kMeshShaderCount] = {shaders::kMeshFragment, shaders::kMeshPlainFragment};
-    for (std::size_t v = 0; v < kLightVariantCount; ++v) {
-        const std::string vertex = shaders::meshVertexSource(shaders::kLightVariants[v]);
-        for (std::size_t k = 0; k < kMeshShaderCount; ++k) {
-            MeshShader& ms = meshShaders_[v][k];
-            if (!ms.program.build(vertex.c_str(), fragments[k], error)) return false;
-            const GlProgram& m = ms.program;
-            ms.u = {m.uniform("uModel"),  m.uniform("uViewProj"), m.uniform("uNormalMat"),  m.uniform("uTex"),
-                    m.uniform("uMode"),   m.uniform("uSunDir"),   m.uniform("uSunColor"),   m.uniform("uAmbient"),
-                    m.uniform("uCamPos"), m.uniform("uFogLit"),   m.uniform("uFog"),        m.uniform("uExposure"),
-                    m.uniform("uRim"),    m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
+    const std::string vertex = shaders::meshVertexSource(shaders::kLightVariants[variant]);
+    for (std::size_t k = 0; k < kMeshShaderCount; ++k) {
+        MeshShader& ms = meshShaders_[variant][k];
+        std::string error;
+        if (!ms.program.build(vertex.c_str(), fragments[k], error)) {
+            log::warn("The mesh shader for {} lights does not build, meshes are left out: {}",
+                      shaders::kLightVariants[variant], error);
+            return false;
         }
+        const GlProgram& m = ms.program;
+        ms.u = {m.uniform("uModel"),  m.uniform("uViewProj"), m.uniform("uNormalMat"),  m.uniform("uTex"),
+                m.uniform("uMode"),   m.uniform("uSunDir"),   m.uniform("uSunColor"),   m.uniform("uAmbient"),
+                m.uniform("uCamPos"), m.uniform("uFogLit"),   m.uniform("uFog"),        m.uniform("uExposure"),
+                m.uniform("uRim"),    m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
     }
-    if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-    if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
+    b.ok = true;
+    return true;
+}
+
+bool GlSceneRenderer::ensureSkyProgram() {
+    if (skyBuilt_.tried) return skyBuilt_.ok;
+    skyBuilt_.tried = true;
+    std::string error;
+    if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) {
+        log::warn("The sky shader does not build, the sky is left out: {}", error);
+        return false;
+    }
     const GlProgram& s = skyProgram_;
     skyInvViewProj_ = s.uniform("uInvViewProj");
     skyCamPos_ = s.uniform("uCamPos");
@@ -77,6 +105,18 @@ bool GlSceneRenderer::init(std::string& error) {
     skySunDir_ = s.uniform("uSunDir");
     skySunColor_ = s.uniform("uSunColor");
     skyExposure_ = s.uniform("uExposure");
+    skyBuilt_.ok = true;
+    return true;
+}
+
+bool GlSceneRenderer::ensureParticleProgram() {
+    if (particleBuilt_.tried) return particleBuilt_.ok;
+    particleBuilt_.tried = true;
+    std::string error;
+    if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) {
+        log::warn("The particle shader does not build, rain, snow and smoke are left out: {}", error);
+        return false;
+    }
     const GlProgram& p = particleProgram_;
     pViewProj_ = p.uniform("uViewProj");
     pCamRight_ = p.uniform("uCamRight");
@@ -84,7 +124,11 @@ bool GlSceneRenderer::init(std::string& error) {
     pFog_ = p.uniform("uFog");
     pTex_ = p.uniform("uTex");
     pExposure_ = p.uniform("uExposure");
+    particleBuilt_.ok = true;
+    return true;
+}
 
+bool GlSceneRenderer::init([[maybe_unused]] std::string& error) {
     // The sky's grid over the whole screen, at the far plane.
     std::vector<float> grid;
     std::vector<std::uint16_t> gridIndices;
@@ -198,9 +242,8 @@ GlSceneRenderer::Batch& GlSceneRenderer::batchFor(GLuint texture, int mode) {
 }
 
 void GlSceneRenderer::addToBatches(const Renderer& r, const Mat4& model) {
-    const glm::mat3 linear(model);
-    if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // scaled to nothing
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
+    glm::mat3 normalMat;
+    if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) return;
     const std::size_t slots = std::min(r.materialCount(), r.mesh->submeshes.size());
     for (std::size_t i = 0; i < slots; ++i) {
         const Material* m = r.material(i).get();
@@ -274,11 +317,10 @@ GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r) {
 }
 
 void GlSceneRenderer::drawStatic(const Renderer& r, const Mat4& model) {
-    const glm::mat3 linear(model);
-    if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // scaled to nothing
+    glm::mat3 normalMat;
+    if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) return;
     const StaticMesh& e = staticMeshOf(r);
     if (e.groups.empty()) return;
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
     glBindVertexArray(e.vao);
     setModel(model, normalMat);
     for (const StaticMesh::Group& g : e.groups) {
@@ -349,6 +391,7 @@ void GlSceneRenderer::refreshLists(Engine& engine) {
 }
 
 void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
+    if (!ensureSkyProgram()) return;
     const RenderSettings& rs = engine.renderSettings();
     skyProgram_.use();
     const Mat4 inv = glm::inverse(viewProj);
@@ -371,7 +414,7 @@ void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos)
     stats_.triangles += skyIndexCount_ / 3;
 }
 
-void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
+bool GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
     const RenderSettings& rs = engine.renderSettings();
     const float sl = glm::length(rs.sunDirection);
     const Vec3 sd = sl > 0.0f ? rs.sunDirection / sl : Vec3(0, -1, 0);
@@ -413,6 +456,7 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
         col[i] = glm::vec4(0.0f);
         dir[i] = glm::vec4(0.0f, 0.0f, 1.0f, -2.0f);
     }
+    if (!ensureMeshShaders(lightVariant_)) return false;
 
     for (MeshShader& ms : meshShaders_[lightVariant_]) {
         const MeshUniforms& u = ms.u;
@@ -435,6 +479,7 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
         }
     }
     currentMeshShader_ = kMeshShaderCount;
+    return true;
 }
 
 const GlSceneRenderer::MeshUniforms& GlSceneRenderer::useMeshShader(GLuint texture) {
@@ -480,6 +525,7 @@ void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 c
                      GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sprites_.data());
+    if (!ensureParticleProgram()) return;
     particleProgram_.use();
     glUniformMatrix4fv(pViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(pCamRight_, 1, glm::value_ptr(camRight));
@@ -520,7 +566,12 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    setFrameUniforms(engine, viewProj, camPos);
+    if (!setFrameUniforms(engine, viewProj, camPos)) {
+        drawSky(engine, viewProj, camPos);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+        return;
+    }
     glActiveTexture(GL_TEXTURE0);
     boundTexture_ = 0;
     models_.clear();
@@ -584,10 +635,9 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
             run->texture = tex;
         }
         const Mat4& model = models_[t.model];
-        const glm::mat3 linear(model);
-        if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
-        appendSubmesh(*t.renderer, t.submesh, model, glm::transpose(glm::inverse(linear)), batchVertices_,
-                      run->indices);
+        glm::mat3 normalMat;
+        if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) continue;
+        appendSubmesh(*t.renderer, t.submesh, model, normalMat, batchVertices_, run->indices);
     }
     const std::size_t blendedEnd = batchCount_;
     const std::size_t firstAdditive = batchCount_;
@@ -608,9 +658,9 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
             b->texture = tex;
         }
         const Mat4& model = models_[t.model];
-        const glm::mat3 linear(model);
-        if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
-        appendSubmesh(*t.renderer, t.submesh, model, glm::transpose(glm::inverse(linear)), batchVertices_, b->indices);
+        glm::mat3 normalMat;
+        if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) continue;
+        appendSubmesh(*t.renderer, t.submesh, model, normalMat, batchVertices_, b->indices);
     }
 
     for (const Opaque& o : opaque_)
