@@ -555,6 +555,14 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    if (renderers_.empty() && particleSystems_.empty()) {
+        // Nothing in the world to draw (a menu or a loading screen): the camera's background
+        // colour, as the scene sets it, with no sky to compile a program for.
+        const Color c = cam->background;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
     const Mat4 viewProj = cam->viewProjection(aspect);
     const Vec3 camPos = cam->gameObject().position();

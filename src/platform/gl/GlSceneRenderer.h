@@ -29,7 +29,8 @@ namespace rl::gl {
 /// every enabled Renderer with its materials (colour, texture and its offset and scale,
 /// "_EmissionFactor", shading), the enabled point and spot lights, the particle systems, and
 /// distance fog. The sun is the render settings' sun; directional Light components stand for it
-/// and add nothing.
+/// and add nothing. A scene with no renderers and no particle systems (a menu, a loading screen)
+/// shows its camera's background colour instead of the sky.
 ///
 /// Draws are few: small meshes are moved into world space every frame and gathered with everything
 /// else of their texture (plain surfaces join any texture), big ones are baked once in their own
