@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/ScriptPlayer.h"
+#include "platform/StartupTrace.h"
 #include "services/GamesServiceManager.h"
 #include "services/GeneralUtils.h"
 #include "services/MyAdNetworkManager.h"
@@ -225,6 +226,7 @@ bool saveOnQuit() {
 }  // namespace
 
 int run(int argc, char** argv) {
+    startup::mark("main");
     RunOptions o;
     if (int code = parse(argc, argv, o); code >= 0) return code;
     // Every option is checked before a file, a window or a sound device is opened.
@@ -242,6 +244,7 @@ int run(int argc, char** argv) {
     LocalizeAtlas::ensureTable(content::dataDir());
     LocalizeAtlas::chooseLanguage();
     startServices(o);
+    startup::mark("saves, labels and services ready");
     if (!o.headless) {
         const int code = runWindow(o);
         if (!saveOnQuit()) return code != 0 ? code : 1;

@@ -10,6 +10,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
+#include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
 #include "platform/ParticleSystem.h"
@@ -51,22 +52,38 @@ GlSceneRenderer::~GlSceneRenderer() {
     }
 }
 
-bool GlSceneRenderer::init(std::string& error) {
+bool GlSceneRenderer::ensureMeshShaders(std::size_t variant) {
+    LazyBuild& b = meshBuilt_[variant];
+    if (b.tried) return b.ok;
+    b.tried = true;
     const char* fragments[kMeshShaderCount] = {shaders::kMeshFragment, shaders::kMeshPlainFragment};
-    for (std::size_t v = 0; v < kLightVariantCount; ++v) {
-        const std::string vertex = shaders::meshVertexSource(shaders::kLightVariants[v]);
-        for (std::size_t k = 0; k < kMeshShaderCount; ++k) {
-            MeshShader& ms = meshShaders_[v][k];
-            if (!ms.program.build(vertex.c_str(), fragments[k], error)) return false;
-            const GlProgram& m = ms.program;
-            ms.u = {m.uniform("uModel"),  m.uniform("uViewProj"), m.uniform("uNormalMat"),  m.uniform("uTex"),
-                    m.uniform("uMode"),   m.uniform("uSunDir"),   m.uniform("uSunColor"),   m.uniform("uAmbient"),
-                    m.uniform("uCamPos"), m.uniform("uFogLit"),   m.uniform("uFog"),        m.uniform("uExposure"),
-                    m.uniform("uRim"),    m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
+    const std::string vertex = shaders::meshVertexSource(shaders::kLightVariants[variant]);
+    for (std::size_t k = 0; k < kMeshShaderCount; ++k) {
+        MeshShader& ms = meshShaders_[variant][k];
+        std::string error;
+        if (!ms.program.build(vertex.c_str(), fragments[k], error)) {
+            log::warn("The mesh shader for {} lights does not build, meshes are left out: {}",
+                      shaders::kLightVariants[variant], error);
+            return false;
         }
+        const GlProgram& m = ms.program;
+        ms.u = {m.uniform("uModel"),  m.uniform("uViewProj"), m.uniform("uNormalMat"),  m.uniform("uTex"),
+                m.uniform("uMode"),   m.uniform("uSunDir"),   m.uniform("uSunColor"),   m.uniform("uAmbient"),
+                m.uniform("uCamPos"), m.uniform("uFogLit"),   m.uniform("uFog"),        m.uniform("uExposure"),
+                m.uniform("uRim"),    m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
     }
-    if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-    if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
+    b.ok = true;
+    return true;
+}
+
+bool GlSceneRenderer::ensureSkyProgram() {
+    if (skyBuilt_.tried) return skyBuilt_.ok;
+    skyBuilt_.tried = true;
+    std::string error;
+    if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) {
+        log::warn("The sky shader does not build, the sky is left out: {}", error);
+        return false;
+    }
     const GlProgram& s = skyProgram_;
     skyInvViewProj_ = s.uniform("uInvViewProj");
     skyCamPos_ = s.uniform("uCamPos");
@@ -77,6 +94,18 @@ bool GlSceneRenderer::init(std::string& error) {
     skySunColor_ = s.uniform("uSunColor");
     skyExposure_ = s.uniform("uExposure");
     skyGroundBelow_ = s.uniform("uGroundBelow");
+    skyBuilt_.ok = true;
+    return true;
+}
+
+bool GlSceneRenderer::ensureParticleProgram() {
+    if (particleBuilt_.tried) return particleBuilt_.ok;
+    particleBuilt_.tried = true;
+    std::string error;
+    if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) {
+        log::warn("The particle shader does not build, rain, snow and smoke are left out: {}", error);
+        return false;
+    }
     const GlProgram& p = particleProgram_;
     pViewProj_ = p.uniform("uViewProj");
     pCamRight_ = p.uniform("uCamRight");
@@ -84,7 +113,11 @@ bool GlSceneRenderer::init(std::string& error) {
     pFog_ = p.uniform("uFog");
     pExposure_ = p.uniform("uExposure");
     pPixelsPerUnit_ = p.uniform("uPixelsPerUnit");
+    particleBuilt_.ok = true;
+    return true;
+}
 
+bool GlSceneRenderer::init([[maybe_unused]] std::string& error) {
     // The sky's grid over the whole screen, at the far plane.
     std::vector<float> grid;
     std::vector<std::uint16_t> gridIndices;
@@ -349,6 +382,7 @@ void GlSceneRenderer::refreshLists(Engine& engine) {
 }
 
 void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
+    if (!ensureSkyProgram()) return;
     const RenderSettings& rs = engine.renderSettings();
     skyProgram_.use();
     const Mat4 inv = glm::inverse(viewProj);
@@ -399,7 +433,7 @@ void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos)
     stats_.triangles += count / 3;
 }
 
-void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
+bool GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
     const RenderSettings& rs = engine.renderSettings();
     const float sl = glm::length(rs.sunDirection);
     const Vec3 sd = sl > 0.0f ? rs.sunDirection / sl : Vec3(0, -1, 0);
@@ -441,6 +475,7 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
         col[i] = glm::vec4(0.0f);
         dir[i] = glm::vec4(0.0f, 0.0f, 1.0f, -2.0f);
     }
+    if (!ensureMeshShaders(lightVariant_)) return false;
 
     for (MeshShader& ms : meshShaders_[lightVariant_]) {
         const MeshUniforms& u = ms.u;
@@ -463,6 +498,7 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
         }
     }
     currentMeshShader_ = kMeshShaderCount;
+    return true;
 }
 
 const GlSceneRenderer::MeshUniforms& GlSceneRenderer::useMeshShader(GLuint texture) {
@@ -508,6 +544,7 @@ void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 c
                      GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sprites_.data());
+    if (!ensureParticleProgram()) return;
     particleProgram_.use();
     glUniformMatrix4fv(pViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(pCamRight_, 1, glm::value_ptr(camRight));
@@ -553,7 +590,12 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    setFrameUniforms(engine, viewProj, camPos);
+    if (!setFrameUniforms(engine, viewProj, camPos)) {
+        drawSky(engine, viewProj, camPos);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+        return;
+    }
     glActiveTexture(GL_TEXTURE0);
     boundTexture_ = 0;
     models_.clear();

@@ -54,7 +54,9 @@ public:
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
-    /// Compiles the shaders; false with a message when the context cannot run them.
+    /// Makes the GL objects. The shader programs are built when a frame first needs them (a start
+    /// that shows only the menus builds none); one that does not build is reported in the log once
+    /// and what it draws is left out. Never fails today; false with a message otherwise.
     bool init(std::string& error);
     /// Draws one frame into the current framebuffer of `width` x `height` pixels. `dt` is the game
     /// time of the frame, which moves the particles (they stand still while the game is paused).
@@ -123,12 +125,22 @@ private:
         GlProgram program;
         MeshUniforms u{};
     };
+    /// Whether a program built on first use was tried, and whether it built.
+    struct LazyBuild {
+        bool tried = false, ok = false;
+    };
     enum : std::size_t { kTexturedShader, kPlainShader, kMeshShaderCount };
     static constexpr std::size_t kLightVariantCount = std::size(shaders::kLightVariants);
 
     void refreshLists(Engine& engine);
+    /// Builds the programs of a light variant, the sky's or the particles' the first time they
+    /// are needed; false when they do not build (logged once).
+    bool ensureMeshShaders(std::size_t variant);
+    bool ensureSkyProgram();
+    bool ensureParticleProgram();
     void drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos);
-    void setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos);
+    /// False when this frame's mesh programs do not build (nothing of the meshes is drawn).
+    bool setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos);
     static MaterialState stateOf(const Material& m);
     /// Appends submesh `i` of `r`, moved by `model`, to `out` (vertices into `verts`).
     void appendSubmesh(const Renderer& r, std::size_t i, const Mat4& model, const glm::mat3& normalMat,
@@ -151,6 +163,8 @@ private:
     ParticleSimulator particleSim_;
     /// By the number of lights they take (shaders::kLightVariants), then textured or plain.
     MeshShader meshShaders_[kLightVariantCount][kMeshShaderCount];
+    LazyBuild meshBuilt_[kLightVariantCount];
+    LazyBuild skyBuilt_, particleBuilt_;
     std::size_t lightVariant_ = 0;  // this frame's
     std::size_t currentMeshShader_ = kMeshShaderCount;
     GlProgram skyProgram_, particleProgram_;
