@@ -115,7 +115,9 @@ uniform vec3 uFogLit;  // fog colour at the scene's exposure
 uniform vec2 uFog;     // share of fog = distance * x + y (before clamping)
 out vec4 fragColor;
 void main() {
-    vec4 base = mix(vec4(1.0), texture(uTex, vUv), vTextured);
+    // Plain surfaces drawn along with textured ones skip the texel (the same on a whole triangle).
+    vec4 base = vec4(1.0);
+    if (vTextured > 0.0) base = mix(base, texture(uTex, vUv), vTextured);
     vec3 c = base.rgb * vMul.rgb + vAdd;
     float f = clamp(length(vFromCam) * uFog.x + uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(c, uFogLit, f), base.a * vMul.a);
