@@ -85,6 +85,8 @@ bool applyRaceOptions(const RunOptions& o, std::string& error) {
     GameStateManager::gameMode = static_cast<GameMode>(mode);
     GameStateManager::difficultyMode = o.twoWay ? DifficultyMode::CIFT_YON : DifficultyMode::TEK_YON;
     GameStateManager::selectedCarNo = o.car;
+    GameStateManager::loadGfxQuality();
+    if (!o.graphics.empty()) GameStateManager::gfxQuality = o.graphics == "low" ? GfxQuality::LOW : GfxQuality::HIGH;
     // The daily run drives its own car with its own figures, as the mode select chooses it.
     if (GameStateManager::gameMode == GameMode::DAILY) GameStateManager::selectDailyCar();
     // Free ride runs at the density the player last chose unless the command line gives one.

@@ -29,6 +29,7 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& error) {
         log::info("No game controller support ({})", SDL_GetError());
     else
         controllersStarted_ = true;
+    startup::mark("controllers started");
     // Without a display SDL falls back to drivers that show nothing; a player would see no window.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool blind = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);

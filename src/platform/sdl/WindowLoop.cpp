@@ -9,6 +9,7 @@
 #include "platform/StartupTrace.h"
 #include "platform/gl/GlSceneRenderer.h"
 #include "platform/gl/GlUiRenderer.h"
+#include "platform/gl/TextFonts.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlDevice.h"
 
@@ -51,6 +52,8 @@ WindowLoop::~WindowLoop() {
 }
 
 bool WindowLoop::open(const Options& o, std::string& error) {
+    // The font lookup runs while the window and its context are made.
+    gl::TextFonts::startSystemFontLookup();
     if (!window_.open(o.window, error)) return false;
     device::installSdlDeviceQueries();
     options_ = o;
