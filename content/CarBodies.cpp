@@ -354,4 +354,34 @@ MeshPtr buildWheel(float radius, float width, int spokes) {
     return m.build();
 }
 
+MeshPtr buildFarWheel(float radius, float width) {
+    MeshBuilder m("car_wheel_far");
+    constexpr int kSides = 8;
+    const float hw = width * 0.5f;
+    m.slot(0).cylinderX({0, 0, 0}, radius, width, kSides);
+    // Discs facing out on either side, each a little proud of the one under it.
+    auto disc = [&](float r, float out) {
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 c(side * (hw + out), 0, 0);
+            for (int i = 0; i < kSides; ++i) {
+                const float a0 = 2.0f * glm::pi<float>() * static_cast<float>(i) / kSides;
+                const float a1 = 2.0f * glm::pi<float>() * static_cast<float>(i + 1) / kSides;
+                const Vec3 p0 = c + Vec3(0, std::cos(a0), std::sin(a0)) * r;
+                const Vec3 p1 = c + Vec3(0, std::cos(a1), std::sin(a1)) * r;
+                if (side > 0.0f)
+                    m.triangle(c, p0, p1);
+                else
+                    m.triangle(c, p1, p0);
+            }
+        }
+    };
+    m.slot(1);
+    disc(radius * 0.72f, 0.03f);
+    m.slot(0);
+    disc(radius * 0.62f, 0.06f);
+    m.slot(1);
+    disc(radius * 0.2f, 0.15f);
+    return m.build();
+}
+
 }  // namespace rl::content

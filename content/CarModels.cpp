@@ -45,7 +45,7 @@ struct CarSpec {
     int exhausts = 1;
     BodyShape body;
     /// Made once per model, shared by every car built from it.
-    MeshPtr bodyMesh, wheelMesh;
+    MeshPtr bodyMesh, wheelMesh, farWheelMesh;
 
     CarSize size() const { return {front, back, halfWidth, height}; }
 };
@@ -77,6 +77,7 @@ CarSpec specOf(const nlohmann::json& j, const std::string& id) {
     s.body = bodyShapeOf(s.shape, j.value("body", nlohmann::json::object()));
     s.bodyMesh = buildCarBody("car_body_" + id, s.body, s.size());
     s.wheelMesh = buildWheel(s.body.wheel, 2.0f, s.body.spokes);
+    s.farWheelMesh = buildFarWheel(s.body.wheel, 2.0f);
     return s;
 }
 
@@ -262,7 +263,9 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
         child(e, body, named(wheels[i].point, suspect), wheels[i].pos);
         GameObject& follower = child(e, root, named(wheels[i].follower, suspect), wheels[i].pos);
         GameObject& wheel = child(e, follower, named(wheels[i].wheel, suspect), {0, 0, 0});
-        addRenderer(wheel, s.wheelMesh, {parts->tyre, parts->hub});
+        Renderer& wr = addRenderer(wheel, s.wheelMesh, {parts->tyre, parts->hub});
+        wr.farMesh = s.farWheelMesh;
+        wr.farDistance = kFarWheelDistance;
         wheelObjs[i] = &wheel;
     }
     child(e, body, named(kShadowDummy, suspect), {0, 0, (s.front - s.back) * 0.5f});

@@ -14,6 +14,7 @@
 #include "platform/gl/GlTextures.h"
 #include "platform/gl/ParticleSimulator.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/SharedVertices.h"
 
 namespace rl {
 class Engine;
@@ -24,6 +25,11 @@ struct Material;
 }  // namespace rl
 
 namespace rl::gl {
+
+/// Bounds of what a light at `p` shining along `f` (unit length) can light: a ball of radius
+/// `range` for a point light (`cosHalf` < 0), for a spot the part of it inside its cone, whose half
+/// angle has the cosine `cosHalf`.
+Aabb lightReach(Vec3 p, Vec3 f, float range, float cosHalf);
 
 /// Draws the engine's scene as the main camera sees it: the location's sky gradient and sun,
 /// every enabled Renderer with its materials (colour, texture and its offset and scale,
@@ -80,6 +86,7 @@ private:
     struct Batch {
         GLuint texture;
         int mode;                            // 0 lit or unlit per vertex, 2 additive
+        std::uint32_t lights;                // the frame's lights it is drawn with (bit i: frameLights_[i])
         std::vector<std::uint32_t> indices;  // into batchVertices_
         std::uint32_t firstIndex = 0;        // in the uploaded index buffer
     };
@@ -87,12 +94,14 @@ private:
         float distance;
         std::uint32_t model;  // index into models_
         const Renderer* renderer;
+        const MeshPtr* mesh;  // the renderer's mesh or its far one
         std::uint32_t submesh;
     };
     struct Opaque {
         float key;            // far point's distance: near small things first, big planes last
         std::uint32_t model;  // index into models_
         const Renderer* renderer;
+        const MeshPtr* mesh;  // the renderer's mesh or its far one
     };
     /// What a material looked like when a static mesh was baked with it.
     struct MaterialState {
@@ -143,14 +152,22 @@ private:
     /// False when this frame's mesh programs do not build (nothing of the meshes is drawn).
     bool setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos);
     static MaterialState stateOf(const Material& m);
-    /// Appends submesh `i` of `r`, moved by `model`, to `out` (vertices into `verts`).
-    void appendSubmesh(const Renderer& r, std::size_t i, const Mat4& model, const glm::mat3& normalMat,
-                       std::vector<BatchVertex>& verts, std::vector<std::uint32_t>& out);
-    Batch& batchFor(GLuint texture, int mode);
-    void addToBatches(const Renderer& r, const Mat4& model);
-    StaticMesh& staticMeshOf(const Renderer& r);
-    void drawStatic(const Renderer& r, const Mat4& model);
+    /// Appends submesh `i` of `mesh` (drawn by `r`), moved by `model`, to `out` (vertices into `verts`).
+    void appendSubmesh(const Renderer& r, const MeshPtr& mesh, std::size_t i, const Mat4& model,
+                       const glm::mat3& normalMat, std::vector<BatchVertex>& verts, std::vector<std::uint32_t>& out);
+    Batch& batchFor(GLuint texture, int mode, std::uint32_t lights);
+    void addToBatches(const Renderer& r, const MeshPtr& mesh, const Mat4& model, const Aabb& box);
+    StaticMesh& staticMeshOf(const Renderer& r, const MeshPtr& mesh);
+    void drawStatic(const Renderer& r, const MeshPtr& mesh, const Mat4& model, const Aabb& box);
     void setVertexLayout() const;
+    /// The frame's lights (bits into frameLights_) whose light can fall inside `box`.
+    std::uint32_t lightsReaching(const Aabb& box) const;
+    std::uint32_t allLights() const { return (1u << frameLights_.size()) - 1u; }
+    /// Draws what follows with the frame's lights in `mask` only, in the smallest shader variant
+    /// that holds them.
+    void useLights(std::uint32_t mask);
+    /// Index into shaders::kLightVariants of the smallest variant that takes `lights` lights.
+    static std::size_t variantFor(std::size_t lights);
     /// Makes the mesh shader for surfaces of `texture` current; its uniforms.
     const MeshUniforms& useMeshShader(GLuint texture);
     /// Sets where the baked or gathered vertices are placed, in every mesh shader.
@@ -165,8 +182,36 @@ private:
     MeshShader meshShaders_[kLightVariantCount][kMeshShaderCount];
     LazyBuild meshBuilt_[kLightVariantCount];
     LazyBuild skyBuilt_, particleBuilt_;
-    std::size_t lightVariant_ = 0;  // this frame's
-    std::size_t currentMeshShader_ = kMeshShaderCount;
+    /// The nearest lights that can reach anything in view, at most shaders::kMaxLights; a draw
+    /// takes those that reach it.
+    struct FrameLight {
+        glm::vec4 pos, color, dir;  // as the shaders take them
+        Aabb reach;
+    };
+    std::vector<FrameLight> frameLights_;
+    /// What the mesh shaders take from the frame, the placement of what is drawn and the fog.
+    struct FrameValues {
+        Mat4 viewProj{1.0f};
+        Vec3 sunDir{0.0f}, sunColor{0.0f}, ambient{0.0f}, camPos{0.0f}, fogLit{0.0f};
+        Vec2 fog{0.0f};
+        float exposure = 1.0f, rim = 0.0f;
+    };
+    FrameValues frame_;
+    Mat4 model_{1.0f};
+    glm::mat3 normalMat_{1.0f};
+    bool blackFog_ = false;  // additive light fades into black
+    std::uint64_t frameNumber_ = 0, modelNumber_ = 0;
+    /// What each variant's programs were last given (a variant is brought up to date when a draw
+    /// takes it, so that unused variants are neither built nor fed).
+    struct Held {
+        std::uint64_t frame = 0, model = 0;
+        std::uint32_t lights = 0;
+        bool blackFog = false;
+    };
+    Held held_[kLightVariantCount];
+    std::size_t fullVariant_ = 0;          // the variant that holds all the frame's lights
+    std::size_t lightVariant_ = 0;         // the variant draws use now
+    const MeshShader* current_ = nullptr;  // the program in use, if a mesh shader
     GlProgram skyProgram_, particleProgram_;
     GLint skyInvViewProj_ = -1, skyCamPos_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyGround_ = -1, skySunDir_ = -1,
           skySunColor_ = -1, skyExposure_ = -1;
@@ -181,6 +226,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<Mat4> models_;
+    std::vector<Aabb> boxes_;  // world bounds, beside models_
     std::vector<Transparent> transparent_;
     std::vector<Opaque> opaque_;
     std::vector<ParticleSprite> sprites_;
@@ -191,6 +237,7 @@ private:
     std::vector<BatchVertex> batchVertices_;
     std::vector<std::uint32_t> batchIndices_;
     std::vector<std::uint32_t> remap_;  // mesh vertex -> batch vertex, while one submesh is added
+    SharedVertices shared_;
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     std::unordered_map<const Renderer*, StaticMesh> statics_;
     std::vector<BatchVertex> bakeVertices_;
