@@ -326,7 +326,7 @@ TEST(ParticleSimulator, RainAndSnowStreakAlongTheirMotionAsTheMovingViewSeesIt) 
     struct Case {
         const char* style;
         rl::Vec3 viewVelocity;
-        float leanX, leanZ;  // the streak's x and z wanted, within 0.1 (the sign of a streak does not matter)
+        float leanX, leanZ;  // the direction's x and z wanted, within 0.1 (the sign of a streak does not matter)
     };
     const Case cases[] = {{"rain", {0, 0, 0}, 0.0f, 0.06f},  // falling: upright (the rain's slight drift)
                           {"rain", {0, 0, 200}, 0.0f, 0.95f},
@@ -354,8 +354,9 @@ TEST(ParticleSimulator, RainAndSnowStreakAlongTheirMotionAsTheMovingViewSeesIt) 
         sim.collect(sprites);
         ASSERT_GT(sprites.size(), 20u);
         for (const auto& sp : sprites) {
-            EXPECT_NEAR(std::abs(sp.streak.x), c.leanX, 0.1f);
-            EXPECT_NEAR(std::abs(sp.streak.y), c.leanZ, 0.1f);
+            EXPECT_EQ(sp.turned, 1.0f);
+            EXPECT_NEAR(std::abs(sp.along.x), c.leanX, 0.1f);
+            EXPECT_NEAR(std::abs(sp.along.z), c.leanZ, 0.1f);
         }
     }
 }

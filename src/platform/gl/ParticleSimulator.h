@@ -24,12 +24,15 @@ struct Particle {
 struct ParticleSprite {
     Vec3 position;
     float additive;  // 1: adds light (sparks), 0: blends over (rain, snow, smoke)
-    Vec2 size;       // world units: half width, and half length along `streak` (rain streaks are long)
-    /// The direction the sprite's length lies along, as its x and z (y from them, upward; (0, 0) is
-    /// upright, the sprite's width then along the view's right): weather streaks along its motion
-    /// as the moving view sees it.
-    Vec2 streak;
+    Vec2 size;       // world units, width and height (rain streaks are tall)
+    float maxPixels;  // widest it is drawn on the screen (0: as wide as it is), shrunk keeping its shape
+    float streak;     // 1: a line fading towards its ends (rain), 0: a round soft dot
     Color color;
+    /// The direction its height lies along, and whether it is turned (1) so: weather lies along its
+    /// motion as the moving view sees it, its width square to that and to the view. Otherwise (0)
+    /// it stands upright facing the view.
+    Vec3 along;
+    float turned;
 };
 
 /// Moves the particles of the engine's particle systems. Each system gets a fixed pool sized from
