@@ -214,8 +214,8 @@ void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
         Color tint;
         const char* label;
     } hints[] = {
-        {"Hint_Gas", "Hint_Gas_Label", UiAnchor::BottomRight, kGasHintAt, Color{0.1f, 0.48f, 0.18f, 0.4f}, kLabelGas},
-        {"Hint_Brake", "Hint_Brake_Label", UiAnchor::BottomLeft, kBrakeHintAt, Color{0.62f, 0.1f, 0.1f, 0.4f},
+        {kHintGas, "Hint_Gas_Label", UiAnchor::BottomRight, kGasHintAt, Color{0.1f, 0.48f, 0.18f, 0.4f}, kLabelGas},
+        {kHintBrake, "Hint_Brake_Label", UiAnchor::BottomLeft, kBrakeHintAt, Color{0.62f, 0.1f, 0.1f, 0.4f},
          kLabelBrake}};
     for (const auto& h : hints) {
         UiSprite& plate =

@@ -206,7 +206,7 @@ GameObject& callout(Engine& e, GameObject& hud, const char* name, GameObject& pa
     setOverflow(
         label(e, std::string(name) + "_Text", o, {0, 2}, {size.x - 24, size.y - 8}, 22, kWhite, kNoticeDepth + 3, text),
         overflow);
-    sprite(e, std::string(name) + "_Arrow", o, {0, -size.y * 0.5f - 14}, {34, 30}, textures::kHudArrowDown, tint,
+    sprite(e, std::string(name) + kHelperArrowSuffix, o, {0, -size.y * 0.5f - 14}, {34, 30}, textures::kHudArrowDown, tint,
            kNoticeDepth + 1);
     o.setActive(false);
     return o;
@@ -229,15 +229,16 @@ void buildPrompts(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
             hudLabel(kLabelGasHelper));
     callout(e, hud, kBrakeHelperPanel, *hudPanel, {0, 0}, {240, 70}, helperTint, kBrakeHelperPressed,
             hudLabel(kLabelBrakeHelper));
+    // Over the marks of the screen halves (tilt), or over the buttons, beside them as they are laid out.
     if (prompts)
-        prompts->tiltSpots = {{halfWidth - 150.0f, bottom + 160.0f}, {-halfWidth + 150.0f, bottom + 160.0f}, true};
+        prompts->tiltSpots = {{-20.0f, 0.0f}, {20.0f, 0.0f}, true, e.find(hudnames::kHintGas),
+                              e.find(hudnames::kHintBrake)};
     GameObject* gas = e.find(controls::kGasButton);
     if (GameObject* brake = e.find(controls::kBrakeButton)) {
         callout(e, hud, kDontForgetBrakesRight, *brake, {-40, 130}, {380, 60}, reminderTint, nullptr, brakes);
         // The buttons' panel sits at the HUD panel's origin: their places are the helpers' too.
         if (prompts && gas) {
-            const Vec3 g = gas->localPosition(), k = brake->localPosition();
-            prompts->buttonSpots = {{g.x - 40.0f, g.y + 185.0f}, {k.x, k.y + 125.0f}, true};
+            prompts->buttonSpots = {{-40.0f, 24.0f}, {0.0f, -14.0f}, true, gas, brake};
         }
     }
     // Tilt steering brakes with the left half of the screen: the reminder sits over its mark.

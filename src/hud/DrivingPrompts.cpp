@@ -7,6 +7,8 @@
 #include "hud/ModeHudNames.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiWidget.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
 
@@ -86,13 +88,20 @@ void DrivingPrompts::runStarted() {
         const bool manual = GameStateManager::accelerationMode == AccelerationMode::MANUAL;
         const HelperSpots& spots = GameStateManager::controllerMode == ControllerMode::ANALOG ? tiltSpots : buttonSpots;
         if (manual && spots.set) {
-            if (panel_gas_helper) panel_gas_helper->setLocalPosition({spots.gas.x, spots.gas.y, 0.0f});
-            if (panel_brake_helper) panel_brake_helper->setLocalPosition({spots.brake.x, spots.brake.y, 0.0f});
+            placeHelper(panel_gas_helper, spots.gasControl, spots.gas);
+            placeHelper(panel_brake_helper, spots.brakeControl, spots.brake);
         }
         // A brake reminder blinking now speaks for the brake.
         const bool brakeFree = reminder_ == nullptr;
         setShown(panel_gas_helper, manual);
         setShown(panel_brake_helper, manual && brakeFree);
+        // Where both do not fit side by side (a tall screen), the brake's comes after the gas's.
+        brakeHelperWaits_ = false;
+        if (shown(panel_gas_helper) && shown(panel_brake_helper) &&
+            !helperRect(panel_gas_helper, false).intersect(helperRect(panel_brake_helper, false)).empty()) {
+            setShown(panel_brake_helper, false);
+            brakeHelperWaits_ = true;
+        }
         setShown(panel_auto_acc_helper, !manual && brakeFree);
         helpersLeft_ = kHelperSeconds;
     }
@@ -131,6 +140,50 @@ void DrivingPrompts::autoAccHelperPressed() { setShown(panel_auto_acc_helper, fa
 void DrivingPrompts::hideHelpers() {
     for (GameObject* p : {panel_brake_helper, panel_gas_helper, panel_auto_acc_helper}) setShown(p, false);
     helpersLeft_ = 0;
+    brakeHelperWaits_ = false;
+}
+
+UiRect DrivingPrompts::helperRect(const GameObject* helper, bool withArrow) {
+    UiRect r{};
+    if (!helper) return r;
+    std::vector<UiWidget*> widgets;
+    helper->getComponentsInChildren(widgets);
+    bool first = true;
+    for (const UiWidget* w : widgets) {
+        if (w->kind() == UiKind::Label) continue;  // its text lies inside its plate
+        if (!withArrow && w->kind() == UiKind::Sprite && &w->gameObject() != helper &&
+            w->gameObject().name() == helper->name() + kHelperArrowSuffix)
+            continue;
+        const UiRect wr = w->rect();
+        r = first ? wr : UiRect{glm::min(r.min, wr.min), glm::max(r.max, wr.max)};
+        first = false;
+    }
+    return r;
+}
+
+void DrivingPrompts::placeHelper(GameObject* helper, GameObject* control, Vec2 spot) {
+    if (!helper) return;
+    const Vec3 parentAt = helper->parent() ? helper->parent()->position() : Vec3(0.0f);
+    Vec2 at = spot;
+    helper->setLocalPosition({at.x, at.y, 0.0f});
+    if (const auto* w = control ? control->getComponent<UiWidget>() : nullptr) {
+        // Over the control where the layout put it, its arrow `spot.y` over the control's top.
+        const UiRect c = w->rect(), h = helperRect(helper, true);
+        at = {c.center().x + spot.x * control->localScale().x - parentAt.x,
+              at.y + (c.max.y + spot.y) - h.min.y};
+        helper->setLocalPosition({at.x, at.y, 0.0f});
+    }
+    // Kept inside the screen's width.
+    const UiCanvas* canvas = nullptr;
+    for (const GameObject* o = helper; o && !canvas; o = o->parent()) canvas = o->getComponent<UiCanvas>();
+    if (canvas) {
+        const float half = canvas->width() * 0.5f;
+        const UiRect r = helperRect(helper, true);
+        float dx = 0.0f;
+        if (r.max.x > half) dx = half - r.max.x;
+        if (r.min.x + dx < -half) dx = -half - r.min.x;
+        helper->setLocalPosition({at.x + dx, at.y, 0.0f});
+    }
 }
 
 void DrivingPrompts::update(float dt) {
@@ -142,6 +195,10 @@ void DrivingPrompts::update(float dt) {
             brakeHelperPressed();
             autoAccHelperPressed();
         }
+    }
+    if (brakeHelperWaits_ && !shown(panel_gas_helper)) {
+        brakeHelperWaits_ = false;
+        setShown(panel_brake_helper, true);
     }
     helpersLeft_ -= dt;
     if (helpersLeft_ <= 0 || GameStateManager::gameState != GameState::RUNNING) hideHelpers();

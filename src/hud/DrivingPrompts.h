@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/ui/UiRect.h"
 
 namespace rl {
 
@@ -44,6 +45,11 @@ public:
         Vec2 gas{};
         Vec2 brake{};
         bool set = false;
+        /// The controls they stand by, when given: a spot is then the helper's sideways offset from
+        /// its control's middle (shrunk with the control) and the room between the control's top
+        /// and the helper's arrow, wherever the layout put the control.
+        GameObject* gasControl = nullptr;
+        GameObject* brakeControl = nullptr;
     };
     /// Beside the gas and brake buttons (touch and wheel steering), and beside the marks of the
     /// screen halves (tilt steering); set by the HUD's builder (unset: the helpers stay put).
@@ -81,6 +87,10 @@ protected:
     void update(float dt) override;
 
 private:
+    /// What a helper covers on the canvas: its plate, and its arrow too `withArrow`.
+    static UiRect helperRect(const GameObject* helper, bool withArrow);
+    /// Puts a helper at `spot` (or beside `control`, see HelperSpots), inside the screen's width.
+    static void placeHelper(GameObject* helper, GameObject* control, Vec2 spot);
     Routine blinkDontForgetBrakes(GameObject* panel);
 
     HUDManager* hud_ = nullptr;
@@ -90,6 +100,8 @@ private:
     double setUpAt_ = 0;
     /// Game seconds left for the helper panels shown at GO (0: none shown).
     float helpersLeft_ = 0;
+    /// The brake helper waits for the gas helper to go where the screen has no room for both.
+    bool brakeHelperWaits_ = false;
     bool speedTutorialShown_ = false;
 };
 

@@ -52,6 +52,9 @@ inline constexpr const char* kCountdown = "Countdown";
 inline constexpr const char* kScorePanel = "Panel_Score";
 inline constexpr const char* kDistancePanel = "Panel_Distance";
 inline constexpr const char* kCashPanel = "Panel_Cash";
+/// The faint marks of the tilt's pedals (the screen's halves).
+inline constexpr const char* kHintGas = "Hint_Gas";
+inline constexpr const char* kHintBrake = "Hint_Brake";
 /// Free ride's caption on the score plate, where the other modes show their score.
 inline constexpr const char* kFreeRidePanel = "Panel_FreeRide";
 inline constexpr const char* kDailyCashValue = "Value_Daily_Cash";

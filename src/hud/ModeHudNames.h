@@ -95,6 +95,8 @@ inline constexpr const char* kDontForgetBrakesLeft = "Panel_Dont_Forget_Brakes_L
 inline constexpr const char* kDontForgetBrakesMiddle = "Panel_Dont_Forget_Brakes_Middle";
 /// The helper panels beside the controls, each a button that hides it.
 inline constexpr const char* kGasHelperPanel = "Panel_Gas_Helper";
+/// A callout's arrow: the child of its panel named the panel's name and this.
+inline constexpr const char* kHelperArrowSuffix = "_Arrow";
 inline constexpr const char* kBrakeHelperPanel = "Panel_Brake_Helper";
 inline constexpr const char* kAutoAccHelperPanel = "Panel_Auto_Acc_Helper";
 /// The speed tip and its button.

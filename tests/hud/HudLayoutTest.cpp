@@ -109,17 +109,16 @@ TEST_F(HudLayout, EveryPlateAndControlStaysOnScreenAndApartAtEveryScreenShape) {
                 for (const UiWidget* w : shown) found = found || w->gameObject().name() == name;
                 EXPECT_TRUE(found) << name << " is shown";
             }
-            for (const UiWidget* w : shown) {
-                if (w->gameObject().name().find("_Helper") != std::string::npos) continue;  // the first seconds' tips
-                EXPECT_TRUE(inside(w->rect(), screen)) << w->gameObject().name();
-            }
+            for (const UiWidget* w : shown) EXPECT_TRUE(inside(w->rect(), screen)) << w->gameObject().name();
             for (std::size_t i = 0; i < shown.size(); ++i)
                 for (std::size_t j = i + 1; j < shown.size(); ++j) {
                     const GameObject &a = shown[i]->gameObject(), &b = shown[j]->gameObject();
                     if (isAncestor(a, b) || isAncestor(b, a)) continue;  // a button's own plate
-                    // The first seconds' tips point at the controls from above them.
-                    if (a.name().find("_Helper") != std::string::npos || b.name().find("_Helper") != std::string::npos)
-                        continue;
+                    // A first race's tips point down at the controls and may brush them; they
+                    // never cover each other or the top row.
+                    const bool tipA = a.name().find("_Helper") != std::string::npos,
+                               tipB = b.name().find("_Helper") != std::string::npos;
+                    if (tipA != tipB && shown[tipA ? j : i]->rect().max.y < 0.0f) continue;
                     EXPECT_TRUE(shown[i]->rect().intersect(shown[j]->rect()).empty()) << a.name() << " / " << b.name();
                 }
             // The labels of the top row are drawn as small as their plates.
