@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/ScriptPlayer.h"
+#include "platform/StartupTrace.h"
 #include "services/GamesServiceManager.h"
 #include "services/GeneralUtils.h"
 #include "services/MyAdNetworkManager.h"
@@ -43,6 +44,7 @@ constexpr const char* kUsage =
     "  --two-way               two-way traffic\n"
     "  --density N             traffic density of free ride, 0 to 17 (default: the saved one)\n"
     "  --car N                 car number 0..25\n"
+    "  --graphics Q            low | high: graphics quality of the race (default: the saved one)\n"
     "  --seed N                random seed\n"
     "  --drive D               hold (hold the gas) | autopilot | chase (the autopilot rams the suspect) | off\n"
     "  --hud                   headless: race with the full HUD (countdown, score, game over)\n"
@@ -133,6 +135,9 @@ int parse(int argc, char** argv, RunOptions& o) {
         } else if (a == "--mode") {
             if (!value(o.mode)) return fail("--mode needs a mode");
             o.raceOption = true;
+        } else if (a == "--graphics") {
+            if (!value(o.graphics) || (o.graphics != "low" && o.graphics != "high"))
+                return fail("--graphics takes low or high");
         } else if (a == "--drive") {
             if (!value(o.drive) || !makeScriptedDriver(o.drive))
                 return fail("--drive takes hold, autopilot, chase or off");
@@ -225,6 +230,7 @@ bool saveOnQuit() {
 }  // namespace
 
 int run(int argc, char** argv) {
+    startup::mark("main");
     RunOptions o;
     if (int code = parse(argc, argv, o); code >= 0) return code;
     // Every option is checked before a file, a window or a sound device is opened.
@@ -242,6 +248,7 @@ int run(int argc, char** argv) {
     LocalizeAtlas::ensureTable(content::dataDir());
     LocalizeAtlas::chooseLanguage();
     startServices(o);
+    startup::mark("saves, labels and services ready");
     if (!o.headless) {
         const int code = runWindow(o);
         if (!saveOnQuit()) return code != 0 ? code : 1;

@@ -12,6 +12,7 @@
 #include "menus/CarSelectOSDManager.h"
 #include "persistence/SecureSaveGameManager.h"
 #include "platform/Engine.h"
+#include "platform/StartupTrace.h"
 #include "services/MyGameCenterManagerGlobal.h"
 #include "state/GameStateManager.h"
 
@@ -84,6 +85,8 @@ bool applyRaceOptions(const RunOptions& o, std::string& error) {
     GameStateManager::gameMode = static_cast<GameMode>(mode);
     GameStateManager::difficultyMode = o.twoWay ? DifficultyMode::CIFT_YON : DifficultyMode::TEK_YON;
     GameStateManager::selectedCarNo = o.car;
+    GameStateManager::loadGfxQuality();
+    if (!o.graphics.empty()) GameStateManager::gfxQuality = o.graphics == "low" ? GfxQuality::LOW : GfxQuality::HIGH;
     // The daily run drives its own car with its own figures, as the mode select chooses it.
     if (GameStateManager::gameMode == GameMode::DAILY) GameStateManager::selectDailyCar();
     // Free ride runs at the density the player last chose unless the command line gives one.
@@ -114,6 +117,7 @@ bool startRace(Engine& engine, const RunOptions& options, std::string& error) {
     // The daily run keeps its own car (applyRaceOptions chose it).
     if (GameStateManager::gameMode != GameMode::DAILY && !applyCatalogueCar(options.car, error)) return false;
     if (!content::registerAll(engine, error)) return false;
+    startup::mark("content registered");
     if (!engine.loadSceneNow(GameStateManager::getSelectedLevelName())) {
         error = "the race scene " + GameStateManager::getSelectedLevelName() + " is missing";
         return false;
@@ -121,6 +125,7 @@ bool startRace(Engine& engine, const RunOptions& options, std::string& error) {
     // The race skips the start-up scenes and their sign-in; told how the games service answers,
     // it signs in as the start-up would, so that its results reach the service.
     if (!options.gamesService.empty()) MyGameCenterManagerGlobal::authenticateAtStart();
+    startup::mark("race scene loaded");
     return true;
 }
 

@@ -22,6 +22,8 @@ struct RunOptions {
     std::string mode = "sprint";
     bool twoWay = false;
     int density = -1;
+    /// Graphics quality of a race started from the command line: "low" or "high" (empty: the saved one).
+    std::string graphics;
     int car = 0;
     std::uint64_t seed = 1;
     bool json = false;

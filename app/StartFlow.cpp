@@ -7,6 +7,7 @@
 #include "content/Content.h"
 #include "platform/Engine.h"
 #include "platform/ScriptPlayer.h"
+#include "platform/StartupTrace.h"
 #include "platform/ui/UiInspect.h"
 #include "state/SceneNames.h"
 
@@ -14,10 +15,12 @@ namespace rl::app {
 
 bool startFlow(Engine& engine, std::string& error) {
     if (!content::registerAll(engine, error)) return false;
+    startup::mark("content registered");
     if (!engine.loadSceneNow(scenes::kFirstScene)) {
         error = std::string("the first scene ") + scenes::kFirstScene + " is missing";
         return false;
     }
+    startup::mark("first scene loaded");
     return true;
 }
 

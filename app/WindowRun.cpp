@@ -11,6 +11,7 @@
 #include "app/StartFlow.h"
 #include "content/DesignerData.h"
 #include "content/RaceScenes.h"
+#include "content/SoundContent.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ScriptPlayer.h"
@@ -52,6 +53,8 @@ int runWindow(const RunOptions& options) {
     wo.window.height = o.windowHeight;
     wo.dataDir = content::dataDir();
     if (const char* font = std::getenv(kFontSetting)) wo.fontPath = font;
+    // The sounds are made while the window and its context are.
+    content::startMakingSounds();
     std::string error;
     if (!loop.open(wo, error)) {
         std::fprintf(stderr,
@@ -61,8 +64,10 @@ int runWindow(const RunOptions& options) {
     }
     // Without a race option the game starts from its first scene: start-up, then the menus.
     const bool race = o.raceOption;
-    // A player in the window gets the whole race HUD.
+    // A player in the window gets the whole race HUD, and the race's first frame does not wait
+    // for its sound effects (a replay of a headless run takes them as the headless run does).
     content::setRaceHud(content::RaceHud::Full);
+    content::setSoundsWhenMade(!o.fixedFrames);
     if (race ? !startRace(engine, o, error) : !startFlow(engine, error)) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;

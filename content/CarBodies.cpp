@@ -317,11 +317,29 @@ MeshPtr buildCarBody(const std::string& name, const BodyShape& b, const CarSize&
 MeshPtr buildWheel(float radius, float width, int spokes) {
     MeshBuilder m("car_wheel");
     const float hw = width * 0.5f;
-    m.slot(0).cylinderX({0, 0, 0}, radius, width, 14);
-    // The rim's lip, a dark well inside it, spokes across the well and a cap.
-    m.slot(1).cylinderX({0, 0, 0}, radius * 0.72f, width + 0.06f, 14);
-    m.slot(0).cylinderX({0, 0, 0}, radius * 0.62f, width + 0.12f, 14);
-    m.slot(1).cylinderX({0, 0, 0}, radius * 0.2f, width + 0.3f, 8);
+    m.slot(0).cylinderX({0, 0, 0}, radius, width, 12);
+    // On each face: the rim's lip, a dark well inside it, spokes across the well and a cap, flat
+    // discs a little out from one another.
+    auto disc = [&m](float x, float r, int sides) {
+        for (int i = 0; i < sides; ++i) {
+            const float a0 = 2.0f * glm::pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
+            const float a1 = 2.0f * glm::pi<float>() * static_cast<float>(i + 1) / static_cast<float>(sides);
+            const Vec3 c{x, 0, 0}, p0{x, std::cos(a0) * r, std::sin(a0) * r}, p1{x, std::cos(a1) * r, std::sin(a1) * r};
+            if (glm::dot(glm::cross(p0 - c, p1 - c), c) >= 0.0f) {
+                m.triangle(c, p0, p1);
+            } else {
+                m.triangle(c, p1, p0);
+            }
+        }
+    };
+    for (float side : {-1.0f, 1.0f}) {
+        m.slot(1);
+        disc(side * (hw + 0.03f), radius * 0.72f, 12);
+        m.slot(0);
+        disc(side * (hw + 0.06f), radius * 0.62f, 12);
+        m.slot(1);
+        disc(side * (hw + 0.15f), radius * 0.2f, 8);
+    }
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * (hw + 0.1f);
         for (int i = 0; i < spokes; ++i) {
@@ -333,6 +351,36 @@ MeshPtr buildWheel(float radius, float width, int spokes) {
                          outer - across * t * 0.7f, {0, 0, 0});
         }
     }
+    return m.build();
+}
+
+MeshPtr buildFarWheel(float radius, float width) {
+    MeshBuilder m("car_wheel_far");
+    constexpr int kSides = 8;
+    const float hw = width * 0.5f;
+    m.slot(0).cylinderX({0, 0, 0}, radius, width, kSides);
+    // Discs facing out on either side, each a little proud of the one under it.
+    auto disc = [&](float r, float out) {
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 c(side * (hw + out), 0, 0);
+            for (int i = 0; i < kSides; ++i) {
+                const float a0 = 2.0f * glm::pi<float>() * static_cast<float>(i) / kSides;
+                const float a1 = 2.0f * glm::pi<float>() * static_cast<float>(i + 1) / kSides;
+                const Vec3 p0 = c + Vec3(0, std::cos(a0), std::sin(a0)) * r;
+                const Vec3 p1 = c + Vec3(0, std::cos(a1), std::sin(a1)) * r;
+                if (side > 0.0f)
+                    m.triangle(c, p0, p1);
+                else
+                    m.triangle(c, p1, p0);
+            }
+        }
+    };
+    m.slot(1);
+    disc(radius * 0.72f, 0.03f);
+    m.slot(0);
+    disc(radius * 0.62f, 0.06f);
+    m.slot(1);
+    disc(radius * 0.2f, 0.15f);
     return m.build();
 }
 

@@ -64,4 +64,11 @@ MeshPtr buildCarBody(const std::string& name, const BodyShape& b, const CarSize&
 /// A wheel turning about x: the tyre in slot 0, the rim (its lip, spokes and cap) in slot 1.
 MeshPtr buildWheel(float radius, float width, int spokes);
 
+/// The same wheel as seen from afar, in the same slots: the tyre, and the rim's lip, well and cap
+/// as flat discs on either side (no spokes, fewer sides).
+MeshPtr buildFarWheel(float radius, float width);
+/// From how far (world units) a wheel is drawn as buildFarWheel: its spokes are under a pixel
+/// wide there at the race camera's view.
+inline constexpr float kFarWheelDistance = 180.0f;
+
 }  // namespace rl::content

@@ -45,7 +45,7 @@ struct CarSpec {
     int exhausts = 1;
     BodyShape body;
     /// Made once per model, shared by every car built from it.
-    MeshPtr bodyMesh, wheelMesh;
+    MeshPtr bodyMesh, wheelMesh, farWheelMesh;
 
     CarSize size() const { return {front, back, halfWidth, height}; }
 };
@@ -77,6 +77,7 @@ CarSpec specOf(const nlohmann::json& j, const std::string& id) {
     s.body = bodyShapeOf(s.shape, j.value("body", nlohmann::json::object()));
     s.bodyMesh = buildCarBody("car_body_" + id, s.body, s.size());
     s.wheelMesh = buildWheel(s.body.wheel, 2.0f, s.body.spokes);
+    s.farWheelMesh = buildFarWheel(s.body.wheel, 2.0f);
     return s;
 }
 
@@ -157,8 +158,13 @@ struct Parts {
     /// The lamps' dim red while the brakes are off (the stop lamps cover them when on).
     MaterialPtr tail = makeMaterial("tail_light", Color{0.42f, 0.03f, 0.03f, 1}, Shading::Unlit);
     MeshPtr brakeGlow = lampMesh(7.0f, 4.5f);
+    /// A lamp's light on the wet road, stretched back from under the lamp.
+    MeshPtr roadGlow = quadMesh("lamp_road_glow", 3.0f, 12.0f);
     MaterialPtr brakeGlowMaterial =
         makeMaterial("brake_glow", Color{1.0f, 0.12f, 0.08f, 0.9f}, Shading::Additive, textures::kGlow);
+    /// The tail lamps' dimmer light on the wet road.
+    MaterialPtr tailRoadGlow =
+        makeMaterial("tail_road_glow", Color{1.0f, 0.12f, 0.08f, 0.5f}, Shading::Additive, textures::kGlow);
     MeshPtr skidMark = [] {
         MeshBuilder b("skid_mark");
         // One unit of x scale is 0.4 world units: at the growth rate the mark's far end stays put.
@@ -200,11 +206,19 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     for (auto [name, x] : {std::pair{kStopLeft, -s.halfWidth + 1.8f}, std::pair{kStopRight, s.halfWidth - 1.8f}}) {
         GameObject& tail = child(e, body, std::string(name) + "_tail", {x, lampY, -s.back - 0.03f});
         addRenderer(tail, parts->lamp, {parts->tail});
+        // The lamps' light on the wet road, where flares are shown: the tail lamps' always, the stop
+        // lamps' brighter one (under the lamp) while braking.
+        GameObject& tailMirror =
+            child(e, body, x < 0.0f ? kLeftFlareMirror : kRightFlareMirror, {x, 0.06f, -s.back - 5.0f});
+        addRenderer(tailMirror, parts->roadGlow, {parts->tailRoadGlow});
         GameObject& lamp = child(e, body, named(name, suspect), {x, lampY, -s.back - 0.05f});
         addRenderer(lamp, parts->lamp, {parts->stop});
         // Braking lights the air around the lamp as well.
         GameObject& glow = child(e, lamp, std::string(name) + "_glow", {0, 0, -0.3f});
         addRenderer(glow, parts->brakeGlow, {parts->brakeGlowMaterial});
+        GameObject& mirror = child(e, lamp, x < 0.0f ? kLeftFlareMirror : kRightFlareMirror,
+                                   {0, 0.06f - lampY, -5.0f});
+        addRenderer(mirror, parts->roadGlow, {parts->brakeGlowMaterial});
     }
     GameObject& mid = child(e, body, named(kStopMiddle, suspect), highStopLampAt(s.body, s.size()));
     addRenderer(mid, parts->lampMiddle, {parts->stop});
@@ -249,7 +263,9 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
         child(e, body, named(wheels[i].point, suspect), wheels[i].pos);
         GameObject& follower = child(e, root, named(wheels[i].follower, suspect), wheels[i].pos);
         GameObject& wheel = child(e, follower, named(wheels[i].wheel, suspect), {0, 0, 0});
-        addRenderer(wheel, s.wheelMesh, {parts->tyre, parts->hub});
+        Renderer& wr = addRenderer(wheel, s.wheelMesh, {parts->tyre, parts->hub});
+        wr.farMesh = s.farWheelMesh;
+        wr.farDistance = kFarWheelDistance;
         wheelObjs[i] = &wheel;
     }
     child(e, body, named(kShadowDummy, suspect), {0, 0, (s.front - s.back) * 0.5f});

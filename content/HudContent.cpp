@@ -101,6 +101,11 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
             UiAlign::Left);
     b.label("Distance_Unit", distance, {250, 276}, {80, 24}, 20, kCaption, kHudDepth + 3, hudLabel(kLabelMiles),
             UiAlign::Left);
+    // Free ride scores nothing: its name on the plate instead.
+    GameObject& freeRide = b.panel(kFreeRidePanel, left, {0, 0});
+    b.label("FreeRide_Caption", freeRide, {190, 318}, {300, 60}, 42, Color{1, 1, 1, 1}, kHudDepth + 3,
+            hudLabel(kLabelFreeRide));
+    freeRide.setActive(false);
     // The daily run's cash in place of the score.
     GameObject& cash = b.panel(kCashPanel, left, {0, 0});
     b.sprite("Cash_Plate", cash, {150, 318}, {260, 90}, textures::kHudPanel, kPanelTint, kHudDepth);
@@ -144,12 +149,20 @@ constexpr Vec2 kLeftAt{120.0f, 120.0f}, kRightAt{310.0f, 120.0f};
 constexpr Vec2 kGasHintAt{-130.0f, 70.0f}, kBrakeHintAt{130.0f, 70.0f};
 constexpr Vec2 kSelektorAt{-80.0f, 40.0f}, kSirenAt{-80.0f, -60.0f};
 
+// How far the top row's plates reach in from their edges (the middle one: half its width).
+constexpr float kTopLeftReach = 360.0f, kTopRightReach = 310.0f, kClockHalfWidth = 110.0f;
+
 void buildControls(Builder& b, GameObject& canvas, float halfWidth) {
     GameObject& hud = *b.e_.find(kHudPanel);
     (void)canvas;
     // Deep plates under white captions: readable over a bright road and a dark one alike.
     const Color gas{0.1f, 0.48f, 0.18f, 0.85f}, brake{0.62f, 0.1f, 0.1f, 0.85f}, neutral{0.1f, 0.12f, 0.18f, 0.7f};
     ControlsLayout& layout = hud.addComponent<ControlsLayout>();
+    // The top row's plates: score (and cash) from the left edge, speed and pause from the right,
+    // the clock of the timed modes in the middle.
+    layout.addTopGroup(b.e_.find(kHudLeft), UiAnchor::Left, kTopLeftReach);
+    layout.addTopGroup(b.e_.find(kHudRight), UiAnchor::Right, kTopRightReach);
+    layout.addTopGroup(b.e_.find(kTimeLeftPanel), UiAnchor::Center, kClockHalfWidth);
     // The first frame already shows them in place for the screen they were built for.
     auto at = [halfWidth](UiAnchor corner, Vec2 offset) {
         const float x = corner == UiAnchor::BottomLeft || corner == UiAnchor::Left ? -halfWidth : halfWidth;

@@ -76,6 +76,7 @@ void buildMenu(Engine& e) {
     menu.moreAppsButton = ui.find("Button_MoreApps");
     menu.menuElements = ui.find("MenuElements");
     menu.controlModeLabel = ui.get<UiLabel>("Label_ControlMode");
+    menu.graphicsLabel = ui.get<UiLabel>("Label_Graphics");
     menu.confirmExitDialog = ui.find("Dialog_Quit");
     menu.optionsDialog = ui.find("Dialog_Options");
     menu.soundSlider = ui.get<UiSlider>("Slider_Sound");

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "content/audio/SoundBank.h"
+#include "platform/Component.h"
 #include "platform/Engine.h"
+#include "platform/Resources.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
 
@@ -16,6 +18,38 @@ namespace {
 /// Paths of the music tracks start with this.
 constexpr std::string_view kMusicFolder = "music/";
 
+bool soundsWhenMade = false;
+
+/// Puts the clips of a race's families in place as the sound bank makes them (a family keeps its
+/// size meanwhile, with empty places that play nothing), then switches itself off.
+class LateFamilyClips : public Component {
+public:
+    LateFamilyClips() : Component(kFrameTick) {}
+    void wait(std::vector<ClipPtr>& family, std::size_t index, std::string path) {
+        slots_.push_back({&family, index, std::move(path)});
+    }
+    bool waiting() const { return !slots_.empty(); }
+
+protected:
+    void update(float /*dt*/) override {
+        Resources& res = engine().resources();
+        std::erase_if(slots_, [&res](const Slot& s) {
+            if (!res.clipReady(s.path)) return false;
+            (*s.family)[s.index] = res.clip(s.path);
+            return true;
+        });
+        if (slots_.empty()) setEnabled(false);
+    }
+
+private:
+    struct Slot {
+        std::vector<ClipPtr>* family;  // a member of the SoundManager on the same object
+        std::size_t index;
+        std::string path;
+    };
+    std::vector<Slot> slots_;
+};
+
 AudioSource* emitter(Engine& engine, GameObject& host, const char* name, bool loop, ClipPtr clip = nullptr) {
     GameObject& child = engine.createObject(name, &host);
     AudioSource& source = child.addComponent<AudioSource>();
@@ -24,11 +58,20 @@ AudioSource* emitter(Engine& engine, GameObject& host, const char* name, bool lo
     return &source;
 }
 
-std::vector<ClipPtr> family(Engine& engine, const clips::Family& f) {
-    std::vector<ClipPtr> out;
-    for (int i = 1; i <= f.count; ++i)
-        if (ClipPtr c = engine.resources().clip(std::string(f.prefix) + std::to_string(i))) out.push_back(std::move(c));
-    return out;
+/// Fills `out` with the clips of a family: every one made (or waited for) now, or, with `late`,
+/// those made already and an empty place for each of the others until it is.
+void fillFamily(Engine& engine, const clips::Family& f, std::vector<ClipPtr>& out, LateFamilyClips* late) {
+    Resources& res = engine.resources();
+    out.clear();
+    for (int i = 1; i <= f.count; ++i) {
+        std::string path = std::string(f.prefix) + std::to_string(i);
+        if (late && !res.clipReady(path)) {
+            late->wait(out, out.size(), std::move(path));
+            out.emplace_back();
+        } else if (ClipPtr c = res.clip(path)) {
+            out.push_back(std::move(c));
+        }
+    }
 }
 
 void addInterfaceEmitters(Engine& engine, GameObject& host, SoundManager& sm) {
@@ -38,18 +81,24 @@ void addInterfaceEmitters(Engine& engine, GameObject& host, SoundManager& sm) {
 
 }  // namespace
 
+void startMakingSounds() {
+    std::vector<std::string> effects;
+    for (std::string& p : allClipPaths())
+        if (!p.starts_with(kMusicFolder)) effects.push_back(std::move(p));
+    SoundBank::shared().prefetch(effects);
+}
+
 void registerSounds(Engine& engine) {
     // Clips never change once made, so every engine of the process shares them: a race that is
     // restarted (or a test that builds many) makes each clip once. Every effect is started in
     // the background at once; music is made when it is first asked for.
     SoundBank& bank = SoundBank::shared();
-    std::vector<std::string> effects;
-    for (std::string& p : allClipPaths())
-        if (!p.starts_with(kMusicFolder)) effects.push_back(std::move(p));
-    bank.prefetch(effects);
+    startMakingSounds();
     engine.resources().setClipProvider([&bank](std::string_view path) { return bank.get(path); });
     engine.resources().setClipReadyQuery([&bank](std::string_view path) { return bank.request(path); });
 }
+
+void setSoundsWhenMade(bool on) { soundsWhenMade = on; }
 
 bool soundsReady() { return SoundBank::shared().idle(); }
 
@@ -82,17 +131,19 @@ void addRaceSoundManager(Engine& engine, GameObject& host) {
     sm.audioSourceInGameMusic = emitter(engine, host, "audioSourceInGameMusic", true);
     addInterfaceEmitters(engine, host, sm);
 
-    sm.blowOffSounds = family(engine, clips::kBlowOff);
-    sm.backfireSounds = family(engine, clips::kBackfire);
-    sm.skidSounds = family(engine, clips::kSkid);
-    sm.crashSounds = family(engine, clips::kCrash);
-    sm.hitSounds = family(engine, clips::kHit);
-    sm.carHornSounds = family(engine, clips::kCarHorn);
-    sm.minibusHornSounds = family(engine, clips::kMinibusHorn);
-    sm.truckHornSounds = family(engine, clips::kTruckHorn);
-    sm.trafficPassSounds = family(engine, clips::kTrafficPass);
-    sm.policeRadioSounds = family(engine, clips::kPoliceRadio);
-    sm.thunderSounds = family(engine, clips::kThunder);
+    LateFamilyClips* late = soundsWhenMade ? &host.addComponent<LateFamilyClips>() : nullptr;
+    fillFamily(engine, clips::kBlowOff, sm.blowOffSounds, late);
+    fillFamily(engine, clips::kBackfire, sm.backfireSounds, late);
+    fillFamily(engine, clips::kSkid, sm.skidSounds, late);
+    fillFamily(engine, clips::kCrash, sm.crashSounds, late);
+    fillFamily(engine, clips::kHit, sm.hitSounds, late);
+    fillFamily(engine, clips::kCarHorn, sm.carHornSounds, late);
+    fillFamily(engine, clips::kMinibusHorn, sm.minibusHornSounds, late);
+    fillFamily(engine, clips::kTruckHorn, sm.truckHornSounds, late);
+    fillFamily(engine, clips::kTrafficPass, sm.trafficPassSounds, late);
+    fillFamily(engine, clips::kPoliceRadio, sm.policeRadioSounds, late);
+    fillFamily(engine, clips::kThunder, sm.thunderSounds, late);
+    if (late && !late->waiting()) late->setEnabled(false);
     engine.endBuild();
 }
 

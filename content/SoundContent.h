@@ -15,6 +15,16 @@ namespace rl::content {
 /// background when first asked for through Resources::clipReady.
 void registerSounds(Engine& engine);
 
+/// Starts making every sound effect in the background now (registerSounds does it too), e.g.
+/// while a window opens. Nothing is made twice.
+void startMakingSounds();
+
+/// Whether a race being built waits for its sound effects (headless runs and replays, whose
+/// results must not hang on timing: the default) or takes each one once it is made (the window
+/// game, so that its first frame does not wait for the sounds; an effect asked for before it is
+/// made stays silent that once).
+void setSoundsWhenMade(bool on);
+
 /// Whether every sound asked for so far is made: the hook a loading screen waits on.
 bool soundsReady();
 

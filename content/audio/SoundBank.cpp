@@ -11,6 +11,11 @@
 #include <fstream>
 #include <system_error>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "content/audio/ClipRecipes.h"
 #include "platform/Log.h"
 
@@ -21,6 +26,9 @@ namespace {
 constexpr char kMagic[8] = {'R', 'L', 'S', 'N', 'D', 'C', 'L', 'P'};
 /// Most workers a bank starts (a phone has 4 to 8 cores and the game thread needs one).
 constexpr int kMaxWorkers = 4;
+/// How much the workers give way to the game's own thread (a nice value): making sounds is
+/// background work, and the first frames should not wait for it.
+constexpr int kWorkerNice = 5;
 
 struct Header {
     char magic[8];
@@ -172,6 +180,10 @@ void SoundBank::finish(const std::string& path, ClipPtr clip) {
 }
 
 void SoundBank::work() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // On Linux a thread's nice value is its own.
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+#endif
     for (;;) {
         std::string path;
         {

@@ -50,7 +50,7 @@ MaterialPtr shared(Resources& r, const char* leaf, Color c, Shading s = Shading:
 }
 
 struct SharedMats {
-    MaterialPtr mat, cam, krom, lamp, head, signal, signalFlare, stop, rearFlare, frontFlare, shadow, lightGround,
+    MaterialPtr mat, cam, krom, lamp, head, signal, signalFlare, stop, rearFlare, tailRoad, frontFlare, shadow, lightGround,
         sirenBlue, sirenRed, poolBlue, poolRed;
 };
 
@@ -66,6 +66,8 @@ SharedMats sharedMats(Resources& r) {
     s.stop = shared(r, "_stop", {1.0f, 0.08f, 0.05f, 1}, Shading::Unlit);
     // Lamps glow and light pools fade out from their middle: soft light, no hard-edged quads.
     s.rearFlare = shared(r, "_rear_flare", {1.0f, 0.15f, 0.10f, 1.0f}, Shading::Additive, textures::kGlow);
+    // The tail lamps' dimmer light on the wet road (the stop lamps add theirs when braking).
+    s.tailRoad = shared(r, "_tail_road", {1.0f, 0.12f, 0.08f, 0.55f}, Shading::Additive, textures::kGlow);
     s.frontFlare = shared(r, "_front_flare", {1.0f, 0.95f, 0.80f, 1.0f}, Shading::Additive, textures::kGlow);
     s.shadow = shared(r, "_shadow", {0.0f, 0.0f, 0.0f, 0.6f}, Shading::Transparent, textures::kBlob);
     s.lightGround = shared(r, "_light_ground", {1.0f, 0.92f, 0.65f, 0.5f}, Shading::Additive, textures::kLightPool);
@@ -75,6 +77,9 @@ SharedMats sharedMats(Resources& r) {
     s.poolRed = shared(r, "_siren_pool_red", {1.0f, 0.10f, 0.10f, 0.7f}, Shading::Additive, textures::kLightPool);
     return s;
 }
+
+/// A rear flare's child: the tail lamp's reflection on the road.
+constexpr const char* kTailReflectionName = "tail_road_glow";
 
 MeshPtr quadMesh(const std::string& name, float sx, float sz) {
     return MeshBuilder(name).quadXZ(Vec3(0.0f), sx, sz).build();
@@ -314,6 +319,8 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
             GameObject& rear = child(root, left ? TrafficMover::kLeftFlare : TrafficMover::kRightFlare,
                                      Vec3(side * (hw - 1.4f), lampY, -k - 0.6f));
             addRenderer(rear, glow, s.rearFlare);
+            // Its light on the wet road, stretched back from under the lamp; shown with the flare.
+            addRenderer(child(rear, kTailReflectionName, Vec3(0.0f, 0.06f - lampY, -5.0f)), roadGlow, s.tailRoad);
             GameObject& front = child(root, left ? TrafficMover::kFrontLeftFlare : TrafficMover::kFrontRightFlare,
                                       Vec3(side * (hw - 1.6f), lampY, f + 0.6f));
             front.setLocalRotation(quatFromEuler(Vec3(0.0f, 180.0f, 0.0f)));

@@ -65,6 +65,35 @@ float ControlsLayout::scaleFor(float width, float leftReach, float rightReach) {
     return std::max(kMinScale, width / needed);
 }
 
+void ControlsLayout::addTopGroup(GameObject* group, UiAnchor edge, float reach) {
+    if (!group) return;
+    TopGroup g{group, edge, reach, {}};
+    std::vector<UiLabel*> labels;
+    group->getComponentsInChildren(labels);
+    for (UiLabel* l : labels) g.labels.emplace_back(l, l->fontSize);
+    top_.push_back(std::move(g));
+    laidWidth_ = -1.0f;
+}
+
+float ControlsLayout::topScaleFor(float width, float leftReach, float rightReach, float middleHalf) {
+    float k = 1.0f;
+    if (middleHalf > 0.0f) {
+        // Each side's group keeps a gap from the middle one.
+        const float room = width * 0.5f - kGroupGap;
+        for (float reach : {leftReach, rightReach})
+            if (reach + middleHalf > 0.0f) k = std::min(k, room / (reach + middleHalf));
+    } else if (leftReach + rightReach > 0.0f) {
+        k = std::min(k, (width - kGroupGap) / (leftReach + rightReach));
+    }
+    return std::clamp(k, kMinTopScale, 1.0f);
+}
+
+bool ControlsLayout::middleShown() const {
+    for (const TopGroup& g : top_)
+        if (g.edge == UiAnchor::Center && g.object->activeSelf()) return true;
+    return false;
+}
+
 void ControlsLayout::start() {
     Engine& e = engine();
     steering_ = e.findComponent<SteeringController>(SteeringController::kObjectName, Lookup::Optional);
@@ -72,6 +101,8 @@ void ControlsLayout::start() {
     if (!places_.empty())
         for (GameObject* o = places_.front().object; o && !canvas_; o = o->parent())
             canvas_ = o->getComponent<UiCanvas>();
+    for (GameObject* o = top_.empty() ? nullptr : top_.front().object; o && !canvas_; o = o->parent())
+        canvas_ = o->getComponent<UiCanvas>();
 }
 
 float ControlsLayout::steeringScale() const { return steering_ ? steering_->myMagicScalerTimesPanoCoeffLimited : 1.0f; }
@@ -90,7 +121,7 @@ float ControlsLayout::reach(bool left) const {
 
 void ControlsLayout::lateUpdate(float) {
     if (!canvas_) return;
-    bool stale = canvas_->width() != laidWidth_ || steeringScale() != laidSteering_;
+    bool stale = canvas_->width() != laidWidth_ || steeringScale() != laidSteering_ || middleShown() != laidMiddle_;
     // The steering controller sizes its panels again when it measures a new screen.
     for (const Place& pl : places_)
         stale = stale || (pl.steering && pl.object->localScale().x != scale_ * laidSteering_);
@@ -112,8 +143,27 @@ void ControlsLayout::layOut() {
         // Text is drawn at its font size whatever the scale: it shrinks with its button here.
         if (pl.caption) pl.caption->fontSize = pl.captionSize * k;
     }
+    // The top row: each group at its edge, shrunk towards the top.
+    float reachLeft = 0.0f, reachRight = 0.0f, middleHalf = 0.0f;
+    const bool middle = middleShown();
+    for (const TopGroup& g : top_) {
+        if (g.edge == UiAnchor::Left) reachLeft = std::max(reachLeft, g.reach);
+        if (g.edge == UiAnchor::Right) reachRight = std::max(reachRight, g.reach);
+        if (g.edge == UiAnchor::Center && middle) middleHalf = std::max(middleHalf, g.reach);
+    }
+    topScale_ = topScaleFor(width, reachLeft, reachRight, middleHalf);
+    const float top = UiCanvas::kHeight * 0.5f;
+    for (const TopGroup& g : top_) {
+        const float x = g.edge == UiAnchor::Left ? -width * 0.5f : g.edge == UiAnchor::Right ? width * 0.5f : 0.0f;
+        GameObject& o = *g.object;
+        const Vec3 parentAt = o.parent() ? o.parent()->position() : Vec3(0.0f);
+        o.setLocalPosition({x - parentAt.x, top * (1.0f - topScale_) - parentAt.y, o.localPosition().z});
+        o.setLocalScale({topScale_, topScale_, 1.0f});
+        for (const auto& [label, size] : g.labels) label->fontSize = size * topScale_;
+    }
     laidWidth_ = width;
     laidSteering_ = p;
+    laidMiddle_ = middle;
 }
 
 }  // namespace rl

@@ -1,5 +1,6 @@
 #pragma once
 // Keeps the on-screen race controls on screen, apart and readable whatever the screen's shape.
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -39,6 +40,8 @@ public:
     static constexpr float kGroupGap = 40.0f;
     /// The least the controls shrink to (on the narrowest screens they may touch, never leave it).
     static constexpr float kMinScale = 0.4f;
+    /// The least the top row's plates shrink to.
+    static constexpr float kMinTopScale = 0.3f;
     /// A caption's margin on each side of its button, as a share of the button's width.
     static constexpr float kCaptionMargin = 0.12f;
 
@@ -48,6 +51,17 @@ public:
     void add(GameObject* object, UiAnchor corner, Vec2 offset, bool steering = false);
     /// Takes over an anchored widget with the anchor and offset it has (a layout file's).
     void addAnchored(GameObject* object, bool steering = false);
+    /// Takes over a group of the top row (a panel of plates and labels whose origin is the middle
+    /// of the canvas's left edge, its middle or its right edge: `edge` Left, Center or Right),
+    /// which reaches `reach` units in from that edge at full size (for the middle: half its width).
+    /// The top row shrinks on its own, towards the top edge, so that its groups never overlap;
+    /// the middle group counts only while it is shown.
+    void addTopGroup(GameObject* group, UiAnchor edge, float reach);
+    /// The top row's shrink of the last layout.
+    float topScale() const { return topScale_; }
+    /// The top row's shrink for a canvas `width` units wide, from how far its left and right groups
+    /// reach in and the middle group's half width (0 when it is hidden).
+    static float topScaleFor(float width, float leftReach, float rightReach, float middleHalf);
     const std::vector<Place>& places() const { return places_; }
 
     /// The shrink for a canvas `width` units wide, given how far the bottom row's left group
@@ -67,7 +81,18 @@ private:
     /// How far in from its edge the group of a side reaches at full size.
     float reach(bool left) const;
 
+    struct TopGroup {
+        GameObject* object = nullptr;
+        UiAnchor edge = UiAnchor::Left;
+        float reach = 0.0f;
+        std::vector<std::pair<UiLabel*, float>> labels;  // with their font sizes at full size
+    };
+    bool middleShown() const;
+
     std::vector<Place> places_;
+    std::vector<TopGroup> top_;
+    bool laidMiddle_ = false;
+    float topScale_ = 1.0f;
     UiCanvas* canvas_ = nullptr;
     SteeringController* steering_ = nullptr;
     float laidWidth_ = -1.0f;

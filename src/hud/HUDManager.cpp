@@ -122,6 +122,7 @@ void HUDManager::findObjects() {
     scorePanel_ = e.find(kScorePanel);
     distancePanel_ = e.find(kDistancePanel);
     cashPanel_ = e.find(kCashPanel);
+    freeRidePanel_ = e.find(kFreeRidePanel);
     moneyBackground_ = e.find(kMoneyBackgroundPanel);
     timeLeftPanel_ = e.find(kTimeLeftPanel);
     timeLeftText_ = e.findComponent<UiLabel>(kTimeLeftValue, Lookup::Optional);
@@ -338,6 +339,8 @@ void HUDManager::setupHUDForGameMode() {
     setShown(scorePanel_, p.score);
     setShown(distancePanel_, p.distance);
     setShown(cashPanel_, p.cash);
+    // The plate stays in free ride: it names the mode rather than standing empty.
+    setShown(freeRidePanel_, GameStateManager::gameMode == GameMode::RELAX);
     setShown(moneyBackground_, p.plate);
 }
 

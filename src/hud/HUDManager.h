@@ -345,6 +345,7 @@ private:
     GameObject* scorePanel_ = nullptr;
     GameObject* distancePanel_ = nullptr;
     GameObject* cashPanel_ = nullptr;
+    GameObject* freeRidePanel_ = nullptr;
     GameObject* moneyBackground_ = nullptr;
     GameObject* timeLeftPanel_ = nullptr;
     UiLabel* timeLeftText_ = nullptr;

@@ -52,6 +52,8 @@ inline constexpr const char* kCountdown = "Countdown";
 inline constexpr const char* kScorePanel = "Panel_Score";
 inline constexpr const char* kDistancePanel = "Panel_Distance";
 inline constexpr const char* kCashPanel = "Panel_Cash";
+/// Free ride's caption on the score plate, where the other modes show their score.
+inline constexpr const char* kFreeRidePanel = "Panel_FreeRide";
 inline constexpr const char* kDailyCashValue = "Value_Daily_Cash";
 inline constexpr const char* kMoneyBackgroundPanel = "Panel_Money_Background";
 inline constexpr const char* kTimeLeftPanel = "Panel_Time_Left";
@@ -143,6 +145,7 @@ inline constexpr const char* kLabelFinalScore = "label_final_score";
 inline constexpr const char* kLabelGameOver = "label_game_over";
 inline constexpr const char* kLabelGarage = "label_garage";
 inline constexpr const char* kLabelGas = "label_gas";
+inline constexpr const char* kLabelFreeRide = "label_mode_free_ride";
 inline constexpr const char* kLabelMainMenu = "label_main_menu";
 inline constexpr const char* kLabelManual = "label_manual";
 inline constexpr const char* kLabelMiles = "label_miles";

@@ -15,10 +15,11 @@ void LabelShadow::update(float) {
     if (source_->revision() != seen_) {
         seen_ = source_->revision();
         self_->setText(source_->text());
-        self_->fontSize = source_->fontSize;
-        self_->align = source_->align;
-        self_->size = source_->size;
     }
+    // A layout may resize the label without changing its text.
+    self_->fontSize = source_->fontSize;
+    self_->align = source_->align;
+    self_->size = source_->size;
     self_->color.a = strength * source_->color.a;
 }
 

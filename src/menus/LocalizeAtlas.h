@@ -49,6 +49,9 @@ public:
     static constexpr std::string_view KEY_TOUCH = "label_touch";
     /// The wheel steering method's caption.
     static constexpr std::string_view KEY_ANALOG = "label_analog";
+    /// The graphics quality's captions.
+    static constexpr std::string_view KEY_QUALITY_LOW = "label_quality_low";
+    static constexpr std::string_view KEY_QUALITY_HIGH = "label_quality_high";
     static constexpr std::string_view KEY_WATCH = "label_watch";
     static constexpr std::string_view KEY_WAITING = "label_waiting";
     static constexpr std::string_view KEY_MAIL_SUBJECT = "label_mail_subject";

@@ -27,6 +27,7 @@ const MessageTable* MManager::messages() const {
                                           .on(kSoundSliderChanged, &MManager::soundSliderChanged)
                                           .on(kMusicSliderChanged, &MManager::musicSliderChanged)
                                           .on(kControlMethodPressed, &MManager::controlMethodPressed)
+                                          .on(kGraphicsPressed, &MManager::graphicsPressed)
                                           .on(kScoresPressed, &MManager::scoresPressed)
                                           .on(kTrophiesPressed, &MManager::trophiesPressed)
                                           .on(kGoogleSignInPressed, &MManager::googleSignInPressed)
@@ -61,6 +62,7 @@ void MManager::start() {
     if (musicSlider) musicSlider->setValue(SoundManager::musicVolume);
     // The caption shows the method in use from the start, not the designers' placeholder.
     showControlMode();
+    showGraphics();
     updateGamesServiceUI(MyGameCenterManagerGlobal::IsSignedIn());
 }
 
@@ -96,6 +98,20 @@ void MManager::showControlMode() {
     controlModeLabel->setKey(std::string(captionKeyOf(mode)), std::string(captionTextOf(mode)));
 }
 
+void MManager::showGraphics() {
+    if (!graphicsLabel) return;
+    if (GameStateManager::gfxQuality == GfxQuality::LOW)
+        graphicsLabel->setKey(std::string(LocalizeAtlas::KEY_QUALITY_LOW), "LOW");
+    else
+        graphicsLabel->setKey(std::string(LocalizeAtlas::KEY_QUALITY_HIGH), "HIGH");
+}
+
+void MManager::graphicsPressed() {
+    GameStateManager::saveGfxQuality(GameStateManager::gfxQuality == GfxQuality::LOW ? GfxQuality::HIGH
+                                                                                     : GfxQuality::LOW);
+    showGraphics();
+}
+
 void MManager::playPressed() {
     if (!GlobalMenuManager::tryPress(time().realTime())) return;
     if (soundManager_) soundManager_->playGUIFuuyt();
@@ -114,6 +130,7 @@ void MManager::optionsPressed() {
     if (soundSlider) soundSlider->setValue(SoundManager::soundVolume);
     if (musicSlider) musicSlider->setValue(SoundManager::musicVolume);
     showControlMode();
+    showGraphics();
 }
 
 void MManager::optionsBackPressed() {

@@ -11,7 +11,7 @@ class UiLabel;
 class UiSlider;
 
 /// The main menu's controller (scene "menu", object kObjectName): Play to the garage through the
-/// loader, the options dialog (sound and music volume, the steering method), the games service's
+/// loader, the options dialog (sound and music volume, the steering method, the graphics quality), the games service's
 /// scores and trophies, the links, and quitting after a confirmation. The back key closes the
 /// open dialog (the options as their Back does, keeping and saving what the player set), else
 /// asks whether to quit. The buttons of the menu's layout call the operations below by name.
@@ -29,6 +29,7 @@ public:
     static constexpr const char* kSoundSliderChanged = "soundSliderChanged";
     static constexpr const char* kMusicSliderChanged = "musicSliderChanged";
     static constexpr const char* kControlMethodPressed = "controlMethodPressed";
+    static constexpr const char* kGraphicsPressed = "graphicsPressed";
     static constexpr const char* kScoresPressed = "scoresPressed";
     static constexpr const char* kTrophiesPressed = "trophiesPressed";
     static constexpr const char* kGoogleSignInPressed = "googleSignInPressed";
@@ -46,6 +47,8 @@ public:
     GameObject* menuElements = nullptr;
     /// Shows the steering method in the options dialog.
     UiLabel* controlModeLabel = nullptr;
+    /// Shows the graphics quality in the options dialog.
+    UiLabel* graphicsLabel = nullptr;
     GameObject* confirmExitDialog = nullptr;
     GameObject* optionsDialog = nullptr;
     UiSlider* soundSlider = nullptr;
@@ -69,6 +72,8 @@ public:
     virtual void musicSliderChanged();
     /// Tilt -> touch -> wheel -> tilt; the caption follows.
     virtual void controlMethodPressed();
+    /// High -> low -> high graphics quality, saved at once; the caption follows.
+    virtual void graphicsPressed();
     virtual void scoresPressed();
     virtual void trophiesPressed();
     /// Signs out of the games service (honoured at the next start too) and shows Sign in.
@@ -96,6 +101,7 @@ private:
     void openDialog(GameObject* dialog);
     void closeDialog(GameObject* dialog);
     void showControlMode();
+    void showGraphics();
 
     GameObject* activeDialog_ = nullptr;
     SoundManager* soundManager_ = nullptr;

@@ -145,6 +145,8 @@ void SaveGameManager::saveSteeringMode(std::string_view mode) { savePlain(STEERI
 std::string SaveGameManager::getSteeringMode() { return unit().GetString(STEERING_MODE); }
 void SaveGameManager::saveAccelerationMode(std::string_view mode) { savePlain(ACCELERATION_MODE, mode); }
 std::string SaveGameManager::getAccelerationMode() { return unit().GetString(ACCELERATION_MODE); }
+void SaveGameManager::saveGraphicsQuality(std::string_view quality) { savePlain(GRAPHICS_QUALITY, quality); }
+std::string SaveGameManager::getGraphicsQuality() { return unit().GetString(GRAPHICS_QUALITY); }
 void SaveGameManager::saveLanguage(std::string_view language) { savePlain(LANGUAGE, language); }
 std::string SaveGameManager::getLanguage() { return unit().GetString(LANGUAGE); }
 

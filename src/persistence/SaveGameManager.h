@@ -48,6 +48,10 @@ public:
     static constexpr std::string_view STEERING_TOUCH = "TOUCH";
     static constexpr std::string_view STEERING_WHEEL = "WHEEL";
     static constexpr std::string_view ACCELERATION_MANUAL = "MANUAL";
+    /// The graphics quality the player chose: GRAPHICS_LOW or GRAPHICS_HIGH (empty: not chosen yet).
+    static constexpr std::string_view GRAPHICS_QUALITY = "graphicsQuality";
+    static constexpr std::string_view GRAPHICS_LOW = "LOW";
+    static constexpr std::string_view GRAPHICS_HIGH = "HIGH";
     static constexpr std::string_view ACCELERATION_AUTO = "AUTO";
     static constexpr std::string_view LANGUAGE = "language";
     static constexpr std::string_view PLAYED_ONCE_MAIN_MENU = "playedOnceMainMenu";
@@ -134,6 +138,9 @@ public:
     /// "MANUAL" or "AUTO"; empty means manual.
     static void saveAccelerationMode(std::string_view mode);
     static std::string getAccelerationMode();
+    /// GRAPHICS_LOW or GRAPHICS_HIGH; empty when the player has not chosen.
+    static void saveGraphicsQuality(std::string_view quality);
+    static std::string getGraphicsQuality();
     /// Interface language name; empty means the device's language.
     static void saveLanguage(std::string_view language);
     static std::string getLanguage();

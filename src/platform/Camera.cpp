@@ -20,6 +20,12 @@ Mat4 Camera::viewProjection(float aspect) const {
 
 bool Camera::sees(const Aabb& b, float aspect) const { return boxInView(viewProjection(aspect), b); }
 
+bool boxBeyondFog(const Aabb& box, Vec3 eye, float fogEnd) {
+    if (fogEnd <= 0.0f) return false;
+    const Vec3 d = glm::clamp(eye, box.min, box.max) - eye;
+    return glm::dot(d, d) > fogEnd * fogEnd;
+}
+
 bool boxInView(const Mat4& vp, const Aabb& b) {
     int outside[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i) {

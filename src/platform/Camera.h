@@ -25,6 +25,10 @@ public:
 /// one clip plane of `viewProjection` (conservative: a box near a corner of the view may pass).
 bool boxInView(const Mat4& viewProjection, const Aabb& box);
 
+/// Whether every point of the world box is farther than `fogEnd` from `eye`: drawn, it would show
+/// as nothing but the fog's colour. A fog that ends at or before the eye hides nothing.
+bool boxBeyondFog(const Aabb& box, Vec3 eye, float fogEnd);
+
 /// Tag of the camera that draws the race.
 inline constexpr const char* kMainCameraTag = "MainCamera";
 

@@ -24,7 +24,9 @@ bool Renderer::isVisible() const {
     const Camera* cam = e.mainCamera();
     if (!cam || !cam->isActiveAndEnabled()) return false;
     const Screen& s = e.screen();
-    return cam->sees(worldBounds(), static_cast<float>(s.width) / static_cast<float>(std::max(1, s.height)));
+    const Aabb box = worldBounds();
+    return cam->sees(box, static_cast<float>(s.width) / static_cast<float>(std::max(1, s.height))) &&
+           !boxBeyondFog(box, cam->gameObject().position(), e.renderSettings().fogEnd);
 }
 
 Aabb Renderer::worldBounds() const {

@@ -11,6 +11,11 @@ namespace rl {
 class Renderer : public Component {
 public:
     MeshPtr mesh;
+    /// A simpler shape with the same slots, drawn instead of `mesh` once the middle of the
+    /// renderer's bounds is farther than `farDistance` from the camera, where `mesh`'s details
+    /// would be too small to see. Bounds and visibility stay those of `mesh`. None: always `mesh`.
+    MeshPtr farMesh;
+    float farDistance = 0.0f;
 
     /// The shared materials, in slot order. A copy of the list; slots may be empty.
     std::vector<MaterialPtr> materials() const { return materials_; }
@@ -26,8 +31,9 @@ public:
     Material* instanceMaterial(std::size_t slot = 0);
 
     /// Whether the main camera sees the renderer now: enabled and active, with a mesh whose world
-    /// bounds pass the camera's frustum test at the screen's aspect. The drawing backend culls
-    /// with the same test, so headless runs and the window agree. False without a main camera.
+    /// bounds pass the camera's frustum test at the screen's aspect and do not lie wholly past the
+    /// fog's end. The drawing backend culls with the same tests, so headless runs and the window
+    /// agree. False without a main camera.
     bool isVisible() const;
 
     /// World-space bounds of the mesh.

@@ -1,5 +1,6 @@
 #include "state/GameStateManager.h"
 
+#include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
 #include "platform/Log.h"
@@ -58,6 +59,19 @@ void switchObject(GameObject* o, bool on) {
 }  // namespace
 
 std::string GameStateManager::getSelectedLevelName() { return scenes::raceSceneOf(selectedLevel); }
+
+void GameStateManager::loadGfxQuality() {
+    const std::string saved = SaveGameManager::getGraphicsQuality();
+    gfxQuality = saved == SaveGameManager::GRAPHICS_LOW    ? GfxQuality::LOW
+                 : saved == SaveGameManager::GRAPHICS_HIGH ? GfxQuality::HIGH
+                                                           : kDefaultGfxQuality;
+}
+
+void GameStateManager::saveGfxQuality(GfxQuality quality) {
+    gfxQuality = quality;
+    SaveGameManager::saveGraphicsQuality(quality == GfxQuality::LOW ? SaveGameManager::GRAPHICS_LOW
+                                                                    : SaveGameManager::GRAPHICS_HIGH);
+}
 
 void GameStateManager::resetStatics() {
     gameMode = GameMode::SPRINT;

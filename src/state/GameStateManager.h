@@ -78,8 +78,20 @@ public:
     static inline float timesGamePlayedAfterVungle = 0;
     static inline bool isBackFromGame = false;
 
-    // Declared and never changed by any rule of the game; kept for the rules that test them.
+    /// HIGH shows the lamps' flares and their reflections on the wet road in the rain and the
+    /// headlight flares in the garage. The start-up reads the player's choice (loadGfxQuality);
+    /// the main menu's options change it.
     static inline GfxQuality gfxQuality = GfxQuality::LOW;
+    /// The quality before the player has chosen one: every device the game runs on draws the flares
+    /// (a handful of soft quads) without missing frames.
+    static constexpr GfxQuality kDefaultGfxQuality = GfxQuality::HIGH;
+    /// Sets gfxQuality from the save: the saved choice, kDefaultGfxQuality when there is none
+    /// (or the saved text names no quality).
+    static void loadGfxQuality();
+    /// Sets gfxQuality and saves it as the player's choice.
+    static void saveGfxQuality(GfxQuality quality);
+
+    // Declared and never changed by any rule of the game; kept for the rules that test them.
     static inline bool joystickConnected = false;
     /// Tilt calibration offset.
     static inline float accOffset = 0;

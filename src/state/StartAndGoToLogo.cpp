@@ -2,11 +2,15 @@
 
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
+#include "state/GameStateManager.h"
 #include "state/SceneNames.h"
 
 namespace rl {
 
-void StartAndGoToLogo::awake() { engine().qualityLevel = 0; }
+void StartAndGoToLogo::awake() {
+    engine().qualityLevel = 0;  // the engine's own level; the game's flares follow the player's choice
+    GameStateManager::loadGfxQuality();
+}
 
 void StartAndGoToLogo::start() { startRoutine(goToLogo()); }
 

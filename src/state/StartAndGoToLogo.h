@@ -3,7 +3,8 @@
 
 namespace rl {
 
-/// The first scene's component: sets the lowest graphics quality, then opens the logo scene
+/// The first scene's component: sets the engine's lowest quality level and the game's graphics
+/// quality the player chose (GameStateManager::loadGfxQuality), then opens the logo scene
 /// "primes" kDelay seconds after the first frame.
 class StartAndGoToLogo : public Component {
 public:

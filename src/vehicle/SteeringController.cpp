@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/ui/UiWidget.h"
 #include "state/GameStateManager.h"
 #include "vehicle/RaceControlNames.h"
 
@@ -83,7 +84,16 @@ void SteeringController::start() {
 
 void SteeringController::layOut() {
     if (steeringObj) {
-        steeringObj->setLocalPosition(withX(steeringObj->localPosition(), kWheelCentreX * panoCoeff - screenWidthDiff));
+        Vec3 at(kWheelCentreX * panoCoeff - screenWidthDiff, screenJoystickStartPoint.y, 0.0f);
+        at.z = steeringObj->localPosition().z;
+        // The whole wheel stays on screen, however big the screen's density draws it.
+        if (const auto* w = steeringObj->getComponent<UiWidget>()) {
+            const float halfWidth = 0.5f * w->size.x * myMagicScalerTimesPanoCoeff;
+            const float halfHeight = 0.5f * w->size.y * myMagicScalerTimesPanoCoeff;
+            at.x = std::max(at.x, -screenWidthDiff + halfWidth + kWheelEdgeMargin);
+            at.y = std::max(at.y, -screenHeightDiff + halfHeight + kWheelEdgeMargin);
+        }
+        steeringObj->setLocalPosition(at);
         steeringObj->setLocalScale(Vec3(myMagicScalerTimesPanoCoeff, myMagicScalerTimesPanoCoeff, 1.0f));
     }
     for (GameObject* panel : {panel_right_digital_buttons, panel_left_digital_buttons})

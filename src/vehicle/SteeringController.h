@@ -63,6 +63,8 @@ public:
 
     /// Screen x of the wheel's grip point, pixels.
     static constexpr float kWheelCentreX = 50.0f;
+    /// Room kept between the drawn wheel and the screen's edges, UI units.
+    static constexpr float kWheelEdgeMargin = 8.0f;
     /// Grip radius per unit of the density scaler, pixels.
     static constexpr float kGripRadius = 110.0f;
 

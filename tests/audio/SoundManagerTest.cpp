@@ -495,3 +495,30 @@ TEST_F(MenuMusicTest, RaceFadesItOutAndDestroysIt) {
 }
 
 }  // namespace
+
+TEST_F(SoundManagerTest, EffectsNotMadeWhenTheRaceIsBuiltStaySilentUntilTheyAreThenPlay) {
+    // The window game builds its race without waiting for the sound bank: a family keeps its size
+    // (so that the picks among its clips are the same) with empty places until its clips are made.
+    bool made = false;
+    engine.resources().setClipReadyQuery([&made](std::string_view path) {
+        return made || !path.starts_with(rl::content::clips::kCrash.prefix);
+    });
+    rl::content::setSoundsWhenMade(true);
+    SoundManager& sm = race();
+    rl::content::setSoundsWhenMade(false);
+    ASSERT_EQ(sm.crashSounds.size(), static_cast<std::size_t>(rl::content::clips::kCrash.count));
+    for (const rl::ClipPtr& c : sm.crashSounds) EXPECT_EQ(c, nullptr);
+    EXPECT_EQ(sm.hitSounds.size(), static_cast<std::size_t>(rl::content::clips::kHit.count));
+    for (const rl::ClipPtr& c : sm.hitSounds) EXPECT_NE(c, nullptr);  // made already: in place at once
+
+    const int voices = engine.audio().activeVoiceCount();
+    run(0.1f);
+    sm.playCrashAudio(10.0f);
+    EXPECT_EQ(engine.audio().activeVoiceCount(), voices) << "a crash before its clips are made is silent";
+
+    made = true;
+    run(kDt);
+    for (const rl::ClipPtr& c : sm.crashSounds) EXPECT_NE(c, nullptr);
+    sm.playCrashAudio(10.0f);
+    EXPECT_GT(engine.audio().activeVoiceCount(), voices);
+}

@@ -66,6 +66,51 @@ TEST_F(MainMenu, ASavedWheelAndAutoSurviveOpeningAndClosingTheOptions) {
     EXPECT_EQ(GameStateManager::controllerMode, ControllerMode::WHEEL);
 }
 
+TEST_F(MainMenu, TheGraphicsQualityStartsHighTogglesLowAndHighAndTheChoiceIsReadAtTheNextStart) {
+    play(
+        "at 3 tap Button_Options\n"
+        "at 3.2 expect label HIGH\n"
+        "at 3.3 tap Button_Graphics\n"
+        "at 3.4 expect label LOW\n"
+        "at 3.5 tap Button_OptionsBack\n",
+        3.6);
+    ASSERT_FALSE(player().failed()) << player().failure();
+    EXPECT_EQ(GameStateManager::gfxQuality, GfxQuality::LOW);
+    EXPECT_EQ(SaveGameManager::getGraphicsQuality(), SaveGameManager::GRAPHICS_LOW);
+
+    // The next start reads the choice, whatever the quality in memory.
+    GameStateManager::gfxQuality = GfxQuality::HIGH;
+    newEngine();
+    play(
+        "at 3 tap Button_Options\n"
+        "at 3.2 expect label LOW\n"
+        "at 3.3 tap Button_Graphics\n"
+        "at 3.4 expect label HIGH\n",
+        3.5);
+    ASSERT_FALSE(player().failed()) << player().failure();
+    EXPECT_EQ(SaveGameManager::getGraphicsQuality(), SaveGameManager::GRAPHICS_HIGH);
+}
+
+TEST_F(MainMenu, AnySavedGraphicsTextButLowOrHighGivesTheDefaultQuality) {
+    struct Case {
+        const char* saved;
+        GfxQuality quality;
+    };
+    const Case cases[] = {{"", GameStateManager::kDefaultGfxQuality},
+                          {"LOW", GfxQuality::LOW},
+                          {"HIGH", GfxQuality::HIGH},
+                          {"low", GameStateManager::kDefaultGfxQuality},
+                          {"ULTRA", GameStateManager::kDefaultGfxQuality}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        SaveGameManager::saveGraphicsQuality(c.saved);
+        GameStateManager::gfxQuality = c.quality == GfxQuality::LOW ? GfxQuality::HIGH : GfxQuality::LOW;
+        GameStateManager::loadGfxQuality();
+        EXPECT_EQ(GameStateManager::gfxQuality, c.quality);
+    }
+    EXPECT_EQ(GameStateManager::kDefaultGfxQuality, GfxQuality::HIGH) << "a fresh save draws the flares";
+}
+
 TEST_F(MainMenu, TheBackKeyOpensTheQuitDialogAndClosesItAgain) {
     play(
         "at 3 key back\n"

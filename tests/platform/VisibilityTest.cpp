@@ -44,10 +44,33 @@ TEST_F(Visibility, OnlyWhatLiesInsideTheCamerasViewIsVisible) {
         {{0, 400, 100}, false, "far above"},
         {{95, 0, 100}, true, "at the edge of the view, partly inside"},
     };
+    engine.renderSettings().fogEnd = 3000.0f;  // the fog hides nothing here
     for (const Case& c : cases) {
         place(c.at);
         EXPECT_EQ(box->isVisible(), c.visible) << c.what;
         EXPECT_EQ(boxInView(camera->viewProjection(16.0f / 9.0f), box->worldBounds()), c.visible) << c.what;
+    }
+}
+
+TEST_F(Visibility, WhatLiesWhollyPastTheFogsEndIsNotVisible) {
+    struct Case {
+        float fogEnd;
+        Vec3 at;
+        bool visible;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1000.0f, {0, 0, 990}, true, "inside the fog"},
+        {1000.0f, {0, 0, 1004}, true, "its near face inside the fog's end"},
+        {1000.0f, {0, 0, 1010}, false, "just past the fog's end"},
+        {1000.0f, {400, 0, 950}, false, "ahead of the fog's end but off to the side, past it"},
+        {0.0f, {0, 0, 2100}, true, "no fog"},
+    };
+    for (const Case& c : cases) {
+        engine.renderSettings().fogEnd = c.fogEnd;
+        place(c.at);
+        EXPECT_EQ(box->isVisible(), c.visible) << c.what;
+        EXPECT_EQ(boxBeyondFog(box->worldBounds(), Vec3(0.0f), c.fogEnd), !c.visible) << c.what;
     }
 }
 

@@ -256,6 +256,32 @@ TEST_F(WindowDraw, AWheelSeenFromTheSideShowsABrightRimInsideItsDarkTyre) {
     EXPECT_LT(luminance(tyre), 0.15f) << "the tyre is dark rubber";
 }
 
+TEST_F(WindowDraw, RenderersFarFromTheCameraAreDrawnWithTheirSimplerMesh) {
+    engine_ = std::make_unique<rl::Engine>(1);
+    rltest::buildDemoScene(*engine_, 0);
+    loop_ = std::make_unique<rl::WindowLoop>(*engine_);
+    std::string error;
+    ASSERT_TRUE(loop_->open({}, error)) << error;
+    frames(1);
+    const int detailed = loop_->sceneRenderer().stats().triangles;
+    // The traffic boxes (12 triangles) get a flat 2-triangle shape for beyond 150 units.
+    const rl::MeshPtr flat = rl::MeshBuilder("flat").quadXZ({0, 0, 0}, 9, 20).build();
+    const rl::Vec3 eye = engine_->mainCamera()->gameObject().position();
+    int far = 0, near = 0;
+    for (const auto& o : engine_->objects())
+        if (o->name() == "traffic") {
+            auto* r = o->getComponent<rl::Renderer>();
+            r->farMesh = flat;
+            r->farDistance = 150.0f;
+            const rl::Aabb b = r->worldBounds();
+            (glm::length((b.min + b.max) * 0.5f - eye) > 150.0f ? far : near) += 1;
+        }
+    frames(1);
+    ASSERT_GT(far, 0);
+    ASSERT_GT(near, 0);
+    EXPECT_EQ(loop_->sceneRenderer().stats().triangles, detailed - 10 * far);
+}
+
 TEST_F(WindowDraw, TheSunShinesOverTheFarHillsByDayAndTheMoonAtNight) {
     for (rl::Level level : {rl::Level::DESERT, rl::Level::CITY_NIGHT}) {
         const bool night = level == rl::Level::CITY_NIGHT;

@@ -1,6 +1,7 @@
 #include "platform/gl/GlSceneRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -10,6 +11,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
+#include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
 #include "platform/ParticleSystem.h"
@@ -29,9 +31,39 @@ constexpr std::size_t kBatchVertexLimit = 4096;
 /// How far ahead of the camera rain and snow fall, world units.
 constexpr float kWeatherAhead = 80.0f;
 
+/// The matrix that turns a surface's normals as `linear` turns the surface: the cofactors, which
+/// (unlike the inverse's transpose) also exist for a flattened surface, such as a glow scaled flat
+/// onto the road. False when `linear` leaves no surface at all (scaled to a line or a point).
+bool surfaceNormalMatrix(const glm::mat3& linear, glm::mat3& out) {
+    const Vec3 c0 = linear[0], c1 = linear[1], c2 = linear[2];
+    out = glm::mat3(glm::cross(c1, c2), glm::cross(c2, c0), glm::cross(c0, c1));
+    if (glm::determinant(linear) < 0.0f) out = -out;  // mirrored: the faces keep their outsides
+    const float largest = std::max({glm::length(out[0]), glm::length(out[1]), glm::length(out[2])});
+    return largest > 1e-12f;
+}
+
 bool opaque(const Material* m) { return m && m->shading != Shading::Transparent && m->shading != Shading::Additive; }
 
 }  // namespace
+
+Aabb lightReach(Vec3 p, Vec3 f, float range, float cosHalf) {
+    Aabb box{p - Vec3(range), p + Vec3(range)};
+    if (cosHalf < 0.0f) return box;  // wider than a half space (or a point light): the whole ball
+    const float half = std::acos(std::min(cosHalf, 1.0f));
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {-1.0f, 1.0f}) {
+            // How far the cone reaches along this axis: its whole range where the axis lies inside
+            // it, else as far as the edge nearest the axis goes (nothing past the apex beyond 90 degrees).
+            const float toAxis = std::acos(std::clamp(f[axis] * sign, -1.0f, 1.0f));
+            const float off = toAxis - half;
+            const float reach = off <= 0.0f ? range : (off < glm::half_pi<float>() ? range * std::cos(off) : 0.0f);
+            if (sign > 0.0f)
+                box.max[axis] = p[axis] + reach;
+            else
+                box.min[axis] = p[axis] - reach;
+        }
+    return box;
+}
 
 GlSceneRenderer::GlSceneRenderer(std::string dataDir) : textures_(std::move(dataDir)) {}
 
@@ -52,22 +84,38 @@ GlSceneRenderer::~GlSceneRenderer() {
     }
 }
 
-bool GlSceneRenderer::init(std::string& error) {
+bool GlSceneRenderer::ensureMeshShaders(std::size_t variant) {
+    LazyBuild& b = meshBuilt_[variant];
+    if (b.tried) return b.ok;
+    b.tried = true;
     const char* fragments[kMeshShaderCount] = {shaders::kMeshFragment, shaders::kMeshPlainFragment};
-    for (std::size_t v = 0; v < kLightVariantCount; ++v) {
-        const std::string vertex = shaders::meshVertexSource(shaders::kLightVariants[v]);
-        for (std::size_t k = 0; k < kMeshShaderCount; ++k) {
-            MeshShader& ms = meshShaders_[v][k];
-            if (!ms.program.build(vertex.c_str(), fragments[k], error)) return false;
-            const GlProgram& m = ms.program;
-            ms.u = {m.uniform("uModel"),  m.uniform("uViewProj"), m.uniform("uNormalMat"),  m.uniform("uTex"),
-                    m.uniform("uMode"),   m.uniform("uSunDir"),   m.uniform("uSunColor"),   m.uniform("uAmbient"),
-                    m.uniform("uCamPos"), m.uniform("uFogLit"),   m.uniform("uFog"),        m.uniform("uExposure"),
-                    m.uniform("uRim"),    m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
+    const std::string vertex = shaders::meshVertexSource(shaders::kLightVariants[variant]);
+    for (std::size_t k = 0; k < kMeshShaderCount; ++k) {
+        MeshShader& ms = meshShaders_[variant][k];
+        std::string error;
+        if (!ms.program.build(vertex.c_str(), fragments[k], error)) {
+            log::warn("The mesh shader for {} lights does not build, meshes are left out: {}",
+                      shaders::kLightVariants[variant], error);
+            return false;
         }
+        const GlProgram& m = ms.program;
+        ms.u = {m.uniform("uModel"),  m.uniform("uViewProj"), m.uniform("uNormalMat"),  m.uniform("uTex"),
+                m.uniform("uMode"),   m.uniform("uSunDir"),   m.uniform("uSunColor"),   m.uniform("uAmbient"),
+                m.uniform("uCamPos"), m.uniform("uFogLit"),   m.uniform("uFog"),        m.uniform("uExposure"),
+                m.uniform("uRim"),    m.uniform("uLightPos"), m.uniform("uLightColor"), m.uniform("uLightDir")};
     }
-    if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-    if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
+    b.ok = true;
+    return true;
+}
+
+bool GlSceneRenderer::ensureSkyProgram() {
+    if (skyBuilt_.tried) return skyBuilt_.ok;
+    skyBuilt_.tried = true;
+    std::string error;
+    if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) {
+        log::warn("The sky shader does not build, the sky is left out: {}", error);
+        return false;
+    }
     const GlProgram& s = skyProgram_;
     skyInvViewProj_ = s.uniform("uInvViewProj");
     skyCamPos_ = s.uniform("uCamPos");
@@ -77,6 +125,18 @@ bool GlSceneRenderer::init(std::string& error) {
     skySunDir_ = s.uniform("uSunDir");
     skySunColor_ = s.uniform("uSunColor");
     skyExposure_ = s.uniform("uExposure");
+    skyBuilt_.ok = true;
+    return true;
+}
+
+bool GlSceneRenderer::ensureParticleProgram() {
+    if (particleBuilt_.tried) return particleBuilt_.ok;
+    particleBuilt_.tried = true;
+    std::string error;
+    if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) {
+        log::warn("The particle shader does not build, rain, snow and smoke are left out: {}", error);
+        return false;
+    }
     const GlProgram& p = particleProgram_;
     pViewProj_ = p.uniform("uViewProj");
     pCamRight_ = p.uniform("uCamRight");
@@ -84,7 +144,11 @@ bool GlSceneRenderer::init(std::string& error) {
     pFog_ = p.uniform("uFog");
     pTex_ = p.uniform("uTex");
     pExposure_ = p.uniform("uExposure");
+    particleBuilt_.ok = true;
+    return true;
+}
 
+bool GlSceneRenderer::init([[maybe_unused]] std::string& error) {
     // The sky's grid over the whole screen, at the far plane.
     std::vector<float> grid;
     std::vector<std::uint16_t> gridIndices;
@@ -160,20 +224,24 @@ GlSceneRenderer::MaterialState GlSceneRenderer::stateOf(const Material& m) {
     return {&m, m.color, m.texture, m.textureOffset, m.textureScale, m.shading, m.getFloat(kEmissionFactor, 0.0f)};
 }
 
-void GlSceneRenderer::appendSubmesh(const Renderer& r, std::size_t i, const Mat4& model, const glm::mat3& normalMat,
-                                    std::vector<BatchVertex>& verts, std::vector<std::uint32_t>& out) {
-    const Mesh& mesh = *r.mesh;
+void GlSceneRenderer::appendSubmesh(const Renderer& r, const MeshPtr& meshPtr, std::size_t i, const Mat4& model,
+                                    const glm::mat3& normalMat, std::vector<BatchVertex>& verts,
+                                    std::vector<std::uint32_t>& out) {
+    const Mesh& mesh = *meshPtr;
     const Material& m = *r.material(i);
     const SubMesh& sm = mesh.submeshes[i];
     const float e = m.getFloat(kEmissionFactor, 0.0f);
     const float glow = m.shading == Shading::Unlit ? -1.0f - e : e;
     const float textured = textures_.get(m.texture) == textures_.white() ? 0.0f : 1.0f;
     const glm::vec4 tint(m.color.r, m.color.g, m.color.b, m.color.a);
-    // Each submesh takes its own copies of the vertices it uses, tinted with its material.
+    // Each submesh takes its own copies of the vertices it uses, tinted with its material; corners
+    // that draw alike are taken once.
+    const std::vector<std::uint32_t>& alike = shared_.of(meshPtr, textured != 0.0f);
     remap_.assign(mesh.vertices.size(), ~0u);
     for (std::uint32_t k = 0; k < sm.indexCount; ++k) {
-        const std::uint32_t v = mesh.indices[sm.firstIndex + k];
-        if (v >= mesh.vertices.size()) continue;
+        const std::uint32_t i = mesh.indices[sm.firstIndex + k];
+        if (i >= mesh.vertices.size()) continue;
+        const std::uint32_t v = alike[i];
         if (remap_[v] == ~0u) {
             remap_[v] = static_cast<std::uint32_t>(verts.size());
             const Vertex& src = mesh.vertices[v];
@@ -184,44 +252,46 @@ void GlSceneRenderer::appendSubmesh(const Renderer& r, std::size_t i, const Mat4
     }
 }
 
-GlSceneRenderer::Batch& GlSceneRenderer::batchFor(GLuint texture, int mode) {
+GlSceneRenderer::Batch& GlSceneRenderer::batchFor(GLuint texture, int mode, std::uint32_t lights) {
     for (std::size_t k = opaqueBatches_; k < batchCount_; ++k) {
         Batch& c = batches_[k];
-        if (c.texture == texture && c.mode == mode) return c;
+        if (c.texture == texture && c.mode == mode && c.lights == lights) return c;
     }
     if (batchCount_ == batches_.size()) batches_.emplace_back();
     Batch& b = batches_[batchCount_++];
     b.texture = texture;
     b.mode = mode;
+    b.lights = lights;
     b.indices.clear();
     return b;
 }
 
-void GlSceneRenderer::addToBatches(const Renderer& r, const Mat4& model) {
-    const glm::mat3 linear(model);
-    if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // scaled to nothing
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
-    const std::size_t slots = std::min(r.materialCount(), r.mesh->submeshes.size());
+void GlSceneRenderer::addToBatches(const Renderer& r, const MeshPtr& mesh, const Mat4& model, const Aabb& box) {
+    glm::mat3 normalMat;
+    if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) return;
+    // What no light reaches goes with the others of its kind into draws that skip the lights.
+    const std::uint32_t lights = lightsReaching(box) != 0 ? allLights() : 0u;
+    const std::size_t slots = std::min(r.materialCount(), mesh->submeshes.size());
     for (std::size_t i = 0; i < slots; ++i) {
         const Material* m = r.material(i).get();
-        if (!opaque(m) || r.mesh->submeshes[i].indexCount == 0) continue;
-        Batch& b = batchFor(textures_.get(m->texture), 0);
-        appendSubmesh(r, i, model, normalMat, batchVertices_, b.indices);
+        if (!opaque(m) || mesh->submeshes[i].indexCount == 0) continue;
+        Batch& b = batchFor(textures_.get(m->texture), 0, lights);
+        appendSubmesh(r, mesh, i, model, normalMat, batchVertices_, b.indices);
     }
 }
 
-GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r) {
+GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r, const MeshPtr& mesh) {
     StaticMesh& e = statics_[&r];
-    const std::size_t slots = std::min(r.materialCount(), r.mesh->submeshes.size());
-    bool same = e.vao != 0 && e.mesh == r.mesh && e.revision == r.mesh->revision && e.states.size() == slots;
+    const std::size_t slots = std::min(r.materialCount(), mesh->submeshes.size());
+    bool same = e.vao != 0 && e.mesh == mesh && e.revision == mesh->revision && e.states.size() == slots;
     for (std::size_t i = 0; same && i < slots; ++i) {
         const Material* m = r.material(i).get();
         same = m ? e.states[i] == stateOf(*m) : e.states[i].material == nullptr;
     }
     if (same) return e;
     // Baked again: new mesh, changed mesh or a material changed.
-    e.mesh = r.mesh;
-    e.revision = r.mesh->revision;
+    e.mesh = mesh;
+    e.revision = mesh->revision;
     e.keep.clear();
     e.states.clear();
     e.groups.clear();
@@ -234,11 +304,11 @@ GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r) {
         const MaterialPtr& m = r.material(i);
         e.keep.push_back(m);
         e.states.push_back(m ? stateOf(*m) : MaterialState{});
-        if (!opaque(m.get()) || r.mesh->submeshes[i].indexCount == 0) continue;
+        if (!opaque(m.get()) || mesh->submeshes[i].indexCount == 0) continue;
         const GLuint tex = textures_.get(m->texture);
         auto it = std::find_if(byTexture.begin(), byTexture.end(), [tex](const auto& g) { return g.first == tex; });
         if (it == byTexture.end()) it = byTexture.insert(byTexture.end(), {tex, {}});
-        appendSubmesh(r, i, identity, identity3, bakeVertices_, it->second);
+        appendSubmesh(r, mesh, i, identity, identity3, bakeVertices_, it->second);
     }
     // Plain surfaces go with the first textured group: one draw fewer (a baked mesh is drawn on its
     // own, so a separate plain draw would cost a call for each).
@@ -273,14 +343,14 @@ GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r) {
     return e;
 }
 
-void GlSceneRenderer::drawStatic(const Renderer& r, const Mat4& model) {
-    const glm::mat3 linear(model);
-    if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // scaled to nothing
-    const StaticMesh& e = staticMeshOf(r);
+void GlSceneRenderer::drawStatic(const Renderer& r, const MeshPtr& mesh, const Mat4& model, const Aabb& box) {
+    glm::mat3 normalMat;
+    if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) return;
+    const StaticMesh& e = staticMeshOf(r, mesh);
     if (e.groups.empty()) return;
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
     glBindVertexArray(e.vao);
     setModel(model, normalMat);
+    useLights(lightsReaching(box));
     for (const StaticMesh::Group& g : e.groups) {
         useMeshShader(g.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.count), GL_UNSIGNED_INT,
@@ -311,6 +381,7 @@ void GlSceneRenderer::uploadBatches() {
 
 void GlSceneRenderer::drawBatch(const Batch& b) {
     if (b.indices.empty()) return;
+    useLights(b.lights);
     glUniform1i(useMeshShader(b.texture).mode, b.mode);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
@@ -335,6 +406,7 @@ void GlSceneRenderer::refreshLists(Engine& engine) {
                 particleSystems_.push_back(p);
         }
     }
+    shared_.forgetUnused();
     // Baked meshes of renderers that are gone.
     for (auto it = statics_.begin(); it != statics_.end();) {
         if (std::find(renderers_.begin(), renderers_.end(), it->first) == renderers_.end()) {
@@ -349,6 +421,7 @@ void GlSceneRenderer::refreshLists(Engine& engine) {
 }
 
 void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
+    if (!ensureSkyProgram()) return;
     const RenderSettings& rs = engine.renderSettings();
     skyProgram_.use();
     const Mat4 inv = glm::inverse(viewProj);
@@ -371,15 +444,25 @@ void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos)
     stats_.triangles += skyIndexCount_ / 3;
 }
 
-void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
+bool GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
     const RenderSettings& rs = engine.renderSettings();
     const float sl = glm::length(rs.sunDirection);
-    const Vec3 sd = sl > 0.0f ? rs.sunDirection / sl : Vec3(0, -1, 0);
-    const Vec3 sc = rgb(rs.sunColor), amb = rgb(rs.ambient), fogLit = rgb(rs.fogColor) * rs.exposure;
     const float fogSpan = std::max(rs.fogEnd - rs.fogStart, 1e-3f);
     // Silhouettes light up the more the darker the sky's light: at night, not by day.
     const float skyLight = 0.2126f * (rs.sunColor.r + rs.ambient.r) + 0.7152f * (rs.sunColor.g + rs.ambient.g) +
                            0.0722f * (rs.sunColor.b + rs.ambient.b);
+    FrameValues& f = frame_;
+    f.viewProj = viewProj;
+    f.sunDir = sl > 0.0f ? rs.sunDirection / sl : Vec3(0, -1, 0);
+    f.sunColor = rgb(rs.sunColor);
+    f.ambient = rgb(rs.ambient);
+    f.camPos = camPos;
+    f.fogLit = rgb(rs.fogColor) * rs.exposure;
+    f.fog = Vec2(1.0f / fogSpan, -rs.fogStart / fogSpan);
+    f.exposure = rs.exposure;
+    f.rim = std::clamp((0.6f - skyLight) * 4.0f, 0.0f, 1.5f);
+    ++frameNumber_;
+    blackFog_ = false;
 
     // The nearest enabled lights that can reach anything in view.
     nearLights_.clear();
@@ -393,56 +476,110 @@ void GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec
     const std::size_t n = std::min<std::size_t>(nearLights_.size(), shaders::kMaxLights);
     std::partial_sort(nearLights_.begin(), nearLights_.begin() + static_cast<std::ptrdiff_t>(n), nearLights_.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
-    glm::vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], dir[shaders::kMaxLights];
+    frameLights_.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const Light& l = *nearLights_[i].second;
         const Vec3 p = l.gameObject().position() + engine.drawOffset(l.gameObject());
-        const Vec3 f = l.gameObject().rotation() * Vec3(0, 0, 1);
-        pos[i] = glm::vec4(p, std::max(l.range, 0.01f));
-        col[i] = glm::vec4(rgb(l.color) * l.intensity, 1.0f);
+        const Vec3 dir = l.gameObject().rotation() * Vec3(0, 0, 1);
+        const float range = std::max(l.range, 0.01f);
         const float cosHalf =
             l.type == LightType::Spot ? std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
-        dir[i] = glm::vec4(f, cosHalf);
+        frameLights_.push_back({glm::vec4(p, range), glm::vec4(rgb(l.color) * l.intensity, 1.0f),
+                                glm::vec4(dir, cosHalf), lightReach(p, dir, range, cosHalf)});
     }
     stats_.lights = static_cast<int>(n);
-    lightVariant_ = 0;
-    while (static_cast<std::size_t>(shaders::kLightVariants[lightVariant_]) < n) ++lightVariant_;
-    const auto slots = static_cast<std::size_t>(shaders::kLightVariants[lightVariant_]);
-    for (std::size_t i = n; i < slots; ++i) {  // unused slots: black lights that reach nothing
-        pos[i] = glm::vec4(0.0f, -1e6f, 0.0f, 1.0f);
-        col[i] = glm::vec4(0.0f);
-        dir[i] = glm::vec4(0.0f, 0.0f, 1.0f, -2.0f);
-    }
+    // The variant that holds every light of the frame must build; draws that take fewer lights
+    // use it too if theirs does not.
+    fullVariant_ = variantFor(n);
+    if (!ensureMeshShaders(fullVariant_)) return false;
+    current_ = nullptr;
+    useLights(allLights());
+    return true;
+}
 
-    for (MeshShader& ms : meshShaders_[lightVariant_]) {
+std::size_t GlSceneRenderer::variantFor(std::size_t lights) {
+    std::size_t v = 0;
+    while (static_cast<std::size_t>(shaders::kLightVariants[v]) < lights) ++v;
+    return v;
+}
+
+std::uint32_t GlSceneRenderer::lightsReaching(const Aabb& box) const {
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < frameLights_.size(); ++i) {
+        const FrameLight& l = frameLights_[i];
+        if (!l.reach.overlaps(box)) continue;
+        const Vec3 p(l.pos);
+        const Vec3 d = glm::clamp(p, box.min, box.max) - p;
+        if (glm::dot(d, d) <= l.pos.w * l.pos.w) mask |= 1u << i;
+    }
+    return mask;
+}
+
+void GlSceneRenderer::useLights(std::uint32_t mask) {
+    std::size_t v = variantFor(static_cast<std::size_t>(std::popcount(mask)));
+    if (!ensureMeshShaders(v)) v = fullVariant_;
+    if (v != lightVariant_) current_ = nullptr;
+    lightVariant_ = v;
+    // Brings the variant's programs up to date with the frame, the placement and the lights.
+    Held& held = held_[v];
+    const bool frame = held.frame != frameNumber_, model = held.model != modelNumber_;
+    const bool fog = frame || held.blackFog != blackFog_, lights = frame || held.lights != mask;
+    if (!frame && !model && !fog && !lights) return;
+    const auto slots = static_cast<std::size_t>(shaders::kLightVariants[v]);
+    glm::vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], dir[shaders::kMaxLights];
+    if (lights && slots > 0) {
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < frameLights_.size(); ++i)
+            if (mask & (1u << i)) {
+                pos[k] = frameLights_[i].pos;
+                col[k] = frameLights_[i].color;
+                dir[k] = frameLights_[i].dir;
+                ++k;
+            }
+        for (; k < slots; ++k) {  // unused slots: black lights that reach nothing
+            pos[k] = glm::vec4(0.0f, -1e6f, 0.0f, 1.0f);
+            col[k] = glm::vec4(0.0f);
+            dir[k] = glm::vec4(0.0f, 0.0f, 1.0f, -2.0f);
+        }
+    }
+    const FrameValues& f = frame_;
+    const Vec3 fogLit = blackFog_ ? Vec3(0.0f) : f.fogLit;
+    for (MeshShader& ms : meshShaders_[v]) {
         const MeshUniforms& u = ms.u;
         ms.program.use();
-        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(u.sunDir, 1, glm::value_ptr(sd));
-        glUniform3fv(u.sunColor, 1, glm::value_ptr(sc));
-        glUniform3fv(u.ambient, 1, glm::value_ptr(amb));
-        glUniform3fv(u.camPos, 1, glm::value_ptr(camPos));
-        glUniform3fv(u.fogLit, 1, glm::value_ptr(fogLit));
-        glUniform2f(u.fog, 1.0f / fogSpan, -rs.fogStart / fogSpan);
-        glUniform1f(u.exposure, rs.exposure);
-        glUniform1f(u.rim, std::clamp((0.6f - skyLight) * 4.0f, 0.0f, 1.5f));
-        glUniform1i(u.tex, 0);
-        glUniform1i(u.mode, 0);
-        if (slots > 0) {
+        if (frame) {
+            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+            glUniform3fv(u.sunDir, 1, glm::value_ptr(f.sunDir));
+            glUniform3fv(u.sunColor, 1, glm::value_ptr(f.sunColor));
+            glUniform3fv(u.ambient, 1, glm::value_ptr(f.ambient));
+            glUniform3fv(u.camPos, 1, glm::value_ptr(f.camPos));
+            glUniform2fv(u.fog, 1, glm::value_ptr(f.fog));
+            glUniform1f(u.exposure, f.exposure);
+            glUniform1f(u.rim, f.rim);
+            glUniform1i(u.tex, 0);
+            glUniform1i(u.mode, 0);
+        }
+        if (fog) glUniform3fv(u.fogLit, 1, glm::value_ptr(fogLit));
+        if (model) {
+            glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model_));
+            glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat_));
+        }
+        if (lights && slots > 0) {
             glUniform4fv(u.lightPos, static_cast<GLsizei>(slots), glm::value_ptr(pos[0]));
             glUniform4fv(u.lightColor, static_cast<GLsizei>(slots), glm::value_ptr(col[0]));
             glUniform4fv(u.lightDir, static_cast<GLsizei>(slots), glm::value_ptr(dir[0]));
         }
     }
-    currentMeshShader_ = kMeshShaderCount;
+    held = {frameNumber_, modelNumber_, mask, blackFog_};
+    current_ = nullptr;
 }
 
 const GlSceneRenderer::MeshUniforms& GlSceneRenderer::useMeshShader(GLuint texture) {
     const std::size_t k = texture == textures_.white() ? kPlainShader : kTexturedShader;
     MeshShader& ms = meshShaders_[lightVariant_][k];
-    if (k != currentMeshShader_) {
+    if (&ms != current_) {
         ms.program.use();
-        currentMeshShader_ = k;
+        current_ = &ms;
     }
     if (k == kTexturedShader && texture != boundTexture_) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -452,12 +589,9 @@ const GlSceneRenderer::MeshUniforms& GlSceneRenderer::useMeshShader(GLuint textu
 }
 
 void GlSceneRenderer::setModel(const Mat4& model, const glm::mat3& normalMat) {
-    for (MeshShader& ms : meshShaders_[lightVariant_]) {
-        ms.program.use();
-        glUniformMatrix4fv(ms.u.model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(ms.u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-    }
-    currentMeshShader_ = kMeshShaderCount - 1;
+    model_ = model;
+    normalMat_ = normalMat;
+    ++modelNumber_;
 }
 
 void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 ahead,
@@ -480,6 +614,7 @@ void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 c
                      GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sprites_.data());
+    if (!ensureParticleProgram()) return;
     particleProgram_.use();
     glUniformMatrix4fv(pViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(pCamRight_, 1, glm::value_ptr(camRight));
@@ -509,6 +644,14 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    if (renderers_.empty() && particleSystems_.empty()) {
+        // Nothing in the world to draw (a menu or a loading screen): the camera's background
+        // colour, as the scene sets it, with no sky to compile a program for.
+        const Color c = cam->background;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
     const Mat4 viewProj = cam->viewProjection(aspect);
     const Vec3 camPos = cam->gameObject().position();
@@ -520,15 +663,22 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    setFrameUniforms(engine, viewProj, camPos);
+    if (!setFrameUniforms(engine, viewProj, camPos)) {
+        drawSky(engine, viewProj, camPos);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+        return;
+    }
     glActiveTexture(GL_TEXTURE0);
     boundTexture_ = 0;
     models_.clear();
+    boxes_.clear();
     transparent_.clear();
     opaque_.clear();
     batchCount_ = 0;
     opaqueBatches_ = 0;
     batchVertices_.clear();
+    const float fogEnd = engine.renderSettings().fogEnd;
     for (Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
         // What moves in fixed steps is drawn where it is at the frame's game time.
@@ -540,28 +690,30 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
             box.min += offset;
             box.max += offset;
         }
-        // The test Renderer::isVisible makes, so that what the game asks and what is drawn agree.
-        if (!boxInView(viewProj, box)) {
+        // The tests Renderer::isVisible makes, so that what the game asks and what is drawn agree.
+        if (!boxInView(viewProj, box) || boxBeyondFog(box, camPos, fogEnd)) {
             ++stats_.renderersCulled;
             continue;
         }
         ++stats_.renderersDrawn;
         const auto index = static_cast<std::uint32_t>(models_.size());
         models_.push_back(model);
+        boxes_.push_back(box);
         const Vec3 centre = (box.min + box.max) * 0.5f;
         const float distance = glm::length(centre - camPos);
-        opaque_.push_back({distance + glm::length(box.max - box.min) * 0.5f, index, r});
-        const std::size_t slots = std::min(r->materialCount(), r->mesh->submeshes.size());
+        const MeshPtr* mesh = r->farMesh && distance > r->farDistance ? &r->farMesh : &r->mesh;
+        opaque_.push_back({distance + glm::length(box.max - box.min) * 0.5f, index, r, mesh});
+        const std::size_t slots = std::min(r->materialCount(), (*mesh)->submeshes.size());
         for (std::size_t i = 0; i < slots; ++i) {
             const Material* m = r->material(i).get();
-            if (m && !opaque(m) && r->mesh->submeshes[i].indexCount > 0)
-                transparent_.push_back({distance, index, r, static_cast<std::uint32_t>(i)});
+            if (m && !opaque(m) && (*mesh)->submeshes[i].indexCount > 0)
+                transparent_.push_back({distance, index, r, mesh, static_cast<std::uint32_t>(i)});
         }
     }
     // Near, small things first so that the depth test spares the pixels of what lies behind them.
     std::sort(opaque_.begin(), opaque_.end(), [](const Opaque& a, const Opaque& b) { return a.key < b.key; });
     for (const Opaque& o : opaque_)
-        if (o.renderer->mesh->vertices.size() <= kBatchVertexLimit) addToBatches(*o.renderer, models_[o.model]);
+        if ((*o.mesh)->vertices.size() <= kBatchVertexLimit) addToBatches(*o.renderer, *o.mesh, models_[o.model], boxes_[o.model]);
     opaqueBatches_ = batchCount_;
 
     // Transparent surfaces back to front: a run of one texture is one draw, plain ones join any
@@ -579,15 +731,15 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
             run = &batches_[batchCount_++];
             run->texture = tex;
             run->mode = 0;
+            run->lights = allLights();
             run->indices.clear();
         } else if (run->texture == white) {
             run->texture = tex;
         }
         const Mat4& model = models_[t.model];
-        const glm::mat3 linear(model);
-        if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
-        appendSubmesh(*t.renderer, t.submesh, model, glm::transpose(glm::inverse(linear)), batchVertices_,
-                      run->indices);
+        glm::mat3 normalMat;
+        if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) continue;
+        appendSubmesh(*t.renderer, *t.mesh, t.submesh, model, normalMat, batchVertices_, run->indices);
     }
     const std::size_t blendedEnd = batchCount_;
     const std::size_t firstAdditive = batchCount_;
@@ -603,18 +755,19 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
             b = &batches_[batchCount_++];
             b->texture = tex;
             b->mode = 2;
+            b->lights = 0;  // additive light is not lit
             b->indices.clear();
         } else if (b->texture == white) {
             b->texture = tex;
         }
         const Mat4& model = models_[t.model];
-        const glm::mat3 linear(model);
-        if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
-        appendSubmesh(*t.renderer, t.submesh, model, glm::transpose(glm::inverse(linear)), batchVertices_, b->indices);
+        glm::mat3 normalMat;
+        if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) continue;
+        appendSubmesh(*t.renderer, *t.mesh, t.submesh, model, normalMat, batchVertices_, b->indices);
     }
 
     for (const Opaque& o : opaque_)
-        if (o.renderer->mesh->vertices.size() > kBatchVertexLimit) drawStatic(*o.renderer, models_[o.model]);
+        if ((*o.mesh)->vertices.size() > kBatchVertexLimit) drawStatic(*o.renderer, *o.mesh, models_[o.model], boxes_[o.model]);
 
     uploadBatches();
     const Mat4 identity(1.0f);
@@ -624,7 +777,7 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
 
     // The sky fills only what nothing covered (it lies at the far plane).
     drawSky(engine, viewProj, camPos);
-    currentMeshShader_ = kMeshShaderCount;
+    current_ = nullptr;
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(batchVao_);
     glEnable(GL_BLEND);
@@ -633,11 +786,7 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     for (std::size_t k = opaqueBatches_; k < blendedEnd; ++k) drawBatch(batches_[k]);
     // Light adds its colour weighted by its texture's alpha and fades into the distance (black fog).
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    for (MeshShader& ms : meshShaders_[lightVariant_]) {
-        ms.program.use();
-        glUniform3f(ms.u.fogLit, 0.0f, 0.0f, 0.0f);
-    }
-    currentMeshShader_ = kMeshShaderCount - 1;
+    blackFog_ = true;
     for (std::size_t k = firstAdditive; k < batchCount_; ++k) drawBatch(batches_[k]);
 
     drawParticles(engine, viewProj, camPos, camRot * Vec3(1, 0, 0), camRot * Vec3(0, 0, 1), dt);

@@ -14,6 +14,7 @@
 #include "platform/gl/GlTextures.h"
 #include "platform/gl/ParticleSimulator.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/SharedVertices.h"
 
 namespace rl {
 class Engine;
@@ -25,11 +26,17 @@ struct Material;
 
 namespace rl::gl {
 
+/// Bounds of what a light at `p` shining along `f` (unit length) can light: a ball of radius
+/// `range` for a point light (`cosHalf` < 0), for a spot the part of it inside its cone, whose half
+/// angle has the cosine `cosHalf`.
+Aabb lightReach(Vec3 p, Vec3 f, float range, float cosHalf);
+
 /// Draws the engine's scene as the main camera sees it: the location's sky gradient and sun,
 /// every enabled Renderer with its materials (colour, texture and its offset and scale,
 /// "_EmissionFactor", shading), the enabled point and spot lights, the particle systems, and
 /// distance fog. The sun is the render settings' sun; directional Light components stand for it
-/// and add nothing.
+/// and add nothing. A scene with no renderers and no particle systems (a menu, a loading screen)
+/// shows its camera's background colour instead of the sky.
 ///
 /// Draws are few: small meshes are moved into world space every frame and gathered with everything
 /// else of their texture (plain surfaces join any texture), big ones are baked once in their own
@@ -54,7 +61,9 @@ public:
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
-    /// Compiles the shaders; false with a message when the context cannot run them.
+    /// Makes the GL objects. The shader programs are built when a frame first needs them (a start
+    /// that shows only the menus builds none); one that does not build is reported in the log once
+    /// and what it draws is left out. Never fails today; false with a message otherwise.
     bool init(std::string& error);
     /// Draws one frame into the current framebuffer of `width` x `height` pixels. `dt` is the game
     /// time of the frame, which moves the particles (they stand still while the game is paused).
@@ -77,6 +86,7 @@ private:
     struct Batch {
         GLuint texture;
         int mode;                            // 0 lit or unlit per vertex, 2 additive
+        std::uint32_t lights;                // the frame's lights it is drawn with (bit i: frameLights_[i])
         std::vector<std::uint32_t> indices;  // into batchVertices_
         std::uint32_t firstIndex = 0;        // in the uploaded index buffer
     };
@@ -84,12 +94,14 @@ private:
         float distance;
         std::uint32_t model;  // index into models_
         const Renderer* renderer;
+        const MeshPtr* mesh;  // the renderer's mesh or its far one
         std::uint32_t submesh;
     };
     struct Opaque {
         float key;            // far point's distance: near small things first, big planes last
         std::uint32_t model;  // index into models_
         const Renderer* renderer;
+        const MeshPtr* mesh;  // the renderer's mesh or its far one
     };
     /// What a material looked like when a static mesh was baked with it.
     struct MaterialState {
@@ -123,21 +135,39 @@ private:
         GlProgram program;
         MeshUniforms u{};
     };
+    /// Whether a program built on first use was tried, and whether it built.
+    struct LazyBuild {
+        bool tried = false, ok = false;
+    };
     enum : std::size_t { kTexturedShader, kPlainShader, kMeshShaderCount };
     static constexpr std::size_t kLightVariantCount = std::size(shaders::kLightVariants);
 
     void refreshLists(Engine& engine);
+    /// Builds the programs of a light variant, the sky's or the particles' the first time they
+    /// are needed; false when they do not build (logged once).
+    bool ensureMeshShaders(std::size_t variant);
+    bool ensureSkyProgram();
+    bool ensureParticleProgram();
     void drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos);
-    void setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos);
+    /// False when this frame's mesh programs do not build (nothing of the meshes is drawn).
+    bool setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos);
     static MaterialState stateOf(const Material& m);
-    /// Appends submesh `i` of `r`, moved by `model`, to `out` (vertices into `verts`).
-    void appendSubmesh(const Renderer& r, std::size_t i, const Mat4& model, const glm::mat3& normalMat,
-                       std::vector<BatchVertex>& verts, std::vector<std::uint32_t>& out);
-    Batch& batchFor(GLuint texture, int mode);
-    void addToBatches(const Renderer& r, const Mat4& model);
-    StaticMesh& staticMeshOf(const Renderer& r);
-    void drawStatic(const Renderer& r, const Mat4& model);
+    /// Appends submesh `i` of `mesh` (drawn by `r`), moved by `model`, to `out` (vertices into `verts`).
+    void appendSubmesh(const Renderer& r, const MeshPtr& mesh, std::size_t i, const Mat4& model,
+                       const glm::mat3& normalMat, std::vector<BatchVertex>& verts, std::vector<std::uint32_t>& out);
+    Batch& batchFor(GLuint texture, int mode, std::uint32_t lights);
+    void addToBatches(const Renderer& r, const MeshPtr& mesh, const Mat4& model, const Aabb& box);
+    StaticMesh& staticMeshOf(const Renderer& r, const MeshPtr& mesh);
+    void drawStatic(const Renderer& r, const MeshPtr& mesh, const Mat4& model, const Aabb& box);
     void setVertexLayout() const;
+    /// The frame's lights (bits into frameLights_) whose light can fall inside `box`.
+    std::uint32_t lightsReaching(const Aabb& box) const;
+    std::uint32_t allLights() const { return (1u << frameLights_.size()) - 1u; }
+    /// Draws what follows with the frame's lights in `mask` only, in the smallest shader variant
+    /// that holds them.
+    void useLights(std::uint32_t mask);
+    /// Index into shaders::kLightVariants of the smallest variant that takes `lights` lights.
+    static std::size_t variantFor(std::size_t lights);
     /// Makes the mesh shader for surfaces of `texture` current; its uniforms.
     const MeshUniforms& useMeshShader(GLuint texture);
     /// Sets where the baked or gathered vertices are placed, in every mesh shader.
@@ -150,8 +180,38 @@ private:
     ParticleSimulator particleSim_;
     /// By the number of lights they take (shaders::kLightVariants), then textured or plain.
     MeshShader meshShaders_[kLightVariantCount][kMeshShaderCount];
-    std::size_t lightVariant_ = 0;  // this frame's
-    std::size_t currentMeshShader_ = kMeshShaderCount;
+    LazyBuild meshBuilt_[kLightVariantCount];
+    LazyBuild skyBuilt_, particleBuilt_;
+    /// The nearest lights that can reach anything in view, at most shaders::kMaxLights; a draw
+    /// takes those that reach it.
+    struct FrameLight {
+        glm::vec4 pos, color, dir;  // as the shaders take them
+        Aabb reach;
+    };
+    std::vector<FrameLight> frameLights_;
+    /// What the mesh shaders take from the frame, the placement of what is drawn and the fog.
+    struct FrameValues {
+        Mat4 viewProj{1.0f};
+        Vec3 sunDir{0.0f}, sunColor{0.0f}, ambient{0.0f}, camPos{0.0f}, fogLit{0.0f};
+        Vec2 fog{0.0f};
+        float exposure = 1.0f, rim = 0.0f;
+    };
+    FrameValues frame_;
+    Mat4 model_{1.0f};
+    glm::mat3 normalMat_{1.0f};
+    bool blackFog_ = false;  // additive light fades into black
+    std::uint64_t frameNumber_ = 0, modelNumber_ = 0;
+    /// What each variant's programs were last given (a variant is brought up to date when a draw
+    /// takes it, so that unused variants are neither built nor fed).
+    struct Held {
+        std::uint64_t frame = 0, model = 0;
+        std::uint32_t lights = 0;
+        bool blackFog = false;
+    };
+    Held held_[kLightVariantCount];
+    std::size_t fullVariant_ = 0;          // the variant that holds all the frame's lights
+    std::size_t lightVariant_ = 0;         // the variant draws use now
+    const MeshShader* current_ = nullptr;  // the program in use, if a mesh shader
     GlProgram skyProgram_, particleProgram_;
     GLint skyInvViewProj_ = -1, skyCamPos_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyGround_ = -1, skySunDir_ = -1,
           skySunColor_ = -1, skyExposure_ = -1;
@@ -166,6 +226,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<Mat4> models_;
+    std::vector<Aabb> boxes_;  // world bounds, beside models_
     std::vector<Transparent> transparent_;
     std::vector<Opaque> opaque_;
     std::vector<ParticleSprite> sprites_;
@@ -176,6 +237,7 @@ private:
     std::vector<BatchVertex> batchVertices_;
     std::vector<std::uint32_t> batchIndices_;
     std::vector<std::uint32_t> remap_;  // mesh vertex -> batch vertex, while one submesh is added
+    SharedVertices shared_;
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     std::unordered_map<const Renderer*, StaticMesh> statics_;
     std::vector<BatchVertex> bakeVertices_;

@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/TextureNames.h"
+#include "platform/gl/MipLevels.h"
 #include "platform/gl/ProceduralTextures.h"
 #include "platform/gl/UiTextures.h"
 
@@ -16,7 +17,15 @@ GLuint upload(const TextureImage& img) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The mip levels are made here rather than by glGenerateMipmap (see MipLevels.h).
+    TextureImage level;
+    const TextureImage* above = &img;
+    for (GLint l = 1; above->width > 1 || above->height > 1; ++l) {
+        level = halvedImage(*above);
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+        above = &level;
+    }
     const GLint wrap = img.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

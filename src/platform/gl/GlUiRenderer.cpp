@@ -27,6 +27,9 @@ constexpr int kMinFontPixels = 6;
 constexpr int kMaxFontPixels = 256;
 /// Side of the text atlas in pixels (every GL ES 3.0 device takes textures of this size).
 constexpr int kAtlasSize = 2048;
+/// Rows the atlas starts with: a screen's texts fit in few, and a full-size atlas is 16 MB that a
+/// software renderer clears before the first frame. It doubles as the texts need, up to kAtlasSize.
+constexpr int kAtlasFirstHeight = 512;
 
 Color tinted(const Color& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 }  // namespace
@@ -69,7 +72,8 @@ bool GlUiRenderer::init(std::string& error) {
     glBindVertexArray(0);
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    atlasHeight_ = kAtlasFirstHeight;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, atlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -87,7 +91,7 @@ bool GlUiRenderer::allocate(int w, int h, int& x, int& y) {
             s.used += w;
             return true;
         }
-    if (atlasTop_ + h > kAtlasSize) return false;
+    if (atlasTop_ + h > atlasHeight_) return false;
     shelves_.push_back({atlasTop_, h, w});
     x = 0;
     y = atlasTop_;
@@ -221,11 +225,20 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
             const int slotW = std::min(kAtlasSize, (std::max(needW, boxPx + 2) + 15) / 16 * 16);
             const int slotH = std::min(kAtlasSize, (needH + 3) / 4 * 4);
             if (!allocate(slotW, slotH, t.slotX, t.slotY)) {
-                // Full: start it again empty; every label finds a new place when next drawn.
+                // Full: it grows (its texts are dropped) or, at its full size, starts again
+                // empty; either way every label finds a new place when next drawn.
                 flush();
                 shelves_.clear();
                 atlasTop_ = 0;
                 ++atlasRound_;
+                if (atlasHeight_ < kAtlasSize) {
+                    do atlasHeight_ = std::min(kAtlasSize, atlasHeight_ * 2);
+                    while (atlasHeight_ < slotH && atlasHeight_ < kAtlasSize);
+                    glBindTexture(GL_TEXTURE_2D, atlas_);
+                    boundTexture_ = atlas_;
+                    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, atlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                                 nullptr);
+                }
                 if (!allocate(slotW, slotH, t.slotX, t.slotY)) {
                     SDL_FreeSurface(rgba);
                     return;  // bigger than the atlas: not drawn
@@ -266,9 +279,9 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
     const float y0 = std::round((lo.y + hi.y - h) * 0.5f);
     x0 = std::round(x0);
     // Surface rows run top-down: the first row is the top of the text.
-    const float s = 1.0f / static_cast<float>(kAtlasSize);
-    const float u0 = static_cast<float>(t.slotX + 1) * s, u1 = static_cast<float>(t.slotX + 1 + t.w) * s;
-    const float vTop = static_cast<float>(t.slotY + 1) * s, vBottom = static_cast<float>(t.slotY + 1 + t.h) * s;
+    const float su = 1.0f / static_cast<float>(kAtlasSize), sv = 1.0f / static_cast<float>(atlasHeight_);
+    const float u0 = static_cast<float>(t.slotX + 1) * su, u1 = static_cast<float>(t.slotX + 1 + t.w) * su;
+    const float vTop = static_cast<float>(t.slotY + 1) * sv, vBottom = static_cast<float>(t.slotY + 1 + t.h) * sv;
     quad(x0, y0, x0 + w, y0 + h, u0, vBottom, u1, vTop, atlas_, tinted(l.color, alpha));
 }
 

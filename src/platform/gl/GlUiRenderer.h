@@ -103,6 +103,7 @@ private:
     GLuint atlas_ = 0;
     std::vector<Shelf> shelves_;
     int atlasTop_ = 0;              // first row no shelf holds
+    int atlasHeight_ = 0;           // rows the atlas has now (it grows as the texts need)
     std::uint32_t atlasRound_ = 1;  // counts the times the full atlas was emptied
     std::vector<std::uint8_t> slotPixels_;
     int drawCalls_ = 0;

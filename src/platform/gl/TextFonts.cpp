@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
+#include <mutex>
 #include <vector>
 
 #include "platform/Log.h"
@@ -60,16 +62,96 @@ bool strongLeftToRight(char32_t cp) {
     return !rightToLeft(cp) && cp >= 0x00C0 && cp < 0x2000;
 }
 
+#ifndef __EMSCRIPTEN__
+/// The file of the font `config` matches to `pattern`; empty when none.
+std::string fontMatching(FcConfig* config, const char* pattern) {
+    std::string out;
+    if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern))) {
+        FcConfigSubstitute(config, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pat, &result)) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+                out = reinterpret_cast<const char*>(file);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pat);
+    }
+    return out;
+}
+#endif
+
+/// The font files of the system that the UI uses.
+struct SystemFontFiles {
+    std::string main, arabic, arabicFallback;
+};
+
+SystemFontFiles lookUpSystemFontFiles() {
+    SystemFontFiles f;
+#ifdef __EMSCRIPTEN__
+    f.main = TextFonts::findSystemFont("sans-serif:bold");
+    f.arabic = f.arabicFallback = TextFonts::findSystemFont("Noto Sans Arabic:bold");
+#else
+    // One reading of the configuration for the three questions.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return f;
+    f.main = fontMatching(config, "sans-serif:bold");
+    f.arabicFallback = fontMatching(config, "sans-serif:bold:lang=ar");
+    f.arabic = fontMatching(config, "Noto Sans Arabic:bold");
+    FcConfigDestroy(config);
+    if (f.arabic.find("Arabic") == std::string::npos) f.arabic = f.arabicFallback;
+#endif
+    return f;
+}
+
+std::mutex systemFontLookupMutex;
+std::shared_future<SystemFontFiles> systemFontLookup;
+
+std::shared_future<SystemFontFiles> systemFontFiles() {
+    const std::lock_guard<std::mutex> lock(systemFontLookupMutex);
+#ifdef __EMSCRIPTEN__
+    constexpr std::launch kPolicy = std::launch::deferred;  // no threads in the browser build
+#else
+    constexpr std::launch kPolicy = std::launch::async;
+#endif
+    if (!systemFontLookup.valid()) systemFontLookup = std::async(kPolicy, lookUpSystemFontFiles).share();
+    return systemFontLookup;
+}
+
 }  // namespace
+
+void TextFonts::startSystemFontLookup() { (void)systemFontFiles(); }
 
 TextFonts::TextFonts(std::string mainFont) : mainPath_(std::move(mainFont)) {
     ready_ = TTF_Init() == 0;
     if (!ready_) log::warn("SDL_ttf could not start ({}); labels are not drawn", TTF_GetError());
-    if (mainPath_.empty()) mainPath_ = findSystemFont("sans-serif:bold");
+    startSystemFontLookup();
+}
+
+void TextFonts::resolvePaths() const {
+    if (resolved_) return;
+    resolved_ = true;
+    const SystemFontFiles& files = systemFontFiles().get();
+    if (mainPath_.empty()) mainPath_ = files.main;
     if (mainPath_.empty()) log::warn("No system font found through fontconfig; labels are not drawn");
-    arabicFallbackPath_ = findSystemFont("sans-serif:bold:lang=ar");
-    arabicPath_ = findSystemFont("Noto Sans Arabic:bold");
-    if (arabicPath_.find("Arabic") == std::string::npos) arabicPath_ = arabicFallbackPath_;
+    arabicPath_ = files.arabic;
+    arabicFallbackPath_ = files.arabicFallback;
+}
+
+const std::string& TextFonts::mainPath() const {
+    resolvePaths();
+    return mainPath_;
+}
+
+const std::string& TextFonts::arabicPath() const {
+    resolvePaths();
+    return arabicPath_;
+}
+
+const std::string& TextFonts::arabicFallbackPath() const {
+    resolvePaths();
+    return arabicFallbackPath_;
 }
 
 TextFonts::~TextFonts() {
@@ -88,21 +170,9 @@ std::string TextFonts::findSystemFont(const char* pattern) {
     if (const char* file = std::getenv(arabic ? web::kArabicFontEnvVar : web::kFontEnvVar); file && *file) return file;
     return arabic ? web::kBundledArabicFont : web::kBundledFont;
 #else
-    std::string out;
     FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return out;
-    if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern))) {
-        FcConfigSubstitute(config, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pat, &result)) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-                out = reinterpret_cast<const char*>(file);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pat);
-    }
+    if (!config) return {};
+    std::string out = fontMatching(config, pattern);
     FcConfigDestroy(config);
     return out;
 #endif
@@ -139,6 +209,7 @@ TTF_Font* TextFonts::open(Face face, int px) {
     const bool arabic = face != Face::Main;
     auto& fonts = face == Face::Main ? main_ : face == Face::Arabic ? arabic_ : arabicFallback_;
     if (auto it = fonts.find(px); it != fonts.end()) return it->second;
+    resolvePaths();
     const std::string& wanted = face == Face::Arabic ? arabicPath_ : arabicFallbackPath_;
     const std::string& path = arabic && !wanted.empty() ? wanted : mainPath_;
     TTF_Font* f = ready_ && !path.empty() ? TTF_OpenFont(path.c_str(), px) : nullptr;

@@ -21,10 +21,15 @@ public:
     TextFonts& operator=(const TextFonts&) = delete;
 
     /// Whether a main font was found and SDL_ttf started.
-    bool ready() const { return ready_ && !mainPath_.empty(); }
-    const std::string& mainPath() const { return mainPath_; }
-    const std::string& arabicPath() const { return arabicPath_; }
-    const std::string& arabicFallbackPath() const { return arabicFallbackPath_; }
+    bool ready() const { return ready_ && !mainPath().empty(); }
+    const std::string& mainPath() const;
+    const std::string& arabicPath() const;
+    const std::string& arabicFallbackPath() const;
+
+    /// Starts looking up the system's fonts on a worker thread (once a process; fontconfig reads
+    /// its whole configuration first, which takes a while), so that a window can open meanwhile.
+    /// Every TextFonts takes its fonts from that answer, waiting for it when it first needs one.
+    static void startSystemFontLookup();
 
     /// The font that draws `text` at `px` pixels: for text with Arabic letters the Arabic one
     /// (right to left, Arabic script), or, when that lacks a character of the text (Latin
@@ -46,10 +51,13 @@ public:
 private:
     enum class Face { Main, Arabic, ArabicFallback };
     TTF_Font* open(Face face, int px);
+    /// Takes the font files from the system lookup the first time they are needed.
+    void resolvePaths() const;
 
-    std::string mainPath_;
-    std::string arabicPath_;
-    std::string arabicFallbackPath_;
+    mutable bool resolved_ = false;
+    mutable std::string mainPath_;
+    mutable std::string arabicPath_;
+    mutable std::string arabicFallbackPath_;
     bool ready_ = false;
     bool failureLogged_ = false;
     std::map<int, TTF_Font*> main_;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include "platform/Log.h"
+#include "platform/StartupTrace.h"
 
 #include <SDL.h>
 
@@ -22,11 +23,13 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& error) {
         return false;
     }
     videoStarted_ = true;
+    startup::mark("video started");
     // Game controllers are optional: without the subsystem the game plays by touch and keyboard.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::info("No game controller support ({})", SDL_GetError());
     else
         controllersStarted_ = true;
+    startup::mark("controllers started");
     // Without a display SDL falls back to drivers that show nothing; a player would see no window.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool blind = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -52,6 +55,7 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& error) {
         close();
         return false;
     }
+    startup::mark("window made");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("no OpenGL ES 3.0 context (") + SDL_GetError() + ")";
@@ -60,6 +64,7 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& error) {
     }
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(0);
+    startup::mark("GL context made");
     return true;
 }
 

@@ -6,8 +6,10 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/StartupTrace.h"
 #include "platform/gl/GlSceneRenderer.h"
 #include "platform/gl/GlUiRenderer.h"
+#include "platform/gl/TextFonts.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlDevice.h"
 
@@ -50,6 +52,8 @@ WindowLoop::~WindowLoop() {
 }
 
 bool WindowLoop::open(const Options& o, std::string& error) {
+    // The font lookup runs while the window and its context are made.
+    gl::TextFonts::startSystemFontLookup();
     if (!window_.open(o.window, error)) return false;
     device::installSdlDeviceQueries();
     options_ = o;
@@ -74,11 +78,13 @@ bool WindowLoop::makeRenderers(std::string& error) {
         error = "the GL ES 3.0 shaders do not build: " + error;
         return false;
     }
+    startup::mark("scene renderer ready");
     ui_ = std::make_unique<gl::GlUiRenderer>(scene_->textures(), options_.fontPath);
     if (!ui_->init(error)) {
         error = "the UI shader does not build: " + error;
         return false;
     }
+    startup::mark("UI renderer ready");
     return true;
 }
 
@@ -155,6 +161,7 @@ void WindowLoop::frame(float fixedSeconds) {
     }
     if (beforeFrame_) beforeFrame_();
     engine_.frame(static_cast<float>(frameSeconds));
+    if (timings_.frames == 0) startup::mark("first frame's logic done");
     if (engine_.quitRequested()) closed_ = true;
     const double afterLogic = FramePacer::now();
 
@@ -171,8 +178,11 @@ void WindowLoop::draw(float gameDt) {
     const double start = FramePacer::now();
     scene_->draw(engine_, width_, height_, gameDt);
     const double afterScene = FramePacer::now();
+    const bool first = timings_.drawnFrames == 0;
+    if (first) startup::mark("first frame's scene drawn");
     ui_->draw(engine_, width_, height_);
     const double afterUi = FramePacer::now();
+    if (first) startup::mark("first frame's UI drawn");
     FrameTimings& t = timings_;
     const long n = ++t.drawnFrames;
     const gl::GlSceneRenderer::Stats& st = scene_->stats();
@@ -186,6 +196,7 @@ void WindowLoop::draw(float gameDt) {
     const std::string capture = engine_.takeScreenCaptureRequest();
     if (!capture.empty() && saveFramebufferPng(capture, width_, height_)) log::info("Screenshot saved to {}", capture);
     window_.swap();
+    if (first) startup::markFirstFrame();
 }
 
 void WindowLoop::emptyFrame() {
