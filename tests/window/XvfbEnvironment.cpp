@@ -49,11 +49,13 @@ class XvfbEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         findDisplay();
+#ifndef __EMSCRIPTEN__  // under node each window test says why it skips
         if (g_haveDisplay) return;
         if (displayRequired())
             ADD_FAILURE() << "CI=true, and " << g_reason << ": under CI the window tests must run, not be skipped";
         else
             std::fprintf(stderr, "%s%s\n", kNoDisplayNotice, g_reason.c_str());
+#endif
     }
     void TearDown() override {
         if (g_xvfb > 0) {
