@@ -43,6 +43,11 @@ protected:
 
 private:
     Camera* camera_ = nullptr;
+    // The lowest and highest z of the items after the last pass over them, and the world shifts
+    // made by then.
+    bool itemsKnown_ = false;
+    float lowestZ_ = 0.0f, highestZ_ = 0.0f;
+    int knownShifts_ = 0;
 };
 
 }  // namespace rl::content

@@ -42,6 +42,7 @@ void Engine::setAudioOutput(std::unique_ptr<audio::Output> output) {
 
 void Engine::registerComponent(Component& c) {
     ++structureRevision_;
+    ++tickRevision_;
     if (c.hearsWorldShift_) ++shiftListeners_;
     if (c.ticks_ & kFrameTick) frameTick_.push_back(&c);
     if (c.ticks_ & kFixedTick) fixedTick_.push_back(&c);
@@ -76,6 +77,7 @@ void Engine::updateLiveState(Component& c) {
     const bool live = !c.destroyed_ && c.awoken_ && c.isActiveAndEnabled();
     if (live == c.liveEnabled_) return;
     c.liveEnabled_ = live;
+    ++tickRevision_;
     if (live) {
         c.onEnable();
         if (!c.started_ && !c.startQueued_) {
@@ -107,6 +109,7 @@ void Engine::runPendingStarts() {
         if (c->destroyed_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;  // queued again when it becomes live
         c->started_ = true;
+        ++tickRevision_;
         c->start();
     }
     pendingStart_.clear();
@@ -122,6 +125,33 @@ void Engine::deliverTrigger(Component& c, TriggerVolume& other, int phase) {
 }
 
 // Frame loop ------------------------------------------------------------------
+
+template <class Call>
+void Engine::runTick(const std::vector<Component*>& list, TickRun& run, Call call) {
+    // Calls every component of `list` (as it is now) that is live and started when its turn
+    // comes. The live ones are kept in a list of their own while nothing changes, so a frame
+    // does not visit the many parked ones; once a call changes anything (a component enabled,
+    // disabled, started, added), the rest of the turn walks `list` itself from where it is.
+    if (run.revision != tickRevision_) {
+        run.items.clear();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i]->liveEnabled_ && list[i]->started_) run.items.push_back({list[i], i});
+        run.revision = tickRevision_;
+    }
+    const std::uint64_t revision = tickRevision_;
+    const std::size_t n = list.size();
+    std::size_t next = 0;  // the first entry of `list` not yet called or passed over
+    for (const TickRun::Item& item : run.items) {
+        if (tickRevision_ != revision) break;
+        call(*item.component);
+        next = item.index + 1;
+    }
+    if (tickRevision_ == revision) return;
+    for (std::size_t i = next; i < n; ++i) {
+        Component* c = list[i];
+        if (c->liveEnabled_ && c->started_) call(*c);
+    }
+}
 
 void Engine::frame(float frameSeconds) {
     if (frameSeconds < 0.0f) frameSeconds = 0.0f;
@@ -150,11 +180,8 @@ void Engine::frame(float frameSeconds) {
             for (const auto& o : objects_)
                 if (!o->parent_) stepStart_.emplace_back(o.get(), o->localPosition_);
         }
-        const std::size_t n = fixedTick_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = fixedTick_[i];
-            if (c->liveEnabled_ && c->started_) c->fixedUpdate(time_.fixedDelta_);
-        }
+        const float fixedDt = time_.fixedDelta_;
+        runTick(fixedTick_, fixedRun_, [fixedDt](Component& c) { c.fixedUpdate(fixedDt); });
         // Objects made during the step have stepMotion zero; the step's ones are kept until the
         // end of the frame, so the pointers hold.
         for (const auto& [o, at] : stepStart_) o->stepMotion_ = o->parent_ ? Vec3(0.0f) : o->localPosition_ - at;
@@ -167,22 +194,10 @@ void Engine::frame(float frameSeconds) {
     time_.fixedTime_ = std::max(time_.fixedTime_, time_.gameTime_ - time_.accumulator_);
 
     const float dt = time_.deltaTime_;
-    {
-        const std::size_t n = frameTick_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = frameTick_[i];
-            if (c->liveEnabled_ && c->started_) c->update(dt);
-        }
-    }
+    runTick(frameTick_, frameRun_, [dt](Component& c) { c.update(dt); });
     tweens_.update();
     routines_.resumeDue();
-    {
-        const std::size_t n = lateTick_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = lateTick_[i];
-            if (c->liveEnabled_ && c->started_) c->lateUpdate(dt);
-        }
-    }
+    runTick(lateTick_, lateRun_, [dt](Component& c) { c.lateUpdate(dt); });
 
     if (pendingShift_.pending) applyWorldShift();
     flushDestroyed();
@@ -294,6 +309,7 @@ void Engine::flushDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
     ++structureRevision_;
+    ++tickRevision_;
     for (auto& o : objects_)
         if (o->destroyed_) destroyNow(*o);
     tweens_.dropDestroyed();

@@ -221,6 +221,21 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> frameTick_, fixedTick_, lateTick_;
+    /// The live and started components of one of the tick lists, in its order, as they were at
+    /// `revision` of tickRevision_.
+    struct TickRun {
+        struct Item {
+            Component* component;
+            std::size_t index;  // in the tick list
+        };
+        std::vector<Item> items;
+        std::uint64_t revision = ~std::uint64_t{0};
+    };
+    template <class Call>
+    void runTick(const std::vector<Component*>& list, TickRun& run, Call call);
+    TickRun frameRun_, fixedRun_, lateRun_;
+    std::uint64_t tickRevision_ =
+        0;  // moves whenever a component is added, removed, started, or its live state changes
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<std::size_t> buildMarks_;

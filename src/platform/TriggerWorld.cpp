@@ -79,18 +79,23 @@ void TriggerWorld::remove(TriggerVolume& v) {
 }
 
 void TriggerWorld::step() {
-    scratch_.clear();
-    for (TriggerVolume* v : volumes_) scratch_.push_back({v, v->worldBounds()});
+    const std::size_t count = volumes_.size();
+    scratch_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) scratch_[i] = {volumes_[i], volumes_[i]->worldBounds()};
     // The volumes are kept in the order of the last step, and the cars move little in one: an
     // insertion sort of the nearly sorted list is linear. Which of
     // two equal starts comes first does not change the pairs found.
-    for (std::size_t i = 1; i < scratch_.size(); ++i) {
+    bool reordered = false;
+    for (std::size_t i = 1; i < count; ++i) {
+        if (!(scratch_[i].box.min.z < scratch_[i - 1].box.min.z)) continue;
         const Item item = scratch_[i];
         std::size_t j = i;
         for (; j > 0 && item.box.min.z < scratch_[j - 1].box.min.z; --j) scratch_[j] = scratch_[j - 1];
         scratch_[j] = item;
+        reordered = true;
     }
-    for (std::size_t i = 0; i < scratch_.size(); ++i) volumes_[i] = scratch_[i].volume;  // the next step starts sorted
+    if (reordered)  // the next step starts sorted
+        for (std::size_t i = 0; i < count; ++i) volumes_[i] = scratch_[i].volume;
     current_.clear();
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
         for (std::size_t j = i + 1; j < scratch_.size() && scratch_[j].box.min.z <= scratch_[i].box.max.z; ++j) {

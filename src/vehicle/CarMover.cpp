@@ -237,10 +237,14 @@ void CarMover::myStart() {
 // Per step ----------------------------------------------------------------------------------------
 
 void CarMover::fixedUpdate(float) {
-    if (wheelFL) wheelFL->rotateLocal({curSpeed, 0, 0});
-    if (wheelRL) wheelRL->rotateLocal({curSpeed, 0, 0});
-    if (wheelFR) wheelFR->rotateLocal({-curSpeed, 0, 0});
-    if (wheelRR) wheelRR->rotateLocal({-curSpeed, 0, 0});
+    // The wheels spin by the speed each step (the right ones the other way): rotateLocal's turn,
+    // worked out once for each side.
+    const Quat spinLeft = quatFromEuler({curSpeed, 0, 0});
+    const Quat spinRight = quatFromEuler({-curSpeed, 0, 0});
+    if (wheelFL) wheelFL->setLocalRotation(wheelFL->localRotation() * spinLeft);
+    if (wheelRL) wheelRL->setLocalRotation(wheelRL->localRotation() * spinLeft);
+    if (wheelFR) wheelFR->setLocalRotation(wheelFR->localRotation() * spinRight);
+    if (wheelRR) wheelRR->setLocalRotation(wheelRR->localRotation() * spinRight);
     if (soundManager_) soundManager_->setCarEnginePitch(extraPitch + curRpm / maxRpm + 1.0f, isAI);
     if (!isAI) readTouchZones();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -355,3 +356,52 @@ INSTANTIATE_TEST_SUITE_P(PitchesAndLoops, SilentAdvance,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Plays one scripted scene of voices on `m` (frame f of it): steady loops, one with engine-like
+// revs, a one-shot, pan and volume moves, the master paused and turned down for a while.
+void playScene(Mixer& m, int f, const rl::ClipPtr& clip, rl::audio::VoiceHandle (&v)[4]) {
+    if (f == 0) {
+        v[0] = m.play(clip, 0.6f, 1.0f, true);          // settles at once and stays so
+        v[1] = m.play(clip, 0.4f, 1.37f, true, -0.5f);  // revs
+        v[2] = m.play(clip, 0.7f, 0.9f, false, 0.3f);   // plays to its end
+    }
+    if (f == 40) v[3] = m.play(clip, 0.5f, 2.5f, true);
+    m.setPitch(v[1], 1.37f * (1.0f + 0.3f * std::sin(0.05f * static_cast<float>(f))));
+    if (f == 90) m.setPan(v[0], 0.8f);
+    if (f == 120) m.setVolume(v[3], 0.1f);
+    if (f == 150) m.setMasterVolume(0.5f);
+    if (f == 170 || f == 180) m.setMasterPaused(f == 170);
+    if (f == 260) m.stop(v[3]);
+}
+
+}  // namespace
+
+// Moving the voices on without making samples leaves them exactly where mixing would: a capture
+// started after a silent stretch is, bit for bit, the tail of one that heard everything.
+TEST(Mixer, SilentStretchLeavesVoicesBitForBitWhereMixingWould) {
+    auto made = std::make_shared<rl::AudioClip>(*t::sineClip(kRate / 2, 40));
+    made->sampleRate = 32000;
+    const rl::ClipPtr clip = made;
+    const double frame = 1.0 / 60.0;
+    constexpr int kFrames = 320;
+    for (const int silentFrames : {1, 25, 95, 175, 230, 300}) {
+        SCOPED_TRACE(silentFrames);
+        Mixer heard, late;
+        heard.beginCapture(10.0);
+        rl::audio::VoiceHandle hv[4] = {}, lv[4] = {};
+        for (int f = 0; f < kFrames; ++f) {
+            if (f == silentFrames) late.beginCapture(10.0);
+            playScene(heard, f, clip, hv);
+            playScene(late, f, clip, lv);
+            heard.advance(frame);
+            late.advance(frame);
+        }
+        const std::vector<std::int16_t> all = heard.endCapture(), tail = late.endCapture();
+        ASSERT_GT(tail.size(), 0u);
+        ASSERT_LT(tail.size(), all.size());
+        EXPECT_TRUE(std::equal(tail.begin(), tail.end(), all.end() - static_cast<std::ptrdiff_t>(tail.size())));
+        EXPECT_EQ(heard.activeVoiceCount(), late.activeVoiceCount());
+    }
+}

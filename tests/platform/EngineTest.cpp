@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,85 @@ TEST(EngineLifecycle, DisabledComponentsAndInactiveObjectsDoNotTick) {
     EXPECT_EQ(p.starts, 1);
     EXPECT_EQ(journal, (std::vector<std::string>{"probe:awake", "probe:enable", "probe:start", "probe:disable",
                                                  "probe:enable", "probe:disable", "probe:enable"}));
+}
+
+/// Writes its updates into a journal and runs `onUpdate` (if set) in each.
+class Switcher : public Component {
+public:
+    Switcher(std::vector<std::string>& journal, std::string name)
+        : Component(kFrameTick), journal_(journal), name_(std::move(name)) {}
+    std::function<void()> onUpdate;
+
+protected:
+    void update(float) override {
+        journal_.push_back(name_);
+        if (onUpdate) onUpdate();
+    }
+
+private:
+    std::vector<std::string>& journal_;
+    std::string name_;
+};
+
+// The frame loop keeps the live components of a tick apart; a component switched on or off in
+// the middle of a tick is still called, or passed over, exactly when its turn comes.
+TEST(EngineLifecycle, ComponentsSwitchedDuringATickAreCalledWhenTheirTurnComes) {
+    std::vector<std::string> journal;
+    Engine e;
+    std::vector<Switcher*> c;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        c.push_back(&e.createObject(name).addComponent<Switcher>(journal, name));
+    e.frame(0.02f);  // everything started
+    struct Case {
+        const char* what;
+        std::function<void()> inA, inD;
+        std::vector<std::string> thisFrame, nextFrame;
+    };
+    const Case cases[] = {
+        {"nothing changes", nullptr, nullptr, {"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}},
+        {"a turns off c and e",
+         [&] {
+             c[2]->setEnabled(false);
+             c[4]->setEnabled(false);
+         },
+         nullptr,
+         {"a", "b", "d"},
+         {"a", "b", "d"}},
+        {"a turns e back on: called at once",
+         [&] { c[4]->setEnabled(true); },
+         nullptr,
+         {"a", "b", "d", "e"},
+         {"a", "b", "d", "e"}},
+        {"d turns c on: its turn has passed",
+         nullptr,
+         [&] { c[2]->setEnabled(true); },
+         {"a", "b", "d", "e"},
+         {"a", "b", "c", "d", "e"}},
+        {"d deactivates e's object",
+         nullptr,
+         [&] { c[4]->gameObject().setActive(false); },
+         {"a", "b", "c", "d"},
+         {"a", "b", "c", "d"}},
+        {"a adds a component after e: it starts next frame",
+         [&] {
+             if (e.find("f") == nullptr) e.createObject("f").addComponent<Switcher>(journal, "f");
+         },
+         nullptr,
+         {"a", "b", "c", "d"},
+         {"a", "b", "c", "d", "f"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c[0]->onUpdate = k.inA;
+        c[3]->onUpdate = k.inD;
+        journal.clear();
+        e.frame(0.02f);
+        EXPECT_EQ(journal, k.thisFrame);
+        c[0]->onUpdate = c[3]->onUpdate = nullptr;
+        journal.clear();
+        e.frame(0.02f);
+        EXPECT_EQ(journal, k.nextFrame);
+    }
 }
 
 TEST(EngineLifecycle, DestroyWaitsForTheEndOfTheFrame) {

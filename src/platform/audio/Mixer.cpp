@@ -1,6 +1,7 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <utility>
@@ -60,6 +61,7 @@ void Mixer::reclaimEnded() {
         GameSlot& g = game_[static_cast<std::size_t>(s)];
         if (g.inUse && shared_[static_cast<std::size_t>(s)].endedGen.load(std::memory_order_acquire) == g.gen) {
             g.inUse = false;
+            inUseMask_ &= ~slotBit(s);
             g.clip.reset();
         }
     }
@@ -84,6 +86,7 @@ VoiceHandle Mixer::play(const ClipPtr& clip, float volume, float pitch, bool loo
     const std::uint32_t gen = nextGen_;
     GameSlot& g = game_[static_cast<std::size_t>(slot)];
     g.inUse = true;
+    inUseMask_ |= slotBit(slot);
     g.gen = gen;
     g.clip = clip;
     Shared& sh = shared_[static_cast<std::size_t>(slot)];
@@ -341,37 +344,41 @@ void Mixer::mixBlock(float* left, float* right, int frames) {
 
 void Mixer::skip(int frames) {
     // The blocks run() would mix, and which of them move the voices: while the whole output is
-    // paused and faded out they stand still.
+    // paused and faded out they stand still. Those that move are the first ones (once faded out
+    // it stays so for the call), all full but perhaps the last.
     assert(frames >= 0 && frames <= kScratchFrames);
-    constexpr int kMaxBlocks = (kScratchFrames + kBlockFrames - 1) / kBlockFrames;
-    int sizes[kMaxBlocks];
-    const BlockRates* rates[kMaxBlocks];
-    int live = 0;
-    const float masterStep = static_cast<float>(kBlockFrames) / (kVolumeRampSeconds * kSampleRate);
+    const int blocks = (frames + kBlockFrames - 1) / kBlockFrames;
     const float target = masterPaused() ? 0.0f : masterVolume_.load(std::memory_order_relaxed);
-    for (int done = 0; done < frames;) {
-        const int n = std::min(kBlockFrames, frames - done);
-        done += n;
-        if (target <= 0.0f && curMaster_ <= 0.0f) continue;
-        sizes[live] = n;
-        rates[live++] = &ratesFor(n);
-        curMaster_ += std::clamp(target - curMaster_, -masterStep, masterStep);
+    int live = 0;
+    if (target > 0.0f && curMaster_ == target) {
+        live = blocks;  // a steady master: every block moves, the ramp adds zero to it each time
+    } else {
+        const float masterStep = static_cast<float>(kBlockFrames) / (kVolumeRampSeconds * kSampleRate);
+        for (int b = 0; b < blocks; ++b) {
+            if (target <= 0.0f && curMaster_ <= 0.0f) break;
+            ++live;
+            curMaster_ += std::clamp(target - curMaster_, -masterStep, masterStep);
+        }
     }
     if (live == 0) return;
+    const int fullBlocks = std::min(live, frames / kBlockFrames);
+    const int partial = live > fullBlocks ? frames - fullBlocks * kBlockFrames : 0;
+    const BlockRates& full = ratesFor(kBlockFrames);
+    const BlockRates* last = partial > 0 ? &ratesFor(partial) : nullptr;
     // Nothing but this thread touches the voices meanwhile, so each voice can take all its blocks
     // in a row: the same steps in the same order as block by block.
     // A slot the game has not handed out holds no voice (this is the game thread: it may look).
-    for (int s = 0; s < kMaxVoices; ++s) {
-        if (!game_[static_cast<std::size_t>(s)].inUse || !takeStart(s)) continue;
+    for (std::uint64_t slots = inUseMask_; slots != 0; slots &= slots - 1) {
+        const int s = std::countr_zero(slots);
+        if (!takeStart(s)) continue;
         MixSlot& m = mixing_[static_cast<std::size_t>(s)];
         const VoiceTargets t = targetsOf(s);
         if (t.stopped || t.paused) {
-            for (int b = 0; b < live; ++b) {
-                if (stepVoice(m, t, nullptr, nullptr, sizes[b], *rates[b])) {
-                    endVoice(s);
-                    break;
-                }
-            }
+            bool ended = false;
+            for (int b = 0; b < fullBlocks && !ended; ++b)
+                ended = stepVoice(m, t, nullptr, nullptr, kBlockFrames, full);
+            if (!ended && last) ended = stepVoice(m, t, nullptr, nullptr, partial, *last);
+            if (ended) endVoice(s);
             continue;
         }
         // A playing voice: stepVoice's arithmetic block by block, with what stays the same over
@@ -381,19 +388,41 @@ void Mixer::skip(int frames) {
         double pos = m.pos;
         float v = m.curVolume, p = m.curPitch;
         bool finished = false;
-        for (int b = 0; b < live && !finished; ++b) {
-            const BlockRates& r = *rates[b];
+        auto block = [&](int n, const BlockRates& r) {
             v += std::clamp(t.volume - v, -r.volumeStep, r.volumeStep);
             stepPan(m, t.pan, r);
             const float p1 = p + (t.pitch - p) * r.pitchAlpha;
-            const double di = sizes[b];
+            const double di = n;
             const double pitch0 = p;
             const double pitchStep = static_cast<double>(p1 - p) * r.invFrames;
             pos = pos + (pitch0 * di + pitchStep * (di * (di - 1.0) * 0.5)) * rateRatio;
             finished = pos >= end && !t.loop;
             if (pos >= end) pos = std::fmod(pos, end);
             p = p1;
+        };
+        int b = 0;
+        for (; b < fullBlocks && !finished; ++b) {
+            const float v0 = v, p0 = p;
+            block(kBlockFrames, full);
+            // Settled (at its volume, pitch and pan): every further full block repeats this
+            // one's ramps, which change nothing, and the same step of the read position.
+            if (v == v0 && p == p0 && m.curPan == t.pan) {
+                ++b;
+                const double di = kBlockFrames;
+                const double pitch0 = p;
+                const double pitchStep = 0.0;
+                const double step = (pitch0 * di + pitchStep * (di * (di - 1.0) * 0.5)) * rateRatio;
+                for (; b < fullBlocks && !finished; ++b) {
+                    pos = pos + step;
+                    if (pos >= end) {
+                        finished = !t.loop;
+                        pos = std::fmod(pos, end);
+                    }
+                }
+                break;
+            }
         }
+        if (!finished && last) block(partial, *last);
         m.pos = pos;
         m.curVolume = v;
         m.curPitch = p;

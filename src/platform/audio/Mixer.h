@@ -176,6 +176,9 @@ private:
     std::array<Shared, kMaxVoices> shared_;
     std::array<GameSlot, kMaxVoices> game_;
     std::array<MixSlot, kMaxVoices> mixing_;
+    static constexpr std::uint64_t slotBit(int slot) { return std::uint64_t{1} << slot; }
+    static_assert(kMaxVoices <= 64, "one bit a slot in inUseMask_");
+    std::uint64_t inUseMask_ = 0;  // the slots whose GameSlot is in use
     std::uint32_t nextGen_ = 0;
     bool warnedFull_ = false;
 
