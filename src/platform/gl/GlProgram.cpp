@@ -31,6 +31,7 @@ std::filesystem::path& programBinaryFolder() {
     return folder;
 }
 
+#ifndef __EMSCRIPTEN__
 /// The driver a binary is made for.
 std::string programDriver() {
     std::string out;
@@ -41,6 +42,7 @@ std::string programDriver() {
     }
     return out;
 }
+#endif
 }  // namespace
 
 GlProgram::~GlProgram() {
