@@ -16,7 +16,6 @@
 #include "platform/Mesh.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Renderer.h"
-#include "platform/TextureNames.h"
 #include "platform/gl/Shaders.h"
 
 namespace rl::gl {
@@ -125,6 +124,7 @@ bool GlSceneRenderer::ensureSkyProgram() {
     skySunDir_ = s.uniform("uSunDir");
     skySunColor_ = s.uniform("uSunColor");
     skyExposure_ = s.uniform("uExposure");
+    skyGroundBelow_ = s.uniform("uGroundBelow");
     skyBuilt_.ok = true;
     return true;
 }
@@ -142,8 +142,8 @@ bool GlSceneRenderer::ensureParticleProgram() {
     pCamRight_ = p.uniform("uCamRight");
     pCamPos_ = p.uniform("uCamPos");
     pFog_ = p.uniform("uFog");
-    pTex_ = p.uniform("uTex");
     pExposure_ = p.uniform("uExposure");
+    pPixelsPerUnit_ = p.uniform("uPixelsPerUnit");
     particleBuilt_.ok = true;
     return true;
 }
@@ -436,12 +436,40 @@ void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos)
     glUniform3fv(skySunDir_, 1, glm::value_ptr(sd));
     glUniform3fv(skySunColor_, 1, glm::value_ptr(sc));
     glUniform1f(skyExposure_, rs.exposure);
+    glUniform1f(skyGroundBelow_, shaders::kSkyGroundBelow);
+    // Only the rows of the grid that show more than the ground colour the frame was cleared to:
+    // with the camera looking down the road, the sky is a band over the horizon.
+    constexpr float kMargin = 0.01f;  // against rounding between this and the shader
+    int firstRow = shaders::kSkyRows, lastRow = -1;
+    for (int y = 0; y <= shaders::kSkyRows; ++y) {
+        bool above = false;
+        for (int x = 0; x <= shaders::kSkyColumns && !above; ++x) {
+            const glm::vec4 p = inv * glm::vec4(-1.0f + 2.0f * static_cast<float>(x) / shaders::kSkyColumns,
+                                                -1.0f + 2.0f * static_cast<float>(y) / shaders::kSkyRows, 1.0f, 1.0f);
+            if (p.w == 0.0f) {
+                above = true;
+                break;
+            }
+            const Vec3 d = Vec3(p) / p.w - camPos;
+            const float len = glm::length(d);
+            above = len <= 0.0f || d.y / len > shaders::kSkyGroundBelow - kMargin;
+        }
+        if (!above) continue;
+        // Grid line y bounds rows y - 1 and y.
+        firstRow = std::min(firstRow, std::max(0, y - 1));
+        lastRow = std::max(lastRow, std::min(shaders::kSkyRows - 1, y));
+    }
+    if (lastRow < firstRow) return;
+    const int indicesPerRow = shaders::kSkyColumns * 6;
+    const GLsizei count = (lastRow - firstRow + 1) * indicesPerRow;
     glBindVertexArray(skyVao_);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(
+                       static_cast<std::uintptr_t>(firstRow * indicesPerRow) * sizeof(std::uint16_t)));
     ++stats_.drawCalls;
-    stats_.triangles += skyIndexCount_ / 3;
+    stats_.triangles += count / 3;
 }
 
 bool GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
@@ -595,7 +623,7 @@ void GlSceneRenderer::setModel(const Mat4& model, const glm::mat3& normalMat) {
 }
 
 void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 ahead,
-                                    float dt) {
+                                    int width, int height, float dt) {
     // The weather falls over the road ahead of the camera.
     const float aheadLength = glm::length(Vec2(ahead.x, ahead.z));
     if (aheadLength > 1e-4f)
@@ -622,9 +650,10 @@ void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 c
     const RenderSettings& rs = engine.renderSettings();
     glUniform2f(pFog_, rs.fogStart, rs.fogEnd);
     glUniform1f(pExposure_, rs.exposure);
-    glUniform1i(pTex_, 0);
-    glBindTexture(GL_TEXTURE_2D, textures_.get(textures::kGlow));
-    boundTexture_ = 0;
+    // How wide a unit across the view is on the screen at a distance of one (clip w).
+    const glm::vec4 across = viewProj * glm::vec4(camRight, 0.0f);
+    glUniform1f(pPixelsPerUnit_, glm::length(Vec2(across.x * static_cast<float>(width) * 0.5f,
+                                                   across.y * static_cast<float>(height) * 0.5f)));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -656,7 +685,11 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     const Mat4 viewProj = cam->viewProjection(aspect);
     const Vec3 camPos = cam->gameObject().position();
     const Quat camRot = cam->gameObject().rotation();
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Cleared to the sky's ground colour: the sky is drawn only where it shows more than that.
+    // Clearing every buffer also spares tiled renderers from reading the last frame back.
+    const RenderSettings& rs = engine.renderSettings();
+    glClearColor(rs.fogColor.r * rs.exposure, rs.fogColor.g * rs.exposure, rs.fogColor.b * rs.exposure, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
 
@@ -789,7 +822,7 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     blackFog_ = true;
     for (std::size_t k = firstAdditive; k < batchCount_; ++k) drawBatch(batches_[k]);
 
-    drawParticles(engine, viewProj, camPos, camRot * Vec3(1, 0, 0), camRot * Vec3(0, 0, 1), dt);
+    drawParticles(engine, viewProj, camPos, camRot * Vec3(1, 0, 0), camRot * Vec3(0, 0, 1), width, height, dt);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

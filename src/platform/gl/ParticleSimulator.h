@@ -25,7 +25,8 @@ struct ParticleSprite {
     Vec3 position;
     float additive;  // 1: adds light (sparks), 0: blends over (rain, snow, smoke)
     Vec2 size;       // world units, width and height (rain streaks are tall)
-    Vec2 pad;
+    float maxPixels;  // widest it is drawn on the screen (0: as wide as it is), shrunk keeping its shape
+    float streak;     // 1: a line fading towards its ends (rain), 0: a round soft dot
     Color color;
 };
 

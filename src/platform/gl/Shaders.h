@@ -115,7 +115,9 @@ uniform vec3 uFogLit;  // fog colour at the scene's exposure
 uniform vec2 uFog;     // share of fog = distance * x + y (before clamping)
 out vec4 fragColor;
 void main() {
-    vec4 base = mix(vec4(1.0), texture(uTex, vUv), vTextured);
+    // Plain surfaces drawn along with textured ones skip the texel (the same on a whole triangle).
+    vec4 base = vec4(1.0);
+    if (vTextured > 0.0) base = mix(base, texture(uTex, vUv), vTextured);
     vec3 c = base.rgb * vMul.rgb + vAdd;
     float f = clamp(length(vFromCam) * uFog.x + uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(c, uFogLit, f), base.a * vMul.a);
@@ -141,6 +143,9 @@ void main() {
 /// corners, only the sun's disc per pixel.
 inline constexpr int kSkyColumns = 16;
 inline constexpr int kSkyRows = 32;
+/// Below this height of the view's direction (y of the unit vector) the sky is the plain ground
+/// colour, which the frame is cleared to: the rows of the grid below it are not drawn.
+inline constexpr float kSkyGroundBelow = -0.08f;
 
 inline constexpr const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 aNdc;
@@ -152,6 +157,7 @@ uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uExposure;
+uniform float uGroundBelow;
 out vec3 vDir;
 out vec3 vColor;
 void main() {
@@ -159,7 +165,7 @@ void main() {
     vec3 dir = normalize(p.xyz / p.w - uCamPos);
     float h = dir.y;
     vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(smoothstep(0.0, 0.55, h), 0.7))
-                     : mix(uHorizon, uGround, smoothstep(0.0, -0.08, h));
+                     : mix(uHorizon, uGround, smoothstep(0.0, uGroundBelow, h));
     float s = max(dot(dir, -normalize(uSunDir)), 0.0);
     c += uSunColor * (pow(s, 12.0) * 0.18) * step(-0.02, h);
     vColor = c * uExposure;
@@ -184,40 +190,55 @@ void main() {
 }
 )";
 
+/// Particles are camera-facing quads of one instanced draw. Their shape is worked out per pixel
+/// (no texel to fetch): a soft round dot, or a line that fades towards its ends.
 inline constexpr const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPos;    // xyz, w = additive
-layout(location = 2) in vec4 iSize;   // xy
+layout(location = 2) in vec4 iSize;   // xy size, z widest in pixels (0: any), w streak
 layout(location = 3) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec3 uCamRight;
 uniform vec3 uCamPos;
 uniform vec2 uFog;
+uniform float uPixelsPerUnit;  // pixels a unit across the view spans at a distance of one
 out vec2 vUv;
 out vec4 vColor;
 out float vFog;
 out float vAdd;
+out float vStreak;
 void main() {
-    vec3 w = iPos.xyz + uCamRight * aCorner.x * iSize.x + vec3(0.0, 1.0, 0.0) * aCorner.y * iSize.y;
-    vUv = aCorner * 0.5 + 0.5;
+    float depth = max((uViewProj * vec4(iPos.xyz, 1.0)).w, 1e-3);
+    vec2 size = iSize.xy;
+    if (iSize.z > 0.0) size *= min(1.0, iSize.z * depth / max(iSize.x * uPixelsPerUnit, 1e-6));
+    vUv = aCorner;
     vColor = iColor;
     vAdd = iPos.w;
+    vStreak = iSize.w;
+    vFog = 1.0;
+    if (iColor.a <= 0.0 || length(iPos.xyz - uCamPos) - max(size.x, size.y) >= uFog.y) {
+        gl_Position = vec4(0.0, 0.0, 2.0, 1.0);  // lost in the fog or faded out: no pixels at all
+        return;
+    }
+    vec3 w = iPos.xyz + uCamRight * aCorner.x * size.x + vec3(0.0, 1.0, 0.0) * aCorner.y * size.y;
     vFog = clamp((length(w - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
 
 inline constexpr const char* kParticleFragment = R"(#version 300 es
-precision highp float;
+precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in float vFog;
 in float vAdd;
-uniform sampler2D uTex;
+in float vStreak;
 uniform float uExposure;
 out vec4 fragColor;
 void main() {
-    float a = texture(uTex, vUv).a * vColor.a * (1.0 - vFog);
+    float disc = max(1.0 - length(vUv), 0.0);
+    float line = (1.0 - abs(vUv.x)) * (1.0 - vUv.y * vUv.y);
+    float a = mix(disc * disc, line, vStreak) * vColor.a * (1.0 - vFog);
     vec3 c = vColor.rgb * mix(max(uExposure, 0.35), 1.0, vAdd);
     // Premultiplied: blended particles cover what is behind them, additive ones only add.
     fragColor = vec4(c * a, a * (1.0 - vAdd));
