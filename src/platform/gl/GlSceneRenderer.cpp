@@ -187,8 +187,8 @@ bool GlSceneRenderer::init([[maybe_unused]] std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    static_assert(sizeof(ParticleSprite) == 12 * sizeof(float));
-    for (GLuint a = 1; a <= 3; ++a) {
+    static_assert(sizeof(ParticleSprite) == 16 * sizeof(float));
+    for (GLuint a = 1; a <= 4; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleSprite),
                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>((a - 1) * 4 * sizeof(float))));
