@@ -103,7 +103,7 @@ TEST_F(ProgramCache, ASecondBuildLinksFromTheBinaryAndOtherSourcesMiss) {
 TEST_F(ProgramCache, ADamagedOrRejectedFileIsBuiltAgainAndReplaced) {
     const std::vector<std::pair<const char*, std::function<void(std::vector<char>&)>>> damages = {
         {"empty", [](std::vector<char>& b) { b.clear(); }},
-        {"truncated", [](std::vector<char>& b) { b.resize(b.size() - 1); }},
+        {"truncated", [](std::vector<char>& b) { b.pop_back(); }},
         {"header only", [](std::vector<char>& b) { b.resize(40); }},
         {"longer", [](std::vector<char>& b) { b.push_back('x'); }},
         {"wrong magic", [](std::vector<char>& b) { b[0] = 'X'; }},
@@ -115,6 +115,7 @@ TEST_F(ProgramCache, ADamagedOrRejectedFileIsBuiltAgainAndReplaced) {
     EXPECT_FALSE(build());
     const fs::path file = onlyFile();
     const std::vector<char> good = fileBytes(file);
+    ASSERT_GT(good.size(), 64u) << "a header and a binary";
     for (const auto& [name, damage] : damages) {
         SCOPED_TRACE(name);
         std::vector<char> bad = good;

@@ -192,6 +192,7 @@ layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPos;    // xyz, w = additive
 layout(location = 2) in vec4 iSize;   // xy size, z widest in pixels (0: any), w streak
 layout(location = 3) in vec4 iColor;
+layout(location = 4) in vec4 iAlong;  // xyz the direction of its height, w = 1 when turned so
 uniform mat4 uViewProj;
 uniform vec3 uCamRight;
 uniform vec3 uCamPos;
@@ -215,7 +216,18 @@ void main() {
         gl_Position = vec4(0.0, 0.0, 2.0, 1.0);  // lost in the fog or faded out: no pixels at all
         return;
     }
-    vec3 w = iPos.xyz + uCamRight * aCorner.x * size.x + vec3(0.0, 1.0, 0.0) * aCorner.y * size.y;
+    // Upright sprites face the view; a turned one lies along its direction, its width square to
+    // that and to the view.
+    vec3 along = vec3(0.0, 1.0, 0.0), across = uCamRight;
+    if (iAlong.w > 0.5) {
+        vec3 c = cross(iAlong.xyz, uCamPos - iPos.xyz);
+        float l = length(c);
+        if (l > 1e-4) {
+            along = iAlong.xyz;
+            across = c / l;
+        }
+    }
+    vec3 w = iPos.xyz + across * aCorner.x * size.x + along * aCorner.y * size.y;
     vFog = clamp((length(w - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     gl_Position = uViewProj * vec4(w, 1.0);
 }
