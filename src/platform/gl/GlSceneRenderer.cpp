@@ -238,6 +238,7 @@ void GlSceneRenderer::appendSubmesh(const Renderer& r, const MeshPtr& meshPtr, s
     // that draw alike are taken once.
     const std::vector<std::uint32_t>& alike = shared_.of(meshPtr, textured != 0.0f);
     remap_.assign(mesh.vertices.size(), ~0u);
+    const std::size_t start = out.size();
     for (std::uint32_t k = 0; k < sm.indexCount; ++k) {
         const std::uint32_t i = mesh.indices[sm.firstIndex + k];
         if (i >= mesh.vertices.size()) continue;
@@ -250,6 +251,9 @@ void GlSceneRenderer::appendSubmesh(const Renderer& r, const MeshPtr& meshPtr, s
         }
         out.push_back(remap_[v]);
     }
+    // Mirrored, the triangles turn round: wound back, their fronts stay fronts.
+    if (glm::determinant(glm::mat3(model)) < 0.0f && (out.size() - start) % 3 == 0)
+        for (std::size_t t = start; t < out.size(); t += 3) std::swap(out[t + 1], out[t + 2]);
 }
 
 GlSceneRenderer::Batch& GlSceneRenderer::batchFor(GLuint texture, int mode, std::uint32_t lights) {
@@ -351,6 +355,8 @@ void GlSceneRenderer::drawStatic(const Renderer& r, const MeshPtr& mesh, const M
     glBindVertexArray(e.vao);
     setModel(model, normalMat);
     useLights(lightsReaching(box));
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;  // turns the triangles round
+    if (mirrored) glFrontFace(GL_CCW);
     for (const StaticMesh::Group& g : e.groups) {
         useMeshShader(g.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.count), GL_UNSIGNED_INT,
@@ -358,6 +364,7 @@ void GlSceneRenderer::drawStatic(const Renderer& r, const MeshPtr& mesh, const M
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(g.count / 3);
     }
+    if (mirrored) glFrontFace(GL_CW);
 }
 
 void GlSceneRenderer::uploadBatches() {
@@ -799,14 +806,21 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
         appendSubmesh(*t.renderer, *t.mesh, t.submesh, model, normalMat, batchVertices_, b->indices);
     }
 
+    // Opaque surfaces show their fronts only (wound clockwise on screen, as the world's left-handed
+    // meshes come out of the projection): the backs of closed shapes are never seen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     for (const Opaque& o : opaque_)
-        if ((*o.mesh)->vertices.size() > kBatchVertexLimit) drawStatic(*o.renderer, *o.mesh, models_[o.model], boxes_[o.model]);
+        if ((*o.mesh)->vertices.size() > kBatchVertexLimit)
+            drawStatic(*o.renderer, *o.mesh, models_[o.model], boxes_[o.model]);
 
     uploadBatches();
     const Mat4 identity(1.0f);
     const glm::mat3 identity3(1.0f);
     setModel(identity, identity3);
     for (std::size_t k = 0; k < opaqueBatches_; ++k) drawBatch(batches_[k]);
+    glDisable(GL_CULL_FACE);
 
     // The sky fills only what nothing covered (it lies at the far plane).
     drawSky(engine, viewProj, camPos);
