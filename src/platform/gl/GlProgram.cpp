@@ -31,7 +31,6 @@ std::filesystem::path& programBinaryFolder() {
     return folder;
 }
 
-#ifndef __EMSCRIPTEN__
 /// The driver a binary is made for.
 [[maybe_unused]] std::string programDriver() {
     std::string out;
@@ -42,7 +41,6 @@ std::filesystem::path& programBinaryFolder() {
     }
     return out;
 }
-#endif
 }  // namespace
 
 GlProgram::~GlProgram() {
