@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ScriptPlayer.h"
+#include "platform/gl/ProgramBinaryCache.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
 #include "services/PlatformServices.h"
@@ -52,6 +53,7 @@ int runWindow(const RunOptions& options) {
     wo.window.width = o.windowWidth;
     wo.window.height = o.windowHeight;
     wo.dataDir = content::dataDir();
+    wo.programCache = gl::programCacheFolder();
     if (const char* font = std::getenv(kFontSetting)) wo.fontPath = font;
     // The sounds are made while the window and its context are.
     content::startMakingSounds();

@@ -69,8 +69,9 @@ for b in "${builds[@]}"; do
     [ "$start" = 0 ] && start=${fig[$b,warm]}
     fig[$b,rt]=$(echo "$hour" | jq --argjson s "$start" '.simulatedSeconds / (.wallSeconds - $s) | floor')
 
-    # The first frame in a window, under a private Xvfb display: the wall time of a one-frame
-    # window run, so an upper bound (it also closes the window and leaves).
+    # The first frame in a window, under a private Xvfb display: from the start to the swap of
+    # the first frame as the game's start-up trace tells it (bench/startup.sh has the details),
+    # else the wall time of a one-frame window run, an upper bound (it also closes the window).
     fig[$b,wincold]=n/a
     fig[$b,winwarm]=n/a
     if command -v xvfb-run >/dev/null; then
@@ -79,10 +80,16 @@ for b in "${builds[@]}"; do
         read -r fig[$b,wincold] fig[$b,winwarm] < <(XDG_CACHE_HOME=$wincache SDL_AUDIODRIVER=dummy \
             xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
                 for i in 1 2; do
-                    s=$(date +%s%N)
-                    "$0/rushlane" --level suburb --frames 1 >/dev/null 2>&1 || { printf "n/a "; continue; }
-                    e=$(date +%s%N)
-                    printf "%.3f " "$(echo "($e - $s) / 1000000000" | bc -l)"
+                    s=$EPOCHREALTIME
+                    out=$(RUSHLANE_STARTUP_TRACE=$s "$0/rushlane" --level suburb --frames 1 2>&1 >/dev/null) ||
+                        { printf "n/a "; continue; }
+                    e=$EPOCHREALTIME
+                    ms=$(printf "%s\n" "$out" | awk "/start-up .* ms  first frame shown/ {print \$3; exit}")
+                    if [ -n "$ms" ]; then
+                        awk -v m="$ms" "BEGIN {printf \"%.3f \", m / 1000}"
+                    else
+                        awk -v s="$s" -v e="$e" "BEGIN {printf \"%.3f \", e - s}"
+                    fi
                 done
                 echo' "$b")
     fi
@@ -110,8 +117,8 @@ row "cost per car (us per frame)" car ""
 row "headless real-time factor, 3600 s run" rt "x"
 row "start-up to first frame, cold (s)" cold ""
 row "start-up to first frame, warm (s)" warm ""
-row "first window frame, cold (s, upper bound)" wincold ""
-row "first window frame, warm (s, upper bound)" winwarm ""
+row "first window frame, cold (s)" wincold ""
+row "first window frame, warm (s)" winwarm ""
 row "peak memory, 10-minute headless race (MB)" memwarm ""
 row "  the same with an empty sound cache (MB)" memcold ""
 row "first frame of the 3600 s run (us)" first ""

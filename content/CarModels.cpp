@@ -19,6 +19,7 @@
 #include "vehicle/CarMover.h"
 #include "vehicle/CarParts.h"
 #include "vehicle/CarSnowManager.h"
+#include "vehicle/RoadGlow.h"
 #include "vehicle/ShadowMover.h"
 #include "vehicle/SkidManager.h"
 #include "vehicle/WheelMover.h"
@@ -211,6 +212,7 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
         GameObject& tailMirror =
             child(e, body, x < 0.0f ? kLeftFlareMirror : kRightFlareMirror, {x, 0.06f, -s.back - 5.0f});
         addRenderer(tailMirror, parts->roadGlow, {parts->tailRoadGlow});
+        tailMirror.addComponent<RoadGlow>();
         GameObject& lamp = child(e, body, named(name, suspect), {x, lampY, -s.back - 0.05f});
         addRenderer(lamp, parts->lamp, {parts->stop});
         // Braking lights the air around the lamp as well.
@@ -219,6 +221,7 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
         GameObject& mirror = child(e, lamp, x < 0.0f ? kLeftFlareMirror : kRightFlareMirror,
                                    {0, 0.06f - lampY, -5.0f});
         addRenderer(mirror, parts->roadGlow, {parts->brakeGlowMaterial});
+        mirror.addComponent<RoadGlow>();
     }
     GameObject& mid = child(e, body, named(kStopMiddle, suspect), highStopLampAt(s.body, s.size()));
     addRenderer(mid, parts->lampMiddle, {parts->stop});

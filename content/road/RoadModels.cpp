@@ -344,7 +344,7 @@ void registerWeatherTemplates(Resources& resources) {
             ParticleSystem& p = root.addComponent<ParticleSystem>();
             p.style = "rain";
             p.color = {0.7f, 0.75f, 0.85f, 0.6f};
-            p.emissionRate = 900.0f;
+            p.emissionRate = 500.0f;
             p.area = Vec3(110.0f, 45.0f, 110.0f);
             p.playOnAwake = true;
             // Drops bursting on the road round the view, just over the asphalt (the road manager

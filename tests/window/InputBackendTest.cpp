@@ -322,6 +322,45 @@ TEST(ParticleSimulator, DropsStreakWithTheViewsSpeedAndSplashOnTheRoadRoundIt) {
     EXPECT_GT(onRoad, 20) << "splashes burst on the road";
 }
 
+TEST(ParticleSimulator, RainAndSnowStreakAlongTheirMotionAsTheMovingViewSeesIt) {
+    struct Case {
+        const char* style;
+        rl::Vec3 viewVelocity;
+        float leanX, leanZ;  // the direction's x and z wanted, within 0.1 (the sign of a streak does not matter)
+    };
+    const Case cases[] = {{"rain", {0, 0, 0}, 0.0f, 0.06f},  // falling: upright (the rain's slight drift)
+                          {"rain", {0, 0, 200}, 0.0f, 0.95f},
+                          {"rain", {200, 0, 0}, 0.94f, 0.02f},
+                          {"snow", {0, 0, 200}, 0.0f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " at " + std::to_string(c.viewVelocity.x) + "," +
+                     std::to_string(c.viewVelocity.z));
+        rl::Engine e;
+        rl::GameObject& sky = e.createObject("weather");
+        auto& weather = sky.addComponent<rl::ParticleSystem>();
+        weather.style = c.style;
+        weather.area = {40, 20, 40};
+        weather.emissionRate = 200.0f;
+        weather.play();
+        rl::gl::ParticleSimulator sim;
+        const std::vector<rl::ParticleSystem*> systems{&weather};
+        rl::Vec3 at(0.0f, 0.0f, 1000.0f);
+        for (int i = 0; i < 30; ++i) {
+            at += c.viewVelocity / 60.0f;
+            sim.setWeatherCentre(at);
+            sim.step(systems, 1.0f / 60.0f);
+        }
+        std::vector<rl::gl::ParticleSprite> sprites;
+        sim.collect(sprites);
+        ASSERT_GT(sprites.size(), 20u);
+        for (const auto& sp : sprites) {
+            EXPECT_EQ(sp.turned, 1.0f);
+            EXPECT_NEAR(std::abs(sp.along.x), c.leanX, 0.1f);
+            EXPECT_NEAR(std::abs(sp.along.z), c.leanZ, 0.1f);
+        }
+    }
+}
+
 TEST(ParticleSimulator, PausedGameTimeFreezesParticles) {
     rl::Engine e;
     rl::GameObject& o = e.createObject("smoke");

@@ -1,6 +1,8 @@
 // The lamps' flares and their reflections on the wet road, drawn in a real window.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
 
 #include "platform/gl/GlSceneRenderer.h"
@@ -52,7 +54,15 @@ TEST_F(LampFlares, InTheRainAtHighQualityTrafficShowsRearFlaresAndTheirReflectio
         rl::GameStateManager::resetStatics();
         rl::GameStateManager::gfxQuality = c.quality;
         openRace(rl::Level::RAINY);
-        frames(240);
+        // At speed, the gas held: the body pitches, and the lamps' light must stay on the road.
+        SDL_Event gas{};
+        gas.type = SDL_KEYDOWN;
+        gas.key.keysym.scancode = SDL_SCANCODE_UP;
+        gas.key.keysym.sym = SDL_GetKeyFromScancode(SDL_SCANCODE_UP);
+        gas.key.state = SDL_PRESSED;
+        SDL_PushEvent(&gas);
+        frames(150);
+        ASSERT_GT(car().getSpeed(), 50.0f);
         rl::TrafficMover* t = carAhead();
         ASSERT_NE(t, nullptr) << "traffic on the road";
         rl::GameObject& self = t->gameObject();
@@ -62,8 +72,6 @@ TEST_F(LampFlares, InTheRainAtHighQualityTrafficShowsRearFlaresAndTheirReflectio
         frames(2);
         self.getComponent<rl::TrafficCrashedMover>()->turnStopsOn(true);  // braking
         rl::GameObject* body = engine_->findWithTag(rl::kPlayerBodyTag);
-        body->findChild("stop_left")->setActive(true);
-        body->findChild("stop_right")->setActive(true);
         frames(1);
         for (const char* name : {rl::TrafficMover::kLeftFlare, rl::TrafficMover::kRightFlare,
                                  rl::TrafficMover::kLeftFlareMirror, rl::TrafficMover::kRightFlareMirror}) {
@@ -84,8 +92,9 @@ TEST_F(LampFlares, InTheRainAtHighQualityTrafficShowsRearFlaresAndTheirReflectio
             EXPECT_GT(tailGlow, 0.1f) << "the player's tail lamps on the road";
             // A reflection flattened onto the road (its height scaled to nothing) is still drawn.
             mirror->setLocalScale({1.0f, 0.0f, 1.0f});
+            const rl::Vec2 flatAt = onScreen(mirror->position());
             const Picture flat = capture("flares_flat.png");
-            EXPECT_GT(redGlow(flat, at, 3), 0.5f * glowAt[1]);
+            EXPECT_GT(redGlow(flat, flatAt, 3), 0.5f * glowAt[1]);
         } else {
             EXPECT_LT(tailGlow, 0.05f);
         }

@@ -16,7 +16,6 @@
 #include "platform/Mesh.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Renderer.h"
-#include "platform/TextureNames.h"
 #include "platform/gl/Shaders.h"
 
 namespace rl::gl {
@@ -125,6 +124,7 @@ bool GlSceneRenderer::ensureSkyProgram() {
     skySunDir_ = s.uniform("uSunDir");
     skySunColor_ = s.uniform("uSunColor");
     skyExposure_ = s.uniform("uExposure");
+    skyGroundBelow_ = s.uniform("uGroundBelow");
     skyBuilt_.ok = true;
     return true;
 }
@@ -142,8 +142,8 @@ bool GlSceneRenderer::ensureParticleProgram() {
     pCamRight_ = p.uniform("uCamRight");
     pCamPos_ = p.uniform("uCamPos");
     pFog_ = p.uniform("uFog");
-    pTex_ = p.uniform("uTex");
     pExposure_ = p.uniform("uExposure");
+    pPixelsPerUnit_ = p.uniform("uPixelsPerUnit");
     particleBuilt_.ok = true;
     return true;
 }
@@ -187,8 +187,8 @@ bool GlSceneRenderer::init([[maybe_unused]] std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    static_assert(sizeof(ParticleSprite) == 12 * sizeof(float));
-    for (GLuint a = 1; a <= 3; ++a) {
+    static_assert(sizeof(ParticleSprite) == 16 * sizeof(float));
+    for (GLuint a = 1; a <= 4; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleSprite),
                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>((a - 1) * 4 * sizeof(float))));
@@ -238,6 +238,7 @@ void GlSceneRenderer::appendSubmesh(const Renderer& r, const MeshPtr& meshPtr, s
     // that draw alike are taken once.
     const std::vector<std::uint32_t>& alike = shared_.of(meshPtr, textured != 0.0f);
     remap_.assign(mesh.vertices.size(), ~0u);
+    const std::size_t start = out.size();
     for (std::uint32_t k = 0; k < sm.indexCount; ++k) {
         const std::uint32_t i = mesh.indices[sm.firstIndex + k];
         if (i >= mesh.vertices.size()) continue;
@@ -250,6 +251,9 @@ void GlSceneRenderer::appendSubmesh(const Renderer& r, const MeshPtr& meshPtr, s
         }
         out.push_back(remap_[v]);
     }
+    // Mirrored, the triangles turn round: wound back, their fronts stay fronts.
+    if (glm::determinant(glm::mat3(model)) < 0.0f && (out.size() - start) % 3 == 0)
+        for (std::size_t t = start; t < out.size(); t += 3) std::swap(out[t + 1], out[t + 2]);
 }
 
 GlSceneRenderer::Batch& GlSceneRenderer::batchFor(GLuint texture, int mode, std::uint32_t lights) {
@@ -351,6 +355,8 @@ void GlSceneRenderer::drawStatic(const Renderer& r, const MeshPtr& mesh, const M
     glBindVertexArray(e.vao);
     setModel(model, normalMat);
     useLights(lightsReaching(box));
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;  // turns the triangles round
+    if (mirrored) glFrontFace(GL_CCW);
     for (const StaticMesh::Group& g : e.groups) {
         useMeshShader(g.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.count), GL_UNSIGNED_INT,
@@ -358,6 +364,7 @@ void GlSceneRenderer::drawStatic(const Renderer& r, const MeshPtr& mesh, const M
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(g.count / 3);
     }
+    if (mirrored) glFrontFace(GL_CW);
 }
 
 void GlSceneRenderer::uploadBatches() {
@@ -436,12 +443,40 @@ void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos)
     glUniform3fv(skySunDir_, 1, glm::value_ptr(sd));
     glUniform3fv(skySunColor_, 1, glm::value_ptr(sc));
     glUniform1f(skyExposure_, rs.exposure);
+    glUniform1f(skyGroundBelow_, shaders::kSkyGroundBelow);
+    // Only the rows of the grid that show more than the ground colour the frame was cleared to:
+    // with the camera looking down the road, the sky is a band over the horizon.
+    constexpr float kMargin = 0.01f;  // against rounding between this and the shader
+    int firstRow = shaders::kSkyRows, lastRow = -1;
+    for (int y = 0; y <= shaders::kSkyRows; ++y) {
+        bool above = false;
+        for (int x = 0; x <= shaders::kSkyColumns && !above; ++x) {
+            const glm::vec4 p = inv * glm::vec4(-1.0f + 2.0f * static_cast<float>(x) / shaders::kSkyColumns,
+                                                -1.0f + 2.0f * static_cast<float>(y) / shaders::kSkyRows, 1.0f, 1.0f);
+            if (p.w == 0.0f) {
+                above = true;
+                break;
+            }
+            const Vec3 d = Vec3(p) / p.w - camPos;
+            const float len = glm::length(d);
+            above = len <= 0.0f || d.y / len > shaders::kSkyGroundBelow - kMargin;
+        }
+        if (!above) continue;
+        // Grid line y bounds rows y - 1 and y.
+        firstRow = std::min(firstRow, std::max(0, y - 1));
+        lastRow = std::max(lastRow, std::min(shaders::kSkyRows - 1, y));
+    }
+    if (lastRow < firstRow) return;
+    const int indicesPerRow = shaders::kSkyColumns * 6;
+    const GLsizei count = (lastRow - firstRow + 1) * indicesPerRow;
     glBindVertexArray(skyVao_);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(
+                       static_cast<std::uintptr_t>(firstRow * indicesPerRow) * sizeof(std::uint16_t)));
     ++stats_.drawCalls;
-    stats_.triangles += skyIndexCount_ / 3;
+    stats_.triangles += count / 3;
 }
 
 bool GlSceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos) {
@@ -595,7 +630,7 @@ void GlSceneRenderer::setModel(const Mat4& model, const glm::mat3& normalMat) {
 }
 
 void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 ahead,
-                                    float dt) {
+                                    int width, int height, float dt) {
     // The weather falls over the road ahead of the camera.
     const float aheadLength = glm::length(Vec2(ahead.x, ahead.z));
     if (aheadLength > 1e-4f)
@@ -622,9 +657,10 @@ void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 c
     const RenderSettings& rs = engine.renderSettings();
     glUniform2f(pFog_, rs.fogStart, rs.fogEnd);
     glUniform1f(pExposure_, rs.exposure);
-    glUniform1i(pTex_, 0);
-    glBindTexture(GL_TEXTURE_2D, textures_.get(textures::kGlow));
-    boundTexture_ = 0;
+    // How wide a unit across the view is on the screen at a distance of one (clip w).
+    const glm::vec4 across = viewProj * glm::vec4(camRight, 0.0f);
+    glUniform1f(pPixelsPerUnit_, glm::length(Vec2(across.x * static_cast<float>(width) * 0.5f,
+                                                   across.y * static_cast<float>(height) * 0.5f)));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -656,7 +692,11 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     const Mat4 viewProj = cam->viewProjection(aspect);
     const Vec3 camPos = cam->gameObject().position();
     const Quat camRot = cam->gameObject().rotation();
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Cleared to the sky's ground colour: the sky is drawn only where it shows more than that.
+    // Clearing every buffer also spares tiled renderers from reading the last frame back.
+    const RenderSettings& rs = engine.renderSettings();
+    glClearColor(rs.fogColor.r * rs.exposure, rs.fogColor.g * rs.exposure, rs.fogColor.b * rs.exposure, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
 
@@ -766,14 +806,21 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
         appendSubmesh(*t.renderer, *t.mesh, t.submesh, model, normalMat, batchVertices_, b->indices);
     }
 
+    // Opaque surfaces show their fronts only (wound clockwise on screen, as the world's left-handed
+    // meshes come out of the projection): the backs of closed shapes are never seen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     for (const Opaque& o : opaque_)
-        if ((*o.mesh)->vertices.size() > kBatchVertexLimit) drawStatic(*o.renderer, *o.mesh, models_[o.model], boxes_[o.model]);
+        if ((*o.mesh)->vertices.size() > kBatchVertexLimit)
+            drawStatic(*o.renderer, *o.mesh, models_[o.model], boxes_[o.model]);
 
     uploadBatches();
     const Mat4 identity(1.0f);
     const glm::mat3 identity3(1.0f);
     setModel(identity, identity3);
     for (std::size_t k = 0; k < opaqueBatches_; ++k) drawBatch(batches_[k]);
+    glDisable(GL_CULL_FACE);
 
     // The sky fills only what nothing covered (it lies at the far plane).
     drawSky(engine, viewProj, camPos);
@@ -789,7 +836,7 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     blackFog_ = true;
     for (std::size_t k = firstAdditive; k < batchCount_; ++k) drawBatch(batches_[k]);
 
-    drawParticles(engine, viewProj, camPos, camRot * Vec3(1, 0, 0), camRot * Vec3(0, 0, 1), dt);
+    drawParticles(engine, viewProj, camPos, camRot * Vec3(1, 0, 0), camRot * Vec3(0, 0, 1), width, height, dt);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

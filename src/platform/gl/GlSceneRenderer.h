@@ -174,7 +174,8 @@ private:
     void setModel(const Mat4& model, const glm::mat3& normalMat);
     void uploadBatches();
     void drawBatch(const Batch& b);
-    void drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 ahead, float dt);
+    void drawParticles(Engine& engine, const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 ahead, int width,
+                       int height, float dt);
 
     GlTextures textures_;
     ParticleSimulator particleSim_;
@@ -214,8 +215,8 @@ private:
     const MeshShader* current_ = nullptr;  // the program in use, if a mesh shader
     GlProgram skyProgram_, particleProgram_;
     GLint skyInvViewProj_ = -1, skyCamPos_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyGround_ = -1, skySunDir_ = -1,
-          skySunColor_ = -1, skyExposure_ = -1;
-    GLint pViewProj_ = -1, pCamRight_ = -1, pCamPos_ = -1, pFog_ = -1, pTex_ = -1, pExposure_ = -1;
+          skySunColor_ = -1, skyExposure_ = -1, skyGroundBelow_ = -1;
+    GLint pViewProj_ = -1, pCamRight_ = -1, pCamPos_ = -1, pFog_ = -1, pExposure_ = -1, pPixelsPerUnit_ = -1;
     GLuint particleVao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
     GLsizei skyIndexCount_ = 0;

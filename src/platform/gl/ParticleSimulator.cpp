@@ -28,7 +28,10 @@ constexpr float kSnowSpeed = 7.0f;
 /// Life of rain and snow that falls round the view (it is left behind within seconds).
 constexpr float kViewWeatherLife = 3.0f;
 /// How much longer drops and flakes look per world unit per second the view moves.
-constexpr float kRainStretch = 0.045f, kSnowStretch = 0.012f;
+constexpr float kRainStretch = 0.015f, kSnowStretch = 0.012f;
+/// Widest a drop and a flake are drawn, pixels: one falling past the windscreen stays a thin
+/// streak or a flake instead of a smear over half the picture.
+constexpr float kRainMaxPixels = 3.0f, kSnowMaxPixels = 12.0f;
 /// A jump of the view faster than this is the world being moved back to its origin, not driving.
 constexpr float kMaxViewSpeed = 600.0f;
 
@@ -90,8 +93,12 @@ void ParticleSimulator::emit(Emitter& e, const ParticleSystem& s, Vec3 o, bool a
 
 void ParticleSimulator::step(const std::vector<ParticleSystem*>& systems, float dt) {
     if (haveWeatherCentre_ && dt > 0.0f) {
-        const float moved = haveLastCentre_ ? glm::length(weatherCentre_ - lastCentre_) / dt : 0.0f;
-        if (moved < kMaxViewSpeed) viewSpeed_ = moved;
+        const Vec3 velocity = haveLastCentre_ ? (weatherCentre_ - lastCentre_) / dt : Vec3(0.0f);
+        const float moved = glm::length(velocity);
+        if (moved < kMaxViewSpeed) {
+            viewSpeed_ = moved;
+            viewVelocity_ = velocity;
+        }
         lastCentre_ = weatherCentre_;
         haveLastCentre_ = true;
     }
@@ -143,16 +150,28 @@ void ParticleSimulator::collect(std::vector<ParticleSprite>& out) const {
     for (const auto& [s, e] : emitters_) {
         for (const Particle& p : e.pool) {
             const float t = p.age / p.life;
-            ParticleSprite sp{p.position, 0.0f, Vec2(0.3f), Vec2(0.0f), e.color};
+            ParticleSprite sp{p.position, 0.0f, Vec2(0.3f), 0.0f, 0.0f, e.color, Vec3(0.0f, 1.0f, 0.0f), 0.0f};
+            if (e.style == kRain || e.style == kSnow) {
+                const Vec3 seen = p.velocity - viewVelocity_;  // its motion as the view sees it
+                const float l = glm::length(seen);
+                if (l > 1e-4f) {
+                    sp.along = seen / l;
+                    sp.turned = 1.0f;
+                }
+            }
             switch (e.style) {
                 // Weather is seen from a car at speed: drops are long streaks and flakes big soft
-                // dots, or they vanish into the picture.
+                // dots, or they vanish into the picture. They lie along their motion as the view
+                // sees it: at speed, towards the point the view drives at.
                 case kRain:
                     sp.size = {0.16f, 5.0f * (1.0f + kRainStretch * viewSpeed_)};
+                    sp.maxPixels = kRainMaxPixels;
+                    sp.streak = 1.0f;
                     sp.color.a *= 0.8f;
                     break;
                 case kSnow:
                     sp.size = {1.3f, 1.3f * (1.0f + kSnowStretch * viewSpeed_)};
+                    sp.maxPixels = kSnowMaxPixels;
                     sp.color.a *= std::min(1.0f, (1.0f - t) * 4.0f);
                     break;
                 case kRainSplash:

@@ -25,8 +25,14 @@ struct ParticleSprite {
     Vec3 position;
     float additive;  // 1: adds light (sparks), 0: blends over (rain, snow, smoke)
     Vec2 size;       // world units, width and height (rain streaks are tall)
-    Vec2 pad;
+    float maxPixels;  // widest it is drawn on the screen (0: as wide as it is), shrunk keeping its shape
+    float streak;     // 1: a line fading towards its ends (rain), 0: a round soft dot
     Color color;
+    /// The direction its height lies along, and whether it is turned (1) so: weather lies along its
+    /// motion as the moving view sees it, its width square to that and to the view. Otherwise (0)
+    /// it stands upright facing the view.
+    Vec3 along;
+    float turned;
 };
 
 /// Moves the particles of the engine's particle systems. Each system gets a fixed pool sized from
@@ -54,6 +60,8 @@ public:
     std::size_t liveCount(const ParticleSystem* s) const;
     /// How fast the weather's centre moved over the last step, world units per second.
     float viewSpeed() const { return viewSpeed_; }
+    /// Its velocity.
+    Vec3 viewVelocity() const { return viewVelocity_; }
 
 private:
     struct Emitter {
@@ -72,6 +80,7 @@ private:
     Vec3 lastCentre_{0.0f};
     bool haveLastCentre_ = false;
     float viewSpeed_ = 0.0f;
+    Vec3 viewVelocity_{0.0f};
 };
 
 }  // namespace rl::gl

@@ -3,7 +3,8 @@
 // phones and in WebGL2. The world is lit by the location's sun, a sky-and-ground ambient, up to
 // kMaxLights point and spot lights, and fades into fog that grows linearly with distance.
 // Lighting is worked out per vertex (the low-poly look has flat faces, and big flat surfaces are
-// split finely enough for the lamps), so a pixel costs one texel and a few multiply-adds.
+// split finely enough for the lamps), and so is the fog (it changes slowly over hundreds of
+// metres), so a pixel costs one texel and a multiply-add.
 
 #include <string>
 
@@ -33,6 +34,8 @@ uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform float uExposure;
 uniform float uRim;           // strength of the light round silhouettes (dark scenes)
+uniform vec3 uFogLit;         // fog colour at the scene's exposure
+uniform vec2 uFog;            // share of fog = distance * x + y (before clamping)
 #if LIGHTS > 0
 uniform vec4 uLightPos[LIGHTS];    // xyz position, w range (0: directional)
 uniform vec4 uLightColor[LIGHTS];  // rgb colour * intensity (black: no light)
@@ -40,9 +43,8 @@ uniform vec4 uLightDir[LIGHTS];    // xyz direction, w cos of half the cone (-2:
 #endif
 out vec2 vUv;
 out float vTextured;
-out vec4 vMul;   // colour the texel is multiplied by (light, tint, self-light)
-out vec3 vAdd;   // light added on top (rim)
-out vec3 vFromCam;  // linear across a triangle, so that the fog is right on big ones
+out vec4 vMul;   // colour the texel is multiplied by (light, tint, self-light), faded by the fog
+out vec3 vAdd;   // added on top: light round silhouettes and the fog
 
 // Sun, sky-and-ground ambient and the local lights falling on a point.
 vec3 lightAt(vec3 p, vec3 n) {
@@ -91,7 +93,9 @@ void main() {
     } else {
         vMul = vec4(tint.rgb * max(1.0, emission), tint.a);
     }
-    vFromCam = w.xyz - uCamPos;
+    float f = clamp(length(w.xyz - uCamPos) * uFog.x + uFog.y, 0.0, 1.0);
+    vMul.rgb *= 1.0 - f;
+    vAdd = vAdd * (1.0 - f) + uFogLit * f;
     gl_Position = uViewProj * w;
 }
 )";
@@ -101,24 +105,21 @@ inline std::string meshVertexSource(int lights) {
     return "#version 300 es\n#define LIGHTS " + std::to_string(lights) + "\n" + kMeshVertexBody;
 }
 
-/// Kept to a texel, two multiply-adds and the distance fog: everything else is worked out per
-/// vertex. Additive surfaces are drawn with a black fog colour, so that they fade out in the distance.
+/// Kept to a texel and a multiply-add: everything else is worked out per vertex. Additive
+/// surfaces are drawn with a black fog colour, so that they fade out in the distance.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in float vTextured;
 in vec4 vMul;
 in vec3 vAdd;
-in vec3 vFromCam;
 uniform sampler2D uTex;
-uniform vec3 uFogLit;  // fog colour at the scene's exposure
-uniform vec2 uFog;     // share of fog = distance * x + y (before clamping)
 out vec4 fragColor;
 void main() {
-    vec4 base = mix(vec4(1.0), texture(uTex, vUv), vTextured);
-    vec3 c = base.rgb * vMul.rgb + vAdd;
-    float f = clamp(length(vFromCam) * uFog.x + uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogLit, f), base.a * vMul.a);
+    // Plain surfaces drawn along with textured ones skip the texel (the same on a whole triangle).
+    vec4 base = vec4(1.0);
+    if (vTextured > 0.0) base = mix(base, texture(uTex, vUv), vTextured);
+    fragColor = vec4(base.rgb * vMul.rgb + vAdd, base.a * vMul.a);
 }
 )";
 
@@ -127,13 +128,9 @@ inline constexpr const char* kMeshPlainFragment = R"(#version 300 es
 precision highp float;
 in vec4 vMul;
 in vec3 vAdd;
-in vec3 vFromCam;
-uniform vec3 uFogLit;
-uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
-    float f = clamp(length(vFromCam) * uFog.x + uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(vMul.rgb + vAdd, uFogLit, f), vMul.a);
+    fragColor = vec4(vMul.rgb + vAdd, vMul.a);
 }
 )";
 
@@ -141,6 +138,9 @@ void main() {
 /// corners, only the sun's disc per pixel.
 inline constexpr int kSkyColumns = 16;
 inline constexpr int kSkyRows = 32;
+/// Below this height of the view's direction (y of the unit vector) the sky is the plain ground
+/// colour, which the frame is cleared to: the rows of the grid below it are not drawn.
+inline constexpr float kSkyGroundBelow = -0.08f;
 
 inline constexpr const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 aNdc;
@@ -152,6 +152,7 @@ uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uExposure;
+uniform float uGroundBelow;
 out vec3 vDir;
 out vec3 vColor;
 void main() {
@@ -159,7 +160,7 @@ void main() {
     vec3 dir = normalize(p.xyz / p.w - uCamPos);
     float h = dir.y;
     vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(smoothstep(0.0, 0.55, h), 0.7))
-                     : mix(uHorizon, uGround, smoothstep(0.0, -0.08, h));
+                     : mix(uHorizon, uGround, smoothstep(0.0, uGroundBelow, h));
     float s = max(dot(dir, -normalize(uSunDir)), 0.0);
     c += uSunColor * (pow(s, 12.0) * 0.18) * step(-0.02, h);
     vColor = c * uExposure;
@@ -184,40 +185,67 @@ void main() {
 }
 )";
 
+/// Particles are camera-facing quads of one instanced draw. Their shape is worked out per pixel
+/// (no texel to fetch): a soft round dot, or a line that fades towards its ends.
 inline constexpr const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPos;    // xyz, w = additive
-layout(location = 2) in vec4 iSize;   // xy
+layout(location = 2) in vec4 iSize;   // xy size, z widest in pixels (0: any), w streak
 layout(location = 3) in vec4 iColor;
+layout(location = 4) in vec4 iAlong;  // xyz the direction of its height, w = 1 when turned so
 uniform mat4 uViewProj;
 uniform vec3 uCamRight;
 uniform vec3 uCamPos;
 uniform vec2 uFog;
+uniform float uPixelsPerUnit;  // pixels a unit across the view spans at a distance of one
 out vec2 vUv;
 out vec4 vColor;
 out float vFog;
 out float vAdd;
+out float vStreak;
 void main() {
-    vec3 w = iPos.xyz + uCamRight * aCorner.x * iSize.x + vec3(0.0, 1.0, 0.0) * aCorner.y * iSize.y;
-    vUv = aCorner * 0.5 + 0.5;
+    float depth = max((uViewProj * vec4(iPos.xyz, 1.0)).w, 1e-3);
+    vec2 size = iSize.xy;
+    if (iSize.z > 0.0) size *= min(1.0, iSize.z * depth / max(iSize.x * uPixelsPerUnit, 1e-6));
+    vUv = aCorner;
     vColor = iColor;
     vAdd = iPos.w;
+    vStreak = iSize.w;
+    vFog = 1.0;
+    if (iColor.a <= 0.0 || length(iPos.xyz - uCamPos) - max(size.x, size.y) >= uFog.y) {
+        gl_Position = vec4(0.0, 0.0, 2.0, 1.0);  // lost in the fog or faded out: no pixels at all
+        return;
+    }
+    // Upright sprites face the view; a turned one lies along its direction, its width square to
+    // that and to the view.
+    vec3 along = vec3(0.0, 1.0, 0.0), across = uCamRight;
+    if (iAlong.w > 0.5) {
+        vec3 c = cross(iAlong.xyz, uCamPos - iPos.xyz);
+        float l = length(c);
+        if (l > 1e-4) {
+            along = iAlong.xyz;
+            across = c / l;
+        }
+    }
+    vec3 w = iPos.xyz + across * aCorner.x * size.x + along * aCorner.y * size.y;
     vFog = clamp((length(w - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
 
 inline constexpr const char* kParticleFragment = R"(#version 300 es
-precision highp float;
+precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in float vFog;
 in float vAdd;
-uniform sampler2D uTex;
+in float vStreak;
 uniform float uExposure;
 out vec4 fragColor;
 void main() {
-    float a = texture(uTex, vUv).a * vColor.a * (1.0 - vFog);
+    float disc = max(1.0 - length(vUv), 0.0);
+    float line = (1.0 - abs(vUv.x)) * (1.0 - vUv.y * vUv.y);
+    float a = mix(disc * disc, line, vStreak) * vColor.a * (1.0 - vFog);
     vec3 c = vColor.rgb * mix(max(uExposure, 0.35), 1.0, vAdd);
     // Premultiplied: blended particles cover what is behind them, additive ones only add.
     fragColor = vec4(c * a, a * (1.0 - vAdd));

@@ -57,6 +57,7 @@ bool WindowLoop::open(const Options& o, std::string& error) {
     if (!window_.open(o.window, error)) return false;
     device::installSdlDeviceQueries();
     options_ = o;
+    gl::GlProgram::setBinaryCache(o.programCache);
     if (!makeRenderers(error)) return false;
     accel_.open();
 #ifdef __EMSCRIPTEN__

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,9 @@ public:
         std::string fontPath;
         /// Folder of image files named by sprites and materials.
         std::string dataDir;
+        /// Folder the linked shader programs are kept in for the next start (see
+        /// gl/ProgramBinaryCache.h); empty: not kept.
+        std::filesystem::path programCache;
     };
 
     explicit WindowLoop(Engine& engine);
