@@ -3,7 +3,8 @@
 // phones and in WebGL2. The world is lit by the location's sun, a sky-and-ground ambient, up to
 // kMaxLights point and spot lights, and fades into fog that grows linearly with distance.
 // Lighting is worked out per vertex (the low-poly look has flat faces, and big flat surfaces are
-// split finely enough for the lamps), so a pixel costs one texel and a few multiply-adds.
+// split finely enough for the lamps), and so is the fog (it changes slowly over hundreds of
+// metres), so a pixel costs one texel and a multiply-add.
 
 #include <string>
 
@@ -33,6 +34,8 @@ uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform float uExposure;
 uniform float uRim;           // strength of the light round silhouettes (dark scenes)
+uniform vec3 uFogLit;         // fog colour at the scene's exposure
+uniform vec2 uFog;            // share of fog = distance * x + y (before clamping)
 #if LIGHTS > 0
 uniform vec4 uLightPos[LIGHTS];    // xyz position, w range (0: directional)
 uniform vec4 uLightColor[LIGHTS];  // rgb colour * intensity (black: no light)
@@ -40,9 +43,8 @@ uniform vec4 uLightDir[LIGHTS];    // xyz direction, w cos of half the cone (-2:
 #endif
 out vec2 vUv;
 out float vTextured;
-out vec4 vMul;   // colour the texel is multiplied by (light, tint, self-light)
-out vec3 vAdd;   // light added on top (rim)
-out vec3 vFromCam;  // linear across a triangle, so that the fog is right on big ones
+out vec4 vMul;   // colour the texel is multiplied by (light, tint, self-light), faded by the fog
+out vec3 vAdd;   // added on top: light round silhouettes and the fog
 
 // Sun, sky-and-ground ambient and the local lights falling on a point.
 vec3 lightAt(vec3 p, vec3 n) {
@@ -91,7 +93,9 @@ void main() {
     } else {
         vMul = vec4(tint.rgb * max(1.0, emission), tint.a);
     }
-    vFromCam = w.xyz - uCamPos;
+    float f = clamp(length(w.xyz - uCamPos) * uFog.x + uFog.y, 0.0, 1.0);
+    vMul.rgb *= 1.0 - f;
+    vAdd = vAdd * (1.0 - f) + uFogLit * f;
     gl_Position = uViewProj * w;
 }
 )";
@@ -101,26 +105,21 @@ inline std::string meshVertexSource(int lights) {
     return "#version 300 es\n#define LIGHTS " + std::to_string(lights) + "\n" + kMeshVertexBody;
 }
 
-/// Kept to a texel, two multiply-adds and the distance fog: everything else is worked out per
-/// vertex. Additive surfaces are drawn with a black fog colour, so that they fade out in the distance.
+/// Kept to a texel and a multiply-add: everything else is worked out per vertex. Additive
+/// surfaces are drawn with a black fog colour, so that they fade out in the distance.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in float vTextured;
 in vec4 vMul;
 in vec3 vAdd;
-in vec3 vFromCam;
 uniform sampler2D uTex;
-uniform vec3 uFogLit;  // fog colour at the scene's exposure
-uniform vec2 uFog;     // share of fog = distance * x + y (before clamping)
 out vec4 fragColor;
 void main() {
     // Plain surfaces drawn along with textured ones skip the texel (the same on a whole triangle).
     vec4 base = vec4(1.0);
     if (vTextured > 0.0) base = mix(base, texture(uTex, vUv), vTextured);
-    vec3 c = base.rgb * vMul.rgb + vAdd;
-    float f = clamp(length(vFromCam) * uFog.x + uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogLit, f), base.a * vMul.a);
+    fragColor = vec4(base.rgb * vMul.rgb + vAdd, base.a * vMul.a);
 }
 )";
 
@@ -129,13 +128,9 @@ inline constexpr const char* kMeshPlainFragment = R"(#version 300 es
 precision highp float;
 in vec4 vMul;
 in vec3 vAdd;
-in vec3 vFromCam;
-uniform vec3 uFogLit;
-uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
-    float f = clamp(length(vFromCam) * uFog.x + uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(vMul.rgb + vAdd, uFogLit, f), vMul.a);
+    fragColor = vec4(vMul.rgb + vAdd, vMul.a);
 }
 )";
 
