@@ -459,8 +459,15 @@ TEST(EngineObjectsDeathTest, AnObjectNeverBecomesItsOwnAncestor) {
     GameObject& c = e.createObject("c", &b);
     auto old = log::setSink([](log::Level, std::string_view) {});
     // Debug builds stop at our own mistake; other builds refuse it and carry on.
+#ifdef GTEST_HAS_DEATH_TEST
     EXPECT_DEBUG_DEATH(a.setParent(&c), "own ancestor");
     EXPECT_DEBUG_DEATH(b.setParent(&b), "own ancestor");
+#elif defined(NDEBUG)
+    a.setParent(&c);
+    b.setParent(&b);
+#else
+    GTEST_SKIP() << "a death test needs fork (node runs one process)";
+#endif
     log::setSink(std::move(old));
     EXPECT_EQ(a.parent(), nullptr);
     EXPECT_EQ(b.parent(), &a);
