@@ -41,9 +41,11 @@ target_link_libraries(GTest::gtest INTERFACE ${web_lib}/libgtest.a)
 add_link_options(-sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576
   "SHELL:--js-library ${RUSHLANE_WEB_DIR}/library.js")
 
-# The page: the game with its data and the bundled font, in the page shell.
-set(RUSHLANE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH
-  "TrueType font bundled with the page")
+# The page: the game with its data and the bundled fonts, in the page shell. They are the fonts the
+# native build's fontconfig picks on Debian (sans-serif bold, and Noto Sans Arabic for Arabic), so
+# that labels measure the same in both.
+set(RUSHLANE_WEB_FONT /usr/share/fonts/truetype/noto/NotoSans-Bold.ttf)
+set(RUSHLANE_WEB_ARABIC_FONT /usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf)
 function(rushlane_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX .html)
   target_link_options(${target} PRIVATE
@@ -54,6 +56,7 @@ function(rushlane_web_page target)
     -sMINIFY_HTML=0
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
     "SHELL:--preload-file ${RUSHLANE_WEB_FONT}@/fonts/bundled.ttf"
+    "SHELL:--preload-file ${RUSHLANE_WEB_ARABIC_FONT}@/fonts/bundled-arabic.ttf"
     "-sEXPORTED_RUNTIME_METHODS=['callMain']"
     -sEXIT_RUNTIME=0)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
@@ -61,7 +64,14 @@ function(rushlane_web_page target)
     ${RUSHLANE_WEB_DIR}/library.js)
 endfunction()
 
-# The unit tests run under node with the real file system (they read tests/ and data/).
+# The unit tests run under node with the real file system (they read tests/ and data/) and the
+# environment of the node process (CTest's GTEST_SHARD_INDEX, SDL_AUDIODRIVER...). Their own code
+# is compiled and linked at -O1 (the game's libraries stay at the page's -O2): they build in about
+# half the time and run for seconds either way.
+set(RUSHLANE_WEB_TEST_OPT -O1)
 function(rushlane_web_test target)
-  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  target_compile_options(${target} PRIVATE ${RUSHLANE_WEB_TEST_OPT})
+  target_link_options(${target} PRIVATE ${RUSHLANE_WEB_TEST_OPT} -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_env.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/node_env.js)
 endfunction()

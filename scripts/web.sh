@@ -15,7 +15,7 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
 bash scripts/setup.sh
-packages=(emscripten chromium nodejs dpkg-dev fonts-dejavu-core)
+packages=(emscripten chromium nodejs dpkg-dev fonts-noto-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -26,6 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 export NODE_PATH=/usr/share/nodejs
+source scripts/web_node.sh
 
 # The libraries' versions: those of Debian's packages the native build uses.
 libs=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfreetype-dev libharfbuzz-dev)
@@ -64,9 +65,11 @@ if [ ! -f "$deps/.complete" ]; then
   find "$cache" -maxdepth 1 -name 'web-deps-*' ! -name "web-deps-$key" -exec rm -rf {} +
 fi
 
+# The unit tests' emulator is the node found above, without the flag emcmake would add (newer
+# nodes refuse --experimental-wasm-threads).
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DRUSHLANE_WERROR=ON -DRUSHLANE_BENCH=OFF -DRUSHLANE_WEB_DEPS="$deps" -DRUSHLANE_WEB_TESTS=$tests \
-  -DRUSHLANE_UNITY=ON >/dev/null
+  -DRUSHLANE_UNITY=ON -DCMAKE_CROSSCOMPILING_EMULATOR="$node" >/dev/null
 if [ "$tests" = ON ]; then
   cmake --build build-web -j "$jobs"
 else

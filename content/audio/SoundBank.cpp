@@ -26,9 +26,11 @@ namespace {
 constexpr char kMagic[8] = {'R', 'L', 'S', 'N', 'D', 'C', 'L', 'P'};
 /// Most workers a bank starts (a phone has 4 to 8 cores and the game thread needs one).
 constexpr int kMaxWorkers = 4;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 /// How much the workers give way to the game's own thread (a nice value): making sounds is
 /// background work, and the first frames should not wait for it.
 constexpr int kWorkerNice = 5;
+#endif
 
 struct Header {
     char magic[8];

@@ -16,6 +16,12 @@ void Component::setEnabled(bool on) {
     if (awoken_) engine().updateLiveState(*this);
 }
 
+void Component::setIdle(bool idle) {
+    if (idle_ == idle) return;
+    idle_ = idle;
+    if (object_) engine().noteTicksChanged();
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
 RoutineId Component::startRoutine(Routine routine) {

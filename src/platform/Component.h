@@ -62,6 +62,8 @@ public:
     virtual const MessageTable* messages() const { return nullptr; }
 
     std::uint8_t ticks() const { return ticks_; }
+    /// Whether the frame loop passes this component over (see setIdle).
+    bool idle() const { return idle_; }
 
 protected:
     virtual void awake() {}
@@ -77,6 +79,11 @@ protected:
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onWorldShift(Vec3 /*by*/) {}
     virtual void onDestroy() {}
+
+    /// An idle component is passed over by the ticks it takes part in, as if its update,
+    /// lateUpdate and fixedUpdate returned at once; for one whose ticks have nothing to do for a
+    /// while (a lamp that is not blinking), so that the frame loop does not visit it.
+    void setIdle(bool idle);
 
 private:
     friend class Engine;
@@ -103,6 +110,7 @@ private:
     bool liveEnabled_ = false;  // last state told through onEnable/onDisable
     bool destroyed_ = false;
     bool hearsWorldShift_ = false;  // hearsWorldShift() of its class
+    bool idle_ = false;
 };
 
 }  // namespace rl

@@ -198,6 +198,7 @@ private:
     friend class Component;
 
     void registerComponent(Component& c);
+    void noteTicksChanged() { ++tickRevision_; }
     void wake(Component& c);
     void updateLiveState(Component& c);
     void objectActiveChanged(GameObject& o);
@@ -234,8 +235,9 @@ private:
     template <class Call>
     void runTick(const std::vector<Component*>& list, TickRun& run, Call call);
     TickRun frameRun_, fixedRun_, lateRun_;
-    std::uint64_t tickRevision_ =
-        0;  // moves whenever a component is added, removed, started, or its live state changes
+    // Moves whenever a component is added, removed, started, goes idle or busy, or its live
+    // state changes.
+    std::uint64_t tickRevision_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<std::size_t> buildMarks_;

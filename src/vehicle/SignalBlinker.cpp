@@ -27,6 +27,7 @@ void SignalBlinker::showLamp(bool on) {
 void SignalBlinker::setSignalOn(bool so) {
     curSignalTimer_ = 0.0f;
     signalOn_ = so;
+    setIdle(!so);
     showLamp(so);
 }
 

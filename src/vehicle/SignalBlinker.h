@@ -16,7 +16,8 @@ public:
     /// Name of the optional reflection child.
     static constexpr const char* kMirrorName = "signal_mirror";
 
-    SignalBlinker() : Component(kFrameTick) {}
+    // Idle while off: the frame loop has nothing to do for a lamp that is not blinking.
+    SignalBlinker() : Component(kFrameTick) { setIdle(true); }
 
     /// Seconds the lamp stays in one state while blinking (designer value, 0.3 s by default).
     float signalLength = kSignalLength;

@@ -341,8 +341,9 @@ void TrafficMover::checkClosePass() {
 
 void TrafficMover::fixedUpdate(float dt) {
     checkClosePass();
-    const float playerZ = carMover_ ? carMover_->getPosZ() : 0.0f;
-    const float z = getPosZ();
+    // Where the close-pass check found both cars: nothing since has moved either.
+    const float playerZ = carMover_ ? carPosZ : 0.0f;
+    const float z = carMover_ ? myPosZ : getPosZ();
     distanceToCar_ = z - playerZ;
 
     follow(dt);

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UnderNode.h"
+
 namespace {
 
 struct Result {
@@ -31,6 +33,7 @@ Result runGame(const std::string& args) {
 }
 
 TEST(HeadlessRun, SixtySecondsOfGasOnAnEmptyRoadEndJustBelowTopSpeedInThirdGear) {
+    RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
     // Free ride at density 0: no traffic to run into, so only the driving model speaks.
     const Result r = runGame("--headless --seconds 60 --mode relax --density 0 --json");
     ASSERT_EQ(r.code, 0);
@@ -49,6 +52,7 @@ TEST(HeadlessRun, SixtySecondsOfGasOnAnEmptyRoadEndJustBelowTopSpeedInThirdGear)
 }
 
 TEST(HeadlessRun, SameSeedSameRunApartFromWallTime) {
+    RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
     auto run = [] {
         const Result r = runGame("--headless --seconds 20 --level rain --seed 9 --json");
         EXPECT_EQ(r.code, 0);
@@ -62,6 +66,7 @@ TEST(HeadlessRun, SameSeedSameRunApartFromWallTime) {
 }
 
 TEST(HeadlessRun, ThePrintedSummaryShowsTheFiguresOfTheJsonOne) {
+    RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
     // The printer reads the summary back by its keys: a key it spells differently prints a zero.
     const std::string args = "--headless --seconds 8 --level desert --seed 3";
     const Result plain = runGame(args);
@@ -90,6 +95,7 @@ TEST(HeadlessRun, ThePrintedSummaryShowsTheFiguresOfTheJsonOne) {
 }
 
 TEST(HeadlessRun, FrameTimesGetOneLinePerFrame) {
+    RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
     const std::string file = testing::TempDir() + "rushlane_frame_times.txt";
     const Result r = runGame("--headless --seconds 1 --mode relax --json --frame-times " + file);
     ASSERT_EQ(r.code, 0);
@@ -101,6 +107,7 @@ TEST(HeadlessRun, FrameTimesGetOneLinePerFrame) {
 }
 
 TEST(HeadlessRun, FreeRideRunsAtTheSavedDensityAndTheDailyRunDrivesTheDailyCar) {
+    RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
     struct Case {
         const char* args;
         int limit;
@@ -133,6 +140,7 @@ Result runWithoutDisplay(const std::string& args) {
 }
 
 TEST(HeadlessRun, EveryOptionIsCheckedBeforeAnythingOpensAndTheErrorSaysWhatIsAllowed) {
+    RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
     struct Case {
         const char* args;
         const char* says;
@@ -148,6 +156,7 @@ TEST(HeadlessRun, EveryOptionIsCheckedBeforeAnythingOpensAndTheErrorSaysWhatIsAl
 }
 
 TEST(HeadlessRun, BadOptionsGetAClearErrorAndExitCodeTwo) {
+    RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
     for (const char* args : {"--headless --bogus", "--headless --seconds", "--headless --seconds abc",
                              "--headless --level moon", "--headless --mode race", "--headless --car 99"}) {
         EXPECT_EQ(runGame(args).code, 2) << args;
@@ -159,6 +168,7 @@ TEST(HeadlessRun, BadOptionsGetAClearErrorAndExitCodeTwo) {
 namespace {
 
 TEST(HeadlessRun, ADamagedLayoutFileStopsTheStartWithItsFileAndWidget) {
+    RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
     namespace fs = std::filesystem;
     const fs::path data = fs::path(::testing::TempDir()) / "rushlane_bad_layout_data";
     fs::remove_all(data);

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UnderNode.h"
 #include "persistence/SaveGameManager.h"
 
 namespace {
@@ -29,6 +30,7 @@ struct GameRun {
 class HudRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
         dir_ = std::filesystem::path(::testing::TempDir()) / ("rushlane_hud_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
     }

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UnderNode.h"
+
 namespace {
 
 /// Runs the game binary under a device language (stderr silenced); returns stdout, "" on failure.
@@ -27,6 +29,7 @@ std::string runUnder(const std::string& lang, const std::string& args) {
 class LanguageRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
         std::string tmpl = (std::filesystem::temp_directory_path() / "rushlane-lang-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;

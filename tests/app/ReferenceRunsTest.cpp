@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UnderNode.h"
+
 namespace {
 
 /// Seeded headless runs recorded from an earlier build (scripts/record_reference_runs.sh).
@@ -59,6 +61,7 @@ void pruneToRecorded(nlohmann::json& got, const nlohmann::json& expected) {
 }
 
 TEST(ReferenceRuns, EverySeededRunGivesTheRecordedFigures) {
+    RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
     std::ifstream in(kFixture);
     ASSERT_TRUE(in) << "missing " << kFixture;
     const auto fixture = nlohmann::json::parse(in);

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UnderNode.h"
+
 namespace {
 
 struct Outcome {
@@ -25,6 +27,7 @@ struct Outcome {
 class ServicesRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
         std::string tmpl = (std::filesystem::temp_directory_path() / "rushlane-services-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UnderNode.h"
+
 namespace {
 
 struct GameRun {
@@ -40,6 +42,7 @@ GameRun rushlane(const std::string& args) {
 class StartRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
         dir_ = std::filesystem::path(::testing::TempDir()) / ("rushlane_start_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
     }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "AudioTestClips.h"
+#include "UnderNode.h"
 #include "platform/audio/Mixer.h"
 
 using rl::audio::Mixer;
@@ -245,6 +246,7 @@ TEST(Mixer, EmptyClipOrFullVoiceTableReturnsNoVoice) {
 }
 
 TEST(MixerThreads, AudioThreadAndGameThreadShareVoicesSafely) {
+    RL_SKIP_UNDER_NODE(rltest::kNeedsThreads);
     Mixer m;
     std::atomic<bool> run{true};
     std::thread audio([&] {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AudioTestClips.h"
+#include "UnderNode.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
@@ -17,6 +18,7 @@
 // SDL's disk driver plays through our audio callback into a file, in real time: the whole
 // device path (callback, format, the game thread handing voices over) without a sound card.
 TEST(SdlOutputThreads, DiskDriverReceivesTheMixedSound) {
+    RL_SKIP_UNDER_NODE(rltest::kNeedsThreads);
     const std::string raw = ::testing::TempDir() + "sdl_disk_audio.raw";
     std::remove(raw.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -48,6 +50,7 @@ TEST(SdlOutputThreads, DiskDriverReceivesTheMixedSound) {
 }
 
 TEST(SdlOutputThreads, HeadlessRecordingIsRefusedWhileADeviceDrivesTheMixer) {
+    RL_SKIP_UNDER_NODE(rltest::kNeedsThreads);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     rl::Engine engine;
     ASSERT_TRUE(rl::audio::openSdlAudioOutput(engine));

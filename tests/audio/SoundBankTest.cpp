@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "UnderNode.h"
 #include "content/audio/ClipRecipes.h"
 #include "content/audio/SoundBank.h"
 
@@ -125,6 +126,7 @@ TEST(SoundBank, WithoutACacheFolderClipsAreStillMade) {
 }
 
 TEST(SoundBankThreads, EveryClipIsMadeOnceWhoeverAsksFirst) {
+    RL_SKIP_UNDER_NODE(rltest::kNeedsThreads);
     const fs::path dir = freshCache("threads");
     SoundBank bank(dir, 3);
     bank.prefetch({kPaths[0], kPaths[1]});
@@ -152,6 +154,7 @@ TEST(SoundBankThreads, EveryClipIsMadeOnceWhoeverAsksFirst) {
 }
 
 TEST(SoundBankThreads, ARequestedClipBecomesReadyWithoutAnyoneWaitingForIt) {
+    RL_SKIP_UNDER_NODE(rltest::kNeedsThreads);
     SoundBank bank(freshCache("request"), 2);
     bool ready = bank.request(kPaths[3]);
     while (!ready) {

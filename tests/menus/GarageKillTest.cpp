@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "GarageFixture.h"
+#include "UnderNode.h"
 #include "content/CarCatalogue.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -108,6 +109,7 @@ long long valueOwned(const content::CarCatalogue& cat) {
 }
 
 TEST(GarageKill, AKillDuringPurchasesNeverLeavesCashAndOwnedItemsApart) {
+    RL_SKIP_UNDER_NODE(rltest::kForks);
     std::string tmpl = (std::filesystem::temp_directory_path() / "rushlane-garage-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     const std::string path = tmpl + "/prefs";

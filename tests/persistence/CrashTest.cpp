@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "UnderNode.h"
 #include "persistence/SaveGameManager.h"
 #include "persistence/SecureSaveGameManager.h"
 #include "persistence/TempPrefs.h"
@@ -77,6 +78,7 @@ void saveRound(int round) {
 class CrashSafety : public TempPrefs {};
 
 TEST_F(CrashSafety, AKillAtAnyMomentLeavesTheLastSaveOrTheOneBefore) {
+    RL_SKIP_UNDER_NODE(rltest::kForks);
     const int kills = killCount();
     Random random(20261222);
     int last = 0;
@@ -142,6 +144,7 @@ TEST_F(CrashSafety, AKillAtAnyMomentLeavesTheLastSaveOrTheOneBefore) {
 class CrashSafetyThreads : public TempPrefs {};
 
 TEST_F(CrashSafetyThreads, AKillDuringBackgroundSavesLeavesOneWholeRoundNoOlderThanTheLastPause) {
+    RL_SKIP_UNDER_NODE(rltest::kForks);
     const int kills = killCount();
     Random random(20261223);
     int last = 0;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "UnderNode.h"
 #include "persistence/SaveDate.h"
 #include "persistence/SaveGameManager.h"
 #include "persistence/SecureSaveGameManager.h"
@@ -131,6 +132,7 @@ private:
 class Dates : public TempPrefs {};
 
 TEST_F(Dates, ALocalDateIsStoredAsANegativeBinaryOfUtcTicks) {
+    RL_SKIP_UNDER_NODE(rltest::kSetsTheTimeZone);
     ScopedTimeZone tz("UTC");
     const SaveDate d = SaveDate::fromCivil(2020, 1, 1);
     EXPECT_EQ(d.ticks, 637134336000000000LL);

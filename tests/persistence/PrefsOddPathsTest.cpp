@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "UnderNode.h"
 #include "persistence/TempPrefs.h"
 #include "platform/PrefsFile.h"
 
@@ -92,6 +93,7 @@ std::string asNobody(const std::function<std::string()>& f) {
 class PrefsOddPaths : public TempPrefs {};
 
 TEST_F(PrefsOddPaths, NothingThatIsNotASoundSaveOfThisRunIsEverReplaced) {
+    RL_SKIP_UNDER_NODE(rltest::kMakesDeviceFiles);
     if (::geteuid() != 0) GTEST_SKIP() << "needs root (device nodes, a second user)";
     // A name so long that "<name>.damaged" is over the file system's limit of 255 bytes.
     const std::string longName = std::string(248, 'p');

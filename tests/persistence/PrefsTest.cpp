@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "UnderNode.h"
 #include "persistence/TempPrefs.h"
 #include "platform/Engine.h"
 #include "platform/PrefsFile.h"
@@ -89,6 +90,7 @@ TEST_F(PrefsStore, AFailedFlushKeepsTheOldFileReportsItAndStaysDirty) {
 }
 
 TEST_F(PrefsStore, AWriteThatRunsOutOfSpaceKeepsTheOldFile) {
+    RL_SKIP_UNDER_NODE(rltest::kForks);
     Prefs::set("cash", "100");
     ASSERT_TRUE(Prefs::flush());
     const std::string before = readBytes(path_);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "UnderNode.h"
 #include "persistence/TempPrefs.h"
 #include "platform/Engine.h"
 #include "platform/PrefsFile.h"
@@ -85,6 +86,7 @@ protected:
 };
 
 TEST_F(PrefsWriterThreads, FramesGoOnWhileAWriteIsHeldTheNewestCopyWinsAndPauseWaitsForIt) {
+    RL_SKIP_UNDER_NODE(rltest::kNeedsThreads);
     Gate gate;
     Prefs::setDiskHookForTests([&gate](Prefs::DiskStep step) { return gate.at(step); });
     Engine engine;

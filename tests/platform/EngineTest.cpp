@@ -123,6 +123,7 @@ public:
     Switcher(std::vector<std::string>& journal, std::string name)
         : Component(kFrameTick), journal_(journal), name_(std::move(name)) {}
     std::function<void()> onUpdate;
+    void rest(bool idle) { setIdle(idle); }
 
 protected:
     void update(float) override {
@@ -135,8 +136,9 @@ private:
     std::string name_;
 };
 
-// The frame loop keeps the live components of a tick apart; a component switched on or off in
-// the middle of a tick is still called, or passed over, exactly when its turn comes.
+// The frame loop keeps the live components of a tick apart; a component switched on or off (or
+// made idle or busy) in the middle of a tick is still called, or passed over, exactly when its
+// turn comes.
 TEST(EngineLifecycle, ComponentsSwitchedDuringATickAreCalledWhenTheirTurnComes) {
     std::vector<std::string> journal;
     Engine e;
@@ -167,6 +169,24 @@ TEST(EngineLifecycle, ComponentsSwitchedDuringATickAreCalledWhenTheirTurnComes) 
         {"d turns c on: its turn has passed",
          nullptr,
          [&] { c[2]->setEnabled(true); },
+         {"a", "b", "d", "e"},
+         {"a", "b", "c", "d", "e"}},
+        {"a makes c and e idle",
+         [&] {
+             c[2]->rest(true);
+             c[4]->rest(true);
+         },
+         nullptr,
+         {"a", "b", "d"},
+         {"a", "b", "d"}},
+        {"a makes e busy again: called at once",
+         [&] { c[4]->rest(false); },
+         nullptr,
+         {"a", "b", "d", "e"},
+         {"a", "b", "d", "e"}},
+        {"d makes c busy: its turn has passed",
+         nullptr,
+         [&] { c[2]->rest(false); },
          {"a", "b", "d", "e"},
          {"a", "b", "c", "d", "e"}},
         {"d deactivates e's object",
@@ -459,8 +479,15 @@ TEST(EngineObjectsDeathTest, AnObjectNeverBecomesItsOwnAncestor) {
     GameObject& c = e.createObject("c", &b);
     auto old = log::setSink([](log::Level, std::string_view) {});
     // Debug builds stop at our own mistake; other builds refuse it and carry on.
+#ifdef GTEST_HAS_DEATH_TEST
     EXPECT_DEBUG_DEATH(a.setParent(&c), "own ancestor");
     EXPECT_DEBUG_DEATH(b.setParent(&b), "own ancestor");
+#elif defined(NDEBUG)
+    a.setParent(&c);
+    b.setParent(&b);
+#else
+    GTEST_SKIP() << "a death test needs fork (node runs one process)";
+#endif
     log::setSink(std::move(old));
     EXPECT_EQ(a.parent(), nullptr);
     EXPECT_EQ(b.parent(), &a);

@@ -255,8 +255,15 @@ TEST(CachedWorld, MovesAndTurnsGiveTheBitsOfAFreshChain) {
             }
             default: o.setLocalPosition(o.localPosition() + Vec3(r.range(-1.0f, 1.0f), 0.0f, r.range(0.0f, 3.0f)));
         }
-        // Read some of them (caching their values) between the changes.
-        for (int k = r.range(0, 3); k > 0; --k) (void)objs[static_cast<std::size_t>(r.range(0, 8))]->worldMatrix();
+        // Read some of them (caching their values) between the changes: matrices, and rotations
+        // and scales, which are cached on their own.
+        for (int k = r.range(0, 3); k > 0; --k) {
+            const GameObject& read = *objs[static_cast<std::size_t>(r.range(0, 8))];
+            if (r.range(0, 3) == 0)
+                (void)read.rotation();
+            else
+                (void)read.worldMatrix();
+        }
         if (step % 50 != 0) continue;
         for (const GameObject* x : objs) {
             // The same local values on a chain of fresh objects.
@@ -272,6 +279,11 @@ TEST(CachedWorld, MovesAndTurnsGiveTheBitsOfAFreshChain) {
                 copy = &c;
             }
             ASSERT_EQ(bitsOf(x->worldMatrix()), bitsOf(copy->worldMatrix())) << x->name() << " after step " << step;
+            const Quat got = x->rotation(), want = copy->rotation();
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << x->name() << " rotation after step " << step;
+            const Vec3 gotScale = x->lossyScale(), wantScale = copy->lossyScale();
+            ASSERT_EQ(std::memcmp(&gotScale, &wantScale, sizeof gotScale), 0)
+                << x->name() << " scale after step " << step;
         }
     }
 }

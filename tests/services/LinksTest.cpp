@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UnderNode.h"
 #include "menus/LocalizeAtlas.h"
 #include "persistence/TempPrefs.h"
 #include "platform/Device.h"
@@ -121,6 +122,7 @@ TEST_F(Links, TheTurkishMailSubjectIsEncodedToo) {
 }
 
 TEST_F(Links, AMissingOpenerIsReportedAsNotOpened) {
+    RL_SKIP_UNDER_NODE(rltest::kStartsAProgram);
     GeneralUtils::settings().opener = "rushlane-no-such-opener";
     EXPECT_FALSE(GeneralUtils::openURL("https://example.org"));
     ASSERT_EQ(GeneralUtils::links().size(), 1u);
@@ -129,6 +131,7 @@ TEST_F(Links, AMissingOpenerIsReportedAsNotOpened) {
 }
 
 TEST_F(Links, AnOpenerThatFailsTurnsTheLinkToNotOpenedWhenCollected) {
+    RL_SKIP_UNDER_NODE(rltest::kStartsAProgram);
     GeneralUtils::settings().opener = "false";
     EXPECT_TRUE(GeneralUtils::openURL("https://example.org/a"));
     GeneralUtils::settings().opener = "true";

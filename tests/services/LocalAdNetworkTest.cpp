@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "UnderNode.h"
 #include "services/LocalAdNetwork.h"
 
 namespace rl {
@@ -79,6 +80,7 @@ std::vector<Answer> answersOf(bool answerOnCaller) {
 }
 
 TEST(LocalAdNetworkThreads, AnswersGivenOnTheCallerAreTheWorkersInTheSameOrder) {
+    RL_SKIP_UNDER_NODE(rltest::kNeedsThreads);
     const std::vector<std::string> want{"ready", "loaded", "opened", "rewarded", "closed"};
     for (const bool onCaller : {false, true}) {
         SCOPED_TRACE(onCaller ? "on the caller" : "from the worker");

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UnderNode.h"
 #include "menus/LocalizeAtlas.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -178,6 +179,7 @@ TEST_F(RewardedVideoThreads, WithoutFillTheRetriesBackOffAndTheLogStaysShort) {
 }
 
 TEST_F(RewardedVideoThreads, CallbacksFromAnotherThreadOnlySetFlagsAndAVideoPaysOnce) {
+    RL_SKIP_UNDER_NODE(rltest::kNeedsThreads);
     start(AdFill::Fill, -1.0);
     run(2.0);
     ASSERT_TRUE(MyVideoAdManager::IsVideoAvailable());

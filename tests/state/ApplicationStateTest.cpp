@@ -56,9 +56,11 @@ TEST(ApplicationState, OneCallBringsBackEveryStartUpValue) {
     EXPECT_TRUE(CarSelectOSDManager::closeDialogCallback.empty());
     EXPECT_EQ(GamesServiceManager::authenticateSuccess.subscribers(), 0u);
     EXPECT_EQ(GamesServiceManager::authenticateFailed.subscribers(), 0u);
+#ifndef __EMSCRIPTEN__  // under node the program's standard error is node's and cannot be captured
     ::testing::internal::CaptureStderr();
     log::info("to stderr again");
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("to stderr again"), std::string::npos);
+#endif
     EXPECT_FALSE(captured);
 }
 

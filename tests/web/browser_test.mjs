@@ -1,5 +1,5 @@
-// The browser build in headless Chromium, driven through the DevTools protocol over node's own
-// WebSocket (no npm package). The page is served from 127.0.0.1 only, by a server that stops
+// The browser build in headless Chromium, driven through the DevTools protocol over a WebSocket
+// client of its own below (node's http upgrade: no npm package, any node from 18 on). The page is served from 127.0.0.1 only, by a server that stops
 // with the test (and on its own after a time limit).
 //   node browser_test.mjs BUILD_WEB_DIR OUT_DIR [NATIVE_GAME]
 // Checks: the start-up reaches the main menu; a held arrow key and a held touch on the gas raise
@@ -7,7 +7,8 @@
 // headless run prints the same JSON as the native build. Saves screenshots of the main menu,
 // the garage and races in two locations into OUT_DIR.
 import { spawn, execFileSync } from 'node:child_process';
-import { createServer } from 'node:http';
+import { createHash, randomBytes } from 'node:crypto';
+import { createServer, request } from 'node:http';
 import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, normalize, extname, resolve } from 'node:path';
@@ -63,10 +64,11 @@ function browserCpuSeconds() {
   return ticks / 100; // USER_HZ
 }
 let stopping = false;
+let ws = null;
 function stopAll(code) {
   if (stopping) return;
   stopping = true;
-  ws.onclose = null;
+  if (ws) ws.close();
   console.log(`browser test: the browser used ${browserCpuSeconds().toFixed(1)} s of processor time`);
   server.close();
   const done = () => {
@@ -91,9 +93,97 @@ const wsUrl = await new Promise((ok, fail) => {
   browser.on('exit', (c) => fail(new Error(`chromium ended (${c}): ${text}`)));
 });
 
+// The WebSocket protocol as far as the DevTools connection needs it: text messages both ways (this
+// side's frames masked, the browser's possibly split into fragments), pings answered, no extensions.
+class DevToolsSocket {
+  constructor(socket, head) {
+    this.socket = socket;
+    this.chunks = [];
+    this.size = 0;
+    this.fragments = [];
+    this.onmessage = null;
+    this.onclose = null;
+    socket.setNoDelay(true);
+    socket.on('data', (d) => this.receive(d));
+    socket.on('error', () => {});
+    socket.on('close', () => { if (this.onclose) this.onclose(); });
+    // What came with the handshake's answer is read once the caller has set its handlers.
+    if (head.length) setImmediate(() => this.receive(head));
+  }
+  static connect(url) {
+    const { hostname, port, pathname } = new URL(url);
+    const key = randomBytes(16).toString('base64');
+    const accept = createHash('sha1').update(key + '258EAFA5-E914-47DA-95CA-C5AB0DC85B11').digest('base64');
+    return new Promise((ok, fail) => {
+      const req = request({ host: hostname, port, path: pathname, headers: {
+        Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Version': '13', 'Sec-WebSocket-Key': key } });
+      req.on('error', fail);
+      req.on('response', (res) => fail(new Error(`the browser refused the DevTools connection (HTTP ${res.statusCode})`)));
+      req.on('upgrade', (res, socket, head) => {
+        if (res.headers['sec-websocket-accept'] === accept) { ok(new DevToolsSocket(socket, head)); return; }
+        socket.destroy();
+        fail(new Error('the browser answered the DevTools connection with a wrong Sec-WebSocket-Accept'));
+      });
+      req.end();
+    });
+  }
+  send(text) { this.frame(0x1, Buffer.from(text, 'utf8')); }
+  close() {
+    this.onclose = null;
+    this.socket.destroy();
+  }
+  frame(opcode, payload) {
+    const n = payload.length;
+    const head = n < 126 ? Buffer.alloc(2) : n < 65536 ? Buffer.alloc(4) : Buffer.alloc(10);
+    head[0] = 0x80 | opcode;
+    if (n < 126) head[1] = 0x80 | n;
+    else if (n < 65536) { head[1] = 0x80 | 126; head.writeUInt16BE(n, 2); }
+    else { head[1] = 0x80 | 127; head.writeBigUInt64BE(BigInt(n), 2); }
+    const mask = randomBytes(4);
+    const body = Buffer.alloc(n);
+    for (let i = 0; i < n; i++) body[i] = payload[i] ^ mask[i & 3];
+    this.socket.write(Buffer.concat([head, mask, body]));
+  }
+  receive(data) {
+    this.chunks.push(data);
+    this.size += data.length;
+    for (;;) {
+      // The frame's header: at most 14 bytes, copied alone (a screenshot's message is megabytes).
+      if (this.size < 2) return;
+      const h = Buffer.concat(this.chunks, Math.min(this.size, 14));
+      const short = h[1] & 0x7f;
+      const masked = (h[1] & 0x80) !== 0;
+      const lengthBytes = short === 126 ? 2 : short === 127 ? 8 : 0;
+      const headSize = 2 + lengthBytes + (masked ? 4 : 0);
+      if (this.size < headSize) return;
+      const n = short === 126 ? h.readUInt16BE(2) : short === 127 ? Number(h.readBigUInt64BE(2)) : short;
+      if (this.size < headSize + n) return;
+      const all = Buffer.concat(this.chunks, this.size);
+      let payload = all.subarray(headSize, headSize + n);
+      if (masked) {
+        const mask = all.subarray(2 + lengthBytes, headSize);
+        payload = Buffer.from(payload.map((b, i) => b ^ mask[i & 3]));
+      }
+      const rest = all.subarray(headSize + n);
+      this.chunks = rest.length ? [rest] : [];
+      this.size = rest.length;
+      this.handle(h[0] & 0x80, h[0] & 0x0f, payload);
+    }
+  }
+  handle(fin, opcode, payload) {
+    if (opcode === 0x8) { this.socket.end(); return; }
+    if (opcode === 0x9) { this.frame(0xa, payload); return; }
+    if (opcode === 0xa) return;
+    this.fragments.push(payload);
+    if (!fin) return;
+    const text = Buffer.concat(this.fragments).toString('utf8');
+    this.fragments = [];
+    if (this.onmessage) this.onmessage({ data: text });
+  }
+}
+
 // The DevTools protocol: one socket, one page session.
-const ws = new WebSocket(wsUrl);
-await new Promise((ok, fail) => { ws.onopen = ok; ws.onerror = fail; });
+ws = await DevToolsSocket.connect(wsUrl);
 ws.onclose = () => { console.error('browser test: the browser closed its DevTools connection'); stopAll(1); };
 let nextId = 1;
 const pending = new Map();

@@ -282,6 +282,27 @@ TEST_F(WindowDraw, RenderersFarFromTheCameraAreDrawnWithTheirSimplerMesh) {
     EXPECT_EQ(loop_->sceneRenderer().stats().triangles, detailed - 10 * far);
 }
 
+TEST_F(WindowDraw, ABigMeshLeavesOutItsPartsBehindTheCamera) {
+    engine_ = std::make_unique<rl::Engine>(1);
+    rltest::buildDemoScene(*engine_, 0);
+    loop_ = std::make_unique<rl::WindowLoop>(*engine_);
+    std::string error;
+    ASSERT_TRUE(loop_->open({}, error)) << error;
+    frames(1);
+    const int without = loop_->sceneRenderer().stats().triangles;
+    // A strip of 1000 tiles from 500 behind the camera's feet to 500 ahead (too big to gather with
+    // the small meshes): the three eighths that lie wholly behind the camera (at z -38) are left out.
+    rl::MeshBuilder b("strip");
+    for (int i = 0; i < 1000; ++i) b.quadXZ({30.0f, 0.2f, -499.5f + static_cast<float>(i)}, 4.0f, 1.0f);
+    rl::GameObject& strip = engine_->createObject("strip");
+    auto& r = strip.addComponent<rl::Renderer>();
+    r.mesh = b.build();
+    ASSERT_GT(r.mesh->vertices.size(), 4096u);
+    r.setMaterials({rltest::makeMaterial({0.9f, 0.9f, 0.2f, 1})});
+    frames(1);
+    EXPECT_EQ(loop_->sceneRenderer().stats().triangles - without, 2000 * 5 / 8);
+}
+
 TEST_F(WindowDraw, AnOpaqueFaceIsSeenFromItsFrontOnly) {
     engine_ = std::make_unique<rl::Engine>(1);
     rltest::buildDemoScene(*engine_, 0);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "UnderNode.h"
 #include "audio/SoundManager.h"
 #include "platform/Light.h"
 #include "platform/audio/AudioSource.h"
@@ -283,6 +284,7 @@ TEST_F(WindowInput, AFailedSaveOnQuitGivesANonZeroExitCodeAndSaysSo) {
 }
 
 TEST(WindowStartUp, WithoutADisplayTheGameSaysToUseHeadlessAndExitsWithOne) {
+    RL_SKIP_UNDER_NODE(rltest::kRunsTheGame);
     std::string out;
     const int code =
         runGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", "--frames 1", out);

@@ -1,5 +1,7 @@
 // Gives the window tests a display: the one in DISPLAY, or a private Xvfb started for this test
-// process (and stopped after it). Without either the tests skip with a message.
+// process (and stopped after it). Without either the tests skip with a message, and the program
+// says so once; under CI (CI=true) that is a failure instead: a CI run that skipped every window
+// test would pass without having tried them.
 #include "window/XvfbEnvironment.h"
 
 #include <dlfcn.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 /// What the leak checker ignores: memory the system's GL driver and the D-Bus library keep for
 /// the life of the process (they are never unloaded cleanly).
@@ -45,6 +48,30 @@ bool onPath(const char* exe) {
 class XvfbEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        findDisplay();
+#ifndef __EMSCRIPTEN__  // under node each window test says why it skips
+        if (g_haveDisplay) return;
+        if (displayRequired())
+            ADD_FAILURE() << "CI=true, and " << g_reason << ": under CI the window tests must run, not be skipped";
+        else
+            std::fprintf(stderr, "%s%s\n", kNoDisplayNotice, g_reason.c_str());
+#endif
+    }
+    void TearDown() override {
+        if (g_xvfb > 0) {
+            kill(g_xvfb, SIGTERM);
+            waitpid(g_xvfb, nullptr, 0);
+            g_xvfb = -1;
+        }
+    }
+
+private:
+    static void findDisplay() {
+#ifdef __EMSCRIPTEN__
+        g_reason =
+            "not under node: no window there (the browser test, tests/web/browser_test.mjs, draws the game in a page)";
+        return;
+#endif
         if (const char* d = std::getenv("DISPLAY"); d && *d) {
             g_haveDisplay = true;
             return;
@@ -89,13 +116,6 @@ public:
         setenv("DISPLAY", display.c_str(), 1);
         g_haveDisplay = true;
     }
-    void TearDown() override {
-        if (g_xvfb > 0) {
-            kill(g_xvfb, SIGTERM);
-            waitpid(g_xvfb, nullptr, 0);
-            g_xvfb = -1;
-        }
-    }
 };
 
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
@@ -103,13 +123,23 @@ const auto* const g_env = ::testing::AddGlobalTestEnvironment(new XvfbEnvironmen
 /// Keeps the system's GL driver loaded to the end, so that what it never frees at exit is still
 /// named by its library when the leak checker reports (and can be told apart from our leaks).
 const bool g_driversPinned = [] {
+#ifndef __EMSCRIPTEN__
     for (const char* lib : {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+#endif
     return true;
 }();
 }  // namespace
 
 bool haveDisplay() { return g_haveDisplay; }
+bool displayRequired() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    const char* ci = std::getenv("CI");
+    return ci && std::string_view(ci) == "true";
+#endif
+}
 const std::string& noDisplayReason() { return g_reason; }
 
 }  // namespace rltest

@@ -7,6 +7,11 @@ namespace rltest {
 bool haveDisplay();
 /// Why not, when there is none.
 const std::string& noDisplayReason();
+/// Whether a missing display fails the window tests instead of skipping them (under CI).
+bool displayRequired();
+/// How the program starts the line that says the window tests were skipped (CTest reports the
+/// program as skipped on it).
+inline constexpr const char* kNoDisplayNotice = "the window tests that need a display skipped: ";
 
 }  // namespace rltest
 

@@ -32,7 +32,7 @@ std::filesystem::path& programBinaryFolder() {
 }
 
 /// The driver a binary is made for.
-std::string programDriver() {
+[[maybe_unused]] std::string programDriver() {
     std::string out;
     for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
         const auto* s = reinterpret_cast<const char*>(glGetString(name));
@@ -50,6 +50,11 @@ GlProgram::~GlProgram() {
 void GlProgram::setBinaryCache(std::filesystem::path folder) { programBinaryFolder() = std::move(folder); }
 
 bool GlProgram::linkCached(const std::filesystem::path& file, std::uint64_t key) {
+#ifdef __EMSCRIPTEN__  // WebGL has no program binaries
+    (void)file;
+    (void)key;
+    return false;
+#else
     ProgramBinary b;
     if (!readProgramBinary(file, key, b)) return false;
     id_ = glCreateProgram();
@@ -63,9 +68,14 @@ bool GlProgram::linkCached(const std::filesystem::path& file, std::uint64_t key)
     glDeleteProgram(id_);
     id_ = 0;
     return false;
+#endif
 }
 
 void GlProgram::storeBinary(const std::filesystem::path& file, std::uint64_t key) const {
+#ifdef __EMSCRIPTEN__
+    (void)file;
+    (void)key;
+#else
     GLint length = 0;
     glGetProgramiv(id_, GL_PROGRAM_BINARY_LENGTH, &length);
     if (length <= 0) return;
@@ -78,6 +88,7 @@ void GlProgram::storeBinary(const std::filesystem::path& file, std::uint64_t key
     if (got <= 0) return;
     b.bytes.resize(static_cast<std::size_t>(got));
     if (!writeProgramBinary(file, key, b)) log::warn("Cannot store a shader program in the cache {}", file.string());
+#endif
 }
 
 bool GlProgram::build(const char* vs, const char* fs, std::string& error) {

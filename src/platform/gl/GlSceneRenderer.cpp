@@ -323,10 +323,35 @@ GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r, co
                                         byTexture.back().second.end());
         byTexture.pop_back();
     }
+    // Slabs across the longer of x and z; a triangle goes with the slab its middle lies in.
+    const Aabb& mb = mesh->bounds;
+    const int axis = mb.max.z - mb.min.z >= mb.max.x - mb.min.x ? 2 : 0;
+    const float slabLength = std::max((mb.max[axis] - mb.min[axis]) / kSlabs, 1e-6f);
+    for (auto& slab : e.slabBounds) slab.reset();
     for (auto& [tex, idx] : byTexture) {
-        e.groups.push_back(
-            {tex, static_cast<std::uint32_t>(bakeIndices_.size()), static_cast<std::uint32_t>(idx.size())});
-        bakeIndices_.insert(bakeIndices_.end(), idx.begin(), idx.end());
+        StaticMesh::Group g{tex, static_cast<std::uint32_t>(bakeIndices_.size()), static_cast<std::uint32_t>(idx.size()),
+                            {}};
+        std::vector<std::uint32_t> bySlab[kSlabs];
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const Vec3 a = bakeVertices_[idx[t]].position, b = bakeVertices_[idx[t + 1]].position,
+                       c = bakeVertices_[idx[t + 2]].position;
+            const float mid = (a[axis] + b[axis] + c[axis]) / 3.0f;
+            const int k = std::clamp(static_cast<int>((mid - mb.min[axis]) / slabLength), 0, kSlabs - 1);
+            Aabb tri{glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c))};
+            if (e.slabBounds[k]) {
+                tri.min = glm::min(tri.min, e.slabBounds[k]->min);
+                tri.max = glm::max(tri.max, e.slabBounds[k]->max);
+            }
+            e.slabBounds[k] = tri;
+            bySlab[k].insert(bySlab[k].end(), {idx[t], idx[t + 1], idx[t + 2]});
+        }
+        for (int k = 0; k < kSlabs; ++k) {
+            g.slabStart[k] = static_cast<std::uint32_t>(bakeIndices_.size()) - g.first;
+            bakeIndices_.insert(bakeIndices_.end(), bySlab[k].begin(), bySlab[k].end());
+        }
+        g.slabStart[kSlabs] = static_cast<std::uint32_t>(bakeIndices_.size()) - g.first;
+        g.count = g.slabStart[kSlabs];
+        e.groups.push_back(g);
     }
     if (!e.vao) {
         glGenVertexArrays(1, &e.vao);
@@ -347,22 +372,40 @@ GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r, co
     return e;
 }
 
-void GlSceneRenderer::drawStatic(const Renderer& r, const MeshPtr& mesh, const Mat4& model, const Aabb& box) {
+void GlSceneRenderer::drawStatic(const Renderer& r, const MeshPtr& mesh, const Mat4& model) {
     glm::mat3 normalMat;
     if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) return;
     const StaticMesh& e = staticMeshOf(r, mesh);
     if (e.groups.empty()) return;
+    // The slabs in view, by the renderer's own tests; one draw per group from the first to the last.
+    int lo = kSlabs, hi = -1;
+    std::optional<Aabb> seen;
+    for (int k = 0; k < kSlabs; ++k) {
+        if (!e.slabBounds[k]) continue;
+        Aabb w = transformedBounds(model, e.slabBounds[k]->min, e.slabBounds[k]->max);
+        if (!boxInView(frame_.viewProj, w) || boxBeyondFog(w, frame_.camPos, fogEnd_)) continue;
+        lo = std::min(lo, k);
+        hi = k;
+        if (seen) {
+            w.min = glm::min(w.min, seen->min);
+            w.max = glm::max(w.max, seen->max);
+        }
+        seen = w;
+    }
+    if (!seen) return;
     glBindVertexArray(e.vao);
     setModel(model, normalMat);
-    useLights(lightsReaching(box));
+    useLights(lightsReaching(*seen));
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;  // turns the triangles round
     if (mirrored) glFrontFace(GL_CCW);
     for (const StaticMesh::Group& g : e.groups) {
+        const std::uint32_t first = g.first + g.slabStart[lo], count = g.slabStart[hi + 1] - g.slabStart[lo];
+        if (count == 0) continue;
         useMeshShader(g.texture);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(g.first) * sizeof(std::uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
-        stats_.triangles += static_cast<int>(g.count / 3);
+        stats_.triangles += static_cast<int>(count / 3);
     }
     if (mirrored) glFrontFace(GL_CW);
 }
@@ -719,6 +762,7 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     opaqueBatches_ = 0;
     batchVertices_.clear();
     const float fogEnd = engine.renderSettings().fogEnd;
+    fogEnd_ = fogEnd;
     for (Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
         // What moves in fixed steps is drawn where it is at the frame's game time.
@@ -812,8 +856,7 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     for (const Opaque& o : opaque_)
-        if ((*o.mesh)->vertices.size() > kBatchVertexLimit)
-            drawStatic(*o.renderer, *o.mesh, models_[o.model], boxes_[o.model]);
+        if ((*o.mesh)->vertices.size() > kBatchVertexLimit) drawStatic(*o.renderer, *o.mesh, models_[o.model]);
 
     uploadBatches();
     const Mat4 identity(1.0f);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,8 +41,10 @@ Aabb lightReach(Vec3 p, Vec3 f, float range, float cosHalf);
 ///
 /// Draws are few: small meshes are moved into world space every frame and gathered with everything
 /// else of their texture (plain surfaces join any texture), big ones are baked once in their own
-/// space with their materials and drawn in one call per texture, and blended surfaces are gathered
-/// the same way (back to front for the transparent ones; additive light in any order).
+/// space with their materials and drawn in one call per texture (without their slabs out of view),
+/// and blended surfaces are gathered the same way (back to front for the transparent ones; additive
+/// light in any order). Opaque surfaces show their fronts only; each draw is lit by the lights that
+/// reach it, far renderers may draw a simpler mesh, and what lies past the fog's end is not drawn.
 /// Needs a current GL ES 3.0 context for its whole life.
 class GlSceneRenderer {
 public:
@@ -113,6 +116,9 @@ private:
         float emission;
         bool operator==(const MaterialState&) const = default;
     };
+    /// A big mesh's triangles are kept in this many slabs across its longest level side (a road
+    /// piece's length), so that a draw leaves out the slabs at either end that are out of view.
+    static constexpr int kSlabs = 8;
     /// A big mesh baked in its own space with its renderer's materials, one draw per texture.
     struct StaticMesh {
         MeshPtr mesh;
@@ -123,8 +129,13 @@ private:
         struct Group {
             GLuint texture;
             std::uint32_t first, count;
+            /// Its triangles run slab by slab: slab k's are from first + slabStart[k] to first +
+            /// slabStart[k + 1].
+            std::uint32_t slabStart[kSlabs + 1];
         };
         std::vector<Group> groups;
+        /// Bounds (the mesh's own space) of what each slab holds across the groups; none: empty.
+        std::optional<Aabb> slabBounds[kSlabs];
     };
     struct MeshUniforms {
         GLint model, viewProj, normalMat, tex, mode, sunDir, sunColor, ambient, camPos, fogLit, fog, exposure, rim,
@@ -158,7 +169,7 @@ private:
     Batch& batchFor(GLuint texture, int mode, std::uint32_t lights);
     void addToBatches(const Renderer& r, const MeshPtr& mesh, const Mat4& model, const Aabb& box);
     StaticMesh& staticMeshOf(const Renderer& r, const MeshPtr& mesh);
-    void drawStatic(const Renderer& r, const MeshPtr& mesh, const Mat4& model, const Aabb& box);
+    void drawStatic(const Renderer& r, const MeshPtr& mesh, const Mat4& model);
     void setVertexLayout() const;
     /// The frame's lights (bits into frameLights_) whose light can fall inside `box`.
     std::uint32_t lightsReaching(const Aabb& box) const;
@@ -198,6 +209,7 @@ private:
         float exposure = 1.0f, rim = 0.0f;
     };
     FrameValues frame_;
+    float fogEnd_ = 0.0f;
     Mat4 model_{1.0f};
     glm::mat3 normalMat_{1.0f};
     bool blackFog_ = false;  // additive light fades into black

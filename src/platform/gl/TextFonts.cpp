@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <vector>
@@ -89,7 +90,8 @@ struct SystemFontFiles {
 SystemFontFiles lookUpSystemFontFiles() {
     SystemFontFiles f;
 #ifdef __EMSCRIPTEN__
-    f.main = f.arabic = f.arabicFallback = TextFonts::findSystemFont("");
+    f.main = TextFonts::findSystemFont("sans-serif:bold");
+    f.arabic = f.arabicFallback = TextFonts::findSystemFont("Noto Sans Arabic:bold");
 #else
     // One reading of the configuration for the three questions.
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -161,9 +163,12 @@ TextFonts::~TextFonts() {
 
 std::string TextFonts::findSystemFont(const char* pattern) {
 #ifdef __EMSCRIPTEN__
-    // A web page sees no system fonts: every label uses the font the page carries.
-    (void)pattern;
-    return web::kBundledFont;
+    // A web page sees no system fonts: labels use the fonts the page carries, Arabic its own.
+    const std::string_view wanted(pattern);
+    const bool arabic =
+        wanted.find("Arabic") != std::string_view::npos || wanted.find("lang=ar") != std::string_view::npos;
+    if (const char* file = std::getenv(arabic ? web::kArabicFontEnvVar : web::kFontEnvVar); file && *file) return file;
+    return arabic ? web::kBundledArabicFont : web::kBundledFont;
 #else
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};

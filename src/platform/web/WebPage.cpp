@@ -52,6 +52,8 @@ EM_JS(void, rl_web_store_saves, (), {
 });
 
 EM_JS(int, rl_web_open_address, (const char* address), {
+    // Without a page (the unit tests under node) there is no tab to open.
+    if (typeof window === 'undefined') return 0;
     var w = window.open(UTF8ToString(address), '_blank');
     if (!w) return 0;
     // The new tab gets no hold on this page.

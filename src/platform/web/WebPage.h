@@ -8,8 +8,14 @@
 
 namespace rl::web {
 
-/// The font file the page carries (see cmake/Web.cmake); labels use it instead of fontconfig's.
+/// The font files the page carries (see cmake/Web.cmake); labels use them instead of fontconfig's:
+/// the main one, and the one for Arabic.
 inline constexpr const char* kBundledFont = "/fonts/bundled.ttf";
+inline constexpr const char* kBundledArabicFont = "/fonts/bundled-arabic.ttf";
+/// The environment variables that name other files for them (the unit tests under node, which read
+/// the disk).
+inline constexpr const char* kFontEnvVar = "RUSHLANE_FONT";
+inline constexpr const char* kArabicFontEnvVar = "RUSHLANE_ARABIC_FONT";
 
 /// Calls `frame` on every animation frame of the page until it returns false, then `done`. Returns
 /// to nobody: the caller's stack is given up to the browser (main never returns), so both
