@@ -80,6 +80,9 @@ for b in "${builds[@]}"; do
         read -r fig[$b,wincold] fig[$b,winwarm] < <(XDG_CACHE_HOME=$wincache SDL_AUDIODRIVER=dummy \
             xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
                 for i in 1 2; do
+                    # A couple of seconds of play between the two, as a first session would
+                    # (a one-frame run leaves before the driver has written its shader cache).
+                    [ $i = 2 ] && "$0/rushlane" --level suburb --frames 120 >/dev/null 2>&1
                     s=$EPOCHREALTIME
                     out=$(RUSHLANE_STARTUP_TRACE=$s "$0/rushlane" --level suburb --frames 1 2>&1 >/dev/null) ||
                         { printf "n/a "; continue; }

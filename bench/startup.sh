@@ -76,13 +76,15 @@ run_case() {
     return 0
 }
 
-# Warm caches: each build starts both cases once before the timed runs.
+# Warm caches: each build plays both cases for a couple of seconds before the timed runs, as a
+# player's first session would. (A one-frame run leaves before the GL driver has written all of
+# its shader cache in the background, so a start after one is only partly warm.)
 for b in "${builds[@]}"; do
     id=$(echo "$b" | tr '/.' '__')
     mkdir -p "$tmp/warm-$id"
     for case in race menu; do
         XDG_CACHE_HOME=$tmp/warm-$id "$b/rushlane" --prefs "$tmp/prefs-$id.json" \
-            $([ $case = race ] && echo --level suburb) --frames 1 >/dev/null 2>&1 || true
+            $([ $case = race ] && echo --level suburb) --frames 120 >/dev/null 2>&1 || true
     done
 done
 

@@ -233,6 +233,8 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
         o.parent_ = parent;
         parent->children_.push_back(&o);
         o.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(&o);
     }
     return o;
 }
@@ -271,6 +273,13 @@ GameObject* Engine::clone(const GameObject& original, GameObject* parent) {
         o->setName(original.name() + "(Clone)");
     }
     return o;
+}
+
+void Engine::rootChanged(GameObject& o, bool isRoot) {
+    if (isRoot)
+        roots_.push_back(&o);
+    else
+        std::erase(roots_, &o);
 }
 
 void Engine::destroy(GameObject& o) {
@@ -327,6 +336,7 @@ void Engine::flushDestroyed() {
             sib.erase(std::remove(sib.begin(), sib.end(), o.get()), sib.end());
         }
     }
+    std::erase_if(roots_, [](const GameObject* o) { return o->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 
@@ -405,8 +415,9 @@ void Engine::applyWorldShift() {
     // it: a car's root may stay at the origin while its body drives on.
     std::vector<GameObject*>& open = shiftOpen_;
     open.clear();
-    for (const auto& o : objects_)
-        if (!o->destroyed_ && !o->parent()) open.push_back(o.get());
+    // Which root moves first does not matter: each move changes only its own subtree.
+    for (GameObject* o : roots_)
+        if (!o->destroyed_) open.push_back(o);
     while (!open.empty()) {
         GameObject& o = *open.back();
         open.pop_back();

@@ -198,6 +198,8 @@ private:
     friend class Component;
 
     void registerComponent(Component& c);
+    /// Keeps roots_ as the objects without a parent: `o` became one (or stopped being one).
+    void rootChanged(GameObject& o, bool isRoot);
     void noteTicksChanged() { ++tickRevision_; }
     void wake(Component& c);
     void updateLiveState(Component& c);
@@ -221,6 +223,7 @@ private:
     RenderSettings renderSettings_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;  // the objects without a parent, so that a world shift need not visit every object
     std::vector<Component*> frameTick_, fixedTick_, lateTick_;
     /// The live and started components of one of the tick lists, in its order, as they were at
     /// `revision` of tickRevision_.

@@ -51,6 +51,7 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
+    if (!parent_ != !p) engine_->rootChanged(*this, !p);
     parent_ = p;
     if (p) p->children_.push_back(this);
     markSubtreeDirty();

@@ -472,6 +472,37 @@ TEST(WorldShift, MovesTheRootsNearTheCentreAndTellsTheClassesThatHearIt) {
     EXPECT_EQ(e.worldShifts(), 2);
 }
 
+// The shift starts from the objects that have no parent now: re-parenting makes and unmakes
+// them, and each branch moves once.
+TEST(WorldShift, FollowsObjectsThatBecomeOrStopBeingRoots) {
+    Engine e;
+    GameObject& holder = e.createObject("holder");  // far away: not moved itself
+    holder.setLocalPosition({0, 0, -5000});
+    GameObject& loose = e.createObject("loose", &holder);  // made a root below
+    loose.setPosition({0, 0, 100});
+    GameObject& rider = e.createObject("rider");  // a root put under another root below
+    rider.setLocalPosition({5, 0, 90});
+    GameObject& carrier = e.createObject("carrier");
+    carrier.setLocalPosition({0, 0, 80});
+    GameObject& again = e.createObject("again");  // under the holder and back out
+    again.setLocalPosition({0, 0, 70});
+    loose.setParent(nullptr);
+    rider.setParent(&carrier);
+    again.setParent(&holder);
+    again.setParent(nullptr);
+    GameObject& gone = e.createObject("gone");
+    gone.setLocalPosition({0, 0, 60});
+    e.destroy(gone);
+    e.frame(1.0f / 60.0f);
+    e.requestWorldShift({0, 0, -50}, 100.0f, 100.0f);
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(holder.position(), Vec3(0, 0, -5000));
+    EXPECT_EQ(loose.position(), Vec3(0, 0, 50));
+    EXPECT_EQ(carrier.position(), Vec3(0, 0, 30));
+    EXPECT_EQ(rider.position(), Vec3(5, 0, 40));  // with its carrier, once
+    EXPECT_EQ(again.position(), Vec3(0, 0, 20));
+}
+
 TEST(EngineObjectsDeathTest, AnObjectNeverBecomesItsOwnAncestor) {
     Engine e;
     GameObject& a = e.createObject("a");
