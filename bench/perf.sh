@@ -72,6 +72,7 @@ for b in "${builds[@]}"; do
     # The first frame in a window, under a private Xvfb display: from the start to the swap of
     # the first frame as the game's start-up trace tells it (bench/startup.sh has the details),
     # else the wall time of a one-frame window run, an upper bound (it also closes the window).
+    # The window runs keep their saves in a file of their own, not the player's.
     fig[$b,wincold]=n/a
     fig[$b,winwarm]=n/a
     if command -v xvfb-run >/dev/null; then
@@ -82,9 +83,9 @@ for b in "${builds[@]}"; do
                 for i in 1 2; do
                     # A couple of seconds of play between the two, as a first session would
                     # (a one-frame run leaves before the driver has written its shader cache).
-                    [ $i = 2 ] && "$0/rushlane" --level suburb --frames 120 >/dev/null 2>&1
+                    [ $i = 2 ] && "$0/rushlane" --prefs "$1" --level suburb --frames 120 >/dev/null 2>&1
                     s=$EPOCHREALTIME
-                    out=$(RUSHLANE_STARTUP_TRACE=$s "$0/rushlane" --level suburb --frames 1 2>&1 >/dev/null) ||
+                    out=$(RUSHLANE_STARTUP_TRACE=$s "$0/rushlane" --prefs "$1" --level suburb --frames 1 2>&1 >/dev/null) ||
                         { printf "n/a "; continue; }
                     e=$EPOCHREALTIME
                     ms=$(printf "%s\n" "$out" | awk "/start-up .* ms  first frame shown/ {print \$3; exit}")
@@ -94,7 +95,7 @@ for b in "${builds[@]}"; do
                         awk -v s="$s" -v e="$e" "BEGIN {printf \"%.3f \", e - s}"
                     fi
                 done
-                echo' "$b")
+                echo' "$b" "$wincache/prefs.json")
     fi
 
     # Peak memory with the sound cache filled (the usual start) and with an empty one.
