@@ -1,6 +1,7 @@
 #include "content/SoundContent.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,8 +9,8 @@
 #include "content/audio/SoundBank.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
-#include "platform/Resources.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/audio/AudioSource.h"
 
 namespace rl::content {
@@ -33,6 +34,9 @@ public:
 protected:
     void update(float /*dt*/) override {
         Resources& res = engine().resources();
+        const std::uint64_t stamp = res.clipStamp();
+        if (stamp == seen_) return;  // nothing new from the sound bank: no clip to look up
+        seen_ = stamp;
         std::erase_if(slots_, [&res](const Slot& s) {
             if (!res.clipReady(s.path)) return false;
             (*s.family)[s.index] = res.clip(s.path);
@@ -48,6 +52,7 @@ private:
         std::string path;
     };
     std::vector<Slot> slots_;
+    std::uint64_t seen_ = ~std::uint64_t{0};
 };
 
 AudioSource* emitter(Engine& engine, GameObject& host, const char* name, bool loop, ClipPtr clip = nullptr) {
@@ -96,6 +101,7 @@ void registerSounds(Engine& engine) {
     startMakingSounds();
     engine.resources().setClipProvider([&bank](std::string_view path) { return bank.get(path); });
     engine.resources().setClipReadyQuery([&bank](std::string_view path) { return bank.request(path); });
+    engine.resources().setClipStampQuery([&bank] { return bank.madeStamp(); });
 }
 
 void setSoundsWhenMade(bool on) { soundsWhenMade = on; }

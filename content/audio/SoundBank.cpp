@@ -177,6 +177,7 @@ void SoundBank::finish(const std::string& path, ClipPtr clip) {
         e.clip = std::move(clip);
         e.state = State::Done;
         ++made_;
+        madeStamp_.fetch_add(1, std::memory_order_release);
     }
     changed_.notify_all();
 }

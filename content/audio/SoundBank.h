@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -50,6 +51,8 @@ public:
     bool idle() const;
     /// Clips made so far, and clips asked for.
     int madeCount() const;
+    /// Rises each time a clip is made; read without the lock (for polling once per frame).
+    std::uint64_t madeStamp() const { return madeStamp_.load(std::memory_order_acquire); }
     int knownCount() const;
     /// Clips read back from the disk cache, and clips synthesised (so far).
     int cacheHits() const;
@@ -84,6 +87,7 @@ private:
     int made_ = 0;
     int hits_ = 0;
     int synthesised_ = 0;
+    std::atomic<std::uint64_t> madeStamp_{0};
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

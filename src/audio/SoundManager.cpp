@@ -72,6 +72,7 @@ void SoundManager::setUpMenuMusic() {
         audioSourceMainMenuMusic = existing->getComponent<AudioSource>();
         // Still without its clip when the previous scene left before the music was made.
         waitingMenuMusic_ = audioSourceMainMenuMusic && !audioSourceMainMenuMusic->clip();
+        musicStampSeen_ = kNoStamp;
         return;
     }
     GameObject& host = engine().createObject(kMenuMusicObject);
@@ -81,6 +82,7 @@ void SoundManager::setUpMenuMusic() {
     audioSourceMainMenuMusic = &music;
     setMusicVolume(musicVolume);
     waitingMenuMusic_ = true;
+    musicStampSeen_ = kNoStamp;
     startWaitingMusic();
 }
 
@@ -125,7 +127,14 @@ void SoundManager::placeMovingSources() {
 }
 
 void SoundManager::update(float dt) {
-    if (waitingMenuMusic_ || !waitingRaceMusic_.empty()) startWaitingMusic();
+    // Waiting music is looked up again only when the sound bank has made something since.
+    if (waitingMenuMusic_ || !waitingRaceMusic_.empty()) {
+        const std::uint64_t stamp = engine().resources().clipStamp();
+        if (stamp != musicStampSeen_) {
+            musicStampSeen_ = stamp;
+            startWaitingMusic();
+        }
+    }
     placeMovingSources();
     tweens_.update(dt, time().unscaledDeltaTime(), gameObject());
 }
@@ -321,6 +330,7 @@ void SoundManager::startInGameMusic() {
     // The race does not wait for its music: it fades in once it is made.
     waitingRaceMusic_ = std::string(kRaceMusicPrefix) + std::to_string(track);
     waitingMusicHeld_ = false;
+    musicStampSeen_ = kNoStamp;
     startWaitingMusic();
 }
 
@@ -334,6 +344,7 @@ void SoundManager::stopMusic() {
 }
 void SoundManager::resumeMusic() {
     waitingMusicHeld_ = false;
+    musicStampSeen_ = kNoStamp;              // it may have been made while held
     if (!waitingRaceMusic_.empty()) return;  // starts with its fade once made
     // Resumes where it was paused; music already playing goes on without restarting.
     if (audioSourceInGameMusic && !audioSourceInGameMusic->isPlaying()) audioSourceInGameMusic->play();

@@ -1,5 +1,6 @@
 #pragma once
 // The sound controller of a scene, on the object "SoundManager".
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -265,6 +266,9 @@ private:
     bool waitingMenuMusic_ = false;
     /// The game paused the race music while it was still being made.
     bool waitingMusicHeld_ = false;
+    /// The sound bank's clip stamp when waiting music was last looked up (kNoStamp: look again).
+    static constexpr std::uint64_t kNoStamp = ~std::uint64_t{0};
+    std::uint64_t musicStampSeen_ = kNoStamp;
 };
 
 }  // namespace rl

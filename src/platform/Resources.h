@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,12 @@ public:
     bool clipReady(std::string_view path);
     /// Says whether the provider has a clip ready, never waiting; may start making it.
     void setClipReadyQuery(std::function<bool(std::string_view)> query) { clipReadyQuery_ = std::move(query); }
+    /// A number that changes whenever a clip may have become ready since it was last read, so that
+    /// code waiting for clips asks clipReady() only then instead of by name every frame. Without a
+    /// stamp query it changes on every call (every wait asks each time).
+    std::uint64_t clipStamp() { return clipStampQuery_ ? clipStampQuery_() : ++unstamped_; }
+    /// Says how many clips the provider has finished; must never go down.
+    void setClipStampQuery(std::function<std::uint64_t()> query) { clipStampQuery_ = std::move(query); }
 
     bool hasPrefab(std::string_view path) const { return prefab(path) != nullptr; }
     void clear();
@@ -66,6 +73,8 @@ private:
     Map<std::shared_ptr<const UiLayoutDoc>> layouts_;
     std::function<std::shared_ptr<const AudioClip>(std::string_view)> clipProvider_;
     std::function<bool(std::string_view)> clipReadyQuery_;
+    std::function<std::uint64_t()> clipStampQuery_;
+    std::uint64_t unstamped_ = 0;
 };
 
 }  // namespace rl

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -163,6 +164,17 @@ TEST(SoundBankThreads, ARequestedClipBecomesReadyWithoutAnyoneWaitingForIt) {
     }
     EXPECT_TRUE(bank.idle());
     EXPECT_EQ(bank.madeCount(), 1);
+}
+
+TEST(SoundBankThreads, TheMadeStampMovesOnceAClipIsReady) {
+    // Waiting code polls the stamp, not the clip's name: once it has moved the clip must be there.
+    RL_SKIP_UNDER_NODE(rltest::kNeedsThreads);
+    SoundBank bank(freshCache("stamp"), 2);
+    const std::uint64_t before = bank.madeStamp();
+    EXPECT_FALSE(bank.request(kPaths[2]));
+    while (bank.madeStamp() == before) std::this_thread::yield();
+    EXPECT_TRUE(bank.request(kPaths[2]));
+    EXPECT_EQ(bank.madeStamp(), before + 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -500,9 +501,8 @@ TEST_F(SoundManagerTest, EffectsNotMadeWhenTheRaceIsBuiltStaySilentUntilTheyAreT
     // The window game builds its race without waiting for the sound bank: a family keeps its size
     // (so that the picks among its clips are the same) with empty places until its clips are made.
     bool made = false;
-    engine.resources().setClipReadyQuery([&made](std::string_view path) {
-        return made || !path.starts_with(rl::content::clips::kCrash.prefix);
-    });
+    engine.resources().setClipReadyQuery(
+        [&made](std::string_view path) { return made || !path.starts_with(rl::content::clips::kCrash.prefix); });
     rl::content::setSoundsWhenMade(true);
     SoundManager& sm = race();
     rl::content::setSoundsWhenMade(false);
@@ -521,4 +521,55 @@ TEST_F(SoundManagerTest, EffectsNotMadeWhenTheRaceIsBuiltStaySilentUntilTheyAreT
     for (const rl::ClipPtr& c : sm.crashSounds) EXPECT_NE(c, nullptr);
     sm.playCrashAudio(10.0f);
     EXPECT_GT(engine.audio().activeVoiceCount(), voices);
+}
+
+TEST_F(SoundManagerTest, WaitingSoundsAreLookedUpOnlyWhenTheBankHasMadeSomething) {
+    // While the bank makes nothing new, a frame asks for no clip by name; once it has made
+    // something, the waiting music and effects are looked up again and put in place.
+    bool made = false;
+    int asked = 0;
+    std::uint64_t stamp = 0;
+    engine.resources().setClipReadyQuery([&](std::string_view path) {
+        ++asked;
+        return made || !(path.starts_with(SoundManager::kRaceMusicPrefix) ||
+                         path.starts_with(rl::content::clips::kCrash.prefix));
+    });
+    engine.resources().setClipStampQuery([&stamp] { return stamp; });
+    rl::content::setSoundsWhenMade(true);
+    SoundManager& sm = race();
+    rl::content::setSoundsWhenMade(false);
+    run(0.1f);  // the first frames look once
+
+    const int before = asked;
+    run(1.0f);
+    EXPECT_EQ(asked, before) << "nothing new was made, yet clips were asked for by name";
+    EXPECT_FALSE(sm.audioSourceInGameMusic->isPlaying());
+
+    made = true;  // made, but the stamp has not moved yet: still no look-up
+    run(0.1f);
+    EXPECT_EQ(asked, before);
+
+    ++stamp;
+    run(kDt);
+    EXPECT_GT(asked, before);
+    EXPECT_TRUE(sm.audioSourceInGameMusic->isPlaying());
+    for (const rl::ClipPtr& c : sm.crashSounds) EXPECT_NE(c, nullptr);
+}
+
+TEST_F(SoundManagerTest, MusicMadeWhileTheRaceHeldItStartsWhenTheRaceResumes) {
+    bool made = false;
+    std::uint64_t stamp = 0;
+    engine.resources().setClipReadyQuery(
+        [&made](std::string_view path) { return made || !path.starts_with(SoundManager::kRaceMusicPrefix); });
+    engine.resources().setClipStampQuery([&stamp] { return stamp; });
+    SoundManager& sm = race();
+    run(0.1f);
+    sm.pauseMusic();
+    made = true;
+    ++stamp;
+    run(0.5f);  // made while held: waits for the resume
+    EXPECT_FALSE(sm.audioSourceInGameMusic->isPlaying());
+    sm.resumeMusic();
+    run(kDt);
+    EXPECT_TRUE(sm.audioSourceInGameMusic->isPlaying());
 }
