@@ -218,8 +218,7 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
         // Braking lights the air around the lamp as well.
         GameObject& glow = child(e, lamp, std::string(name) + "_glow", {0, 0, -0.3f});
         addRenderer(glow, parts->brakeGlow, {parts->brakeGlowMaterial});
-        GameObject& mirror = child(e, lamp, x < 0.0f ? kLeftFlareMirror : kRightFlareMirror,
-                                   {0, 0.06f - lampY, -5.0f});
+        GameObject& mirror = child(e, lamp, x < 0.0f ? kLeftFlareMirror : kRightFlareMirror, {0, 0.06f - lampY, -5.0f});
         addRenderer(mirror, parts->roadGlow, {parts->brakeGlowMaterial});
         mirror.addComponent<RoadGlow>();
     }

@@ -206,8 +206,8 @@ GameObject& callout(Engine& e, GameObject& hud, const char* name, GameObject& pa
     setOverflow(
         label(e, std::string(name) + "_Text", o, {0, 2}, {size.x - 24, size.y - 8}, 22, kWhite, kNoticeDepth + 3, text),
         overflow);
-    sprite(e, std::string(name) + kHelperArrowSuffix, o, {0, -size.y * 0.5f - 14}, {34, 30}, textures::kHudArrowDown, tint,
-           kNoticeDepth + 1);
+    sprite(e, std::string(name) + kHelperArrowSuffix, o, {0, -size.y * 0.5f - 14}, {34, 30}, textures::kHudArrowDown,
+           tint, kNoticeDepth + 1);
     o.setActive(false);
     return o;
 }
@@ -231,8 +231,8 @@ void buildPrompts(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
             hudLabel(kLabelBrakeHelper));
     // Over the marks of the screen halves (tilt), or over the buttons, beside them as they are laid out.
     if (prompts)
-        prompts->tiltSpots = {{-20.0f, 0.0f}, {20.0f, 0.0f}, true, e.find(hudnames::kHintGas),
-                              e.find(hudnames::kHintBrake)};
+        prompts->tiltSpots = {
+            {-20.0f, 0.0f}, {20.0f, 0.0f}, true, e.find(hudnames::kHintGas), e.find(hudnames::kHintBrake)};
     GameObject* gas = e.find(controls::kGasButton);
     if (GameObject* brake = e.find(controls::kBrakeButton)) {
         callout(e, hud, kDontForgetBrakesRight, *brake, {-40, 130}, {380, 60}, reminderTint, nullptr, brakes);

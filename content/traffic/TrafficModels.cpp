@@ -50,8 +50,8 @@ MaterialPtr shared(Resources& r, const char* leaf, Color c, Shading s = Shading:
 }
 
 struct SharedMats {
-    MaterialPtr mat, cam, krom, lamp, head, signal, signalFlare, stop, rearFlare, tailRoad, frontFlare, shadow, lightGround,
-        sirenBlue, sirenRed, poolBlue, poolRed;
+    MaterialPtr mat, cam, krom, lamp, head, signal, signalFlare, stop, rearFlare, tailRoad, frontFlare, shadow,
+        lightGround, sirenBlue, sirenRed, poolBlue, poolRed;
 };
 
 SharedMats sharedMats(Resources& r) {

@@ -169,8 +169,7 @@ void DrivingPrompts::placeHelper(GameObject* helper, GameObject* control, Vec2 s
     if (const auto* w = control ? control->getComponent<UiWidget>() : nullptr) {
         // Over the control where the layout put it, its arrow `spot.y` over the control's top.
         const UiRect c = w->rect(), h = helperRect(helper, true);
-        at = {c.center().x + spot.x * control->localScale().x - parentAt.x,
-              at.y + (c.max.y + spot.y) - h.min.y};
+        at = {c.center().x + spot.x * control->localScale().x - parentAt.x, at.y + (c.max.y + spot.y) - h.min.y};
         helper->setLocalPosition({at.x, at.y, 0.0f});
     }
     // Kept inside the screen's width.

@@ -8,11 +8,11 @@
 #include "content/RaceScenes.h"
 #include "hud/ControlsLayout.h"
 #include "hud/HudNames.h"
+#include "persistence/SaveGameManager.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
-#include "persistence/SaveGameManager.h"
 #include "state/Globals.h"
 #include "vehicle/RaceControlNames.h"
 

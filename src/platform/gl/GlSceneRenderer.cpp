@@ -329,8 +329,8 @@ GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r, co
     const float slabLength = std::max((mb.max[axis] - mb.min[axis]) / kSlabs, 1e-6f);
     for (auto& slab : e.slabBounds) slab.reset();
     for (auto& [tex, idx] : byTexture) {
-        StaticMesh::Group g{tex, static_cast<std::uint32_t>(bakeIndices_.size()), static_cast<std::uint32_t>(idx.size()),
-                            {}};
+        StaticMesh::Group g{
+            tex, static_cast<std::uint32_t>(bakeIndices_.size()), static_cast<std::uint32_t>(idx.size()), {}};
         std::vector<std::uint32_t> bySlab[kSlabs];
         for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
             const Vec3 a = bakeVertices_[idx[t]].position, b = bakeVertices_[idx[t + 1]].position,
@@ -515,9 +515,9 @@ void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos)
     glBindVertexArray(skyVao_);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(
-                       static_cast<std::uintptr_t>(firstRow * indicesPerRow) * sizeof(std::uint16_t)));
+    glDrawElements(
+        GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstRow * indicesPerRow) * sizeof(std::uint16_t)));
     ++stats_.drawCalls;
     stats_.triangles += count / 3;
 }
@@ -703,7 +703,7 @@ void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 c
     // How wide a unit across the view is on the screen at a distance of one (clip w).
     const glm::vec4 across = viewProj * glm::vec4(camRight, 0.0f);
     glUniform1f(pPixelsPerUnit_, glm::length(Vec2(across.x * static_cast<float>(width) * 0.5f,
-                                                   across.y * static_cast<float>(height) * 0.5f)));
+                                                  across.y * static_cast<float>(height) * 0.5f)));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -797,7 +797,8 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     // Near, small things first so that the depth test spares the pixels of what lies behind them.
     std::sort(opaque_.begin(), opaque_.end(), [](const Opaque& a, const Opaque& b) { return a.key < b.key; });
     for (const Opaque& o : opaque_)
-        if ((*o.mesh)->vertices.size() <= kBatchVertexLimit) addToBatches(*o.renderer, *o.mesh, models_[o.model], boxes_[o.model]);
+        if ((*o.mesh)->vertices.size() <= kBatchVertexLimit)
+            addToBatches(*o.renderer, *o.mesh, models_[o.model], boxes_[o.model]);
     opaqueBatches_ = batchCount_;
 
     // Transparent surfaces back to front: a run of one texture is one draw, plain ones join any

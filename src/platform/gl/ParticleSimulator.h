@@ -23,8 +23,8 @@ struct Particle {
 /// What a drawn particle looks like this frame.
 struct ParticleSprite {
     Vec3 position;
-    float additive;  // 1: adds light (sparks), 0: blends over (rain, snow, smoke)
-    Vec2 size;       // world units, width and height (rain streaks are tall)
+    float additive;   // 1: adds light (sparks), 0: blends over (rain, snow, smoke)
+    Vec2 size;        // world units, width and height (rain streaks are tall)
     float maxPixels;  // widest it is drawn on the screen (0: as wide as it is), shrunk keeping its shape
     float streak;     // 1: a line fading towards its ends (rain), 0: a round soft dot
     Color color;

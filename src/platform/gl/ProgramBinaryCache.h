@@ -22,8 +22,7 @@ struct ProgramBinary {
 
 /// The cache key of a program: a hash of its two sources and of the driver that links them
 /// (vendor, renderer and version strings), so that a changed shader or driver misses.
-std::uint64_t programBinaryKey(std::string_view vertexSource, std::string_view fragmentSource,
-                               std::string_view driver);
+std::uint64_t programBinaryKey(std::string_view vertexSource, std::string_view fragmentSource, std::string_view driver);
 
 /// Reads a cache file; false when it is missing, damaged or made for another key.
 bool readProgramBinary(const std::filesystem::path& file, std::uint64_t key, ProgramBinary& out);

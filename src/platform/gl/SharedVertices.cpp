@@ -25,9 +25,9 @@ constexpr float kNormalStep = 1.0f / 65536.0f;
 VertexKey keyOf(const Vertex& v, bool withUv) {
     auto n = [](float x) { return std::round(x / kNormalStep) * kNormalStep + 0.0f; };
     // + 0.0f: -0 and +0 are one value.
-    const float f[8] = {v.position.x + 0.0f, v.position.y + 0.0f,   v.position.z + 0.0f,
-                        n(v.normal.x),       n(v.normal.y),         n(v.normal.z),
-                        withUv ? v.uv.x + 0.0f : 0.0f, withUv ? v.uv.y + 0.0f : 0.0f};
+    const float f[8] = {
+        v.position.x + 0.0f, v.position.y + 0.0f, v.position.z + 0.0f,           n(v.normal.x),
+        n(v.normal.y),       n(v.normal.z),       withUv ? v.uv.x + 0.0f : 0.0f, withUv ? v.uv.y + 0.0f : 0.0f};
     VertexKey k;
     std::memcpy(k.data(), f, sizeof(f));
     return k;

@@ -45,7 +45,8 @@ TEST(SharedVertices, CornersThatDrawAlikeAreTakenOnceAndNoOthers) {
     EXPECT_EQ(distinct(gl::sharedVertexTable(*disc, false)).size(), 1u + kSides);
     EXPECT_EQ(distinct(gl::sharedVertexTable(*disc, true)).size(), 1u + 2u * kSides);
     // Same place, other normal: not shared.
-    const MeshPtr pair = MeshBuilder("pair").triangle({0, 0, 0}, {1, 0, 0}, {0, 0, 1}).triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}).build();
+    const MeshPtr pair =
+        MeshBuilder("pair").triangle({0, 0, 0}, {1, 0, 0}, {0, 0, 1}).triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}).build();
     EXPECT_EQ(distinct(gl::sharedVertexTable(*pair, false)).size(), 6u);
 }
 
