@@ -19,7 +19,17 @@ using rltest::luminance;
 using rltest::Picture;
 using rltest::saturation;
 
-class WindowDraw : public rltest::WindowFixture {};
+class WindowDraw : public rltest::WindowFixture {
+protected:
+    /// The demo scene of a location (3: night) in an open window.
+    void openDemo(int location) {
+        engine_ = std::make_unique<rl::Engine>(1);
+        rltest::buildDemoScene(*engine_, location);
+        loop_ = std::make_unique<rl::WindowLoop>(*engine_);
+        std::string error;
+        ASSERT_TRUE(loop_->open({}, error)) << error;
+    }
+};
 
 struct LocationCase {
     rl::Level level;
@@ -105,11 +115,8 @@ TEST_F(WindowDraw, ARaceFrameWithAFullPoolOfCarsTakesFewerThanSixtyDrawCalls) {
 
 TEST_F(WindowDraw, MaterialParametersChangeWhatIsDrawn) {
     // The demo scene at night: a red box car on a road, the camera behind it.
-    engine_ = std::make_unique<rl::Engine>(1);
-    rltest::buildDemoScene(*engine_, 3);
-    loop_ = std::make_unique<rl::WindowLoop>(*engine_);
-    std::string error;
-    ASSERT_TRUE(loop_->open({}, error)) << error;
+    openDemo(3);
+    ASSERT_FALSE(HasFatalFailure());
     rl::Renderer* body = engine_->find("car")->getComponent<rl::Renderer>();
     rl::Renderer* road = engine_->find("road")->getComponent<rl::Renderer>();
     const rl::Vec2 carAt = onScreen(body->worldBounds().max * rl::Vec3(0.5f, 0.7f, 0.0f) +
@@ -257,11 +264,8 @@ TEST_F(WindowDraw, AWheelSeenFromTheSideShowsABrightRimInsideItsDarkTyre) {
 }
 
 TEST_F(WindowDraw, RenderersFarFromTheCameraAreDrawnWithTheirSimplerMesh) {
-    engine_ = std::make_unique<rl::Engine>(1);
-    rltest::buildDemoScene(*engine_, 0);
-    loop_ = std::make_unique<rl::WindowLoop>(*engine_);
-    std::string error;
-    ASSERT_TRUE(loop_->open({}, error)) << error;
+    openDemo(0);
+    ASSERT_FALSE(HasFatalFailure());
     frames(1);
     const int detailed = loop_->sceneRenderer().stats().triangles;
     // The traffic boxes (12 triangles) get a flat 2-triangle shape for beyond 150 units.
@@ -283,11 +287,8 @@ TEST_F(WindowDraw, RenderersFarFromTheCameraAreDrawnWithTheirSimplerMesh) {
 }
 
 TEST_F(WindowDraw, ABigMeshLeavesOutItsPartsBehindTheCamera) {
-    engine_ = std::make_unique<rl::Engine>(1);
-    rltest::buildDemoScene(*engine_, 0);
-    loop_ = std::make_unique<rl::WindowLoop>(*engine_);
-    std::string error;
-    ASSERT_TRUE(loop_->open({}, error)) << error;
+    openDemo(0);
+    ASSERT_FALSE(HasFatalFailure());
     frames(1);
     const int without = loop_->sceneRenderer().stats().triangles;
     // A strip of 1000 tiles from 500 behind the camera's feet to 500 ahead (too big to gather with
@@ -304,11 +305,8 @@ TEST_F(WindowDraw, ABigMeshLeavesOutItsPartsBehindTheCamera) {
 }
 
 TEST_F(WindowDraw, AnOpaqueFaceIsSeenFromItsFrontOnly) {
-    engine_ = std::make_unique<rl::Engine>(1);
-    rltest::buildDemoScene(*engine_, 0);
-    loop_ = std::make_unique<rl::WindowLoop>(*engine_);
-    std::string error;
-    ASSERT_TRUE(loop_->open({}, error)) << error;
+    openDemo(0);
+    ASSERT_FALSE(HasFatalFailure());
     // A green sign over the road, its face turned to the camera, then turned away.
     rl::GameObject& sign = engine_->createObject("sign");
     sign.setLocalPosition({0, 24, 60});
@@ -424,11 +422,8 @@ TEST_F(WindowDraw, WhatIsDrawnIsWhatTheGameCallsVisible) {
 namespace {
 
 TEST_F(WindowDraw, TheUiDrawsSpritesLabelsAlphaAndClippingOverTheRace) {
-    engine_ = std::make_unique<rl::Engine>(1);
-    rltest::buildDemoScene(*engine_, 3);  // a dark scene, so drawn UI stands out
-    loop_ = std::make_unique<rl::WindowLoop>(*engine_);
-    std::string error;
-    ASSERT_TRUE(loop_->open({}, error)) << error;
+    openDemo(3);  // a dark scene, so drawn UI stands out
+    ASSERT_FALSE(HasFatalFailure());
     rl::GameObject& root = engine_->createObject("UI Root");
     auto& canvas = root.addComponent<rl::UiCanvas>();
     auto sprite = [&](const char* name, rl::Vec2 at, rl::Vec2 size, rl::Color c, int depth, rl::GameObject* parent) {
