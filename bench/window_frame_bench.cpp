@@ -51,12 +51,16 @@ void addTrafficStandIns(rl::Engine& e) {
     }
 }
 
-void BM_WindowRaceFrame(benchmark::State& state) {
+/// False (and the benchmark skipped) when there is no display to open a window on.
+bool hasDisplay(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("no display: run scripts/bench_window.sh");
-        return;
-    }
+    if (display && *display) return true;
+    state.SkipWithError("no display: run scripts/bench_window.sh");
+    return false;
+}
+
+void BM_WindowRaceFrame(benchmark::State& state) {
+    if (!hasDisplay(state)) return;
     auto quiet = rl::log::setSink([](rl::log::Level, std::string_view) {});
     rl::GameStateManager::resetStatics();
     rl::GameStateManager::selectedLevel = static_cast<rl::Level>(state.range(0));
@@ -126,11 +130,7 @@ namespace {
 /// median motion; motion_cv = the motion's spread (standard deviation over mean); late_frames =
 /// share of frames that took over 1.5 slots.
 void BM_WindowPacing(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("no display: run scripts/bench_window.sh");
-        return;
-    }
+    if (!hasDisplay(state)) return;
     auto quiet = rl::log::setSink([](rl::log::Level, std::string_view) {});
     rl::GameStateManager::resetStatics();
     rl::GameStateManager::selectedLevel = rl::Level::SUBURB;
