@@ -227,7 +227,7 @@ void buildPrompts(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     DrivingPrompts* prompts = hud.getComponent<DrivingPrompts>();
     callout(e, hud, kGasHelperPanel, *hudPanel, {0, 0}, {230, 70}, helperTint, kGasHelperPressed,
             hudLabel(kLabelGasHelper));
-    callout(e, hud, kBrakeHelperPanel, *hudPanel, {0, 0}, {210, 70}, helperTint, kBrakeHelperPressed,
+    callout(e, hud, kBrakeHelperPanel, *hudPanel, {0, 0}, {216, 70}, helperTint, kBrakeHelperPressed,
             hudLabel(kLabelBrakeHelper));
     // Over the marks of the screen halves (tilt), or over the buttons, beside them as they are laid out.
     if (prompts)
