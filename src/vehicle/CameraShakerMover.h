@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "world/WorldScale.h"
@@ -55,6 +57,10 @@ protected:
 
 private:
     CarMover* carMover_ = nullptr;
+    // The tilt's rotation, made from the tilt whose bits these are (once tiltMade_).
+    std::uint32_t tiltBits_ = 0;
+    bool tiltMade_ = false;
+    Quat tiltRotation_ = identityQuat();
 };
 
 }  // namespace rl
