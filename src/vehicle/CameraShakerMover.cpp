@@ -1,8 +1,6 @@
 #include "vehicle/CameraShakerMover.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -50,13 +48,7 @@ void CameraShakerMover::lateUpdate(float dt) {
     }
 
     targetAngle = clampf(kTiltAtSpeed50 - (curCarSpeed - 50.0f) * kTiltPerSpeed, kMinTilt, kMaxTilt);
-    // The tilt holds still at a steady speed: its rotation is made again only when it moved.
-    if (!tiltMade_ || std::bit_cast<std::uint32_t>(targetAngle) != tiltBits_) {
-        tiltMade_ = true;
-        tiltBits_ = std::bit_cast<std::uint32_t>(targetAngle);
-        tiltRotation_ = quatFromEuler({targetAngle, 0.0f, 0.0f});
-    }
-    targetRotation = tiltRotation_;
+    targetRotation = tilt_({targetAngle, 0.0f, 0.0f});
     cam.setRotation(slerpClamped(cam.rotation(), targetRotation, dt * angleSmooth));
 
     if (shakeDuration < 0.0f) {

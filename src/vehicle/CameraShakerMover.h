@@ -1,8 +1,7 @@
 #pragma once
-#include <cstdint>
-
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/RotationMemo.h"
 #include "world/WorldScale.h"
 
 namespace rl {
@@ -57,10 +56,7 @@ protected:
 
 private:
     CarMover* carMover_ = nullptr;
-    // The tilt's rotation, made from the tilt whose bits these are (once tiltMade_).
-    std::uint32_t tiltBits_ = 0;
-    bool tiltMade_ = false;
-    Quat tiltRotation_ = identityQuat();
+    EulerToQuatMemo tilt_;  // holds still at a steady speed
 };
 
 }  // namespace rl
