@@ -255,11 +255,13 @@ TEST_F(WindowDraw, AtNightTheHeadlampsLightTheRoadAheadOfTheCarInWarmWhite) {
         // Halfway along the left lamp's light, where the camera sees it past the car's roof.
         const rl::Aabb b = glows[0]->getComponent<rl::Renderer>()->worldBounds();
         const rl::Vec2 at = onScreen({(b.min.x + b.max.x) * 0.5f, b.min.y, b.min.z + (b.max.z - b.min.z) * 0.5f});
-        const rl::Vec3 lit = capture("head_glow_on.png").mean((at.x - 2) / 1280.0f, (at.y - 2) / 720.0f,
-                                                               (at.x + 3) / 1280.0f, (at.y + 3) / 720.0f);
+        const rl::Vec3 lit =
+            capture("head_glow_on.png")
+                .mean((at.x - 2) / 1280.0f, (at.y - 2) / 720.0f, (at.x + 3) / 1280.0f, (at.y + 3) / 720.0f);
         for (rl::GameObject* g : glows) g->setActive(false);
-        const rl::Vec3 dark = capture("head_glow_off.png").mean((at.x - 2) / 1280.0f, (at.y - 2) / 720.0f,
-                                                                (at.x + 3) / 1280.0f, (at.y + 3) / 720.0f);
+        const rl::Vec3 dark =
+            capture("head_glow_off.png")
+                .mean((at.x - 2) / 1280.0f, (at.y - 2) / 720.0f, (at.x + 3) / 1280.0f, (at.y + 3) / 720.0f);
         const rl::Vec3 added = lit - dark;
         EXPECT_GT(luminance(added), 0.2f) << "the road brightens under the lamp's light";
         EXPECT_GT(added.y, 0.75f * added.x) << "warm white, not red";
@@ -334,6 +336,34 @@ TEST_F(WindowDraw, ABigMeshLeavesOutItsPartsBehindTheCamera) {
     r.setMaterials({rltest::makeMaterial({0.9f, 0.9f, 0.2f, 1})});
     frames(1);
     EXPECT_EQ(loop_->sceneRenderer().stats().triangles - without, 2000 * 5 / 8);
+}
+
+TEST_F(WindowDraw, ABigMeshAndItsBigFarMeshTakeTurnsAsTheDistanceIsCrossed) {
+    openDemo(0);
+    ASSERT_FALSE(HasFatalFailure());
+    frames(1);
+    const int without = loop_->sceneRenderer().stats().triangles;
+    // Two strips over the same 1000 units, both too big to gather with the small meshes: 1000
+    // tiles near, 800 longer ones far. Five eighths of either are in view (see above).
+    auto strip = [](int tiles) {
+        rl::MeshBuilder b("strip");
+        const float length = 1000.0f / static_cast<float>(tiles);
+        for (int i = 0; i < tiles; ++i)
+            b.quadXZ({30.0f, 0.2f, -500.0f + length * (static_cast<float>(i) + 0.5f)}, 4.0f, length);
+        return b.build();
+    };
+    rl::GameObject& o = engine_->createObject("strip");
+    auto& r = o.addComponent<rl::Renderer>();
+    r.mesh = strip(1000);
+    r.farMesh = strip(800);
+    ASSERT_GT(r.farMesh->vertices.size(), 4096u);
+    r.setMaterials({rltest::makeMaterial({0.9f, 0.9f, 0.2f, 1})});
+    for (float farDistance : {1e6f, 0.0f, 1e6f, 0.0f}) {
+        r.farDistance = farDistance;
+        frames(1);
+        EXPECT_EQ(loop_->sceneRenderer().stats().triangles - without, (farDistance > 0.0f ? 2000 : 1600) * 5 / 8)
+            << "far distance " << farDistance;
+    }
 }
 
 TEST_F(WindowDraw, AnOpaqueFaceIsSeenFromItsFrontOnly) {
