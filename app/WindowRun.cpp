@@ -91,8 +91,9 @@ int runWindow(const RunOptions& options) {
         return ScriptPlayer::kFailureExitCode;
     };
     services::createPersistentObject(engine);
-    // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
-    if (o.frames == 0 && !o.fixedFrames) audio::openSdlAudioOutput(engine);
+    // Playing: the mixer goes out through the sound device (silent, with a log line, without one),
+    // opened once the first picture is on the screen (opening a device can take a while).
+    if (o.frames == 0 && !o.fixedFrames) loop.setAfterFirstFrame([&engine] { audio::openSdlAudioOutput(engine); });
 
     // The autopilot can play a window race too (to watch it, or to look at the HUD in play).
     if (race && o.frames == 0 && !o.fixedFrames && o.drive == AutopilotDriver::kName) AutopilotDriver::engage(engine);
