@@ -1,5 +1,5 @@
-// Frame time of a race drawn in a 1280x720 window with a full pool of cars on the road, split
-// into game logic and drawing. Needs a display: run it through scripts/bench_window.sh (Xvfb).
+// Frame time of a race drawn in a 1280x720 window as the game plays it, split into game logic and
+// drawing. Needs a display: run it through scripts/bench_window.sh (Xvfb).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,47 +9,29 @@
 #include <string>
 #include <vector>
 
+#include "content/CarCatalogue.h"
 #include "content/Content.h"
+#include "content/DesignerData.h"
+#include "content/RaceScenes.h"
+#include "menus/CarProperties.h"
+#include "menus/CarSelectOSDManager.h"
 #include "platform/Engine.h"
-#include "platform/Light.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/sdl/WindowLoop.h"
 #include "state/GameStateManager.h"
-#include "vehicle/CarParts.h"
+#include "state/Globals.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/ScriptedDriver.h"
+#include "world/RandomCarSpawner.h"
 
 namespace {
 
-/// Cars standing in for the traffic pool: one of every car model, spread over the lanes ahead.
-constexpr int kPoolCars = 30;
-
-class Running : public rl::Component {
-protected:
-    void start() override { rl::GameStateManager::gameState = rl::GameState::RUNNING; }
-};
-
-void addTrafficStandIns(rl::Engine& e) {
-    const float lanes[] = {-37.5f, -12.5f, 12.5f, 37.5f};
-    for (int i = 0; i < kPoolCars; ++i) {
-        rl::GameObject* car = e.instantiate("cars/car" + std::to_string(i % 25),
-                                            {lanes[i % 4], 0.0f, 60.0f + 30.0f * static_cast<float>(i)});
-        if (!car) continue;
-        std::vector<rl::GameObject*> stack{car};
-        while (!stack.empty()) {  // not the player's: no "body" tag
-            rl::GameObject* o = stack.back();
-            stack.pop_back();
-            o->setTag("traffic");
-            // Traffic drives with its lights on only in the night city, as the player's car does:
-            // by day neither the lamps nor their beams and pools on the road.
-            if (rl::GameStateManager::selectedLevel != rl::Level::CITY_NIGHT) {
-                if (auto* l = o->getComponent<rl::Light>()) l->setEnabled(false);
-                const std::string& name = o->name();
-                for (const char* part : {rl::carparts::kFarLights, rl::carparts::kLightGround})
-                    if (name.rfind(part, 0) == 0) o->setActive(false);
-            }
-            for (rl::GameObject* c : o->children()) stack.push_back(c);
-        }
-    }
-}
+constexpr float kWindowFrame = 1.0f / 60.0f;
+/// Most frames driven before measuring while the traffic fills up to its limit; then a second more
+/// for the new cars' first uploads.
+constexpr int kMostFillFrames = 60 * 90;
+constexpr int kSettleFrames = 60;
 
 /// False (and the benchmark skipped) when there is no display to open a window on.
 bool hasDisplay(benchmark::State& state) {
@@ -59,55 +41,141 @@ bool hasDisplay(benchmark::State& state) {
     return false;
 }
 
+/// The window the game opens, with the game's data folder (textures named by materials).
+bool openWindow(rl::WindowLoop& loop, std::string& error) {
+    rl::WindowLoop::Options options;
+    options.dataDir = rl::content::dataDir();
+    return loop.open(options, error);
+}
+
+/// The first catalogue car, as the garage's Play sends it with its own figures, first paint and
+/// first wheels (the saved upgrades left out, so that every machine measures the same race).
+bool chooseFirstCar(std::string& error) {
+    rl::content::CarCatalogue catalogue;
+    if (!rl::content::loadCarCatalogue(catalogue, error)) return false;
+    const rl::CarRecord* record = rl::content::findCar(catalogue, 0);
+    if (!record) {
+        error = "the car catalogue is empty";
+        return false;
+    }
+    rl::CarSelectOSDManager::writeCarToGameState(rl::CarProperties(*record), 0, 0, catalogue.paintColors);
+    return true;
+}
+
+/// A race as the game plays it in its window: a free ride at the densest traffic a player can
+/// choose, two-way, with the race's whole HUD, driven by the autopilot through the player's
+/// controls (without its lapses of attention, so that it does not crash while measuring).
+class WindowRace {
+public:
+    /// Opens the window and starts the race in `level`; false (and the benchmark skipped) on failure.
+    bool start(benchmark::State& state, rl::Level level) {
+        rl::GameStateManager::selectedLevel = level;
+        rl::GameStateManager::gameMode = rl::GameMode::RELAX;
+        rl::GameStateManager::difficultyMode = rl::DifficultyMode::CIFT_YON;
+        rl::GameStateManager::trafficDensity = rl::GameStateManager::kMaxTrafficDensity;
+        rl::content::setRaceHud(rl::content::RaceHud::Full);
+        std::string error;
+        if (!openWindow(loop, error) || !chooseFirstCar(error) || !rl::content::registerAll(engine, error) ||
+            !engine.loadSceneNow(rl::GameStateManager::getSelectedLevelName())) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        loop.setBeforeFrame([this] { driver_.beforeFrame(engine); });
+        loop.frame(kWindowFrame);
+        rl::AutopilotDriver::engage(engine).lapseChancePerSecond = 0.0f;
+        const rl::GameObject* host = engine.find(rl::RandomCarSpawner::kObjectName);
+        spawner_ = host ? host->getComponent<rl::RandomCarSpawner>() : nullptr;
+        if (!spawner_) {
+            state.SkipWithError("the race has no traffic spawner");
+            return false;
+        }
+        return true;
+    }
+
+    /// Drives until the traffic is at its limit (or kMostFillFrames), then kSettleFrames more.
+    void fillTraffic() {
+        for (int i = 0; i < kMostFillFrames && carsOnRoad() < spawner_->maxActiveTrafficNo(); ++i)
+            loop.frame(kWindowFrame);
+        for (int i = 0; i < kSettleFrames; ++i) loop.frame(kWindowFrame);
+    }
+
+    int carsOnRoad() const { return static_cast<int>(spawner_->activeTrafficList().size()); }
+
+private:
+    /// The shared game state made fresh before the engine is.
+    struct FreshState {
+        FreshState() {
+            rl::GameStateManager::resetStatics();
+            rl::Globals::reset();
+        }
+    } fresh_;
+
+public:
+    rl::Engine engine{1};
+    rl::WindowLoop loop{engine};
+
+private:
+    rl::AutopilotDriver driver_;
+    const rl::RandomCarSpawner* spawner_ = nullptr;
+};
+
+/// Mean of a running mean's samples taken after `before` (the same mean with `n0` samples).
+double meanSince(double before, long n0, double now, long n) {
+    return n > n0 ? (now * static_cast<double>(n) - before * static_cast<double>(n0)) / static_cast<double>(n - n0)
+                  : 0.0;
+}
+
+/// Counters: full_ms and empty_ms (the same window cleared and shown, alternating with the full
+/// frames), their ratio, the full frame's split (logic_ms, draw_ms, of it scene_ms and ui_ms),
+/// per drawn frame what the renderers counted, traffic_cars on the road and running (the share of
+/// frames the race was running).
 void BM_WindowRaceFrame(benchmark::State& state) {
     if (!hasDisplay(state)) return;
     auto quiet = rl::log::setSink([](rl::log::Level, std::string_view) {});
-    rl::GameStateManager::resetStatics();
-    rl::GameStateManager::selectedLevel = static_cast<rl::Level>(state.range(0));
-    rl::GameStateManager::carColor = {0.85f, 0.2f, 0.2f, 1};
-    rl::Engine engine(1);
-    rl::WindowLoop loop(engine);
-    std::string error;
-    if (!loop.open({}, error) || !rl::content::registerAll(engine, error) ||
-        !engine.loadSceneNow(rl::GameStateManager::getSelectedLevelName())) {
-        state.SkipWithError(error.c_str());
+    WindowRace race;
+    if (!race.start(state, static_cast<rl::Level>(state.range(0)))) {
+        rl::log::setSink(std::move(quiet));
         return;
     }
-    addTrafficStandIns(engine);
-    engine.createObject("Running").addComponent<Running>();
-    for (int i = 0; i < 30; ++i) loop.frame(1.0f / 60.0f);  // warm-up: uploads, first textures
-    const long before = loop.timings().frames;
-    const double logic0 = loop.timings().logicMs * static_cast<double>(before);
-    const double draw0 = loop.timings().drawMs * static_cast<double>(before);
-    // Full frames alternate with empty ones (the same window cleared and shown with nothing
-    // drawn), so that both see the same load on the machine.
+    race.fillTraffic();
+    rl::WindowLoop& loop = race.loop;
+    const rl::FrameTimings t0 = loop.timings();
+    // Full frames alternate with empty ones, so that both see the same load on the machine.
     using Clock = std::chrono::steady_clock;
     double fullSeconds = 0.0, emptySeconds = 0.0;
+    long carFrames = 0, runningFrames = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        loop.frame(1.0f / 60.0f);
-        const auto t1 = Clock::now();
+        const auto start = Clock::now();
+        loop.frame(kWindowFrame);
+        const auto drawn = Clock::now();
         loop.emptyFrame();
-        const auto t2 = Clock::now();
-        const double full = std::chrono::duration<double>(t1 - t0).count();
+        const auto empty = Clock::now();
+        const double full = std::chrono::duration<double>(drawn - start).count();
         fullSeconds += full;
-        emptySeconds += std::chrono::duration<double>(t2 - t1).count();
+        emptySeconds += std::chrono::duration<double>(empty - drawn).count();
         state.SetIterationTime(full);
+        carFrames += race.carsOnRoad();
+        runningFrames += rl::GameStateManager::gameState == rl::GameState::RUNNING;
     }
     const rl::FrameTimings& t = loop.timings();
-    const double n = static_cast<double>(t.frames - before);
-    const double logicMs = (t.logicMs * static_cast<double>(t.frames) - logic0) / n;
-    const double drawMs = (t.drawMs * static_cast<double>(t.frames) - draw0) / n;
-    state.counters["logic_ms"] = logicMs;
-    state.counters["draw_ms"] = drawMs;
-    // Means over the drawn frames, as the renderers counted them.
-    state.counters["draw_calls"] = t.drawCalls;
-    state.counters["scene_calls"] = t.sceneDrawCalls;
-    state.counters["triangles"] = t.triangles;
-    state.counters["drawn"] = t.renderersDrawn;
-    state.counters["culled"] = t.renderersCulled;
-    state.counters["scene_ms"] = t.sceneMs;
+    auto perFrame = [&](double rl::FrameTimings::*field) {
+        return meanSince(t0.*field, t0.frames, t.*field, t.frames);
+    };
+    auto perDrawn = [&](double rl::FrameTimings::*field) {
+        return meanSince(t0.*field, t0.drawnFrames, t.*field, t.drawnFrames);
+    };
+    state.counters["logic_ms"] = perFrame(&rl::FrameTimings::logicMs);
+    state.counters["draw_ms"] = perFrame(&rl::FrameTimings::drawMs);
+    state.counters["scene_ms"] = perDrawn(&rl::FrameTimings::sceneMs);
+    state.counters["ui_ms"] = perDrawn(&rl::FrameTimings::uiMs);
+    state.counters["draw_calls"] = perDrawn(&rl::FrameTimings::drawCalls);
+    state.counters["scene_calls"] = perDrawn(&rl::FrameTimings::sceneDrawCalls);
+    state.counters["triangles"] = perDrawn(&rl::FrameTimings::triangles);
+    state.counters["drawn"] = perDrawn(&rl::FrameTimings::renderersDrawn);
+    state.counters["culled"] = perDrawn(&rl::FrameTimings::renderersCulled);
     const double iterations = static_cast<double>(state.iterations());
+    state.counters["traffic_cars"] = static_cast<double>(carFrames) / iterations;
+    state.counters["running"] = static_cast<double>(runningFrames) / iterations;
     const double fullMs = fullSeconds * 1000.0 / iterations, emptyMs = emptySeconds * 1000.0 / iterations;
     state.counters["full_ms"] = fullMs;
     state.counters["empty_ms"] = emptyMs;
@@ -132,22 +200,17 @@ namespace {
 void BM_WindowPacing(benchmark::State& state) {
     if (!hasDisplay(state)) return;
     auto quiet = rl::log::setSink([](rl::log::Level, std::string_view) {});
-    rl::GameStateManager::resetStatics();
-    rl::GameStateManager::selectedLevel = rl::Level::SUBURB;
-    rl::Engine engine(1);
-    rl::WindowLoop loop(engine);
-    std::string error;
-    if (!loop.open({}, error) || !rl::content::registerAll(engine, error) ||
-        !engine.loadSceneNow(rl::GameStateManager::getSelectedLevelName())) {
-        state.SkipWithError(error.c_str());
+    WindowRace race;
+    if (!race.start(state, rl::Level::SUBURB)) {
+        rl::log::setSink(std::move(quiet));
         return;
     }
+    race.fillTraffic();
+    rl::Engine& engine = race.engine;
+    rl::WindowLoop& loop = race.loop;
     const bool even = state.range(0) != 0;
     loop.setSmoothing(even);
     engine.trackStepMotion(even);
-    addTrafficStandIns(engine);
-    engine.createObject("Running").addComponent<Running>();
-    for (int i = 0; i < 60; ++i) loop.frame(1.0f / 60.0f);
     rl::GameObject* body = engine.findWithTag(rl::kPlayerBodyTag);
     if (!body) {
         state.SkipWithError("no player car");

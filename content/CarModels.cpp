@@ -96,6 +96,8 @@ constexpr Color kMatte{0.09f, 0.09f, 0.1f, 1};
 constexpr Color kGlass{0.12f, 0.16f, 0.22f, 1};
 constexpr Color kChrome{0.78f, 0.8f, 0.84f, 1};
 constexpr Color kTyre{0.06f, 0.06f, 0.06f, 1};
+/// How far ahead of the bumper the headlamps' light on the road reaches, world units.
+constexpr float kHeadGlowLength = 30.0f;
 
 /// The colours of the body's material slots (carparts::kMaterialSlots) for a paint.
 std::array<Color, 4> slotColors(Color paint) { return {paint, kMatte, kGlass, kChrome}; }
@@ -166,6 +168,10 @@ struct Parts {
     /// The tail lamps' dimmer light on the wet road.
     MaterialPtr tailRoadGlow =
         makeMaterial("tail_road_glow", Color{1.0f, 0.12f, 0.08f, 0.5f}, Shading::Additive, textures::kGlow);
+    /// The headlamps' light on the road ahead of the car, stretched forward from the bumper.
+    MeshPtr headRoadGlow = quadMesh("head_road_glow", 3.6f, kHeadGlowLength);
+    MaterialPtr headRoadGlowMaterial =
+        makeMaterial("head_road_glow", Color{1.0f, 0.93f, 0.78f, 0.7f}, Shading::Additive, textures::kGlow);
     MeshPtr skidMark = [] {
         MeshBuilder b("skid_mark");
         // One unit of x scale is 0.4 world units: at the growth rate the mark's far end stays put.
@@ -221,6 +227,13 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
         GameObject& mirror = child(e, lamp, x < 0.0f ? kLeftFlareMirror : kRightFlareMirror, {0, 0.06f - lampY, -5.0f});
         addRenderer(mirror, parts->roadGlow, {parts->brakeGlowMaterial});
         mirror.addComponent<RoadGlow>();
+    }
+    // The headlamps' light on the road ahead, under each lamp.
+    for (auto [name, side] : {std::pair{kHeadGlowLeft, -1.0f}, std::pair{kHeadGlowRight, 1.0f}}) {
+        GameObject& glow = child(e, body, named(name, suspect),
+                                 {side * (s.halfWidth - 1.7f), 0.06f, s.front + 0.5f + kHeadGlowLength * 0.5f});
+        addRenderer(glow, parts->headRoadGlow, {parts->headRoadGlowMaterial});
+        glow.addComponent<RoadGlow>();
     }
     GameObject& mid = child(e, body, named(kStopMiddle, suspect), highStopLampAt(s.body, s.size()));
     addRenderer(mid, parts->lampMiddle, {parts->stop});

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Measures the window's frame time and its split (game logic, drawing) at 1280x720 with a full
-# pool of cars, in each location, under a private Xvfb display. Per location it prints the full
-# frame (full_ms = logic_ms + draw_ms, of which scene_ms), the empty frame (clear and swap only,
-# empty_ms; run alternately with the full ones, so both see the same machine load) and their
-# ratio, and what the renderer counted in a frame: draw calls (scene and UI), triangles,
+# Measures the window's frame time and its split (game logic, drawing) at 1280x720 in each
+# location, under a private Xvfb display: the race the game plays, a free ride at the densest
+# traffic a player can choose, two-way, driven by the autopilot with the whole HUD, measured once
+# the traffic is at its limit (traffic_cars: cars on the road). Per location it prints the full
+# frame (full_ms = logic_ms + draw_ms, of which scene_ms and ui_ms), the empty frame (clear and
+# swap only, empty_ms; run alternately with the full ones, so both see the same machine load) and
+# their ratio, and what the renderer counted in a frame: draw calls (scene and UI), triangles,
 # renderers drawn and culled. With software GL (llvmpipe) the figures depend on its thread count
 # (LP_NUM_THREADS, one per core unless set) and on what else the machine runs: both are printed.
 set -euo pipefail
