@@ -28,7 +28,7 @@ constexpr int kMaxFontPixels = 256;
 /// Side of the text atlas in pixels (every GL ES 3.0 device takes textures of this size).
 constexpr int kAtlasSize = 2048;
 /// Rows the atlas starts with: a screen's texts fit in few, and a full-size atlas is 16 MB that a
-/// software renderer clears before the first frame. It doubles as the texts need, up to kAtlasSize.
+/// software renderer clears when it is made. It doubles as the texts need, up to kAtlasSize.
 constexpr int kAtlasFirstHeight = 512;
 
 /// Makes room for the text atlas at `height` rows. Texts are drawn pixel for pixel, so only the
@@ -82,11 +82,8 @@ bool GlUiRenderer::init(std::string& error) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices_.size() * sizeof(std::uint16_t)),
                  quadIndices_.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    glGenTextures(1, &atlas_);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
+    // The text atlas is made when the first text is drawn (the first screen has none).
     atlasHeight_ = kAtlasFirstHeight;
-    allocateAtlas(atlasHeight_);
-    glBindTexture(GL_TEXTURE_2D, 0);
     // Every picture of the UI is read the same way, whatever its texture says (a scene texture
     // may repeat): one kind of draw for the whole UI (see allocateAtlas).
     glGenSamplers(1, &sampler_);
@@ -236,6 +233,12 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
         // The text keeps its place while it fits there (a score that counts up reuses it); a
         // place has a pixel of clear border against its neighbours' filtering.
         const int needW = rgba->w + 2, needH = rgba->h + 2;
+        if (!atlas_) {
+            glGenTextures(1, &atlas_);
+            glBindTexture(GL_TEXTURE_2D, atlas_);
+            boundTexture_ = atlas_;
+            allocateAtlas(atlasHeight_);
+        }
         if (t.atlasRound != atlasRound_ || needW > t.slotW || needH > t.slotH) {
             const int slotW = std::min(kAtlasSize, (std::max(needW, boxPx + 2) + 15) / 16 * 16);
             const int slotH = std::min(kAtlasSize, (needH + 3) / 4 * 4);
