@@ -13,6 +13,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Renderer.h"
 #include "platform/TextureNames.h"
+#include "platform/TextureOutlines.h"
 #include "platform/TriggerVolume.h"
 #include "platform/audio/AudioSource.h"
 #include "state/GameStateManager.h"
@@ -184,6 +185,9 @@ struct Parts {
         makeMaterial("far_lights_beam", Color{1.0f, 0.93f, 0.75f, 0.22f}, Shading::Additive, textures::kBeam);
     MaterialPtr pool =
         makeMaterial("light_ground_pool", Color{1.0f, 0.9f, 0.7f, 0.35f}, Shading::Additive, textures::kBlob);
+    /// The beam and the pool cover only where their textures have light.
+    MeshPtr beamMesh = MeshBuilder("beam_quad").outlineXZ(Vec3(0.0f), 34.0f, 64.0f, textures::kBeamOutline).build();
+    MeshPtr poolMesh = MeshBuilder("pool_quad").outlineXZ(Vec3(0.0f), 26.0f, 40.0f, textures::kRoundOutline).build();
 };
 
 GameObject& child(Engine& e, GameObject& parent, const std::string& name, Vec3 localPos) {
@@ -285,7 +289,11 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     }
     child(e, body, named(kShadowDummy, suspect), {0, 0, (s.front - s.back) * 0.5f});
     GameObject& shadow = child(e, root, named(kShadowCar, suspect), {0, 0.08f, (s.front - s.back) * 0.5f});
-    addRenderer(shadow, quadMesh("shadow_quad", s.halfWidth * 2.0f + 3.0f, s.front + s.back + 3.0f), {parts->shadow});
+    addRenderer(shadow,
+                MeshBuilder("shadow_quad")
+                    .outlineXZ(Vec3(0.0f), s.halfWidth * 2.0f + 3.0f, s.front + s.back + 3.0f, textures::kRoundOutline)
+                    .build(),
+                {parts->shadow});
 
     GameObject* pool = e.instantiate(kLightGroundTemplate, Vec3(0.0f), identityQuat(), &root);
     assert(pool && "the effect templates are registered before the cars");
@@ -374,9 +382,9 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
 void registerEffects(Engine& e, const std::shared_ptr<Parts>& parts) {
     Resources& res = e.resources();
     res.addPrefab(carparts::kFarLightsTemplate,
-                  [parts](GameObject& root) { addRenderer(root, quadMesh("beam_quad", 34.0f, 64.0f), {parts->beam}); });
+                  [parts](GameObject& root) { addRenderer(root, parts->beamMesh, {parts->beam}); });
     res.addPrefab(carparts::kLightGroundTemplate, [parts](GameObject& root) {
-        addRenderer(root, quadMesh("pool_quad", 26.0f, 40.0f), {parts->pool});
+        addRenderer(root, parts->poolMesh, {parts->pool});
         root.addComponent<ShadowMover>();
     });
     auto snowEffect = [](const char* style, float rate) {

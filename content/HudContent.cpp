@@ -94,8 +94,8 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     // The texts start a margin in from the plate's left edge, clear of its rounded corners.
     const float textLeft = 20.0f + kPlateTextMargin;
     GameObject& score = b.panel(kScorePanel, left, {0, 0});
-    b.label("Score_Caption", score, {textLeft + 90, 356}, {180, 26}, 24, kCaption, kHudDepth + 3,
-            hudLabel(kLabelScore), UiAlign::Left);
+    b.label("Score_Caption", score, {textLeft + 90, 356}, {180, 26}, 24, kCaption, kHudDepth + 3, hudLabel(kLabelScore),
+            UiAlign::Left);
     b.label(kScoreValue, score, {textLeft + 130, 318}, {260, 56}, 52, kAccent, kHudDepth + 3, "0", UiAlign::Left);
     b.sprite(kScoreUp1, score, {322, 330}, {26, 26}, textures::kHudArrowUp, Color{0.33f, 0.72f, 0.17f, 1},
              kHudDepth + 3);

@@ -235,10 +235,10 @@ void buildPrompts(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
             {-20.0f, 0.0f}, {20.0f, 0.0f}, true, e.find(hudnames::kHintGas), e.find(hudnames::kHintBrake)};
     if (prompts) {
         const std::string left = controls::kLeftButton, right = controls::kRightButton;
-        for (const std::string& name : {std::string(controls::kWheelSprite), left, right, left + "_Auto",
-                                        right + "_Auto", std::string(controls::kGasButton),
-                                        std::string(controls::kBrakeButton), std::string(hudnames::kHintGas),
-                                        std::string(hudnames::kHintBrake), std::string(hudnames::kSelektorButton)})
+        for (const std::string& name :
+             {std::string(controls::kWheelSprite), left, right, left + "_Auto", right + "_Auto",
+              std::string(controls::kGasButton), std::string(controls::kBrakeButton), std::string(hudnames::kHintGas),
+              std::string(hudnames::kHintBrake), std::string(hudnames::kSelektorButton)})
             if (GameObject* o = e.find(name)) prompts->keepClear.push_back(o);
     }
     GameObject* gas = e.find(controls::kGasButton);

@@ -190,13 +190,14 @@ TEST_F(HudLayout, EveryPlateControlAndTextStaysOnScreenAndApartAtEveryScreenShap
                     l->rect().intersect(screen).empty())
                     continue;
                 const UiRect box = textBox(fonts_, *l);
-                EXPECT_TRUE(inside(box, screen)) << l->gameObject().name() << " \"" << l->text() << "\" leaves the screen";
+                EXPECT_TRUE(inside(box, screen))
+                    << l->gameObject().name() << " \"" << l->text() << "\" leaves the screen";
                 // Its plate: the smallest shown one under its middle.
                 const UiWidget* plate = nullptr;
                 for (const UiWidget* p : shown)
                     if (p->rect().contains(l->rect().center()) &&
-                        (!plate || p->rect().size().x * p->rect().size().y <
-                                       plate->rect().size().x * plate->rect().size().y))
+                        (!plate ||
+                         p->rect().size().x * p->rect().size().y < plate->rect().size().x * plate->rect().size().y))
                         plate = p;
                 if (plate) {
                     EXPECT_TRUE(insidePlate(box, *plate)) << l->gameObject().name() << " \"" << l->text()

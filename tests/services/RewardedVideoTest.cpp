@@ -87,7 +87,8 @@ TEST_F(RewardedVideoThreads, AVideosComingsAndGoingsAreDetailLinesThatTheTermina
     start(AdFill::Fill);
     run(2.0);
     EXPECT_EQ(watch(), VideoOutcome::Rewarded);
-    EXPECT_EQ(details_, (std::vector<std::string>{"Rewarded ad loaded.", "Rewarded ad opening.", "Rewarded ad closed."}));
+    EXPECT_EQ(details_,
+              (std::vector<std::string>{"Rewarded ad loaded.", "Rewarded ad opening.", "Rewarded ad closed."}));
 #ifndef __EMSCRIPTEN__  // under node the program's standard error is node's and cannot be captured
     // The default log, as a player's terminal sees it: nothing of the network that works.
     log::setSink(nullptr);

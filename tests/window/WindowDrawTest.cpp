@@ -255,11 +255,13 @@ TEST_F(WindowDraw, AtNightTheHeadlampsLightTheRoadAheadOfTheCarInWarmWhite) {
         // Halfway along the left lamp's light, where the camera sees it past the car's roof.
         const rl::Aabb b = glows[0]->getComponent<rl::Renderer>()->worldBounds();
         const rl::Vec2 at = onScreen({(b.min.x + b.max.x) * 0.5f, b.min.y, b.min.z + (b.max.z - b.min.z) * 0.5f});
-        const rl::Vec3 lit = capture("head_glow_on.png").mean((at.x - 2) / 1280.0f, (at.y - 2) / 720.0f,
-                                                               (at.x + 3) / 1280.0f, (at.y + 3) / 720.0f);
+        const rl::Vec3 lit =
+            capture("head_glow_on.png")
+                .mean((at.x - 2) / 1280.0f, (at.y - 2) / 720.0f, (at.x + 3) / 1280.0f, (at.y + 3) / 720.0f);
         for (rl::GameObject* g : glows) g->setActive(false);
-        const rl::Vec3 dark = capture("head_glow_off.png").mean((at.x - 2) / 1280.0f, (at.y - 2) / 720.0f,
-                                                                (at.x + 3) / 1280.0f, (at.y + 3) / 720.0f);
+        const rl::Vec3 dark =
+            capture("head_glow_off.png")
+                .mean((at.x - 2) / 1280.0f, (at.y - 2) / 720.0f, (at.x + 3) / 1280.0f, (at.y + 3) / 720.0f);
         const rl::Vec3 added = lit - dark;
         EXPECT_GT(luminance(added), 0.2f) << "the road brightens under the lamp's light";
         EXPECT_GT(added.y, 0.75f * added.x) << "warm white, not red";
