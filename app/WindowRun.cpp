@@ -70,7 +70,12 @@ int runWindow(const RunOptions& options) {
     // registration leaves alone.
     content::startMakingSounds();
     std::string contentError;
-    std::future<bool> registered = std::async(std::launch::async, [&engine, &o, race, &contentError] {
+#ifdef __EMSCRIPTEN__
+    constexpr std::launch kBesideTheWindow = std::launch::deferred;  // no threads in the browser build
+#else
+    constexpr std::launch kBesideTheWindow = std::launch::async;
+#endif
+    std::future<bool> registered = std::async(kBesideTheWindow, [&engine, &o, race, &contentError] {
         return (!race || applyRaceSetup(o, contentError)) && content::registerAll(engine, contentError);
     });
     std::string error;

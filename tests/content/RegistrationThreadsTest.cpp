@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "UnderNode.h"
 #include "content/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -26,6 +27,7 @@ std::vector<std::string> objectNames(Engine& engine, const char* scene) {
 }
 
 TEST(RegistrationThreads, ContentRegisteredWhileTheWindowOpensGivesTheSameScenes) {
+    RL_SKIP_UNDER_NODE(rltest::kNeedsThreads);
     log::Sink old = log::setSink([](log::Level, std::string_view) {});
     Engine alone(1);
     alone.screen().width = 1280;
