@@ -28,8 +28,19 @@ constexpr int kMaxFontPixels = 256;
 /// Side of the text atlas in pixels (every GL ES 3.0 device takes textures of this size).
 constexpr int kAtlasSize = 2048;
 /// Rows the atlas starts with: a screen's texts fit in few, and a full-size atlas is 16 MB that a
-/// software renderer clears before the first frame. It doubles as the texts need, up to kAtlasSize.
+/// software renderer clears when it is made. It doubles as the texts need, up to kAtlasSize.
 constexpr int kAtlasFirstHeight = 512;
+
+/// Makes room for the text atlas at `height` rows. Texts are drawn pixel for pixel, so only the
+/// first level is ever read; the second (left empty) is there because the UI's pictures are all
+/// mipmapped: a software renderer (llvmpipe) builds one pixel routine for each kind of texture a
+/// draw samples, and a texture of a single level is another kind, costing tens of milliseconds of
+/// compiling when it is first drawn.
+void allocateAtlas(int height) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kAtlasSize / 2, height / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+}
 
 Color tinted(const Color& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 }  // namespace
@@ -42,6 +53,7 @@ GlUiRenderer::~GlUiRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (sampler_) glDeleteSamplers(1, &sampler_);
 }
 
 bool GlUiRenderer::init(std::string& error) {
@@ -70,15 +82,15 @@ bool GlUiRenderer::init(std::string& error) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices_.size() * sizeof(std::uint16_t)),
                  quadIndices_.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    glGenTextures(1, &atlas_);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
+    // The text atlas is made when the first text is drawn (the first screen has none).
     atlasHeight_ = kAtlasFirstHeight;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, atlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    // Every picture of the UI is read the same way, whatever its texture says (a scene texture
+    // may repeat): one kind of draw for the whole UI (see allocateAtlas).
+    glGenSamplers(1, &sampler_);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
 }
 
@@ -221,6 +233,12 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
         // The text keeps its place while it fits there (a score that counts up reuses it); a
         // place has a pixel of clear border against its neighbours' filtering.
         const int needW = rgba->w + 2, needH = rgba->h + 2;
+        if (!atlas_) {
+            glGenTextures(1, &atlas_);
+            glBindTexture(GL_TEXTURE_2D, atlas_);
+            boundTexture_ = atlas_;
+            allocateAtlas(atlasHeight_);
+        }
         if (t.atlasRound != atlasRound_ || needW > t.slotW || needH > t.slotH) {
             const int slotW = std::min(kAtlasSize, (std::max(needW, boxPx + 2) + 15) / 16 * 16);
             const int slotH = std::min(kAtlasSize, (needH + 3) / 4 * 4);
@@ -236,8 +254,7 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
                     while (atlasHeight_ < slotH && atlasHeight_ < kAtlasSize);
                     glBindTexture(GL_TEXTURE_2D, atlas_);
                     boundTexture_ = atlas_;
-                    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, atlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                                 nullptr);
+                    allocateAtlas(atlasHeight_);
                 }
                 if (!allocate(slotW, slotH, t.slotX, t.slotY)) {
                     SDL_FreeSurface(rgba);
@@ -385,6 +402,7 @@ void GlUiRenderer::draw(Engine& engine, int width, int height) {
     glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(uTex_, 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, sampler_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     boundTexture_ = 0;
@@ -403,6 +421,7 @@ void GlUiRenderer::draw(Engine& engine, int width, int height) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    glBindSampler(0, 0);
 }
 
 }  // namespace rl::gl
