@@ -13,6 +13,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Renderer.h"
 #include "platform/TextureNames.h"
+#include "platform/TextureOutlines.h"
 #include "platform/TriggerVolume.h"
 #include "platform/audio/AudioSource.h"
 #include "state/GameStateManager.h"
@@ -96,6 +97,8 @@ constexpr Color kMatte{0.09f, 0.09f, 0.1f, 1};
 constexpr Color kGlass{0.12f, 0.16f, 0.22f, 1};
 constexpr Color kChrome{0.78f, 0.8f, 0.84f, 1};
 constexpr Color kTyre{0.06f, 0.06f, 0.06f, 1};
+/// How far ahead of the bumper the headlamps' light on the road reaches, world units.
+constexpr float kHeadGlowLength = 30.0f;
 
 /// The colours of the body's material slots (carparts::kMaterialSlots) for a paint.
 std::array<Color, 4> slotColors(Color paint) { return {paint, kMatte, kGlass, kChrome}; }
@@ -166,6 +169,10 @@ struct Parts {
     /// The tail lamps' dimmer light on the wet road.
     MaterialPtr tailRoadGlow =
         makeMaterial("tail_road_glow", Color{1.0f, 0.12f, 0.08f, 0.5f}, Shading::Additive, textures::kGlow);
+    /// The headlamps' light on the road ahead of the car, stretched forward from the bumper.
+    MeshPtr headRoadGlow = quadMesh("head_road_glow", 3.6f, kHeadGlowLength);
+    MaterialPtr headRoadGlowMaterial =
+        makeMaterial("head_road_glow", Color{1.0f, 0.93f, 0.78f, 0.7f}, Shading::Additive, textures::kGlow);
     MeshPtr skidMark = [] {
         MeshBuilder b("skid_mark");
         // One unit of x scale is 0.4 world units: at the growth rate the mark's far end stays put.
@@ -178,6 +185,9 @@ struct Parts {
         makeMaterial("far_lights_beam", Color{1.0f, 0.93f, 0.75f, 0.22f}, Shading::Additive, textures::kBeam);
     MaterialPtr pool =
         makeMaterial("light_ground_pool", Color{1.0f, 0.9f, 0.7f, 0.35f}, Shading::Additive, textures::kBlob);
+    /// The beam and the pool cover only where their textures have light.
+    MeshPtr beamMesh = MeshBuilder("beam_quad").outlineXZ(Vec3(0.0f), 34.0f, 64.0f, textures::kBeamOutline).build();
+    MeshPtr poolMesh = MeshBuilder("pool_quad").outlineXZ(Vec3(0.0f), 26.0f, 40.0f, textures::kRoundOutline).build();
 };
 
 GameObject& child(Engine& e, GameObject& parent, const std::string& name, Vec3 localPos) {
@@ -221,6 +231,13 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
         GameObject& mirror = child(e, lamp, x < 0.0f ? kLeftFlareMirror : kRightFlareMirror, {0, 0.06f - lampY, -5.0f});
         addRenderer(mirror, parts->roadGlow, {parts->brakeGlowMaterial});
         mirror.addComponent<RoadGlow>();
+    }
+    // The headlamps' light on the road ahead, under each lamp.
+    for (auto [name, side] : {std::pair{kHeadGlowLeft, -1.0f}, std::pair{kHeadGlowRight, 1.0f}}) {
+        GameObject& glow = child(e, body, named(name, suspect),
+                                 {side * (s.halfWidth - 1.7f), 0.06f, s.front + 0.5f + kHeadGlowLength * 0.5f});
+        addRenderer(glow, parts->headRoadGlow, {parts->headRoadGlowMaterial});
+        glow.addComponent<RoadGlow>();
     }
     GameObject& mid = child(e, body, named(kStopMiddle, suspect), highStopLampAt(s.body, s.size()));
     addRenderer(mid, parts->lampMiddle, {parts->stop});
@@ -272,7 +289,11 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
     }
     child(e, body, named(kShadowDummy, suspect), {0, 0, (s.front - s.back) * 0.5f});
     GameObject& shadow = child(e, root, named(kShadowCar, suspect), {0, 0.08f, (s.front - s.back) * 0.5f});
-    addRenderer(shadow, quadMesh("shadow_quad", s.halfWidth * 2.0f + 3.0f, s.front + s.back + 3.0f), {parts->shadow});
+    addRenderer(shadow,
+                MeshBuilder("shadow_quad")
+                    .outlineXZ(Vec3(0.0f), s.halfWidth * 2.0f + 3.0f, s.front + s.back + 3.0f, textures::kRoundOutline)
+                    .build(),
+                {parts->shadow});
 
     GameObject* pool = e.instantiate(kLightGroundTemplate, Vec3(0.0f), identityQuat(), &root);
     assert(pool && "the effect templates are registered before the cars");
@@ -361,9 +382,9 @@ void buildCar(Engine& e, GameObject& root, const CarSpec& s, const std::shared_p
 void registerEffects(Engine& e, const std::shared_ptr<Parts>& parts) {
     Resources& res = e.resources();
     res.addPrefab(carparts::kFarLightsTemplate,
-                  [parts](GameObject& root) { addRenderer(root, quadMesh("beam_quad", 34.0f, 64.0f), {parts->beam}); });
+                  [parts](GameObject& root) { addRenderer(root, parts->beamMesh, {parts->beam}); });
     res.addPrefab(carparts::kLightGroundTemplate, [parts](GameObject& root) {
-        addRenderer(root, quadMesh("pool_quad", 26.0f, 40.0f), {parts->pool});
+        addRenderer(root, parts->poolMesh, {parts->pool});
         root.addComponent<ShadowMover>();
     });
     auto snowEffect = [](const char* style, float rate) {

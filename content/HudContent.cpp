@@ -41,6 +41,9 @@ constexpr int kFaderDepth = 200;
 
 const Color kRedTint{0.82f, 0.2f, 0.18f, 0.95f};
 
+/// How far a plate's left-aligned texts stand in from its edge, UI units.
+constexpr float kPlateTextMargin = 24.0f;
+
 /// The HUD's parts (HudParts.h) on the engine and the HUD object being built.
 class Builder {
 public:
@@ -88,19 +91,21 @@ void buildDrivingHud(Builder& b, GameObject& canvas, float halfWidth) {
     // Score and distance, top left.
     GameObject& money = b.panel(kMoneyBackgroundPanel, left, {0, 0});
     b.sprite("Score_Plate", money, {190, 318}, {340, 118}, textures::kHudPanel, kPanelTint, kHudDepth);
+    // The texts start a margin in from the plate's left edge, clear of its rounded corners.
+    const float textLeft = 20.0f + kPlateTextMargin;
     GameObject& score = b.panel(kScorePanel, left, {0, 0});
-    b.label("Score_Caption", score, {110, 356}, {180, 26}, 24, kCaption, kHudDepth + 3, hudLabel(kLabelScore),
+    b.label("Score_Caption", score, {textLeft + 90, 356}, {180, 26}, 24, kCaption, kHudDepth + 3, hudLabel(kLabelScore),
             UiAlign::Left);
-    b.label(kScoreValue, score, {150, 318}, {260, 56}, 52, kAccent, kHudDepth + 3, "0", UiAlign::Left);
+    b.label(kScoreValue, score, {textLeft + 130, 318}, {260, 56}, 52, kAccent, kHudDepth + 3, "0", UiAlign::Left);
     b.sprite(kScoreUp1, score, {322, 330}, {26, 26}, textures::kHudArrowUp, Color{0.33f, 0.72f, 0.17f, 1},
              kHudDepth + 3);
     b.sprite(kScoreUp2, score, {322, 302}, {26, 26}, textures::kHudArrowUp, Color{0.33f, 0.72f, 0.17f, 1},
              kHudDepth + 3);
     GameObject& distance = b.panel(kDistancePanel, left, {0, 0});
-    b.label(kDistanceValue, distance, {110, 276}, {180, 28}, 26, Color{1, 1, 1, 1}, kHudDepth + 3, "0.00",
+    b.label(kDistanceValue, distance, {textLeft + 90, 276}, {180, 28}, 26, Color{1, 1, 1, 1}, kHudDepth + 3, "0.00",
             UiAlign::Left);
-    b.label("Distance_Unit", distance, {250, 276}, {80, 24}, 20, kCaption, kHudDepth + 3, hudLabel(kLabelMiles),
-            UiAlign::Left);
+    b.label("Distance_Unit", distance, {textLeft + 230, 276}, {80, 24}, 20, kCaption, kHudDepth + 3,
+            hudLabel(kLabelMiles), UiAlign::Left);
     // Free ride scores nothing: its name on the plate instead.
     GameObject& freeRide = b.panel(kFreeRidePanel, left, {0, 0});
     b.label("FreeRide_Caption", freeRide, {190, 318}, {300, 60}, 42, Color{1, 1, 1, 1}, kHudDepth + 3,

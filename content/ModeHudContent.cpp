@@ -227,18 +227,28 @@ void buildPrompts(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     DrivingPrompts* prompts = hud.getComponent<DrivingPrompts>();
     callout(e, hud, kGasHelperPanel, *hudPanel, {0, 0}, {230, 70}, helperTint, kGasHelperPressed,
             hudLabel(kLabelGasHelper));
-    callout(e, hud, kBrakeHelperPanel, *hudPanel, {0, 0}, {240, 70}, helperTint, kBrakeHelperPressed,
+    callout(e, hud, kBrakeHelperPanel, *hudPanel, {0, 0}, {216, 70}, helperTint, kBrakeHelperPressed,
             hudLabel(kLabelBrakeHelper));
     // Over the marks of the screen halves (tilt), or over the buttons, beside them as they are laid out.
     if (prompts)
         prompts->tiltSpots = {
             {-20.0f, 0.0f}, {20.0f, 0.0f}, true, e.find(hudnames::kHintGas), e.find(hudnames::kHintBrake)};
+    if (prompts) {
+        const std::string left = controls::kLeftButton, right = controls::kRightButton;
+        for (const std::string& name :
+             {std::string(controls::kWheelSprite), left, right, left + "_Auto", right + "_Auto",
+              std::string(controls::kGasButton), std::string(controls::kBrakeButton), std::string(hudnames::kHintGas),
+              std::string(hudnames::kHintBrake), std::string(hudnames::kSelektorButton)})
+            if (GameObject* o = e.find(name)) prompts->keepClear.push_back(o);
+    }
     GameObject* gas = e.find(controls::kGasButton);
     if (GameObject* brake = e.find(controls::kBrakeButton)) {
         callout(e, hud, kDontForgetBrakesRight, *brake, {-40, 130}, {380, 60}, reminderTint, nullptr, brakes);
         // The buttons' panel sits at the HUD panel's origin: their places are the helpers' too.
         if (prompts && gas) {
-            prompts->buttonSpots = {{-40.0f, 24.0f}, {0.0f, -14.0f}, true, gas, brake};
+            // The brake's a little to the left and the gas's higher: the brake's stays clear of
+            // the taller gas button and of the gas's own.
+            prompts->buttonSpots = {{-40.0f, 40.0f}, {-20.0f, -14.0f}, true, gas, brake};
         }
     }
     // Tilt steering brakes with the left half of the screen: the reminder sits over its mark.

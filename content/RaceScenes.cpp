@@ -35,6 +35,8 @@ void buildRace(Engine& e, Level level) {
     cam.setLocalEulerAngles({CameraShakerMover::kMaxTilt, 0.0f, 0.0f});
     Camera& camera = cam.addComponent<Camera>();
     camera.fieldOfView = 55.0f;
+    // A phone held upright still sees every lane beside the car.
+    camera.keepWidthBelowAspect = 1.3f;
     camera.farClip = 2200.0f;
     camera.background = e.renderSettings().skyHorizon;
     cam.addComponent<CameraShakerMover>();

@@ -6,11 +6,12 @@
 #  3. every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #  4. the tests that cross threads (GoogleTest suites named *Threads*) under ThreadSanitizer;
 #  5. the browser build (scripts/web.sh) and its test in headless Chromium (scripts/web_test.sh).
-# Builds 1, 3 and 4 are unity builds (each target's sources compiled in batches: a fraction of the
-# compile time); the Release build compiles each source on its own, as a plain checkout does
-# (RUSHLANE_UNITY is off by default), so a source that builds only thanks to a batch-mate's
-# includes fails here. Builds 1 and 2 use the system's
-# compiler (GCC), the sanitizer builds Clang (faster at them): every run checks both.
+# Builds 1, 3 and 4 are unity builds, each target's sources compiled as one batch: a fraction of
+# the compile time (a quarter less processor time than batches of 8), and a check that no two
+# sources of a target clash when compiled together. The Release build compiles each source on its
+# own, as a plain checkout does (RUSHLANE_UNITY is off by default), so a source that builds only
+# thanks to a batch-mate's includes fails here. Builds 1 and 2 use the system's compiler (GCC),
+# the sanitizer builds Clang (faster at them): every run checks both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each step's start: the wall time so far and the processor time of everything this script ran.
@@ -28,7 +29,7 @@ bash scripts/setup.sh
 bash scripts/format.sh --check || { echo "run scripts/format.sh to format the files above"; exit 1; }
 jobs=$(nproc)
 common=(-G Ninja -DRUSHLANE_WERROR=ON)
-unity=(-DRUSHLANE_UNITY=ON)
+unity=(-DRUSHLANE_UNITY=ON -DRUSHLANE_UNITY_BATCH=0)
 clang=(-DCMAKE_CXX_COMPILER=clang++)
 # A sanitizer build folder set up before with another compiler starts afresh.
 for dir in build-asan build-tsan; do

@@ -69,7 +69,7 @@ fi
 # nodes refuse --experimental-wasm-threads).
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DRUSHLANE_WERROR=ON -DRUSHLANE_BENCH=OFF -DRUSHLANE_WEB_DEPS="$deps" -DRUSHLANE_WEB_TESTS=$tests \
-  -DRUSHLANE_UNITY=ON -DCMAKE_CROSSCOMPILING_EMULATOR="$node" >/dev/null
+  -DRUSHLANE_UNITY=ON -DRUSHLANE_UNITY_BATCH=0 -DCMAKE_CROSSCOMPILING_EMULATOR="$node" >/dev/null
 if [ "$tests" = ON ]; then
   cmake --build build-web -j "$jobs"
 else

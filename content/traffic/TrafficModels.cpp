@@ -11,6 +11,7 @@
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "platform/TextureNames.h"
+#include "platform/TextureOutlines.h"
 #include "platform/TriggerVolume.h"
 #include "platform/audio/AudioSource.h"
 #include "vehicle/SignalBlinker.h"
@@ -85,6 +86,11 @@ MeshPtr quadMesh(const std::string& name, float sx, float sz) {
     return MeshBuilder(name).quadXZ(Vec3(0.0f), sx, sz).build();
 }
 
+/// A light pool's quad without its clear corners.
+MeshPtr poolOutlineMesh(const std::string& name, float sx, float sz) {
+    return MeshBuilder(name).outlineXZ(Vec3(0.0f), sx, sz, textures::kRoundOutline).build();
+}
+
 MeshPtr boxMesh(const std::string& name, Vec3 size) { return MeshBuilder(name).box(Vec3(0.0f), size).build(); }
 
 MeshPtr glowMesh(const std::string& name, float s) { return MeshBuilder(name).quadXY(Vec3(0.0f), s, s).build(); }
@@ -117,13 +123,41 @@ void sideDisc(MeshBuilder& b, Vec3 c, float radius, float side, int sides) {
     }
 }
 
-void wheels(MeshBuilder& b, float hw, float zFront, float zRear, bool sixWheels) {
+/// Whether a body is built whole or as seen from afar (kFarTrafficDistance and more), without the
+/// parts too small to see there.
+enum class Detail { Near, Far };
+
+/// A far wheel: six sides and the outer face, which is all that shows of it.
+void farWheel(MeshBuilder& b, Vec3 c, float side) {
+    constexpr int kSides = 6;
+    const Vec3 left = c - Vec3(kWheelWidth * 0.5f, 0.0f, 0.0f), right = c + Vec3(kWheelWidth * 0.5f, 0.0f, 0.0f);
+    const Vec3 out = side > 0.0f ? right : left;
+    for (int i = 0; i < kSides; ++i) {
+        const float a0 = 2.0f * glm::pi<float>() * static_cast<float>(i) / kSides;
+        const float a1 = 2.0f * glm::pi<float>() * static_cast<float>(i + 1) / kSides;
+        const Vec3 p0 = Vec3(0.0f, std::cos(a0), std::sin(a0)) * kWheelRadius;
+        const Vec3 p1 = Vec3(0.0f, std::cos(a1), std::sin(a1)) * kWheelRadius;
+        // The tread wound to face out of the wheel (as cylinderX winds it), the face out of the car.
+        b.triangle(left + p0, left + p1, right + p1).triangle(left + p0, right + p1, right + p0);
+        if (side > 0.0f) {
+            b.triangle(out, out + p0, out + p1);
+        } else {
+            b.triangle(out, out + p1, out + p0);
+        }
+    }
+}
+
+void wheels(MeshBuilder& b, float hw, float zFront, float zRear, bool sixWheels, Detail detail) {
     const float x = hw - kWheelWidth * 0.5f - 0.2f;
     std::vector<float> axles{zFront, zRear};
     if (sixWheels) axles.push_back(zRear + 2.4f * kWheelRadius);
     for (float side : {-1.0f, 1.0f})
         for (float z : axles) {
             const Vec3 c(side * x, kWheelRadius, z);
+            if (detail == Detail::Far) {
+                farWheel(b.slot(kSlotMat), c, side);
+                continue;
+            }
             b.slot(kSlotMat).cylinderX(c, kWheelRadius, kWheelWidth);
             // A rim on the outer face and a dark hub in it.
             const Vec3 face = c + Vec3(side * (kWheelWidth * 0.5f + 0.05f), 0.0f, 0.0f);
@@ -134,9 +168,10 @@ void wheels(MeshBuilder& b, float hw, float zFront, float zRear, bool sixWheels)
         }
 }
 
-void lamps(MeshBuilder& b, float hw, float front, float back, float y) {
+void lamps(MeshBuilder& b, float hw, float front, float back, float y, Detail detail) {
     for (float side : {-1.0f, 1.0f}) {
-        b.slot(kSlotKrom).box(Vec3(side * (hw - 1.6f), y, front + 0.05f), Vec3(2.4f, 1.1f, 0.2f));
+        if (detail == Detail::Near)  // the rim round the lamp
+            b.slot(kSlotKrom).box(Vec3(side * (hw - 1.6f), y, front + 0.05f), Vec3(2.4f, 1.1f, 0.2f));
         b.slot(kSlotHead).box(Vec3(side * (hw - 1.6f), y, front + 0.1f), Vec3(2.0f, 0.8f, 0.2f));
     }
     b.slot(kSlotLamp);
@@ -151,7 +186,7 @@ void bumpers(MeshBuilder& b, float hw, float front, float back) {
 
 /// A passenger car: lower body, glass cabin with a roof, bumpers, lamps and wheels.
 void carBody(MeshBuilder& b, const TrafficTemplateData& t, float bodyH, float cabinH, float cabinShare,
-             float cabinShift, float insetFront, float insetBack) {
+             float cabinShift, float insetFront, float insetBack, Detail detail) {
     const float hw = t.halfWidth, f = t.frontLength, k = t.backLength, L = f + k;
     const float mid = (f - k) * 0.5f;
     const float bottom = 1.2f;
@@ -167,12 +202,13 @@ void carBody(MeshBuilder& b, const TrafficTemplateData& t, float bodyH, float ca
     b.box(Vec3(-hw - 0.4f, bottom + bodyH + 0.4f, cz + cabinLen * 0.5f - 0.8f), Vec3(0.8f, 0.6f, 0.9f));
     b.box(Vec3(hw + 0.4f, bottom + bodyH + 0.4f, cz + cabinLen * 0.5f - 0.8f), Vec3(0.8f, 0.6f, 0.9f));
     bumpers(b, hw, f, k);
-    lamps(b, hw, f, k, bottom + bodyH * 0.6f);
-    wheels(b, hw, f - 4.5f, -k + 4.5f, false);
+    lamps(b, hw, f, k, bottom + bodyH * 0.6f, detail);
+    wheels(b, hw, f - 4.5f, -k + 4.5f, false, detail);
 }
 
 /// A tall box vehicle (minibus, bus, ambulance's rear) with a window band.
-void boxBody(MeshBuilder& b, const TrafficTemplateData& t, float height, float bandLow, float bandHigh, bool six) {
+void boxBody(MeshBuilder& b, const TrafficTemplateData& t, float height, float bandLow, float bandHigh, bool six,
+             Detail detail) {
     const float hw = t.halfWidth, f = t.frontLength, k = t.backLength, L = f + k;
     const float mid = (f - k) * 0.5f;
     const float bottom = 1.5f;
@@ -182,24 +218,22 @@ void boxBody(MeshBuilder& b, const TrafficTemplateData& t, float height, float b
     b.box(Vec3(0.0f, bottom + (bandLow + bandHigh) * 0.5f, f - 0.6f),
           Vec3(2.0f * hw - 1.2f, bandHigh - bandLow + 0.6f, 1.3f));
     bumpers(b, hw, f, k);
-    lamps(b, hw, f, k, bottom + 2.2f);
-    wheels(b, hw, f - 6.0f, -k + 6.5f, six);
+    lamps(b, hw, f, k, bottom + 2.2f, detail);
+    wheels(b, hw, f - 6.0f, -k + 6.5f, six, detail);
 }
 
-}  // namespace
-
-MeshPtr buildTrafficMesh(const TrafficTemplateData& t) {
-    MeshBuilder b("traffic_" + t.name);
+MeshPtr trafficBody(const TrafficTemplateData& t, Detail detail) {
+    MeshBuilder b((detail == Detail::Far ? "traffic_far_" : "traffic_") + t.name);
     const float hw = t.halfWidth, f = t.frontLength, k = t.backLength, L = f + k;
     if (t.kind == "hatchback") {
-        carBody(b, t, 3.6f, 3.4f, 0.58f, -0.12f, 2.6f, 0.6f);
+        carBody(b, t, 3.6f, 3.4f, 0.58f, -0.12f, 2.6f, 0.6f, detail);
     } else if (t.kind == "sports") {
-        carBody(b, t, 2.6f, 2.4f, 0.36f, -0.06f, 3.0f, 2.4f);
+        carBody(b, t, 2.6f, 2.4f, 0.36f, -0.06f, 3.0f, 2.4f, detail);
         b.slot(kSlotMat).box(Vec3(0.0f, 5.4f, -k + 1.2f), Vec3(2.0f * hw - 0.4f, 0.35f, 2.2f));
         b.box(Vec3(-hw + 2.0f, 4.6f, -k + 1.2f), Vec3(0.4f, 1.4f, 0.8f));
         b.box(Vec3(hw - 2.0f, 4.6f, -k + 1.2f), Vec3(0.4f, 1.4f, 0.8f));
     } else if (t.kind == "suv") {
-        carBody(b, t, 4.8f, 3.8f, 0.62f, -0.08f, 2.0f, 0.4f);
+        carBody(b, t, 4.8f, 3.8f, 0.62f, -0.08f, 2.0f, 0.4f, detail);
         b.slot(kSlotKrom).box(Vec3(-hw + 1.4f, 10.2f, -1.0f), Vec3(0.3f, 0.3f, L * 0.5f));
         b.box(Vec3(hw - 1.4f, 10.2f, -1.0f), Vec3(0.3f, 0.3f, L * 0.5f));
     } else if (t.kind == "pickup") {
@@ -216,12 +250,12 @@ MeshPtr buildTrafficMesh(const TrafficTemplateData& t) {
         b.box(Vec3(0.0f, wallY, -k + 0.3f), Vec3(2.0f * hw, 2.0f, 0.6f));
         b.slot(kSlotMat).box(Vec3(0.0f, bottom + bodyH + 0.05f, bedZ), Vec3(2.0f * hw - 1.2f, 0.1f, bedLen - 0.8f));
         bumpers(b, hw, f, k);
-        lamps(b, hw, f, k, bottom + 2.6f);
-        wheels(b, hw, f - 5.0f, -k + 5.5f, false);
+        lamps(b, hw, f, k, bottom + 2.6f, detail);
+        wheels(b, hw, f - 5.0f, -k + 5.5f, false, detail);
     } else if (t.kind == "minibus") {
-        boxBody(b, t, 8.6f, 4.6f, 7.4f, false);
+        boxBody(b, t, 8.6f, 4.6f, 7.4f, false, detail);
     } else if (t.kind == "bus") {
-        boxBody(b, t, 12.0f, 5.6f, 10.2f, true);
+        boxBody(b, t, 12.0f, 5.6f, 10.2f, true, detail);
         b.slot(kSlotKrom).box(Vec3(0.0f, 3.6f, (f - k) * 0.5f), Vec3(2.0f * hw + 0.14f, 0.7f, L - 2.0f));
     } else if (t.kind == "truck") {
         const float cabLen = 12.0f, bottom = 1.6f;
@@ -235,8 +269,8 @@ MeshPtr buildTrafficMesh(const TrafficTemplateData& t) {
             .box(Vec3(0.0f, bottom + 1.2f + 6.5f, -k + cargoLen * 0.5f), Vec3(2.0f * hw, 13.0f, cargoLen));
         b.slot(kSlotMat).box(Vec3(0.0f, bottom + 0.6f, (f - k) * 0.5f), Vec3(2.0f * hw - 2.0f, 1.2f, L - 1.0f));
         bumpers(b, hw, f, k);
-        lamps(b, hw, f, k, bottom + 2.0f);
-        wheels(b, hw, f - 5.0f, -k + 5.0f, true);
+        lamps(b, hw, f, k, bottom + 2.0f, detail);
+        wheels(b, hw, f - 5.0f, -k + 5.0f, true, detail);
     } else if (t.kind == "ambulance") {
         const float cabLen = 9.0f, bottom = 1.4f;
         b.slot(kSlotBody).taperedBox(Vec3(0.0f, bottom + 3.4f, f - cabLen * 0.5f), Vec3(2.0f * hw - 0.4f, 6.8f, cabLen),
@@ -248,15 +282,21 @@ MeshPtr buildTrafficMesh(const TrafficTemplateData& t) {
         b.slot(kSlotLamp).box(Vec3(0.0f, bottom + 4.4f, -k + boxLen * 0.5f),
                               Vec3(2.0f * hw + 0.12f, 1.1f, boxLen - 1.0f));
         bumpers(b, hw, f, k);
-        lamps(b, hw, f, k, bottom + 2.4f);
-        wheels(b, hw, f - 4.5f, -k + 5.0f, false);
+        lamps(b, hw, f, k, bottom + 2.4f, detail);
+        wheels(b, hw, f - 4.5f, -k + 5.0f, false, detail);
     } else {  // sedan
-        carBody(b, t, 3.8f, 3.4f, 0.46f, -0.04f, 2.8f, 2.2f);
+        carBody(b, t, 3.8f, 3.4f, 0.46f, -0.04f, 2.8f, 2.2f, detail);
         if (t.roofSign)
             b.slot(kSlotKrom).taperedBox(Vec3(0.0f, 10.2f, -1.0f), Vec3(3.6f, 1.2f, 1.6f), 0.2f, 0.2f, 0.2f);
     }
     return b.build();
 }
+
+}  // namespace
+
+MeshPtr buildTrafficMesh(const TrafficTemplateData& t) { return trafficBody(t, Detail::Near); }
+
+MeshPtr buildFarTrafficMesh(const TrafficTemplateData& t) { return trafficBody(t, Detail::Far); }
 
 void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTemplateData& t, float finishPos) {
     const SharedMats s = sharedMats(resources);
@@ -269,10 +309,11 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
     resources.addMaterial(std::string(RandomCarSpawner::kNightMaterialPath) + std::to_string(carNo), night);
     MaterialPtr cargo = makeMaterial("traffic_" + t.name + "_cargo", t.cargo);
     MeshPtr mesh = buildTrafficMesh(t);
+    MeshPtr farMesh = buildFarTrafficMesh(t);
 
     const float hw = t.halfWidth, f = t.frontLength, k = t.backLength, L = f + k;
     MeshPtr shadowMesh = quadMesh("traffic_shadow_" + t.name, 2.0f * hw + 2.0f, L + 2.0f);
-    MeshPtr poolMesh = quadMesh("traffic_light_pool", 2.0f * hw + 8.0f, 34.0f);
+    MeshPtr poolMesh = poolOutlineMesh("traffic_light_pool", 2.0f * hw + 8.0f, 34.0f);
     const float lampY = t.kind == "truck" || t.kind == "bus" ? 3.6f : 3.4f;
     // An indicator blinks at the rear and, from the same lamp, at the front below the headlamp.
     MeshPtr signalMesh = MeshBuilder("traffic_signal_" + t.name)
@@ -284,12 +325,14 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
     MeshPtr glow = glowMesh("traffic_flare", 6.0f);
     MeshPtr roadGlow = quadMesh("traffic_flare_mirror", 4.0f, 12.0f);
     MeshPtr sirenMesh = boxMesh("traffic_siren_lamp", Vec3(2.4f, 1.0f, 1.6f));
-    MeshPtr sirenPool = quadMesh("traffic_siren_pool", 16.0f, 24.0f);
+    MeshPtr sirenPool = poolOutlineMesh("traffic_siren_pool", 16.0f, 24.0f);
     Resources* const sounds = &resources;  // the sounds may be registered after the traffic
 
     resources.addPrefab(trafficTemplatePath(t.name), [=](GameObject& root) {
         Renderer& r = root.addComponent<Renderer>();
         r.mesh = mesh;
+        r.farMesh = farMesh;
+        r.farDistance = kFarTrafficDistance;
         r.setMaterials({body, s.mat, s.cam, s.krom, s.lamp, cargo, s.head});
 
         GameObject& shadow = child(root, TrafficMover::kShadow, t.shadow);
@@ -398,10 +441,14 @@ void registerTrafficTemplate(Resources& resources, int carNo, const TrafficTempl
 void buildParkedCar(GameObject& root, const TrafficTemplateData& t, Resources& resources) {
     const SharedMats s = sharedMats(resources);
     const std::string meshPath = "traffic/parked/" + t.name;
-    MeshPtr mesh = resources.mesh(meshPath);
+    MeshPtr mesh = resources.mesh(meshPath), farMesh = resources.mesh(meshPath + "/far");
     if (!mesh) {
         mesh = buildTrafficMesh(t);
         resources.addMesh(meshPath, mesh);
+    }
+    if (!farMesh) {
+        farMesh = buildFarTrafficMesh(t);
+        resources.addMesh(meshPath + "/far", farMesh);
     }
     MaterialPtr paint =
         makeMaterial("parked_" + t.name + "_body_n",
@@ -409,6 +456,8 @@ void buildParkedCar(GameObject& root, const TrafficTemplateData& t, Resources& r
     paint->setFloat(kEmissionFactor, kNightEmission);
     Renderer& r = root.addComponent<Renderer>();
     r.mesh = mesh;
+    r.farMesh = farMesh;
+    r.farDistance = kFarTrafficDistance;
     r.setMaterials({paint, s.mat, s.cam, s.krom, s.lamp, s.mat, s.head});
     // Its shadow on the pavement, like every car's.
     const std::string shadowPath = "traffic/parked/" + t.name + "_shadow";

@@ -25,6 +25,13 @@ enum TrafficSlot : std::uint32_t {
 
 /// The low-poly body of a traffic car of `t`'s kind and sizes, facing +z, origin on the ground.
 MeshPtr buildTrafficMesh(const TrafficTemplateData& t);
+/// The same body as it is drawn from kFarTrafficDistance on: the same slots and outline, without
+/// what is under a pixel there (the lamps' rims, the wheels' rims and hubs; six-sided wheels
+/// without their hidden inner faces).
+MeshPtr buildFarTrafficMesh(const TrafficTemplateData& t);
+/// From how far (world units) a traffic car is drawn with buildFarTrafficMesh: a car is under
+/// twenty pixels wide there at the race camera's view.
+inline constexpr float kFarTrafficDistance = 300.0f;
 
 /// Registers template `t` (number `carNo`) at trafficTemplatePath(t.name), its day paint and its
 /// night paint "trafficMat/traffic_night_<carNo>". The shared materials are made on first use.

@@ -8,6 +8,7 @@
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLabel.h"
 #include "platform/ui/UiWidget.h"
 #include "state/GameStateManager.h"
 #include "vehicle/CarMover.h"
@@ -19,6 +20,9 @@ using namespace modenames;
 namespace {
 
 bool shown(const GameObject* o) { return o && o->activeSelf(); }
+
+/// Room kept between a helper and a control it moves away from, UI units.
+constexpr float kHelperGap = 6.0f;
 
 }  // namespace
 
@@ -51,6 +55,13 @@ void DrivingPrompts::setUp() {
     for (GameObject* p : {panel_brake_helper, panel_gas_helper, panel_auto_acc_helper, panel_dont_forget_brakes_right,
                           panel_dont_forget_brakes_left, panel_dont_forget_brakes_middle, panel_tutorial_speed})
         setShown(p, false);
+    helperLabels_.clear();
+    for (GameObject* p : {panel_gas_helper, panel_brake_helper}) {
+        if (!p) continue;
+        std::vector<UiLabel*> labels;
+        p->getComponentsInChildren(labels);
+        for (UiLabel* l : labels) helperLabels_.emplace_back(l, l->fontSize);
+    }
     playedSpeedTutorial = SaveGameManager::getPlayedSpeedTutorial();
     setUpAt_ = time().gameTime();
 
@@ -167,21 +178,62 @@ void DrivingPrompts::placeHelper(GameObject* helper, GameObject* control, Vec2 s
     Vec2 at = spot;
     helper->setLocalPosition({at.x, at.y, 0.0f});
     if (const auto* w = control ? control->getComponent<UiWidget>() : nullptr) {
-        // Over the control where the layout put it, its arrow `spot.y` over the control's top.
+        // As large as the control (the layout shrinks the controls on a narrow screen), its text
+        // too, over the control where the layout put it, its arrow `spot.y` over the control's top.
+        const float k = control->localScale().x;
+        helper->setLocalScale({k, k, 1.0f});
+        for (const auto& [label, size] : helperLabels_)
+            for (const GameObject* o = &label->gameObject(); o; o = o->parent())
+                if (o == helper) label->fontSize = size * k;
         const UiRect c = w->rect(), h = helperRect(helper, true);
-        at = {c.center().x + spot.x * control->localScale().x - parentAt.x, at.y + (c.max.y + spot.y) - h.min.y};
+        at = {c.center().x + spot.x * k - parentAt.x, at.y + (c.max.y + spot.y * k) - h.min.y};
         helper->setLocalPosition({at.x, at.y, 0.0f});
     }
     // Kept inside the screen's width.
     const UiCanvas* canvas = nullptr;
     for (const GameObject* o = helper; o && !canvas; o = o->parent()) canvas = o->getComponent<UiCanvas>();
-    if (canvas) {
-        const float half = canvas->width() * 0.5f;
+    const float half = canvas ? canvas->width() * 0.5f : 1e9f;
+    {
         const UiRect r = helperRect(helper, true);
         float dx = 0.0f;
         if (r.max.x > half) dx = half - r.max.x;
         if (r.min.x + dx < -half) dx = -half - r.min.x;
-        helper->setLocalPosition({at.x + dx, at.y, 0.0f});
+        at.x += dx;
+        helper->setLocalPosition({at.x, at.y, 0.0f});
+    }
+    // Clear of the other controls: sideways, as far as its arrow stays over its control and it
+    // stays on the screen, then up over the highest one it still covers.
+    const auto* own = control ? control->getComponent<UiWidget>() : nullptr;
+    auto covered = [&](const UiRect& r) {
+        const UiWidget* hit = nullptr;
+        for (GameObject* o : keepClear) {
+            const auto* w = o && o != control && o->activeInHierarchy() ? o->getComponent<UiWidget>() : nullptr;
+            if (w && !w->rect().intersect(r).empty() && (!hit || w->rect().max.y > hit->rect().max.y)) hit = w;
+        }
+        return hit;
+    };
+    const UiRect r = helperRect(helper, false);
+    const UiWidget* hit = covered(r);
+    if (!hit) return;
+    if (own) {
+        const UiRect c = own->rect(), o = hit->rect();
+        const GameObject* arrow = helper->findChild(helper->name() + kHelperArrowSuffix);
+        const auto* arrowWidget = arrow ? arrow->getComponent<UiWidget>() : nullptr;
+        const float arrowHalf = arrowWidget ? arrowWidget->rect().size().x * 0.5f : 0.0f;
+        const float dx = o.center().x < r.center().x ? o.max.x + kHelperGap - r.min.x : o.min.x - kHelperGap - r.max.x;
+        const float x = r.center().x + dx;
+        const bool arrowOver = x >= c.min.x + arrowHalf && x <= c.max.x - arrowHalf;
+        if (arrowOver && r.min.x + dx >= -half && r.max.x + dx <= half) {
+            at.x += dx;
+            helper->setLocalPosition({at.x, at.y, 0.0f});
+            hit = covered(helperRect(helper, false));
+        }
+    }
+    // Up: its whole callout, arrow too, over what it still covers.
+    for (int i = 0; i < 4 && hit; ++i) {
+        at.y += hit->rect().max.y + kHelperGap - helperRect(helper, true).min.y;
+        helper->setLocalPosition({at.x, at.y, 0.0f});
+        hit = covered(helperRect(helper, false));
     }
 }
 

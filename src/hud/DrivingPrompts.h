@@ -14,6 +14,7 @@ namespace rl {
 class CarMover;
 class GameObject;
 class HUDManager;
+class UiLabel;
 
 /// Lives on the HUD's object; the HUD calls setUp() at set-up and runStarted() at GO. The panels'
 /// buttons call the operations of the same names.
@@ -54,6 +55,9 @@ public:
     /// Beside the gas and brake buttons (touch and wheel steering), and beside the marks of the
     /// screen halves (tilt steering); set by the HUD's builder (unset: the helpers stay put).
     HelperSpots buttonSpots, tiltSpots;
+    /// The controls a helper must not cover (those shown when it is placed): it moves sideways
+    /// as far as its arrow stays over its own control, else up over them.
+    std::vector<GameObject*> keepClear;
 
     /// Whether a run starts with the brake reminder, by the crashes so far, the brake presses
     /// during runs and the reminder's frequency (which grows by one each time it comes).
@@ -89,8 +93,9 @@ protected:
 private:
     /// What a helper covers on the canvas: its plate, and its arrow too `withArrow`.
     static UiRect helperRect(const GameObject* helper, bool withArrow);
-    /// Puts a helper at `spot` (or beside `control`, see HelperSpots), inside the screen's width.
-    static void placeHelper(GameObject* helper, GameObject* control, Vec2 spot);
+    /// Puts a helper at `spot` (or beside `control` and as large as it, see HelperSpots), inside
+    /// the screen's width.
+    void placeHelper(GameObject* helper, GameObject* control, Vec2 spot);
     Routine blinkDontForgetBrakes(GameObject* panel);
 
     HUDManager* hud_ = nullptr;
@@ -103,6 +108,8 @@ private:
     /// The brake helper waits for the gas helper to go where the screen has no room for both.
     bool brakeHelperWaits_ = false;
     bool speedTutorialShown_ = false;
+    /// The gas and brake helpers' labels with their font sizes as built.
+    std::vector<std::pair<UiLabel*, float>> helperLabels_;
 };
 
 }  // namespace rl

@@ -1,5 +1,7 @@
 #include "platform/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/GameObject.h"
@@ -14,7 +16,10 @@ Mat4 Camera::viewProjection(float aspect) const {
     const Vec3 up = r * Vec3(0, 1, 0);
     // The world is x-right, y-up, z-forward (left-handed); mirror x for GL's right-handed clip space.
     const Mat4 view = glm::lookAtLH(eye, eye + forward, up);
-    const Mat4 proj = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    float fov = glm::radians(fieldOfView);
+    if (aspect > 0.0f && aspect < keepWidthBelowAspect)
+        fov = 2.0f * std::atan(std::tan(fov * 0.5f) * keepWidthBelowAspect / aspect);
+    const Mat4 proj = glm::perspectiveLH_NO(fov, aspect, nearClip, farClip);
     return proj * view;
 }
 

@@ -9,6 +9,9 @@ class Camera : public Component {
 public:
     /// Vertical field of view, degrees.
     float fieldOfView = 60.0f;
+    /// Below this aspect ratio (width / height; 0: never) the view keeps the width it has at this
+    /// ratio and grows taller instead, so that a tall window sees as much across as a square one.
+    float keepWidthBelowAspect = 0.0f;
     float nearClip = 0.5f;
     float farClip = 2000.0f;
     Color background{0.5f, 0.7f, 0.9f, 1.0f};

@@ -1,6 +1,8 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace rl::log {
 
@@ -8,6 +10,14 @@ namespace {
 Sink& sink() {
     static Sink s;
     return s;
+}
+
+bool detailWanted() {
+    static const bool wanted = [] {
+        const char* v = std::getenv("RUSHLANE_LOG");
+        return v && std::string_view(v) == "detail";
+    }();
+    return wanted;
 }
 }  // namespace
 
@@ -22,6 +32,7 @@ void write(Level level, std::string_view text) {
         sink()(level, text);
         return;
     }
+    if (level == Level::Detail && !detailWanted()) return;
     std::fprintf(stderr, "%s%.*s\n", level == Level::Warning ? "warning: " : "", static_cast<int>(text.size()),
                  text.data());
 }

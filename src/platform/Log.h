@@ -1,5 +1,6 @@
 #pragma once
-// The engine's log: free text, plain or warning. Tests may capture it.
+// The engine's log: free text, plain or warning, and the services' chatter as detail lines.
+// Tests may capture it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,7 +9,9 @@
 
 namespace rl::log {
 
-enum class Level { Plain, Warning };
+/// Detail lines say what the services did in the background (an ad loaded, opened, closed): the
+/// default sink leaves them out unless the environment's RUSHLANE_LOG is "detail".
+enum class Level { Plain, Warning, Detail };
 
 /// Receives every line; the default sink writes to stderr.
 using Sink = std::function<void(Level, std::string_view)>;
@@ -21,6 +24,11 @@ void write(Level level, std::string_view text);
 template <typename... Args>
 void info(fmt::format_string<Args...> f, Args&&... args) {
     write(Level::Plain, fmt::format(f, std::forward<Args>(args)...));
+}
+
+template <typename... Args>
+void detail(fmt::format_string<Args...> f, Args&&... args) {
+    write(Level::Detail, fmt::format(f, std::forward<Args>(args)...));
 }
 
 template <typename... Args>

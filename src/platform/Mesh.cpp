@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace rl {
 
@@ -72,6 +73,21 @@ MeshBuilder& MeshBuilder::quadXZ(Vec3 c, float sx, float sz, Vec2 uv) {
     const float hx = sx * 0.5f, hz = sz * 0.5f;
     addQuad({c.x - hx, c.y, c.z - hz}, {c.x - hx, c.y, c.z + hz}, {c.x + hx, c.y, c.z + hz}, {c.x + hx, c.y, c.z - hz},
             uv);
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::outlineXZ(Vec3 c, float sx, float sz, std::span<const Vec2> outline, Vec2 uv) {
+    if (outline.size() < 3) return *this;
+    const float hx = sx * 0.5f, hz = sz * 0.5f;
+    // Where quadXZ puts a point and its texture coordinates: u runs along z, v across x.
+    auto at = [&](Vec2 k) { return Vec3(c.x + k.x * hx, c.y, c.z + k.y * hz); };
+    auto uvAt = [&](Vec2 k) { return Vec2((k.y + 1.0f) * 0.5f * uv.x, (k.x + 1.0f) * 0.5f * uv.y); };
+    // A fan from the first corner, every triangle facing up whichever way the outline runs.
+    for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
+        Vec2 k[3] = {outline[0], outline[i], outline[i + 1]};
+        if (glm::cross(at(k[1]) - at(k[0]), at(k[2]) - at(k[0])).y < 0.0f) std::swap(k[1], k[2]);
+        addTri(at(k[0]), at(k[1]), at(k[2]), uvAt(k[0]), uvAt(k[1]), uvAt(k[2]));
+    }
     return *this;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
     MeshBuilder& cylinderX(Vec3 center, float radius, float width, int sides = 10);
     /// Flat quad in the xz plane facing up, at height y.
     MeshBuilder& quadXZ(Vec3 center, float sizeX, float sizeZ, Vec2 uvScale = {1.0f, 1.0f});
+    /// The part of quadXZ(center, sizeX, sizeZ, uvScale) inside a convex `outline`, with the same
+    /// texture coordinates everywhere: a texture that is clear outside a shape is drawn on fewer
+    /// pixels. The outline's corners are in the quad's own units (x and z from -1 to 1), in order
+    /// round it.
+    MeshBuilder& outlineXZ(Vec3 center, float sizeX, float sizeZ, std::span<const Vec2> outline,
+                           Vec2 uvScale = {1.0f, 1.0f});
     /// Flat quad facing -z (towards a camera behind), for billboards and lamps.
     MeshBuilder& quadXY(Vec3 center, float sizeX, float sizeY);
     /// Any triangle list (counter-clockwise seen from outside); normals computed flat.

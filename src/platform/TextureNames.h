@@ -34,6 +34,11 @@ inline constexpr const char* kBeam = "beam";
 // The race HUD's pictures: white or grey-shaded, so that a sprite's colour tints them.
 /// A rounded HUD panel, lit from above with a light rim.
 inline constexpr const char* kHudPanel = "hud_panel";
+/// The hud_panel picture's size in pixels and its corners' radius: a plate drawn with it rounds
+/// off kHudPanelCorner / kHudPanelWidth of its width and kHudPanelCorner / kHudPanelHeight of its
+/// height at each corner.
+inline constexpr int kHudPanelWidth = 128, kHudPanelHeight = 64;
+inline constexpr float kHudPanelCorner = 14.0f;
 /// A shaded disc (round buttons).
 inline constexpr const char* kHudRound = "hud_round";
 /// Solid arrows pointing up, down, left and right.

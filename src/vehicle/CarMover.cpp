@@ -115,6 +115,10 @@ void CarMover::awake() {
         if (GameObject* m = body_->findChild(carparts::kLeftFlareMirror)) m->setActive(false);
         if (GameObject* m = body_->findChild(carparts::kRightFlareMirror)) m->setActive(false);
     }
+    // The headlamps light the road ahead at night, and where flares are shown.
+    const bool headGlow = GameStateManager::selectedLevel == Level::CITY_NIGHT || GameStateManager::canShowFlares();
+    for (const char* name : {carparts::kHeadGlowLeft, carparts::kHeadGlowRight})
+        if (GameObject* glow = body_->findChild(carparts::named(name, isAI))) glow->setActive(headGlow);
     bodyRenderer_ = body_->getComponent<Renderer>();
 }
 

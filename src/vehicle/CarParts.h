@@ -31,6 +31,9 @@ inline constexpr const char* kSpotlight = "Spotlight";
 inline constexpr const char* kFarLights = "far_lights";
 inline constexpr const char* kLightGroundDummy = "light_ground_dummy";
 inline constexpr const char* kLightGround = "light_ground";
+/// The headlamps' light on the road ahead (lit at night and where flares are shown).
+inline constexpr const char* kHeadGlowLeft = "head_road_glow_left";
+inline constexpr const char* kHeadGlowRight = "head_road_glow_right";
 
 // Exhaust flames (player only) and the suspect's engine emitter.
 inline constexpr const char* kMuzzleDummy = "muzzle_flash_dummy";

@@ -1,6 +1,9 @@
-// The race HUD at every screen shape: its plates and controls stay on screen and apart.
+// The race HUD at every screen shape: its plates and controls stay on screen and apart, and its
+// texts stay whole on the screen and inside their plates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,7 +11,10 @@
 #include "content/RaceScenes.h"
 #include "hud/ControlsLayout.h"
 #include "hud/HudNames.h"
+#include "hud/ModeHudNames.h"
 #include "persistence/SaveGameManager.h"
+#include "platform/TextureNames.h"
+#include "platform/gl/TextFonts.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLabel.h"
@@ -59,6 +65,7 @@ protected:
         return out;
     }
     UiRect screen_;
+    gl::TextFonts fonts_;
 };
 
 struct ScreenCase {
@@ -83,13 +90,68 @@ bool inside(const UiRect& r, const UiRect& screen) {
            r.max.y <= screen.max.y + e;
 }
 
+/// Where a label's text is drawn, in UI units: measured with the UI font, aligned in the label's
+/// rectangle as the drawing does (a shrinking label down to half its size, a wrapping one within
+/// its width), the height of its font size.
+UiRect textBox(gl::TextFonts& fonts, const UiLabel& l) {
+    constexpr int kMeasurePx = 64;  // measured large and scaled: small sizes round coarsely
+    const UiRect r = l.rect();
+    int w = 0, h = 0;
+    if (!fonts.measure(l.text(), kMeasurePx, w, h)) return r;
+    float width = static_cast<float>(w) * l.fontSize / static_cast<float>(kMeasurePx), height = l.fontSize;
+    const float room = r.max.x - r.min.x;
+    if (l.overflow == UiOverflow::Wrap && width > room) width = room;
+    if (l.overflow == UiOverflow::Shrink && width > room) {
+        const float k = std::max(0.5f, room / width);
+        width *= k;
+        height *= k;
+    }
+    float x0 = r.min.x;
+    if (l.align == UiAlign::Center) x0 = (r.min.x + r.max.x - width) * 0.5f;
+    if (l.align == UiAlign::Right) x0 = r.max.x - width;
+    const float y = (r.min.y + r.max.y) * 0.5f;
+    return {{x0, y - height * 0.5f}, {x0 + width, y + height * 0.5f}};
+}
+
+/// Whether `box` lies inside what a plate shows: its rectangle, less the rounded corners of the
+/// HUD's panel picture.
+bool insidePlate(const UiRect& box, const UiWidget& plate) {
+    const UiRect p = plate.rect();
+    if (!inside(box, p)) return false;
+    const auto* sprite = dynamic_cast<const UiSprite*>(&plate);
+    if (!sprite || sprite->sprite != textures::kHudPanel) return true;
+    const Vec2 size = p.size();
+    const float rx = size.x * textures::kHudPanelCorner / textures::kHudPanelWidth,
+                ry = size.y * textures::kHudPanelCorner / textures::kHudPanelHeight;
+    for (const Vec2 c : {box.min, box.max, Vec2(box.min.x, box.max.y), Vec2(box.max.x, box.min.y)}) {
+        // Its distance into the nearest corner's square, as a share of the corner's radii.
+        const float dx = std::max(0.0f, std::max(p.min.x + rx - c.x, c.x - (p.max.x - rx))) / rx;
+        const float dy = std::max(0.0f, std::max(p.min.y + ry - c.y, c.y - (p.max.y - ry))) / ry;
+        if (dx * dx + dy * dy > 1.0f) return false;
+    }
+    return true;
+}
+
+/// Whether the widget named `tip` is part of the first race's tip over the control `control`.
+bool pointsAt(const std::string& tip, const std::string& control) {
+    const struct {
+        const char* tip;
+        const char* controls[2];
+    } tips[] = {{modenames::kGasHelperPanel, {controls::kGasButton, hudnames::kHintGas}},
+                {modenames::kBrakeHelperPanel, {controls::kBrakeButton, hudnames::kHintBrake}},
+                {modenames::kAutoAccHelperPanel, {hudnames::kBrakeAutoAnalog, hudnames::kBrakeAutoDigital}}};
+    for (const auto& t : tips)
+        if (tip.rfind(t.tip, 0) == 0) return control == t.controls[0] || control == t.controls[1];
+    return false;
+}
+
 bool isAncestor(const GameObject& a, const GameObject& b) {
     for (const GameObject* p = b.parent(); p; p = p->parent())
         if (p == &a) return true;
     return false;
 }
 
-TEST_F(HudLayout, EveryPlateAndControlStaysOnScreenAndApartAtEveryScreenShape) {
+TEST_F(HudLayout, EveryPlateControlAndTextStaysOnScreenAndApartAtEveryScreenShape) {
     withTraffic = false;
     for (const ModeCase& m : kModes)
         for (const ScreenCase& s : kScreens) {
@@ -100,6 +162,7 @@ TEST_F(HudLayout, EveryPlateAndControlStaysOnScreenAndApartAtEveryScreenShape) {
             buildOn(s.width, s.height);
             auto* canvas = engine_->findComponent<UiCanvas>(hudnames::kCanvas);
             ASSERT_NE(canvas, nullptr);
+            ASSERT_TRUE(fonts_.ready()) << "no UI font";
             const float half = canvas->width() * 0.5f;
             const UiRect screen{{-half, -UiCanvas::kHeight * 0.5f}, {half, UiCanvas::kHeight * 0.5f}};
             screen_ = screen;
@@ -114,13 +177,33 @@ TEST_F(HudLayout, EveryPlateAndControlStaysOnScreenAndApartAtEveryScreenShape) {
                 for (std::size_t j = i + 1; j < shown.size(); ++j) {
                     const GameObject &a = shown[i]->gameObject(), &b = shown[j]->gameObject();
                     if (isAncestor(a, b) || isAncestor(b, a)) continue;  // a button's own plate
-                    // A first race's tips point down at the controls and may brush them; they
-                    // never cover each other or the top row.
-                    const bool tipA = a.name().find("_Helper") != std::string::npos,
-                               tipB = b.name().find("_Helper") != std::string::npos;
-                    if (tipA != tipB && shown[tipA ? j : i]->rect().max.y < 0.0f) continue;
+                    // A first race's tips point down at their controls and may brush them; they
+                    // never cover another control, each other or the top row.
+                    if (pointsAt(a.name(), b.name()) || pointsAt(b.name(), a.name())) continue;
                     EXPECT_TRUE(shown[i]->rect().intersect(shown[j]->rect()).empty()) << a.name() << " / " << b.name();
                 }
+            // Every text shown lies whole on the screen and, where it stands on a plate or a
+            // button, inside what the plate shows (clear of its rounded corners).
+            for (const UiWidget* w : canvas->widgets()) {
+                const auto* l = dynamic_cast<const UiLabel*>(w);
+                if (!l || l->text().empty() || !l->gameObject().activeInHierarchy() || l->effectiveAlpha() <= 0.0f ||
+                    l->rect().intersect(screen).empty())
+                    continue;
+                const UiRect box = textBox(fonts_, *l);
+                EXPECT_TRUE(inside(box, screen))
+                    << l->gameObject().name() << " \"" << l->text() << "\" leaves the screen";
+                // Its plate: the smallest shown one under its middle.
+                const UiWidget* plate = nullptr;
+                for (const UiWidget* p : shown)
+                    if (p->rect().contains(l->rect().center()) &&
+                        (!plate ||
+                         p->rect().size().x * p->rect().size().y < plate->rect().size().x * plate->rect().size().y))
+                        plate = p;
+                if (plate) {
+                    EXPECT_TRUE(insidePlate(box, *plate)) << l->gameObject().name() << " \"" << l->text()
+                                                          << "\" is cut by " << plate->gameObject().name();
+                }
+            }
             // The labels of the top row are drawn as small as their plates.
             if (const auto* unit = engine_->findComponent<UiLabel>("Speed_Unit", Lookup::Optional)) {
                 const auto* layout = engine_->find(hudnames::kHudPanel)->getComponent<ControlsLayout>();

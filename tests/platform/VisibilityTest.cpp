@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Renderer.h"
@@ -96,6 +98,27 @@ TEST_F(Visibility, TheScreensShapeWidensOrNarrowsTheView) {
     EXPECT_TRUE(box->isVisible());
     engine.screen() = {720, 720, 0.0f};
     EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(Visibility, ATallViewThatKeepsTheWidthOfASquareOneSeesAsFarAcross) {
+    // A point at the right edge of a square view stays at the edge of taller views; the height
+    // grows instead. Wider views than the kept shape are left as they are.
+    camera->keepWidthBelowAspect = 1.0f;
+    const Vec3 edge{200.0f * std::tan(glm::radians(27.5f)), 0.0f, 200.0f};
+    auto clipX = [&](float aspect) {
+        const glm::vec4 c = camera->viewProjection(aspect) * glm::vec4(edge, 1.0f);
+        return c.x / c.w;
+    };
+    for (const float aspect : {1.0f, 0.75f, 9.0f / 16.0f, 9.0f / 21.0f})
+        EXPECT_NEAR(std::abs(clipX(aspect)), 1.0f, 1e-4f) << aspect;
+    EXPECT_NEAR(std::abs(clipX(16.0f / 9.0f)), 9.0f / 16.0f, 1e-4f);
+    camera->keepWidthBelowAspect = 0.0f;
+    EXPECT_NEAR(std::abs(clipX(9.0f / 16.0f)), 16.0f / 9.0f, 1e-4f) << "without it a tall view narrows";
+    place({150, 0, 200});
+    engine.screen() = {720, 1280, 0.0f};
+    EXPECT_FALSE(box->isVisible());
+    camera->keepWidthBelowAspect = 16.0f / 9.0f;
+    EXPECT_TRUE(box->isVisible()) << "the game's visibility test sees what the view shows";
 }
 
 }  // namespace

@@ -237,6 +237,40 @@ TEST_F(WindowDraw, TheRearLampsGlowDimWhileDrivingAndBrightenWhenBraking) {
     EXPECT_GT(braking.x, tail.x + 0.2f) << "braking brightens them";
 }
 
+TEST_F(WindowDraw, AtNightTheHeadlampsLightTheRoadAheadOfTheCarInWarmWhite) {
+    for (const rl::Level level : {rl::Level::CITY_NIGHT, rl::Level::SUBURB}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        const bool night = level == rl::Level::CITY_NIGHT;
+        openRace(level);
+        frames(10);
+        rl::GameObject* body = engine_->findWithTag(rl::kPlayerBodyTag);
+        std::vector<rl::GameObject*> glows;
+        for (const char* name : {rl::carparts::kHeadGlowLeft, rl::carparts::kHeadGlowRight}) {
+            rl::GameObject* g = body->findChild(name);
+            ASSERT_NE(g, nullptr) << name;
+            EXPECT_EQ(g->activeSelf(), night) << name << ": lit at night only";
+            glows.push_back(g);
+        }
+        if (!night) break;
+        // Halfway along the left lamp's light, where the camera sees it past the car's roof.
+        const rl::Aabb b = glows[0]->getComponent<rl::Renderer>()->worldBounds();
+        const rl::Vec2 at = onScreen({(b.min.x + b.max.x) * 0.5f, b.min.y, b.min.z + (b.max.z - b.min.z) * 0.5f});
+        const rl::Vec3 lit =
+            capture("head_glow_on.png")
+                .mean((at.x - 2) / 1280.0f, (at.y - 2) / 720.0f, (at.x + 3) / 1280.0f, (at.y + 3) / 720.0f);
+        for (rl::GameObject* g : glows) g->setActive(false);
+        const rl::Vec3 dark =
+            capture("head_glow_off.png")
+                .mean((at.x - 2) / 1280.0f, (at.y - 2) / 720.0f, (at.x + 3) / 1280.0f, (at.y + 3) / 720.0f);
+        const rl::Vec3 added = lit - dark;
+        EXPECT_GT(luminance(added), 0.2f) << "the road brightens under the lamp's light";
+        EXPECT_GT(added.y, 0.75f * added.x) << "warm white, not red";
+        EXPECT_GT(added.z, 0.5f * added.x) << "warm white, not yellow";
+        loop_.reset();
+        engine_.reset();
+    }
+}
+
 TEST_F(WindowDraw, AWheelSeenFromTheSideShowsABrightRimInsideItsDarkTyre) {
     openRace(rl::Level::SUBURB);
     frames(2);

@@ -59,10 +59,10 @@ float triangle(float px, float py, const float (&p)[6]) {
 
 bool makeHudTexture(std::string_view name, TextureImage& t) {
     if (name == textures::kHudPanel) {
-        constexpr int kW = 128, kH = 64;
+        constexpr int kW = textures::kHudPanelWidth, kH = textures::kHudPanelHeight;
         paint(t, kW, kH, [](float u, float v, float& lum, float& a) {
             const float px = (u - 0.5f) * kW, py = (v - 0.5f) * kH;
-            const float d = roundedBox(px, py, kW * 0.5f - 1.0f, kH * 0.5f - 1.0f, 14.0f);
+            const float d = roundedBox(px, py, kW * 0.5f - 1.0f, kH * 0.5f - 1.0f, textures::kHudPanelCorner);
             a = coverage(d);
             // Lit from above, a light rim two pixels wide.
             lum = 0.62f + 0.38f * v;
