@@ -76,11 +76,12 @@ GlSceneRenderer::~GlSceneRenderer() {
     if (batchVao_) glDeleteVertexArrays(1, &batchVao_);
     if (batchVbo_) glDeleteBuffers(1, &batchVbo_);
     if (batchIbo_) glDeleteBuffers(1, &batchIbo_);
-    for (auto& [r, e] : statics_) {
-        glDeleteVertexArrays(1, &e.vao);
-        glDeleteBuffers(1, &e.vbo);
-        glDeleteBuffers(1, &e.ibo);
-    }
+    for (auto* baked : {&statics_, &farStatics_})
+        for (auto& [r, e] : *baked) {
+            glDeleteVertexArrays(1, &e.vao);
+            glDeleteBuffers(1, &e.vbo);
+            glDeleteBuffers(1, &e.ibo);
+        }
 }
 
 bool GlSceneRenderer::ensureMeshShaders(std::size_t variant) {
@@ -285,7 +286,8 @@ void GlSceneRenderer::addToBatches(const Renderer& r, const MeshPtr& mesh, const
 }
 
 GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r, const MeshPtr& mesh) {
-    StaticMesh& e = statics_[&r];
+    // A renderer's far mesh is kept baked beside its mesh: crossing its distance bakes neither again.
+    StaticMesh& e = (mesh == r.farMesh && mesh != r.mesh ? farStatics_ : statics_)[&r];
     const std::size_t slots = std::min(r.materialCount(), mesh->submeshes.size());
     bool same = e.vao != 0 && e.mesh == mesh && e.revision == mesh->revision && e.states.size() == slots;
     for (std::size_t i = 0; same && i < slots; ++i) {
@@ -458,16 +460,17 @@ void GlSceneRenderer::refreshLists(Engine& engine) {
     }
     shared_.forgetUnused();
     // Baked meshes of renderers that are gone.
-    for (auto it = statics_.begin(); it != statics_.end();) {
-        if (std::find(renderers_.begin(), renderers_.end(), it->first) == renderers_.end()) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
-            it = statics_.erase(it);
-        } else {
-            ++it;
+    for (auto* baked : {&statics_, &farStatics_})
+        for (auto it = baked->begin(); it != baked->end();) {
+            if (std::find(renderers_.begin(), renderers_.end(), it->first) == renderers_.end()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                it = baked->erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
 }
 
 void GlSceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, Vec3 camPos) {

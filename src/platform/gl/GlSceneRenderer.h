@@ -252,7 +252,7 @@ private:
     std::vector<std::uint32_t> remap_;  // mesh vertex -> batch vertex, while one submesh is added
     SharedVertices shared_;
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
-    std::unordered_map<const Renderer*, StaticMesh> statics_;
+    std::unordered_map<const Renderer*, StaticMesh> statics_, farStatics_;  // of their mesh, of their far mesh
     std::vector<BatchVertex> bakeVertices_;
     std::vector<std::uint32_t> bakeIndices_;
     GLuint boundTexture_ = 0;
