@@ -30,8 +30,19 @@ constexpr int kMaxFontPixels = 256;
 /// Side of the text atlas in pixels (every GL ES 3.0 device takes textures of this size).
 constexpr int kAtlasSize = 2048;
 /// Rows the atlas starts with: a screen's texts fit in few, and a full-size atlas is 16 MB that a
-/// software renderer clears before the first frame. It doubles as the texts need, up to kAtlasSize.
+/// software renderer clears when it is made. It doubles as the texts need, up to kAtlasSize.
 constexpr int kAtlasFirstHeight = 512;
+
+/// Makes room for the text atlas at `height` rows. Texts are drawn pixel for pixel, so only the
+/// first level is ever read; the second (left empty) is there because the UI's pictures are all
+/// mipmapped: a software renderer (llvmpipe) builds one pixel routine for each kind of texture a
+/// draw samples, and a texture of a single level is another kind, costing tens of milliseconds of
+/// compiling when it is first drawn.
+void allocateAtlas(int height) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kAtlasSize / 2, height / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+}
 
 Color tinted(const Color& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 }  // namespace
@@ -44,6 +55,7 @@ GlUiRenderer::~GlUiRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (sampler_) glDeleteSamplers(1, &sampler_);
 }
 
 bool GlUiRenderer::init(std::string& error) {
@@ -72,15 +84,15 @@ bool GlUiRenderer::init(std::string& error) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices_.size() * sizeof(std::uint16_t)),
                  quadIndices_.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    glGenTextures(1, &atlas_);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
+    // The text atlas is made when the first text is drawn (the first screen has none).
     atlasHeight_ = kAtlasFirstHeight;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, atlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    // Every picture of the UI is read the same way, whatever its texture says (a scene texture
+    // may repeat): one kind of draw for the whole UI (see allocateAtlas).
+    glGenSamplers(1, &sampler_);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
 }
 
@@ -125,6 +137,13 @@ void GlUiRenderer::refreshCanvases(Engine& engine) {
 }
 
 bool GlUiRenderer::place(int w, int h, int& x, int& y) {
+    if (!atlas_) {
+        // Made when the first text or picture goes in (the first screen has none).
+        glGenTextures(1, &atlas_);
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        boundTexture_ = atlas_;
+        allocateAtlas(atlasHeight_);
+    }
     if (allocate(w, h, x, y)) return true;
     // Full: it grows (what it held is dropped) or, at its full size, starts again empty; either way
     // every text and picture finds a new place when next drawn.
@@ -137,7 +156,7 @@ bool GlUiRenderer::place(int w, int h, int& x, int& y) {
         while (atlasHeight_ < h && atlasHeight_ < kAtlasSize);
         glBindTexture(GL_TEXTURE_2D, atlas_);
         boundTexture_ = atlas_;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, atlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        allocateAtlas(atlasHeight_);
     }
     return allocate(w, h, x, y);
 }
@@ -153,8 +172,7 @@ GlUiRenderer::Picture GlUiRenderer::picture(const std::string& name) {
     }
     if (!a.drawnInCode) return {texture, nullptr};
     if (a.atlasRound != atlasRound_) {
-        // Copied with a border of one texel: the edge texels again where the texture clamps, the
-        // other side's where it repeats, so that filtering at its edges reads what the texture would.
+        // Copied with a border of its edge texels: the UI reads every picture clamped at its edges.
         if (!added || name.empty()) {
             pictureImage_ = {};
             if (name.empty())
@@ -177,7 +195,7 @@ GlUiRenderer::Picture GlUiRenderer::picture(const std::string& name) {
         bool plain = true;
         for (int row = 0; row < slotH; ++row)
             for (int col = 0; col < slotW; ++col) {
-                auto edge = [&](int v, int n) { return img.repeat ? (v + n) % n : std::clamp(v, 0, n - 1); };
+                auto edge = [](int v, int n) { return std::clamp(v, 0, n - 1); };
                 const std::size_t from = (static_cast<std::size_t>(edge(row - 1, h)) * static_cast<std::size_t>(w) +
                                           static_cast<std::size_t>(edge(col - 1, w))) *
                                          4;
@@ -243,6 +261,8 @@ void GlUiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float 
             const float su = 1.0f / static_cast<float>(kAtlasSize), sv = 1.0f / static_cast<float>(atlasHeight_);
             auto au = [&](float u) { return (static_cast<float>(a->x) + u * tw) * su; };
             auto av = [&](float v) { return (static_cast<float>(a->y) + v * th) * sv; };
+            // One colour: every corner reads its middle, the first level at any size.
+            if (a->plain) u0 = u1 = v0 = v1 = 0.5f;
             quad(x0, y0, x1, y1, au(u0), av(v0), au(u1), av(v1), atlas_, c);
             return;
         }
@@ -484,6 +504,7 @@ void GlUiRenderer::draw(Engine& engine, int width, int height) {
     glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(uTex_, 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, sampler_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     boundTexture_ = 0;
@@ -499,6 +520,7 @@ void GlUiRenderer::draw(Engine& engine, int width, int height) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    glBindSampler(0, 0);
 }
 
 }  // namespace rl::gl

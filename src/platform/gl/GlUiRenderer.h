@@ -124,6 +124,7 @@ private:
     GlProgram program_;
     GLint uScreen_ = -1, uTex_ = -1;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint sampler_ = 0;  // how every UI picture is read
     GLuint boundTexture_ = 0;
     std::vector<Vertex> vertices_;  // the frame's quads, four corners each
     std::vector<Run> runs_;
