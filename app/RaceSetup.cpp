@@ -112,12 +112,20 @@ bool applyCatalogueCar(int car, std::string& error) {
     return true;
 }
 
-bool startRace(Engine& engine, const RunOptions& options, std::string& error) {
+bool applyRaceSetup(const RunOptions& options, std::string& error) {
     if (!applyRaceOptions(options, error)) return false;
     // The daily run keeps its own car (applyRaceOptions chose it).
-    if (GameStateManager::gameMode != GameMode::DAILY && !applyCatalogueCar(options.car, error)) return false;
+    return GameStateManager::gameMode == GameMode::DAILY || applyCatalogueCar(options.car, error);
+}
+
+bool startRace(Engine& engine, const RunOptions& options, std::string& error) {
+    if (!applyRaceSetup(options, error)) return false;
     if (!content::registerAll(engine, error)) return false;
     startup::mark("content registered");
+    return loadRace(engine, options, error);
+}
+
+bool loadRace(Engine& engine, const RunOptions& options, std::string& error) {
     if (!engine.loadSceneNow(GameStateManager::getSelectedLevelName())) {
         error = "the race scene " + GameStateManager::getSelectedLevelName() + " is missing";
         return false;

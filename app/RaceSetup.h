@@ -22,6 +22,13 @@ bool applyRaceOptions(const RunOptions& options, std::string& error);
 /// when the catalogue is bad or has no such car.
 bool applyCatalogueCar(int car, std::string& error);
 
+/// applyRaceOptions, then applyCatalogueCar with the chosen car (the daily run keeps its own).
+bool applyRaceSetup(const RunOptions& options, std::string& error);
+
+/// Loads the race scene of the chosen location, once the content is registered and the race set
+/// up (applyRaceSetup). False with `error` set when the scene is missing.
+bool loadRace(Engine& engine, const RunOptions& options, std::string& error);
+
 /// Registers all content, applies the options and loads the race scene of the chosen location.
 /// Returns false with `error` set when content or options are bad.
 bool startRace(Engine& engine, const RunOptions& options, std::string& error);

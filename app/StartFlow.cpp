@@ -16,6 +16,10 @@ namespace rl::app {
 bool startFlow(Engine& engine, std::string& error) {
     if (!content::registerAll(engine, error)) return false;
     startup::mark("content registered");
+    return loadFirstScene(engine, error);
+}
+
+bool loadFirstScene(Engine& engine, std::string& error) {
     if (!engine.loadSceneNow(scenes::kFirstScene)) {
         error = std::string("the first scene ") + scenes::kFirstScene + " is missing";
         return false;

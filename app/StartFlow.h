@@ -15,6 +15,8 @@ namespace rl::app {
 
 /// Registers the game's content and opens the first scene: start-up, the logo, the main menu.
 bool startFlow(Engine& engine, std::string& error);
+/// Opens the first scene, the content being registered already.
+bool loadFirstScene(Engine& engine, std::string& error);
 
 /// The scenes loaded so far ([{name, at}], `at` in seconds since the start) and what the
 /// interface shows ({dialog, labels}).

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -9,12 +10,14 @@
 #include "app/HeadlessRun.h"
 #include "app/RaceSetup.h"
 #include "app/StartFlow.h"
+#include "content/Content.h"
 #include "content/DesignerData.h"
 #include "content/RaceScenes.h"
 #include "content/SoundContent.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ScriptPlayer.h"
+#include "platform/StartupTrace.h"
 #include "platform/gl/ProgramBinaryCache.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/WindowLoop.h"
@@ -55,22 +58,40 @@ int runWindow(const RunOptions& options) {
     wo.dataDir = content::dataDir();
     wo.programCache = gl::programCacheFolder();
     if (const char* font = std::getenv(kFontSetting)) wo.fontPath = font;
-    // The sounds are made while the window and its context are.
-    content::startMakingSounds();
-    std::string error;
-    if (!loop.open(wo, error)) {
-        std::fprintf(stderr,
-                     "rushlane: cannot open the game window: %s.\nrun with --headless to play without a display\n",
-                     error.c_str());
-        return 1;
-    }
     // Without a race option the game starts from its first scene: start-up, then the menus.
     const bool race = o.raceOption;
     // A player in the window gets the whole race HUD, and the race's first frame does not wait
     // for its sound effects (a replay of a headless run takes them as the headless run does).
     content::setRaceHud(content::RaceHud::Full);
     content::setSoundsWhenMade(!o.fixedFrames);
-    if (race ? !startRace(engine, o, error) : !startFlow(engine, error)) {
+    // The sounds are made, the race set up and the content registered while the window and its
+    // context are: the main thread mostly waits for the display and the GL driver then. Opening
+    // the window touches only the engine's screen and its step tracking, which the content's
+    // registration leaves alone.
+    content::startMakingSounds();
+    std::string contentError;
+#ifdef __EMSCRIPTEN__
+    constexpr std::launch kBesideTheWindow = std::launch::deferred;  // no threads in the browser build
+#else
+    constexpr std::launch kBesideTheWindow = std::launch::async;
+#endif
+    std::future<bool> registered = std::async(kBesideTheWindow, [&engine, &o, race, &contentError] {
+        return (!race || applyRaceSetup(o, contentError)) && content::registerAll(engine, contentError);
+    });
+    std::string error;
+    if (!loop.open(wo, error)) {
+        registered.wait();
+        std::fprintf(stderr,
+                     "rushlane: cannot open the game window: %s.\nrun with --headless to play without a display\n",
+                     error.c_str());
+        return 1;
+    }
+    if (!registered.get()) {
+        std::fprintf(stderr, "rushlane: %s\n", contentError.c_str());
+        return 2;
+    }
+    startup::mark("content registered");
+    if (race ? !loadRace(engine, o, error) : !loadFirstScene(engine, error)) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;
     }
@@ -91,8 +112,9 @@ int runWindow(const RunOptions& options) {
         return ScriptPlayer::kFailureExitCode;
     };
     services::createPersistentObject(engine);
-    // Playing: the mixer goes out through the sound device (silent, with a log line, without one).
-    if (o.frames == 0 && !o.fixedFrames) audio::openSdlAudioOutput(engine);
+    // Playing: the mixer goes out through the sound device (silent, with a log line, without one),
+    // opened once the first picture is on the screen (opening a device can take a while).
+    if (o.frames == 0 && !o.fixedFrames) loop.setAfterFirstFrame([&engine] { audio::openSdlAudioOutput(engine); });
 
     // The autopilot can play a window race too (to watch it, or to look at the HUD in play).
     if (race && o.frames == 0 && !o.fixedFrames && o.drive == AutopilotDriver::kName) AutopilotDriver::engage(engine);

@@ -100,8 +100,10 @@ void addRaceRoad(Engine& engine) {
         for (int i = 0; i < data.piecesPerSet; ++i) {
             GameObject& piece = engine.createObject("yol_" + std::to_string(i), &setObject);
             Renderer& r = piece.addComponent<Renderer>();
-            r.mesh = roadPieceMesh(res, name, i, data.pieceLength,
-                                   GameStateManager::difficultyMode == DifficultyMode::CIFT_YON);
+            const bool twoWay = GameStateManager::difficultyMode == DifficultyMode::CIFT_YON;
+            r.mesh = roadPieceMesh(res, name, i, data.pieceLength, twoWay);
+            r.farMesh = roadPieceFarMesh(res, name, i, data.pieceLength, twoWay);
+            r.farDistance = kFarRoadDistance;
             r.setMaterials(mats);
             // The first set starts one piece behind the start line; the others wait out of sight.
             piece.setLocalPosition(Vec3(0.0f, 0.0f, s == 0 ? -data.pieceLength : kStoredPieceZ));

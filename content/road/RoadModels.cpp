@@ -120,7 +120,25 @@ void pine(MeshBuilder& b, Vec3 p, float h, bool snowy) {
     }
 }
 
-void house(MeshBuilder& b, Vec3 p, float w, float d, float h, float side) {
+/// A window or door of size `size` on the wall facing the road (`side` -1 or 1 the side of the road
+/// the wall stands on), its middle at `c`, standing 0.15 out of the wall whose face is at x = `wallX`.
+/// Near it is a box; from afar, where its edges are under a pixel, only its face.
+void pane(MeshBuilder& b, float wallX, Vec3 c, Vec2 size, float side, bool far) {
+    if (!far) {
+        b.box(Vec3(wallX - side * 0.05f, c.y, c.z), Vec3(0.2f, size.x, size.y));
+        return;
+    }
+    const float x = wallX - side * 0.15f, hy = size.x * 0.5f, hz = size.y * 0.5f;
+    const Vec3 p0(x, c.y - hy, c.z - hz), p1(x, c.y - hy, c.z + hz), p2(x, c.y + hy, c.z + hz),
+        p3(x, c.y + hy, c.z - hz);
+    if (side > 0.0f) {  // facing -x
+        b.triangle(p0, p1, p2).triangle(p0, p2, p3);
+    } else {
+        b.triangle(p0, p2, p1).triangle(p0, p3, p2);
+    }
+}
+
+void house(MeshBuilder& b, Vec3 p, float w, float d, float h, float side, bool far) {
     b.slot(kRoadWall).box(p + Vec3(0, h * 0.5f, 0), Vec3(w, h, d));
     const float top = h + h * 0.45f;
     const Vec3 a = p + Vec3(-w * 0.5f - 0.5f, h, -d * 0.5f), c = p + Vec3(w * 0.5f + 0.5f, h, -d * 0.5f);
@@ -134,17 +152,17 @@ void house(MeshBuilder& b, Vec3 p, float w, float d, float h, float side) {
     b.triangle(c, r1, r2);
     b.triangle(c, r2, c2);
     // Windows and door on the side facing the road.
-    const float fx = p.x - side * (w * 0.5f + 0.05f);
+    const float wallX = p.x - side * w * 0.5f;
     b.slot(kRoadWindow);
-    b.box(Vec3(fx, p.y + h * 0.6f, p.z - d * 0.25f), Vec3(0.2f, h * 0.22f, d * 0.18f));
-    b.box(Vec3(fx, p.y + h * 0.6f, p.z + d * 0.25f), Vec3(0.2f, h * 0.22f, d * 0.18f));
-    b.slot(kRoadWood).box(Vec3(fx, p.y + h * 0.25f, p.z), Vec3(0.2f, h * 0.5f, d * 0.14f));
+    pane(b, wallX, Vec3(0.0f, p.y + h * 0.6f, p.z - d * 0.25f), Vec2(h * 0.22f, d * 0.18f), side, far);
+    pane(b, wallX, Vec3(0.0f, p.y + h * 0.6f, p.z + d * 0.25f), Vec2(h * 0.22f, d * 0.18f), side, far);
+    pane(b.slot(kRoadWood), wallX, Vec3(0.0f, p.y + h * 0.25f, p.z), Vec2(h * 0.5f, d * 0.14f), side, far);
 }
 
-void building(MeshBuilder& b, Vec3 p, float w, float d, float h, float side, Scatter& rnd) {
+void building(MeshBuilder& b, Vec3 p, float w, float d, float h, float side, Scatter& rnd, bool far) {
     b.slot(kRoadWall).box(p + Vec3(0, h * 0.5f, 0), Vec3(w, h, d));
     b.slot(kRoadRoof).box(p + Vec3(0, h + 0.6f, 0), Vec3(w + 1.0f, 1.2f, d + 1.0f));
-    const float fx = p.x - side * (w * 0.5f + 0.05f);
+    const float wallX = p.x - side * w * 0.5f;
     const int floors = static_cast<int>(h / 7.0f);
     const int cols = static_cast<int>(d / 8.0f);
     b.slot(kRoadWindow);
@@ -152,7 +170,7 @@ void building(MeshBuilder& b, Vec3 p, float w, float d, float h, float side, Sca
         for (int c = 0; c < cols; ++c) {
             if (rnd.next(0.0f, 1.0f) < 0.35f) continue;  // dark window
             const float z = p.z - d * 0.5f + 4.0f + 8.0f * static_cast<float>(c);
-            b.box(Vec3(fx, p.y + 7.0f * static_cast<float>(f), z), Vec3(0.2f, 3.0f, 3.6f));
+            pane(b, wallX, Vec3(0.0f, p.y + 7.0f * static_cast<float>(f), z), Vec2(3.0f, 3.6f), side, far);
         }
 }
 
@@ -165,7 +183,7 @@ void streetLamp(MeshBuilder& b, float x, float z, bool wet) {
     if (wet) b.slot(kRoadGlint).quadXZ(Vec3(x + arm * 1.6f, 0.05f, z - 12.0f), 5.0f, 30.0f);
 }
 
-void scenery(MeshBuilder& b, const Style& st, float length, Scatter& rnd) {
+void scenery(MeshBuilder& b, const Style& st, float length, Scatter& rnd, bool far) {
     for (float side : {-1.0f, 1.0f}) {
         const float edge = side * (kHalfRoad + kShoulder);
         switch (st.scenery) {
@@ -176,7 +194,7 @@ void scenery(MeshBuilder& b, const Style& st, float length, Scatter& rnd) {
             case Scenery::Houses:
                 for (float z = 20.0f; z < length - 10.0f; z += rnd.next(55.0f, 75.0f))
                     house(b, Vec3(edge + side * rnd.next(24.0f, 34.0f), 0, z), rnd.next(22.0f, 30.0f),
-                          rnd.next(24.0f, 32.0f), rnd.next(10.0f, 14.0f), side);
+                          rnd.next(24.0f, 32.0f), rnd.next(10.0f, 14.0f), side, far);
                 for (float z = 5.0f; z < length; z += rnd.next(40.0f, 60.0f))
                     tree(b, Vec3(edge + side * 6.0f, 0, z), rnd.next(12.0f, 18.0f));
                 break;
@@ -214,12 +232,12 @@ void scenery(MeshBuilder& b, const Style& st, float length, Scatter& rnd) {
             case Scenery::Towers:
                 for (float z = 10.0f; z < length - 10.0f; z += rnd.next(44.0f, 60.0f))
                     building(b, Vec3(edge + side * rnd.next(22.0f, 30.0f), 0, z + 18.0f), rnd.next(30.0f, 40.0f), 36.0f,
-                             rnd.next(60.0f, 110.0f), side, rnd);
+                             rnd.next(60.0f, 110.0f), side, rnd, far);
                 break;
             case Scenery::Blocks:
                 for (float z = 10.0f; z < length - 10.0f; z += rnd.next(40.0f, 50.0f))
                     building(b, Vec3(edge + side * rnd.next(20.0f, 26.0f), 0, z + 16.0f), rnd.next(26.0f, 32.0f), 32.0f,
-                             rnd.next(28.0f, 50.0f), side, rnd);
+                             rnd.next(28.0f, 50.0f), side, rnd, far);
                 break;
             case Scenery::Forest:
                 for (float z = 4.0f; z < length; z += rnd.next(10.0f, 18.0f))
@@ -288,11 +306,15 @@ std::vector<MaterialPtr> roadMaterials(Resources& resources, const std::string& 
     return out;
 }
 
-MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int pieceIndex, float length, bool twoWay) {
-    const std::string path = "road/" + setName + "/" + std::to_string(pieceIndex) + (twoWay ? "/two_way" : "");
+namespace {
+
+MeshPtr pieceMesh(Resources& resources, const std::string& setName, int pieceIndex, float length, bool twoWay,
+                  bool far) {
+    const std::string path =
+        "road/" + setName + "/" + std::to_string(pieceIndex) + (twoWay ? "/two_way" : "") + (far ? "/far" : "");
     if (MeshPtr m = resources.mesh(path)) return m;
     const Style st = styleOf(setName);
-    MeshBuilder b("road_" + setName + "_" + std::to_string(pieceIndex));
+    MeshBuilder b("road_" + setName + "_" + std::to_string(pieceIndex) + (far ? "_far" : ""));
     const float mid = length * 0.5f;
     b.slot(kRoadAsphalt).quadXZ(Vec3(0, 0, mid), 2.0f * kHalfRoad, length, Vec2(4.0f, length / 25.0f));
     // Solid edge lines and dashed lines between the lanes of one direction. The middle line
@@ -323,10 +345,21 @@ MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int piec
     for (float side : {-1.0f, 1.0f})
         b.quadXZ(Vec3(side * (kHalfRoad + kShoulder + kGroundWidth * 0.5f), -0.05f, mid), kGroundWidth, length);
     Scatter rnd(hashOf(setName) + static_cast<std::uint32_t>(pieceIndex) * 7919u);
-    scenery(b, st, length, rnd);
+    scenery(b, st, length, rnd, far);
     MeshPtr mesh = b.build();
     resources.addMesh(path, mesh);
     return mesh;
+}
+
+}  // namespace
+
+MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int pieceIndex, float length, bool twoWay) {
+    return pieceMesh(resources, setName, pieceIndex, length, twoWay, false);
+}
+
+MeshPtr roadPieceFarMesh(Resources& resources, const std::string& setName, int pieceIndex, float length,
+                         bool twoWay) {
+    return pieceMesh(resources, setName, pieceIndex, length, twoWay, true);
 }
 
 void registerWeatherTemplates(Resources& resources) {

@@ -37,6 +37,14 @@ enum RoadSlot : std::uint32_t {
 /// lane. Made once per set, index and traffic direction and kept in `resources` under "road/<set>/<index>" (with
 /// "/two_way" after it for two-way traffic).
 MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int pieceIndex, float length, bool twoWay);
+/// The same piece as it is drawn from kFarRoadDistance on (kept under the same path with "/far"
+/// after it): the same slots, places and outline, its windows and doors flat on their walls (their
+/// edges, 0.15 deep, are under a pixel there).
+MeshPtr roadPieceFarMesh(Resources& resources, const std::string& setName, int pieceIndex, float length,
+                         bool twoWay);
+/// From how far (world units, to a piece's middle) a road piece is drawn with roadPieceFarMesh:
+/// its nearest end is then 300 units away.
+inline constexpr float kFarRoadDistance = 400.0f;
 
 /// The materials of set `setName`, in RoadSlot order (kept in `resources` under "road/<set>/mat<i>").
 std::vector<MaterialPtr> roadMaterials(Resources& resources, const std::string& setName);

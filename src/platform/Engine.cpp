@@ -332,6 +332,7 @@ void Engine::flushDestroyed() {
     // Unlink from surviving parents, then free.
     for (auto& o : objects_) {
         if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) {
+            o->unlistFresh();
             auto& sib = o->parent_->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), o.get()), sib.end());
         }

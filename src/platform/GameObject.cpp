@@ -48,6 +48,7 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
     const Quat wr = rotation();
     const Vec3 ws = lossyScale();
     if (parent_) {
+        unlistFresh();
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
@@ -88,22 +89,39 @@ void GameObject::markSubtreeDirty() {
     dirty_ = true;
     rotationDirty_ = true;
     inverseDirty_ = true;
-    for (GameObject* ch : children_) ch->markDirty();
+    for (GameObject* ch : freshChildren_) {
+        ch->listedFresh_ = false;
+        ch->markDirty();
+    }
+    freshChildren_.clear();
 }
 
 void GameObject::markSubtreeMoved() {
     moved_ = true;
     inverseDirty_ = true;
-    for (GameObject* ch : children_) ch->markMoved();
+    for (GameObject* ch : freshChildren_) ch->markMoved();
 }
 
-void GameObject::refreshWorld() const {
+// Out of line: the refreshes that call it stay small.
+[[gnu::noinline]] void GameObject::listFresh() const {
+    listedFresh_ = true;
+    parent_->freshChildren_.push_back(const_cast<GameObject*>(this));
+}
+
+void GameObject::unlistFresh() {
+    if (!listedFresh_) return;
+    listedFresh_ = false;
+    std::erase(parent_->freshChildren_, this);
+}
+
+// Inlined into worldMatrix(), its only caller.
+[[gnu::always_inline]] inline void GameObject::refreshWorld() const {
     if (!dirty_) {
         // Moved only: the rotation and scale columns of this matrix and the parent's are as they
         // were, the product's last column is the one to work out.
         world_[3] = parent_ ? mulColumn(parent_->worldMatrix(), local_[3]) : local_[3];
         moved_ = false;
-        return;
+        return;  // listed already: its matrix was worked out in full since the last turn
     }
     // Rotation and scale columns, then the position: the product translate * rotate * scale
     // written out. Kept while the local values stay: a child that only follows its parent
@@ -122,6 +140,7 @@ void GameObject::refreshWorld() const {
         world_ = local_;
     dirty_ = false;
     moved_ = false;
+    noteFresh();
     // Skips 0 when it wraps: a volume's "none yet".
     if (++basisRevision_ == 0) basisRevision_ = 1;
 }
@@ -136,6 +155,7 @@ void GameObject::refreshRotation() const {
         worldScale_ = localScale_;
     }
     rotationDirty_ = false;
+    noteFresh();
 }
 
 const Mat4& GameObject::worldMatrix() const {

@@ -154,6 +154,14 @@ private:
         if (!dirty_ && !moved_) markSubtreeMoved();
     }
     void markSubtreeMoved();
+    /// Lists this object with its parent as one whose cached values are fresh (once until the
+    /// parent marks it again).
+    void noteFresh() const {
+        if (parent_ && !listedFresh_) listFresh();
+    }
+    void listFresh() const;
+    /// Takes this object out of its parent's list of fresh children (it leaves that parent).
+    void unlistFresh();
     /// Works out the cached world matrix (and those of stale ancestors).
     void refreshWorld() const;
     /// Works out the cached world rotation and scale (and those of stale ancestors).
@@ -178,6 +186,13 @@ private:
     mutable bool rotationDirty_ = true;  // worldRotation_ and worldScale_
     mutable bool localDirty_ = true;
     mutable bool inverseDirty_ = true;
+    // The children that worked out a cached value (a full matrix, or a rotation) since this object
+    // last turned: the others are stale through and through (each of their flags set), so a mark
+    // passes them over instead of visiting every part of a car each time it moves. A move leaves
+    // its children listed (their rotations may still be fresh); a turn marks them all and empties
+    // the list.
+    mutable std::vector<GameObject*> freshChildren_;
+    mutable bool listedFresh_ = false;  // in parent_->freshChildren_
 
     Engine* engine_;
     std::string name_;

@@ -108,7 +108,9 @@ void Autopilot::lookAll(float x, float z, float speed) {
 
 void Autopilot::play(float steer, bool gas, bool brake) {
     Input& in = input();
-    std::vector<Touch> fingers;
+    // This frame's fingers go into the input's list by a swap: neither list is made anew.
+    std::vector<Touch>& fingers = fingers_;
+    fingers.clear();
     auto hold = [&](int id, Vec2 at) {
         const bool was = std::find(held_.begin(), held_.end(), id) != held_.end();
         fingers.push_back(Touch{id, at, was ? TouchPhase::Stationary : TouchPhase::Began});
@@ -144,7 +146,7 @@ void Autopilot::play(float steer, bool gas, bool brake) {
     }
     held_.clear();
     for (const Touch& t : fingers) held_.push_back(t.id);
-    in.touches = std::move(fingers);
+    in.touches.swap(fingers);
 }
 
 Routine Autopilot::flash() {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Input.h"
 
 namespace rl {
 
@@ -82,7 +83,8 @@ private:
     // The on-screen controls, found at start; of each kind the one shown is pressed.
     std::vector<UiWidget*> gasButtons_, brakeButtons_, leftButtons_, rightButtons_;
     SteeringController* wheel_ = nullptr;
-    std::vector<int> held_;  // the touch ids held in the last frame
+    std::vector<int> held_;       // the touch ids held in the last frame
+    std::vector<Touch> fingers_;  // the touches of the frame before, kept for their room
 };
 
 }  // namespace rl

@@ -48,7 +48,7 @@ void CameraShakerMover::lateUpdate(float dt) {
     }
 
     targetAngle = clampf(kTiltAtSpeed50 - (curCarSpeed - 50.0f) * kTiltPerSpeed, kMinTilt, kMaxTilt);
-    targetRotation = quatFromEuler({targetAngle, 0.0f, 0.0f});
+    targetRotation = tilt_({targetAngle, 0.0f, 0.0f});
     cam.setRotation(slerpClamped(cam.rotation(), targetRotation, dt * angleSmooth));
 
     if (shakeDuration < 0.0f) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/RotationMemo.h"
 #include "world/WorldScale.h"
 
 namespace rl {
@@ -55,6 +56,7 @@ protected:
 
 private:
     CarMover* carMover_ = nullptr;
+    EulerToQuatMemo tilt_;  // holds still at a steady speed
 };
 
 }  // namespace rl

@@ -243,8 +243,8 @@ void CarMover::myStart() {
 void CarMover::fixedUpdate(float) {
     // The wheels spin by the speed each step (the right ones the other way): rotateLocal's turn,
     // worked out once for each side.
-    const Quat spinLeft = quatFromEuler({curSpeed, 0, 0});
-    const Quat spinRight = quatFromEuler({-curSpeed, 0, 0});
+    const Quat spinLeft = spinLeft_({curSpeed, 0, 0});
+    const Quat spinRight = spinRight_({-curSpeed, 0, 0});
     if (wheelFL) wheelFL->setLocalRotation(wheelFL->localRotation() * spinLeft);
     if (wheelRL) wheelRL->setLocalRotation(wheelRL->localRotation() * spinLeft);
     if (wheelFR) wheelFR->setLocalRotation(wheelFR->localRotation() * spinRight);
@@ -388,7 +388,7 @@ void CarMover::update(float dt) {
         donmeTilt = aiSpinAngle;
     else if (sideHit)
         donmeTilt = 0;
-    targetRotation = quatFromEuler({defaultOneEgiklik - oneArkayaTilt, donmeTilt, yanaTilt});
+    targetRotation = lean_({defaultOneEgiklik - oneArkayaTilt, donmeTilt, yanaTilt});
     if (!sideHit) body_->setRotation(slerpClamped(body_->rotation(), targetRotation, dt * yanaYatmaSmooth));
 
     // Sideways from the lean, forward from the speed.

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
+#include "platform/RotationMemo.h"
 #include "state/GameEnums.h"
 #include "world/WorldScale.h"
 
@@ -283,6 +284,9 @@ private:
     void setLightActive(GameObject* o, bool on);
 
     GameObject* body_ = nullptr;
+    // Rotations that hold still while the car drives straight on at a steady speed: the lean's
+    // target and the wheels' spin per step.
+    EulerToQuatMemo lean_, spinLeft_, spinRight_;
     GameObject* leftStop_ = nullptr;
     GameObject* rightStop_ = nullptr;
     GameObject* middleStop_ = nullptr;

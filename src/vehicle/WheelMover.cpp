@@ -136,8 +136,8 @@ void WheelMover::lateUpdate(float) {
     }
     if (shadowTransform && dummyToFollowShadow) {
         followXZ(*shadowTransform, *dummyToFollowShadow);
-        const Vec3 e = dummyToFollowShadow->eulerAngles();
-        shadowTransform->setEulerAngles({shadowFirstRotX, e.y, e.z});
+        const Vec3 e = shadowEuler_(dummyToFollowShadow->rotation());
+        shadowTransform->setRotation(shadowRotation_({shadowFirstRotX, e.y, e.z}));
     }
 }
 

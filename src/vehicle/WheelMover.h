@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Component.h"
+#include "platform/RotationMemo.h"
 
 namespace rl {
 
@@ -31,6 +32,9 @@ protected:
 
 private:
     bool bound_ = false;
+    // The shadow turns with the body, which holds still while the car drives straight on.
+    QuatToEulerMemo shadowEuler_;
+    EulerToQuatMemo shadowRotation_;
 };
 
 }  // namespace rl

@@ -89,9 +89,6 @@ void TrafficMover::onDisable() {
 
 // Simple operations -------------------------------------------------------------------------------------
 
-float TrafficMover::getCurPosX() const { return gameObject().position().x; }
-float TrafficMover::getPosZ() const { return gameObject().position().z; }
-
 void TrafficMover::setPosZ(float z) {
     Vec3 p = gameObject().position();
     p.z = z;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "world/WorldScale.h"
 
@@ -111,11 +112,11 @@ public:
     virtual void reset();
     /// The player flashed the headlights at this car: faster lane changes until the next reset().
     virtual void increaseSwitchLaneSpeed() { switchLaneSpeed_ = kFlashedSwitchLaneSpeed; }
-    float getCurPosX() const;
+    float getCurPosX() const { return gameObject().position().x; }
     /// Moves the car 1 unit towards -z (a light hit from behind).
     virtual void tinyHitFront();
     virtual void setPosZ(float z);
-    float getPosZ() const;
+    float getPosZ() const { return gameObject().position().z; }
     virtual void setPosX(float x);
     /// Tells the spawner too, which keeps the cars of each lane.
     virtual void setLaneNo(int lane);

@@ -315,6 +315,73 @@ TEST(VolumeBounds, FollowMovesTurnsAndBoxChangesExactly) {
     }
 }
 
+/// The world matrix and rotation of the same local values on a chain of objects made afresh in
+/// an engine of their own.
+struct FreshWorld {
+    Mat4 matrix;
+    Quat rotation;
+};
+FreshWorld freshChainWorld(const GameObject& x) {
+    Engine fresh;
+    std::vector<const GameObject*> chain;
+    for (const GameObject* a = &x; a; a = a->parent()) chain.insert(chain.begin(), a);
+    GameObject* copy = nullptr;
+    for (const GameObject* a : chain) {
+        GameObject& c = fresh.createObject(a->name(), copy);
+        c.setLocalRotation(a->localRotation());
+        c.setLocalScale(a->localScale());
+        c.setLocalPosition(a->localPosition());
+        copy = &c;
+    }
+    return {copy->worldMatrix(), copy->rotation()};
+}
+
+// A car's parts that are read every step (its contact boxes) and the many that are not (lamps,
+// glows): a mark visits only the parts read since the last one, and every part must still follow
+// each move and turn of the car, also after read parts were removed or moved to another car.
+TEST(CachedWorld, PartsReadOrNotFollowTheirCarThroughMovesTurnsAndRemovals) {
+    Engine e;
+    GameObject& car = e.createObject("car");
+    GameObject& other = e.createObject("other");
+    other.setLocalPosition({-3.5f, 0.0f, 20.0f});
+    std::vector<GameObject*> parts;
+    for (int i = 0; i < 12; ++i) {
+        GameObject& p = e.createObject("part" + std::to_string(i), &car);
+        p.setLocalPosition({0.25f * static_cast<float>(i) - 1.5f, 1.0f, static_cast<float>(i % 4)});
+        parts.push_back(&p);
+        // A part of a part: the marks must reach it through a parent that was not read.
+        if (i % 3 == 0) e.createObject("bulb" + std::to_string(i), &p).setLocalPosition({0.0f, 0.5f, -0.2f});
+    }
+    Random r(11);
+    for (int step = 0; step < 300; ++step) {
+        if (r.range(0, 5) == 0)
+            car.setLocalEulerAngles({0.0f, r.range(-10.0f, 10.0f), r.range(-3.0f, 3.0f)});
+        else
+            car.setLocalPosition(car.localPosition() + Vec3(r.range(-0.2f, 0.2f), 0.0f, r.range(0.5f, 2.0f)));
+        if (step == 100) {
+            e.destroy(*parts[1]);  // a read part goes at the end of the frame
+            e.frame(0.0f);
+            parts.erase(parts.begin() + 1);
+        }
+        if (step == 200) parts[2]->setParent(&other, r.range(0, 2) == 0);  // a read part changes cars
+        // The first four are read every step, the others now and then.
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (i < 4 || r.range(0, 10) == 0) {
+                if (i % 2 == 0)
+                    (void)parts[i]->worldMatrix();
+                else
+                    (void)parts[i]->rotation();
+            }
+        if (step % 25 != 0) continue;
+        for (const auto& o : e.objects()) {
+            const FreshWorld want = freshChainWorld(*o);
+            ASSERT_EQ(bitsOf(o->worldMatrix()), bitsOf(want.matrix)) << o->name() << " after step " << step;
+            const Quat got = o->rotation();
+            ASSERT_EQ(std::memcmp(&got, &want.rotation, sizeof got), 0) << o->name() << " rotation after step " << step;
+        }
+    }
+}
+
 TEST(CachedWorld, SetPositionLandsWhereAsked) {
     Engine e;
     GameObject& root = e.createObject("root");

@@ -338,6 +338,34 @@ TEST_F(WindowDraw, ABigMeshLeavesOutItsPartsBehindTheCamera) {
     EXPECT_EQ(loop_->sceneRenderer().stats().triangles - without, 2000 * 5 / 8);
 }
 
+TEST_F(WindowDraw, ABigMeshAndItsBigFarMeshTakeTurnsAsTheDistanceIsCrossed) {
+    openDemo(0);
+    ASSERT_FALSE(HasFatalFailure());
+    frames(1);
+    const int without = loop_->sceneRenderer().stats().triangles;
+    // Two strips over the same 1000 units, both too big to gather with the small meshes: 1000
+    // tiles near, 800 longer ones far. Five eighths of either are in view (see above).
+    auto strip = [](int tiles) {
+        rl::MeshBuilder b("strip");
+        const float length = 1000.0f / static_cast<float>(tiles);
+        for (int i = 0; i < tiles; ++i)
+            b.quadXZ({30.0f, 0.2f, -500.0f + length * (static_cast<float>(i) + 0.5f)}, 4.0f, length);
+        return b.build();
+    };
+    rl::GameObject& o = engine_->createObject("strip");
+    auto& r = o.addComponent<rl::Renderer>();
+    r.mesh = strip(1000);
+    r.farMesh = strip(800);
+    ASSERT_GT(r.farMesh->vertices.size(), 4096u);
+    r.setMaterials({rltest::makeMaterial({0.9f, 0.9f, 0.2f, 1})});
+    for (float farDistance : {1e6f, 0.0f, 1e6f, 0.0f}) {
+        r.farDistance = farDistance;
+        frames(1);
+        EXPECT_EQ(loop_->sceneRenderer().stats().triangles - without, (farDistance > 0.0f ? 2000 : 1600) * 5 / 8)
+            << "far distance " << farDistance;
+    }
+}
+
 TEST_F(WindowDraw, AnOpaqueFaceIsSeenFromItsFrontOnly) {
     openDemo(0);
     ASSERT_FALSE(HasFatalFailure());
@@ -422,6 +450,38 @@ TEST_F(WindowDraw, RainAndSnowFallAsParticles) {
         EXPECT_GT(loop_->sceneRenderer().stats().particles, 500);
         loop_.reset();
         engine_.reset();
+    }
+}
+
+TEST_F(WindowDraw, ParticlesOutOfViewOrPastTheFogAreNotDrawn) {
+    openDemo(0);
+    ASSERT_FALSE(HasFatalFailure());
+    const rl::GameObject& eye = engine_->mainCamera()->gameObject();
+    const rl::Vec3 ahead = eye.rotation() * rl::Vec3(0, 0, 1);
+    const float fogEnd = engine_->renderSettings().fogEnd;
+    ASSERT_GT(fogEnd, 200.0f);
+    const struct {
+        const char* where;
+        float along;  // from the camera along its view
+        bool drawn;
+    } cases[] = {{"ahead", 60.0f, true}, {"behind", -60.0f, false}, {"past the fog", fogEnd + 60.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        rl::GameObject& o = engine_->createObject("smoke");
+        o.setLocalPosition(eye.position() + ahead * c.along);
+        auto& ps = o.addComponent<rl::ParticleSystem>();
+        ps.style = "smoke";
+        ps.area = {4, 4, 4};
+        ps.emissionRate = 200;
+        ps.play();
+        frames(10);
+        if (c.drawn) {
+            EXPECT_GT(loop_->sceneRenderer().stats().particles, 20);
+        } else {
+            EXPECT_EQ(loop_->sceneRenderer().stats().particles, 0);
+        }
+        engine_->destroy(o);
+        frames(1);
     }
 }
 

@@ -174,7 +174,11 @@ TEST_F(WindowInput, EscapeAndF9ReachTheGameAsTheBackAndScreenshotKeys) {
 TEST_F(WindowInput, TheScreenSaverFollowsTheGamesSetting) {
     openRace(rl::Level::SUBURB);
     frames(1);
-    EXPECT_FALSE(SDL_IsScreenSaverEnabled()) << "the screen stays awake during a race";
+    // Once the first frame is shown the screen does what the race's start asked for.
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), engine_->screenSleepAllowed);
+    engine_->screenSleepAllowed = false;
+    frames(1);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled()) << "the screen stays awake while the game asks";
     engine_->screenSleepAllowed = true;
     frames(1);
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());

@@ -55,7 +55,7 @@ public:
         int renderersDrawn = 0;
         int renderersCulled = 0;
         int lights = 0;
-        int particles = 0;
+        int particles = 0;  // drawn: in view and short of the fog's end
     };
 
     /// `dataDir`: the folder image textures are read from.
@@ -252,7 +252,7 @@ private:
     std::vector<std::uint32_t> remap_;  // mesh vertex -> batch vertex, while one submesh is added
     SharedVertices shared_;
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
-    std::unordered_map<const Renderer*, StaticMesh> statics_;
+    std::unordered_map<const Renderer*, StaticMesh> statics_, farStatics_;  // of their mesh, of their far mesh
     std::vector<BatchVertex> bakeVertices_;
     std::vector<std::uint32_t> bakeIndices_;
     GLuint boundTexture_ = 0;

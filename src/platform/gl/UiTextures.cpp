@@ -55,7 +55,7 @@ struct Canvas {
 /// An icon: `shape(x, y)` gives the signed distance to its outline (negative inside).
 template <class F>
 void icon(TextureImage& t, F shape) {
-    Canvas c{t, 96};
+    Canvas c{t, 128};
     c.begin();
     const float p = c.px();
     c.paint([&](float x, float y, float& grey, float& a) {
@@ -85,7 +85,7 @@ float box(float x, float y, float cx, float cy, float hx, float hy) { return rou
 
 /// The menus' backdrop: a dusk sky over a city skyline and a road running to the horizon.
 void backdrop(TextureImage& t) {
-    const int w = 512, h = 288;
+    const int w = 512, h = 256;
     t.width = w;
     t.height = h;
     t.repeat = false;

@@ -15,6 +15,8 @@ namespace rl::gl {
 ///  - icons, white on clear, drawn inside a square: "icon_play", "icon_gear", "icon_trophy",
 ///    "icon_podium", "icon_power", "icon_back", "icon_star", "icon_speaker", "icon_music",
 ///    "icon_wheel", "icon_link", "icon_check", "icon_cross", "icon_car", "icon_user".
+/// Each has a power of two pixels on each side, as the HUD's pictures do: the UI then draws with
+/// one kind of texture, which a software renderer compiles once (see GlUiRenderer's sampler).
 /// Returns false for an unknown name.
 bool makeUiTexture(std::string_view name, TextureImage& out);
 

@@ -18,18 +18,15 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& error) {
     // Touches and the mouse are told apart by the input backend; no made-up events either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL would keep the screen awake from the start (on a desktop a call to the screen saver
+    // over D-Bus); the frame loop decides after the first frame, as the game asks.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return false;
     }
     videoStarted_ = true;
     startup::mark("video started");
-    // Game controllers are optional: without the subsystem the game plays by touch and keyboard.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        log::info("No game controller support ({})", SDL_GetError());
-    else
-        controllersStarted_ = true;
-    startup::mark("controllers started");
     // Without a display SDL falls back to drivers that show nothing; a player would see no window.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool blind = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -68,13 +65,23 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& error) {
     return true;
 }
 
+void SdlWindow::startControllers() {
+    if (controllersAsked_ || !videoStarted_) return;
+    controllersAsked_ = true;
+    // Game controllers are optional: without the subsystem the game plays by touch and keyboard.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::info("No game controller support ({})", SDL_GetError());
+    else
+        controllersStarted_ = true;
+}
+
 void SdlWindow::close() {
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    controllersStarted_ = false;
+    controllersStarted_ = controllersAsked_ = false;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
 }

@@ -29,6 +29,9 @@ public:
     /// GL ES 3.0 context.
     bool open(const WindowConfig& config, std::string& error);
     void close();
+    /// Starts game controller support (once; not at open: it is not needed for the first frame).
+    /// A controller already plugged in then arrives as a newly connected one.
+    void startControllers();
     bool isOpen() const { return window_ != nullptr; }
 
     /// Size of the drawable area in pixels.
@@ -44,6 +47,7 @@ private:
     SDL_GLContext context_ = nullptr;
     bool videoStarted_ = false;
     bool controllersStarted_ = false;
+    bool controllersAsked_ = false;
 };
 
 }  // namespace rl

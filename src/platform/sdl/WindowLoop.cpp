@@ -64,8 +64,9 @@ bool WindowLoop::open(const Options& o, std::string& error) {
     watchPage();
 #endif
     updateScreen();
-    // The game keeps the screen awake unless it says otherwise.
-    screenSleepApplied_ = !engine_.screenSleepAllowed;
+    // SDL starts with the screen saver left on (see SdlWindow::open); once the first frame is
+    // shown the screen stays awake unless the game allows it to sleep.
+    screenSleepApplied_ = true;
     pacer_ = FramePacer();
     clock_ = FrameClock();
     engine_.trackStepMotion(true);
@@ -153,13 +154,7 @@ void WindowLoop::frame(float fixedSeconds) {
     pollEvents();
     input_.endEvents(engine_.input(), accel_.read(screenTurn(window_.handle())), static_cast<float>(frameSeconds),
                      width_, height_, accel_.isOpen());
-    if (engine_.screenSleepAllowed != screenSleepApplied_) {
-        screenSleepApplied_ = engine_.screenSleepAllowed;
-        if (screenSleepApplied_)
-            SDL_EnableScreenSaver();
-        else
-            SDL_DisableScreenSaver();
-    }
+    if (timings_.frames > 0) applyScreenSleep();
     if (beforeFrame_) beforeFrame_();
     engine_.frame(static_cast<float>(frameSeconds));
     if (timings_.frames == 0) startup::mark("first frame's logic done");
@@ -173,6 +168,27 @@ void WindowLoop::frame(float fixedSeconds) {
     addSample(timings_.logicMs, (afterLogic - start) * 1000.0, timings_.frames);
     addSample(timings_.drawMs, (afterDraw - afterLogic) * 1000.0, timings_.frames);
     addSample(timings_.frameMs, (fixedSeconds > 0.0f ? afterDraw - start : measured) * 1000.0, timings_.frames);
+    if (timings_.frames == 1) afterFirstFrame();
+}
+
+void WindowLoop::applyScreenSleep() {
+    if (engine_.screenSleepAllowed == screenSleepApplied_) return;
+    screenSleepApplied_ = engine_.screenSleepAllowed;
+    if (screenSleepApplied_)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+void WindowLoop::afterFirstFrame() {
+    applyScreenSleep();
+    window_.startControllers();
+    if (afterFirstFrame_) {
+        const std::function<void()> hook = std::move(afterFirstFrame_);
+        afterFirstFrame_ = {};
+        hook();
+    }
+    startup::mark("what waits for the first frame started");
 }
 
 void WindowLoop::draw(float gameDt) {

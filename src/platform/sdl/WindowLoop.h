@@ -80,6 +80,11 @@ public:
     /// driver sets its input. Empty: none.
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
 
+    /// Called once at the end of the first frame (after its picture is shown): where what the
+    /// first picture does not need is started, such as the sound device. Game controllers and
+    /// keeping the screen awake start there too. Empty: none.
+    void setAfterFirstFrame(std::function<void()> hook) { afterFirstFrame_ = std::move(hook); }
+
     /// Whether real frame times are evened out (default) or played as measured.
     void setSmoothing(bool on) { smoothing_ = on; }
 
@@ -112,6 +117,9 @@ private:
     void watchPage();
 #endif
     void draw(float gameDt);
+    void afterFirstFrame();
+    /// Keeps the screen awake or lets it sleep, as the game asks.
+    void applyScreenSleep();
     void updateScreen();
 
     Engine& engine_;
@@ -133,6 +141,7 @@ private:
     bool contextLost_ = false;
     Options options_;
     std::function<void()> beforeFrame_;
+    std::function<void()> afterFirstFrame_;
 };
 
 }  // namespace rl

@@ -29,13 +29,14 @@ bool drawable(const std::string& name) {
     return gl::makeProceduralTexture(name, img) || gl::makeUiTexture(name, img);
 }
 
-/// The pictures named by the widgets and the materials of the scene `engine` shows.
-std::set<std::string> namedPictures(const Engine& engine) {
+/// The pictures named by the widgets and (unless `uiOnly`) the materials of the scene `engine` shows.
+std::set<std::string> namedPictures(const Engine& engine, bool uiOnly = false) {
     std::set<std::string> names;
     for (const auto& o : engine.objects())
         for (const auto& c : o->components()) {
             if (const auto* s = dynamic_cast<const UiSprite*>(c.get()); s && !s->sprite.empty())
                 names.insert(s->sprite);
+            if (uiOnly) continue;
             if (const auto* r = dynamic_cast<const Renderer*>(c.get()))
                 for (const MaterialPtr& m : r->materials())
                     if (m && !m->texture.empty()) names.insert(m->texture);
@@ -70,6 +71,26 @@ TEST_P(SceneTextures, EveryPictureOfTheSceneIsOneTheRendererDraws) {
     const std::set<std::string> names = namedPictures(engine);
     EXPECT_FALSE(names.empty());
     for (const std::string& name : names) EXPECT_TRUE(drawable(name)) << "\"" << name << "\" in " << c.scene;
+}
+
+bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// A picture of another size is another kind of texture to a software renderer, which compiles the
+// UI's drawing anew for it when it first shows (tens of milliseconds, in the first frame too).
+TEST_P(SceneTextures, EveryPictureOfTheUiHasPowerOfTwoSides) {
+    const SceneCase& c = GetParam();
+    content::setRaceHud(c.hud);
+    GameStateManager::gameMode = c.mode;
+    Engine engine(1);
+    std::string error;
+    ASSERT_TRUE(content::registerAll(engine, error)) << error;
+    ASSERT_TRUE(engine.loadSceneNow(c.scene));
+    for (const std::string& name : namedPictures(engine, true)) {
+        gl::TextureImage img;
+        if (!gl::makeProceduralTexture(name, img) && !gl::makeUiTexture(name, img)) continue;  // a file
+        EXPECT_TRUE(powerOfTwo(img.width) && powerOfTwo(img.height))
+            << "\"" << name << "\" in " << c.scene << " is " << img.width << "x" << img.height;
+    }
 }
 
 std::vector<SceneCase> everyScene() {
