@@ -453,6 +453,38 @@ TEST_F(WindowDraw, RainAndSnowFallAsParticles) {
     }
 }
 
+TEST_F(WindowDraw, ParticlesOutOfViewOrPastTheFogAreNotDrawn) {
+    openDemo(0);
+    ASSERT_FALSE(HasFatalFailure());
+    const rl::GameObject& eye = engine_->mainCamera()->gameObject();
+    const rl::Vec3 ahead = eye.rotation() * rl::Vec3(0, 0, 1);
+    const float fogEnd = engine_->renderSettings().fogEnd;
+    ASSERT_GT(fogEnd, 200.0f);
+    const struct {
+        const char* where;
+        float along;  // from the camera along its view
+        bool drawn;
+    } cases[] = {{"ahead", 60.0f, true}, {"behind", -60.0f, false}, {"past the fog", fogEnd + 60.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        rl::GameObject& o = engine_->createObject("smoke");
+        o.setLocalPosition(eye.position() + ahead * c.along);
+        auto& ps = o.addComponent<rl::ParticleSystem>();
+        ps.style = "smoke";
+        ps.area = {4, 4, 4};
+        ps.emissionRate = 200;
+        ps.play();
+        frames(10);
+        if (c.drawn) {
+            EXPECT_GT(loop_->sceneRenderer().stats().particles, 20);
+        } else {
+            EXPECT_EQ(loop_->sceneRenderer().stats().particles, 0);
+        }
+        engine_->destroy(o);
+        frames(1);
+    }
+}
+
 TEST_F(WindowDraw, WhatIsDrawnIsWhatTheGameCallsVisible) {
     rl::GameStateManager::gameMode = rl::GameMode::POLICE;
     openRace(rl::Level::SUBURB);

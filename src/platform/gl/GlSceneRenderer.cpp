@@ -43,6 +43,26 @@ bool surfaceNormalMatrix(const glm::mat3& linear, glm::mat3& out) {
 
 bool opaque(const Material* m) { return m && m->shading != Shading::Transparent && m->shading != Shading::Additive; }
 
+/// The six planes of a view (normals pointing in, unit length): a ball of radius r round p is
+/// wholly outside when dot(n, p) + d < -r for one of them.
+struct ViewPlanes {
+    glm::vec4 planes[6];
+    explicit ViewPlanes(const Mat4& vp) {
+        const glm::vec4 row0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]), row1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]),
+            row2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]), row3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+        const glm::vec4 raw[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+        for (int i = 0; i < 6; ++i) {
+            const float l = glm::length(Vec3(raw[i]));
+            planes[i] = l > 0.0f ? raw[i] / l : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        }
+    }
+    bool ballOutside(Vec3 p, float r) const {
+        for (const glm::vec4& pl : planes)
+            if (glm::dot(Vec3(pl), p) + pl.w < -r) return true;
+        return false;
+    }
+};
+
 }  // namespace
 
 Aabb lightReach(Vec3 p, Vec3 f, float range, float cosHalf) {
@@ -684,6 +704,16 @@ void GlSceneRenderer::drawParticles(Engine& engine, const Mat4& viewProj, Vec3 c
     particleSim_.step(particleSystems_, dt);
     sprites_.clear();
     particleSim_.collect(sprites_);
+    // What is faded out, lies wholly outside the view or past the fog's end gives no pixels: it is
+    // not sent (a sprite reaches no farther than its width and height from its middle, however it
+    // is turned).
+    const ViewPlanes view(viewProj);
+    const float fogEnd = engine.renderSettings().fogEnd;
+    std::erase_if(sprites_, [&](const ParticleSprite& p) {
+        const float reach = p.size.x + p.size.y;
+        return p.color.a <= 0.0f || view.ballOutside(p.position, reach) ||
+               (fogEnd > 0.0f && glm::length(p.position - camPos) - std::max(p.size.x, p.size.y) >= fogEnd);
+    });
     stats_.particles = static_cast<int>(sprites_.size());
     if (sprites_.empty()) return;
     glBindVertexArray(particleVao_);

@@ -55,7 +55,7 @@ public:
         int renderersDrawn = 0;
         int renderersCulled = 0;
         int lights = 0;
-        int particles = 0;
+        int particles = 0;  // drawn: in view and short of the fog's end
     };
 
     /// `dataDir`: the folder image textures are read from.
