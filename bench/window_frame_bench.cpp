@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,14 @@ private:
     const rl::RandomCarSpawner* spawner_ = nullptr;
 };
 
+/// CPU time of the whole process so far: the game's thread and the GL driver's (software GL
+/// draws on threads of its own).
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 /// Mean of a running mean's samples taken after `before` (the same mean with `n0` samples).
 double meanSince(double before, long n0, double now, long n) {
     return n > n0 ? (now * static_cast<double>(n) - before * static_cast<double>(n0)) / static_cast<double>(n - n0)
@@ -126,9 +135,10 @@ double meanSince(double before, long n0, double now, long n) {
 }
 
 /// Counters: full_ms and empty_ms (the same window cleared and shown, alternating with the full
-/// frames), their ratio, the full frame's split (logic_ms, draw_ms, of it scene_ms and ui_ms),
-/// per drawn frame what the renderers counted, traffic_cars on the road and running (the share of
-/// frames the race was running).
+/// frames), their ratio, full_cpu_ms and empty_cpu_ms (CPU time of all the process's threads: less
+/// swayed by the machine's load than the wall time), the full frame's split (logic_ms, draw_ms, of it scene_ms and
+/// ui_ms), per drawn frame what the renderers counted, traffic_cars on the road and running (the share of frames the
+/// race was running).
 void BM_WindowRaceFrame(benchmark::State& state) {
     if (!hasDisplay(state)) return;
     auto quiet = rl::log::setSink([](rl::log::Level, std::string_view) {});
@@ -144,15 +154,20 @@ void BM_WindowRaceFrame(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     double fullSeconds = 0.0, emptySeconds = 0.0;
     long carFrames = 0, runningFrames = 0;
+    double fullCpu = 0.0, emptyCpu = 0.0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double cpu0 = processCpuSeconds();
         loop.frame(kWindowFrame);
         const auto drawn = Clock::now();
+        const double cpu1 = processCpuSeconds();
         loop.emptyFrame();
         const auto empty = Clock::now();
         const double full = std::chrono::duration<double>(drawn - start).count();
         fullSeconds += full;
         emptySeconds += std::chrono::duration<double>(empty - drawn).count();
+        fullCpu += cpu1 - cpu0;
+        emptyCpu += processCpuSeconds() - cpu1;
         state.SetIterationTime(full);
         carFrames += race.carsOnRoad();
         runningFrames += rl::GameStateManager::gameState == rl::GameState::RUNNING;
@@ -180,6 +195,8 @@ void BM_WindowRaceFrame(benchmark::State& state) {
     state.counters["full_ms"] = fullMs;
     state.counters["empty_ms"] = emptyMs;
     state.counters["full_over_empty"] = emptyMs > 0 ? fullMs / emptyMs : 0.0;
+    state.counters["full_cpu_ms"] = fullCpu * 1000.0 / iterations;
+    state.counters["empty_cpu_ms"] = emptyCpu * 1000.0 / iterations;
     state.SetLabel(rl::GameStateManager::getSelectedLevelName());
     rl::log::setSink(std::move(quiet));
 }

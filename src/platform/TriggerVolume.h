@@ -34,6 +34,8 @@ protected:
 
 private:
     friend class TriggerWorld;
+    /// worldBounds(), inlined into the physics step.
+    Aabb boundsNow() const;
     std::uint32_t id_ = 0;
     // The rotation and scale part of the last bounds, with what it was worked out from: a volume
     // on a car that only drives on costs an addition a step.

@@ -10,7 +10,7 @@
 
 namespace rl {
 
-Aabb TriggerVolume::worldBounds() const {
+[[gnu::always_inline]] inline Aabb TriggerVolume::boundsNow() const {
     const GameObject& o = gameObject();
     const Mat4& m = o.worldMatrix();
     // Compared bit for bit: a signed zero may round a corner differently.
@@ -24,6 +24,8 @@ Aabb TriggerVolume::worldBounds() const {
     }
     return placeBounds(basis_, m[3]);
 }
+
+Aabb TriggerVolume::worldBounds() const { return boundsNow(); }
 
 GameObject& TriggerVolume::listener() const { return reportTo ? *reportTo : gameObject(); }
 
@@ -81,28 +83,30 @@ void TriggerWorld::remove(TriggerVolume& v) {
 void TriggerWorld::step() {
     const std::size_t count = volumes_.size();
     scratch_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) scratch_[i] = {volumes_[i], volumes_[i]->worldBounds()};
+    Item* items = scratch_.data();
+    for (std::size_t i = 0; i < count; ++i) items[i] = {volumes_[i], volumes_[i]->boundsNow()};
     // The volumes are kept in the order of the last step, and the cars move little in one: an
     // insertion sort of the nearly sorted list is linear. Which of
     // two equal starts comes first does not change the pairs found.
     bool reordered = false;
     for (std::size_t i = 1; i < count; ++i) {
-        if (!(scratch_[i].box.min.z < scratch_[i - 1].box.min.z)) continue;
-        const Item item = scratch_[i];
+        if (!(items[i].box.min.z < items[i - 1].box.min.z)) continue;
+        const Item item = items[i];
         std::size_t j = i;
-        for (; j > 0 && item.box.min.z < scratch_[j - 1].box.min.z; --j) scratch_[j] = scratch_[j - 1];
-        scratch_[j] = item;
+        for (; j > 0 && item.box.min.z < items[j - 1].box.min.z; --j) items[j] = items[j - 1];
+        items[j] = item;
         reordered = true;
     }
     if (reordered)  // the next step starts sorted
-        for (std::size_t i = 0; i < count; ++i) volumes_[i] = scratch_[i].volume;
+        for (std::size_t i = 0; i < count; ++i) volumes_[i] = items[i].volume;
     current_.clear();
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        for (std::size_t j = i + 1; j < scratch_.size() && scratch_[j].box.min.z <= scratch_[i].box.max.z; ++j) {
-            if (!scratch_[i].box.overlaps(scratch_[j].box)) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Aabb a = items[i].box;
+        for (std::size_t j = i + 1; j < count && items[j].box.min.z <= a.max.z; ++j) {
+            if (!a.overlaps(items[j].box)) continue;
             // Two volumes of one object tree (parts of the same car) do not touch each other.
-            if (&scratch_[i].volume->gameObject().root() == &scratch_[j].volume->gameObject().root()) continue;
-            current_.push_back(key(scratch_[i].volume->id_, scratch_[j].volume->id_));
+            if (&items[i].volume->gameObject().root() == &items[j].volume->gameObject().root()) continue;
+            current_.push_back(key(items[i].volume->id_, items[j].volume->id_));
         }
     }
     std::sort(current_.begin(), current_.end());

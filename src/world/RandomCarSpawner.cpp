@@ -177,20 +177,23 @@ void RandomCarSpawner::SpawnCar(TrafficMover& traffic, int laneNo, float speed, 
     counters_.maxActive = std::max(counters_.maxActive, static_cast<int>(activeTrafficList_.size()));
 }
 
-const std::vector<TrafficMover*>& RandomCarSpawner::carsInLane(int laneNo) const {
-    static const std::vector<TrafficMover*> none;
-    if (lanesDirty_) {
-        for (auto& l : byLane_) l.clear();
-        for (TrafficMover* tm : activeTrafficList_) {
-            const int lane = tm->getLaneNo();
-            if (lane < 0) continue;
-            if (static_cast<std::size_t>(lane) >= byLane_.size()) byLane_.resize(static_cast<std::size_t>(lane) + 1);
-            byLane_[static_cast<std::size_t>(lane)].push_back(tm);
-        }
-        lanesDirty_ = false;
+// Out of line: the look-ups that call it every step stay small.
+[[gnu::noinline]] void RandomCarSpawner::sortIntoLanes() const {
+    for (auto& l : byLane_) l.clear();
+    for (TrafficMover* tm : activeTrafficList_) {
+        const int lane = tm->getLaneNo();
+        if (lane < 0) continue;
+        if (static_cast<std::size_t>(lane) >= byLane_.size()) byLane_.resize(static_cast<std::size_t>(lane) + 1);
+        byLane_[static_cast<std::size_t>(lane)].push_back(tm);
     }
+    lanesDirty_ = false;
+}
+
+// Inlined into the look-ups of this file, which every traffic car makes every step.
+[[gnu::always_inline]] inline const std::vector<TrafficMover*>& RandomCarSpawner::carsInLane(int laneNo) const {
+    if (lanesDirty_) sortIntoLanes();
     if (laneNo < 0) return activeTrafficList_;  // no such lane is kept: every car is checked
-    if (static_cast<std::size_t>(laneNo) >= byLane_.size()) return none;
+    if (static_cast<std::size_t>(laneNo) >= byLane_.size()) return noCars_;
     return byLane_[static_cast<std::size_t>(laneNo)];
 }
 

@@ -147,6 +147,8 @@ private:
     /// picks the car a scan of the whole list would); made again after a spawn, a parking or a
     /// lane change.
     const std::vector<TrafficMover*>& carsInLane(int laneNo) const;
+    void sortIntoLanes() const;
+    std::vector<TrafficMover*> noCars_;  // the cars of a lane that is not kept
     mutable std::vector<std::vector<TrafficMover*>> byLane_;
     mutable bool lanesDirty_ = true;
     float carMaxSpeed_ = 0.0f;

@@ -9,8 +9,10 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/TextureNames.h"
 #include "platform/gl/GlTextures.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/UiTextures.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLabel.h"
@@ -134,50 +136,161 @@ void GlUiRenderer::refreshCanvases(Engine& engine) {
     }
 }
 
-void GlUiRenderer::flush() {
-    if (vertices_.empty()) return;
-    if (pendingClip_ != clip_) {
-        clip_ = pendingClip_;
-        if (clip_.w < 0) {
-            glDisable(GL_SCISSOR_TEST);
-        } else {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(clip_.x, clip_.y, clip_.w, clip_.h);
+bool GlUiRenderer::place(int w, int h, int& x, int& y) {
+    if (!atlas_) {
+        // Made when the first text or picture goes in (the first screen has none).
+        glGenTextures(1, &atlas_);
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        boundTexture_ = atlas_;
+        allocateAtlas(atlasHeight_);
+    }
+    if (allocate(w, h, x, y)) return true;
+    // Full: it grows (what it held is dropped) or, at its full size, starts again empty; either way
+    // every text and picture finds a new place when next drawn.
+    shelves_.clear();
+    atlasTop_ = 0;
+    ++atlasRound_;
+    atlasRestarted_ = true;
+    if (atlasHeight_ < kAtlasSize) {
+        do atlasHeight_ = std::min(kAtlasSize, atlasHeight_ * 2);
+        while (atlasHeight_ < h && atlasHeight_ < kAtlasSize);
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        boundTexture_ = atlas_;
+        allocateAtlas(atlasHeight_);
+    }
+    return allocate(w, h, x, y);
+}
+
+GlUiRenderer::Picture GlUiRenderer::picture(const std::string& name) {
+    const GLuint texture = textures_.get(name);
+    auto [it, added] = pictures_.try_emplace(name);
+    AtlasPicture& a = it->second;
+    if (added) {
+        pictureImage_ = {};
+        a.drawnInCode =
+            name.empty() || makeProceduralTexture(name, pictureImage_) || makeUiTexture(name, pictureImage_);
+    }
+    if (!a.drawnInCode) return {texture, nullptr};
+    if (a.atlasRound != atlasRound_) {
+        // Copied with a border of its edge texels: the UI reads every picture clamped at its edges.
+        if (!added || name.empty()) {
+            pictureImage_ = {};
+            if (name.empty())
+                makeProceduralTexture(textures::kWhite, pictureImage_);
+            else if (!makeProceduralTexture(name, pictureImage_))
+                makeUiTexture(name, pictureImage_);
+        }
+        const TextureImage& img = pictureImage_;
+        if (img.width <= 0 || img.height <= 0) {
+            a.drawnInCode = false;
+            return {texture, nullptr};
+        }
+        const int w = img.width, h = img.height, slotW = w + 2, slotH = h + 2;
+        int x = 0, y = 0;
+        if (!place(slotW, slotH, x, y)) {
+            a.drawnInCode = false;  // bigger than the atlas: drawn from its own texture
+            return {texture, nullptr};
+        }
+        slotPixels_.resize(static_cast<std::size_t>(slotW * slotH * 4));
+        bool plain = true;
+        for (int row = 0; row < slotH; ++row)
+            for (int col = 0; col < slotW; ++col) {
+                auto edge = [](int v, int n) { return std::clamp(v, 0, n - 1); };
+                const std::size_t from = (static_cast<std::size_t>(edge(row - 1, h)) * static_cast<std::size_t>(w) +
+                                          static_cast<std::size_t>(edge(col - 1, w))) *
+                                         4;
+                const std::size_t to =
+                    (static_cast<std::size_t>(row) * static_cast<std::size_t>(slotW) + static_cast<std::size_t>(col)) *
+                    4;
+                for (int k = 0; k < 4; ++k) {
+                    slotPixels_[to + static_cast<std::size_t>(k)] = img.rgba[from + static_cast<std::size_t>(k)];
+                    plain =
+                        plain && img.rgba[from + static_cast<std::size_t>(k)] == img.rgba[static_cast<std::size_t>(k)];
+                }
+            }
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        boundTexture_ = atlas_;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, slotW, slotH, GL_RGBA, GL_UNSIGNED_BYTE, slotPixels_.data());
+        a = {true, plain, atlasRound_, x + 1, y + 1, w, h};
+    }
+    return {texture, &a};
+}
+
+void GlUiRenderer::drawRuns() {
+    if (runs_.empty()) return;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    for (const Run& r : runs_) {
+        if (r.clip != clip_) {
+            clip_ = r.clip;
+            if (clip_.w < 0) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(clip_.x, clip_.y, clip_.w, clip_.h);
+            }
+        }
+        if (r.texture != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, r.texture);
+            boundTexture_ = r.texture;
+        }
+        // The run's corners start the vertex arrays, so that the 16-bit quad indices reach them.
+        const std::size_t base = static_cast<std::size_t>(r.firstVertex) * sizeof(Vertex);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, r)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.vertices / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++drawCalls_;
+    }
+}
+
+void GlUiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                        const Picture& p, const Color& c) {
+    const AtlasPicture* a = p.inAtlas;
+    if (a && a->atlasRound == atlasRound_) {
+        // Shown at its own size or larger (texels a pixel at most 1.25: the texture's first level
+        // either way), or one colour all over: read in the atlas.
+        const float tw = static_cast<float>(a->w), th = static_cast<float>(a->h);
+        const bool firstLevel =
+            std::abs(u1 - u0) * tw <= 1.25f * std::abs(x1 - x0) && std::abs(v1 - v0) * th <= 1.25f * std::abs(y1 - y0);
+        if (a->plain || firstLevel) {
+            const float su = 1.0f / static_cast<float>(kAtlasSize), sv = 1.0f / static_cast<float>(atlasHeight_);
+            auto au = [&](float u) { return (static_cast<float>(a->x) + u * tw) * su; };
+            auto av = [&](float v) { return (static_cast<float>(a->y) + v * th) * sv; };
+            // One colour: every corner reads its middle, the first level at any size.
+            if (a->plain) u0 = u1 = v0 = v1 = 0.5f;
+            quad(x0, y0, x1, y1, au(u0), av(v0), au(u1), av(v1), atlas_, c);
+            return;
         }
     }
-    if (pendingTexture_ != boundTexture_) {
-        glBindTexture(GL_TEXTURE_2D, pendingTexture_);
-        boundTexture_ = pendingTexture_;
-    }
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > vboCapacity_) {
-        vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
-    vertices_.clear();
+    quad(x0, y0, x1, y1, u0, v0, u1, v1, p.texture, c);
 }
 
 void GlUiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, GLuint tex,
                         const Color& c) {
-    if (!vertices_.empty() && (tex != pendingTexture_ || vertices_.size() + 4 > 65536)) flush();
-    pendingTexture_ = tex;
+    const auto first = static_cast<std::uint32_t>(vertices_.size());
+    if (runs_.empty() || runs_.back().texture != tex || runs_.back().clip != pendingClip_ ||
+        runs_.back().vertices + 4 > 65536)
+        runs_.push_back({tex, pendingClip_, first, 0});
+    runs_.back().vertices += 4;
     vertices_.push_back({x0, y0, u0, v0, c.r, c.g, c.b, c.a});
     vertices_.push_back({x1, y0, u1, v0, c.r, c.g, c.b, c.a});
     vertices_.push_back({x0, y1, u0, v1, c.r, c.g, c.b, c.a});
     vertices_.push_back({x1, y1, u1, v1, c.r, c.g, c.b, c.a});
 }
 
-void GlUiRenderer::nineSlice(float x0, float y0, float x1, float y1, float border, float uv, GLuint tex,
+void GlUiRenderer::nineSlice(float x0, float y0, float x1, float y1, float border, float uv, const Picture& p,
                              const Color& c) {
     const float xs[4] = {x0, x0 + border, x1 - border, x1}, ys[4] = {y0, y0 + border, y1 - border, y1};
     const float us[4] = {0.0f, uv, 1.0f - uv, 1.0f};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
             if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-                quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], us[j], us[i + 1], us[j + 1], tex, c);
+                quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], us[j], us[i + 1], us[j + 1], p, c);
 }
 
 void GlUiRenderer::scissor(const UiRect& clip, const UiCanvas& canvas) {
@@ -190,8 +303,6 @@ void GlUiRenderer::scissor(const UiRect& clip, const UiCanvas& canvas) {
         want.w = std::max(0, static_cast<int>(std::ceil(b.x)) - want.x);
         want.h = std::max(0, static_cast<int>(std::ceil(b.y)) - want.y);
     }
-    if (want == pendingClip_) return;
-    flush();  // what was gathered is cut by the old box
     pendingClip_ = want;
 }
 
@@ -233,33 +344,12 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
         // The text keeps its place while it fits there (a score that counts up reuses it); a
         // place has a pixel of clear border against its neighbours' filtering.
         const int needW = rgba->w + 2, needH = rgba->h + 2;
-        if (!atlas_) {
-            glGenTextures(1, &atlas_);
-            glBindTexture(GL_TEXTURE_2D, atlas_);
-            boundTexture_ = atlas_;
-            allocateAtlas(atlasHeight_);
-        }
         if (t.atlasRound != atlasRound_ || needW > t.slotW || needH > t.slotH) {
             const int slotW = std::min(kAtlasSize, (std::max(needW, boxPx + 2) + 15) / 16 * 16);
             const int slotH = std::min(kAtlasSize, (needH + 3) / 4 * 4);
-            if (!allocate(slotW, slotH, t.slotX, t.slotY)) {
-                // Full: it grows (its texts are dropped) or, at its full size, starts again
-                // empty; either way every label finds a new place when next drawn.
-                flush();
-                shelves_.clear();
-                atlasTop_ = 0;
-                ++atlasRound_;
-                if (atlasHeight_ < kAtlasSize) {
-                    do atlasHeight_ = std::min(kAtlasSize, atlasHeight_ * 2);
-                    while (atlasHeight_ < slotH && atlasHeight_ < kAtlasSize);
-                    glBindTexture(GL_TEXTURE_2D, atlas_);
-                    boundTexture_ = atlas_;
-                    allocateAtlas(atlasHeight_);
-                }
-                if (!allocate(slotW, slotH, t.slotX, t.slotY)) {
-                    SDL_FreeSurface(rgba);
-                    return;  // bigger than the atlas: not drawn
-                }
+            if (!place(slotW, slotH, t.slotX, t.slotY)) {
+                SDL_FreeSurface(rgba);
+                return;  // bigger than the atlas: not drawn
             }
             t.slotW = slotW;
             t.slotH = slotH;
@@ -271,7 +361,6 @@ void GlUiRenderer::drawLabel(UiLabel& l, const UiCanvas& canvas, float alpha) {
             SDL_memcpy(&slotPixels_[static_cast<std::size_t>(((row + 1) * t.slotW + 1) * 4)],
                        static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch,
                        static_cast<std::size_t>(std::min(rgba->w, upW - 2) * 4));
-        flush();  // the quads gathered so far read the atlas as it is
         glBindTexture(GL_TEXTURE_2D, atlas_);
         boundTexture_ = atlas_;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -318,10 +407,10 @@ void GlUiRenderer::drawWidget(UiWidget& w, const UiCanvas& canvas) {
                 track = {track.r * t.disabledTint.r, track.g * t.disabledTint.g, track.b * t.disabledTint.b, track.a};
                 a *= t.disabledTint.a;
             }
-            quad(lo.x, lo.y, hi.x, hi.y, 0, 0, 1, 1, textures_.get(t.sprite), tinted(track, a));
+            quad(lo.x, lo.y, hi.x, hi.y, 0, 0, 1, 1, picture(t.sprite), tinted(track, a));
             const float knob = (hi.y - lo.y) * 0.8f, inset = (hi.y - lo.y) * 0.1f;
             const float kx = t.isOn() ? hi.x - inset - knob : lo.x + inset;
-            quad(kx, lo.y + inset, kx + knob, lo.y + inset + knob, 0, 0, 1, 1, textures_.get("ui_round"),
+            quad(kx, lo.y + inset, kx + knob, lo.y + inset + knob, 0, 0, 1, 1, picture("ui_round"),
                  tinted(Color{1, 1, 1, 1}, a));
             break;
         }
@@ -342,17 +431,17 @@ void GlUiRenderer::drawWidget(UiWidget& w, const UiCanvas& canvas) {
                 const float bpx =
                     std::min({s.border / canvas.unitsPerPixel(), (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
                 nineSlice(lo.x, lo.y, lo.x + (hi.x - lo.x) * fill, hi.y, bpx, std::clamp(s.borderUv, 0.0f, 0.5f),
-                          textures_.get(s.sprite), tinted(c, a));
+                          picture(s.sprite), tinted(c, a));
                 break;
             }
-            quad(lo.x, lo.y, lo.x + (hi.x - lo.x) * fill, hi.y, 0, 0, fill, 1, textures_.get(s.sprite), tinted(c, a));
+            quad(lo.x, lo.y, lo.x + (hi.x - lo.x) * fill, hi.y, 0, 0, fill, 1, picture(s.sprite), tinted(c, a));
             break;
         }
         case UiKind::Slider: {
             auto& s = static_cast<UiSlider&>(w);
             const float a = s.interactable ? alpha : alpha * 0.5f;
             const float midY = (lo.y + hi.y) * 0.5f, track = std::max(4.0f, (hi.y - lo.y) * 0.3f);
-            const GLuint round = textures_.get("ui_panel");
+            const Picture round = picture("ui_panel");
             const float x = lo.x + (hi.x - lo.x) * s.value();
             // A rounded track, its filled part, and a round knob with a soft shadow.
             nineSlice(lo.x, midY - track * 0.5f, hi.x, midY + track * 0.5f, track * 0.5f, 0.25f, round,
@@ -361,15 +450,14 @@ void GlUiRenderer::drawWidget(UiWidget& w, const UiCanvas& canvas) {
                 nineSlice(lo.x, midY - track * 0.5f, std::max(x, lo.x + track), midY + track * 0.5f, track * 0.5f,
                           0.25f, round, tinted(s.fillColor, a));
             const float knob = (hi.y - lo.y) * 0.5f;
-            quad(x - knob * 1.15f, midY - knob * 1.3f, x + knob * 1.15f, midY + knob, 0, 0, 1, 1,
-                 textures_.get("ui_shadow"), tinted(Color{1, 1, 1, 1}, a * 0.8f));
-            quad(x - knob, midY - knob, x + knob, midY + knob, 0, 0, 1, 1, textures_.get("ui_round"),
-                 tinted(s.color, a));
+            quad(x - knob * 1.15f, midY - knob * 1.3f, x + knob * 1.15f, midY + knob, 0, 0, 1, 1, picture("ui_shadow"),
+                 tinted(Color{1, 1, 1, 1}, a * 0.8f));
+            quad(x - knob, midY - knob, x + knob, midY + knob, 0, 0, 1, 1, picture("ui_round"), tinted(s.color, a));
             break;
         }
         case UiKind::Panel:
         case UiKind::Widget:
-            if (w.color.a > 0.0f) quad(lo.x, lo.y, hi.x, hi.y, 0, 0, 1, 1, textures_.white(), tinted(w.color, alpha));
+            if (w.color.a > 0.0f) quad(lo.x, lo.y, hi.x, hi.y, 0, 0, 1, 1, picture(""), tinted(w.color, alpha));
             break;
     }
 }
@@ -382,11 +470,25 @@ void GlUiRenderer::drawFocus(UiWidget& w, const UiCanvas& canvas) {
     const float pad = 6.0f, t = 4.0f;
     const float x0 = lo.x - pad, y0 = lo.y - pad, x1 = hi.x + pad, y1 = hi.y + pad;
     const Color c{1.0f, 0.85f, 0.25f, 0.95f};
-    const GLuint white = textures_.white();
+    const Picture white = picture("");
     quad(x0, y0, x1, y0 + t, 0, 0, 1, 1, white, c);
     quad(x0, y1 - t, x1, y1, 0, 0, 1, 1, white, c);
     quad(x0, y0, x0 + t, y1, 0, 0, 1, 1, white, c);
     quad(x1 - t, y0, x1, y1, 0, 0, 1, 1, white, c);
+}
+
+void GlUiRenderer::gather() {
+    vertices_.clear();
+    runs_.clear();
+    pendingClip_ = Clip{};
+    atlasRestarted_ = false;
+    for (UiCanvas* c : canvases_) {
+        if (!c->isActiveAndEnabled()) continue;
+        c->sortWidgets();
+        for (UiWidget* w : c->widgets())
+            if (w->isActiveAndEnabled()) drawWidget(*w, *c);
+        if (UiWidget* f = c->focused(); f && f->isActiveAndEnabled()) drawFocus(*f, *c);
+    }
 }
 
 void GlUiRenderer::draw(Engine& engine, int width, int height) {
@@ -407,16 +509,13 @@ void GlUiRenderer::draw(Engine& engine, int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     boundTexture_ = 0;
     glDisable(GL_SCISSOR_TEST);
-    clip_ = pendingClip_ = Clip{};
-    vertices_.clear();
-    for (UiCanvas* c : canvases_) {
-        if (!c->isActiveAndEnabled()) continue;
-        c->sortWidgets();
-        for (UiWidget* w : c->widgets())
-            if (w->isActiveAndEnabled()) drawWidget(*w, *c);
-        if (UiWidget* f = c->focused(); f && f->isActiveAndEnabled()) drawFocus(*f, *c);
-    }
-    flush();
+    clip_ = Clip{};
+    // Every change to the atlas is made before the frame's first draw reads it: a driver that still
+    // draws from it need not wait or copy it. Should the atlas empty itself on the way, the frame is
+    // gathered once more into the emptied atlas.
+    gather();
+    if (atlasRestarted_) gather();
+    drawRuns();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
