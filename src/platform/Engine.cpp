@@ -286,6 +286,7 @@ void Engine::rootChanged(GameObject& o, bool isRoot) {
 void Engine::destroy(GameObject& o) {
     if (o.destroyed_) return;
     o.destroyed_ = true;
+    forgetFound();
     anyDestroyed_ = true;
     for (GameObject* ch : o.children_) destroy(*ch);
 }
@@ -343,14 +344,22 @@ void Engine::flushDestroyed() {
 }
 
 GameObject* Engine::find(std::string_view name) const {
+    if (const auto it = foundByName_.find(name); it != foundByName_.end()) return it->second;
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->name_ == name) return o.get();
+        if (!o->destroyed_ && o->name_ == name) {
+            foundByName_.emplace(std::string(name), o.get());
+            return o.get();
+        }
     return nullptr;
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
+    if (const auto it = foundByTag_.find(tag); it != foundByTag_.end()) return it->second;
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->tag_ == tag) return o.get();
+        if (!o->destroyed_ && o->tag_ == tag) {
+            foundByTag_.emplace(std::string(tag), o.get());
+            return o.get();
+        }
     return nullptr;
 }
 

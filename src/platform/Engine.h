@@ -260,6 +260,14 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, SceneBuilder, Hash, std::equal_to<>> scenes_;
+    // Objects found by name and by tag, so that the look-ups of a scene's set-up (every traffic
+    // car asks for the same few) do not each walk every object. An entry stays right while no
+    // object is destroyed, renamed or re-tagged: objects made later come after it.
+    mutable std::unordered_map<std::string, GameObject*, Hash, std::equal_to<>> foundByName_, foundByTag_;
+    void forgetFound() {
+        foundByName_.clear();
+        foundByTag_.clear();
+    }
     std::string sceneName_;
     std::vector<SceneLoad> sceneHistory_;
     std::string pendingScene_;

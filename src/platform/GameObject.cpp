@@ -13,6 +13,16 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), nam
 
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string n) {
+    name_ = std::move(n);
+    engine_->forgetFound();
+}
+
+void GameObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    engine_->forgetFound();
+}
+
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;

@@ -22,7 +22,7 @@ public:
     /// Replaces the material list.
     void setMaterials(std::vector<MaterialPtr> m) {
         materials_ = std::move(m);
-        owned_.assign(materials_.size(), false);
+        owned_.clear();  // none owned; instanceMaterial makes room for the flags when it copies one
     }
     std::size_t materialCount() const { return materials_.size(); }
     const MaterialPtr& material(std::size_t slot) const { return materials_.at(slot); }

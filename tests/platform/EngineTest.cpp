@@ -737,6 +737,52 @@ TEST(EngineObjectsDeathTest, AnObjectNeverBecomesItsOwnAncestor) {
     EXPECT_EQ(c.parent(), &a);
 }
 
+// Look-ups by name and tag are remembered between calls: after every kind of change the answer
+// must still be the first live object in creation order that has the name or tag.
+TEST(Lookups, RememberedAnswersFollowEveryChangeOfNamesTagsAndObjects) {
+    Engine e;
+    GameObject& first = e.createObject("car");
+    first.setTag("player");
+    GameObject& holder = e.createObject("holder");
+    e.createObject("car", &holder).setTag("player");
+    struct Step {
+        const char* name;
+        std::function<void(Engine&)> change;
+    };
+    const Step steps[] = {
+        {"a later one of the same name", [](Engine& en) { en.createObject("car").setTag("player"); }},
+        {"the first renamed away", [](Engine& en) { en.find("car")->setName("truck"); }},
+        {"an earlier one renamed to it", [](Engine& en) { en.find("holder")->setName("car"); }},
+        {"the first re-tagged away", [](Engine& en) { en.findWithTag("player")->setTag("ghost"); }},
+        {"an earlier one re-tagged to it", [](Engine& en) { en.find("car")->setTag("player"); }},
+        {"the first destroyed, with its child", [](Engine& en) { en.destroy(*en.find("car")); }},
+        {"destroyed ones removed", [](Engine& en) { en.frame(1.0f / 60.0f); }},
+        {"every one of them gone",
+         [](Engine& en) {
+             for (GameObject* o = en.find("car"); o; o = en.find("car")) en.destroy(*o);
+             en.frame(1.0f / 60.0f);
+         }},
+        {"one made again", [](Engine& en) { en.createObject("car").setTag("player"); }},
+    };
+    auto firstLive = [&](auto has) -> GameObject* {
+        for (const auto& o : e.objects())
+            if (!o->destroyed() && has(*o)) return o.get();
+        return nullptr;
+    };
+    for (const Step& step : steps) {
+        // Asked before the change, so that an answer is remembered.
+        (void)e.find("car");
+        (void)e.findWithTag("player");
+        step.change(e);
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_EQ(e.find("car"), firstLive([](const GameObject& o) { return o.name() == "car"; })) << step.name;
+            EXPECT_EQ(e.findWithTag("player"), firstLive([](const GameObject& o) { return o.tag() == "player"; }))
+                << step.name;
+        }
+    }
+    EXPECT_NE(e.find("car"), nullptr);
+}
+
 TEST(Lookups, FindComponentWarnsOnlyWhenARequiredObjectOrItsComponentIsMissing) {
     Engine e;
     e.registerScene("race", [](Engine& en) {
