@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -128,6 +129,14 @@ double processCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+/// The median of `seconds`, in milliseconds (0 when empty).
+double medianMs(std::vector<double> seconds) {
+    if (seconds.empty()) return 0.0;
+    const auto middle = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
+    std::nth_element(seconds.begin(), middle, seconds.end());
+    return *middle * 1000.0;
+}
+
 /// Mean of a running mean's samples taken after `before` (the same mean with `n0` samples).
 double meanSince(double before, long n0, double now, long n) {
     return n > n0 ? (now * static_cast<double>(n) - before * static_cast<double>(n0)) / static_cast<double>(n - n0)
@@ -135,7 +144,8 @@ double meanSince(double before, long n0, double now, long n) {
 }
 
 /// Counters: full_ms and empty_ms (the same window cleared and shown, alternating with the full
-/// frames), their ratio, full_cpu_ms and empty_cpu_ms (CPU time of all the process's threads: less
+/// frames), their ratio, the same of the medians (full_median_ms, empty_median_ms,
+/// median_full_over_empty), full_cpu_ms and empty_cpu_ms (CPU time of all the process's threads: less
 /// swayed by the machine's load than the wall time), the full frame's split (logic_ms, draw_ms, of it scene_ms and
 /// ui_ms), per drawn frame what the renderers counted, traffic_cars on the road and running (the share of frames the
 /// race was running).
@@ -153,6 +163,9 @@ void BM_WindowRaceFrame(benchmark::State& state) {
     // Full frames alternate with empty ones, so that both see the same load on the machine.
     using Clock = std::chrono::steady_clock;
     double fullSeconds = 0.0, emptySeconds = 0.0;
+    std::vector<double> fulls, empties;
+    fulls.reserve(static_cast<std::size_t>(state.max_iterations));
+    empties.reserve(static_cast<std::size_t>(state.max_iterations));
     long carFrames = 0, runningFrames = 0;
     double fullCpu = 0.0, emptyCpu = 0.0;
     for (auto _ : state) {
@@ -166,6 +179,8 @@ void BM_WindowRaceFrame(benchmark::State& state) {
         const double full = std::chrono::duration<double>(drawn - start).count();
         fullSeconds += full;
         emptySeconds += std::chrono::duration<double>(empty - drawn).count();
+        fulls.push_back(full);
+        empties.push_back(std::chrono::duration<double>(empty - drawn).count());
         fullCpu += cpu1 - cpu0;
         emptyCpu += processCpuSeconds() - cpu1;
         state.SetIterationTime(full);
@@ -195,6 +210,11 @@ void BM_WindowRaceFrame(benchmark::State& state) {
     state.counters["full_ms"] = fullMs;
     state.counters["empty_ms"] = emptyMs;
     state.counters["full_over_empty"] = emptyMs > 0 ? fullMs / emptyMs : 0.0;
+    // The medians: a frame that another program held up moves them little.
+    const double fullMedian = medianMs(fulls), emptyMedian = medianMs(empties);
+    state.counters["full_median_ms"] = fullMedian;
+    state.counters["empty_median_ms"] = emptyMedian;
+    state.counters["median_full_over_empty"] = emptyMedian > 0 ? fullMedian / emptyMedian : 0.0;
     state.counters["full_cpu_ms"] = fullCpu * 1000.0 / iterations;
     state.counters["empty_cpu_ms"] = emptyCpu * 1000.0 / iterations;
     state.SetLabel(rl::GameStateManager::getSelectedLevelName());

@@ -333,8 +333,9 @@ void buildOptionsPage(Builder& b, GameObject& canvas) {
 
 void buildGameOver(Builder& b, GameObject& canvas) {
     // Starts above the screen; the game-over slide brings it down to y 15.
-    GameObject& over = b.panel(kGameOverPanel, canvas, {0, 800}, {640, 520});
-    b.sprite("GameOver_Plate", over, {0, 0}, {640, 520}, textures::kHudPanel, kPanelTint, kMenuDepth);
+    GameObject& over = b.panel(kGameOverPanel, canvas, {0, 800}, {kGameOverWidth, kGameOverHeight});
+    b.sprite("GameOver_Plate", over, {0, 0}, {kGameOverWidth, kGameOverHeight}, textures::kHudPanel, kPanelTint,
+             kMenuDepth);
     b.label("GameOver_Title", over, {0, 190}, {600, 80}, 66, kRedTint, kMenuDepth + 3, hudLabel(kLabelGameOver));
     b.label(kYouScored, over, {0, 110}, {600, 40}, 30, kCaption, kMenuDepth + 3, hudLabel(kLabelFinalScore));
     b.label(kFinalScore, over, {0, 40}, {600, 90}, 84, kAccent, kMenuDepth + 3, "0");

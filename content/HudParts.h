@@ -21,6 +21,9 @@ namespace rl::content::hudparts {
 inline constexpr int kHudDepth = 60;
 inline constexpr int kMenuDepth = 220;
 
+/// The game-over panel's plate, UI units; the results' side columns stand beside it.
+inline constexpr float kGameOverWidth = 640.0f, kGameOverHeight = 520.0f;
+
 /// The plates behind numbers and menus; the numbers' yellow; the captions' pale blue; buttons.
 inline constexpr Color kPanelTint{0.08f, 0.1f, 0.16f, 0.78f};
 inline constexpr Color kAccent{1.0f, 0.73f, 0.0f, 1.0f};

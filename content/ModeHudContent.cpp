@@ -1,6 +1,8 @@
 #include "content/ModeHudContent.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/HudParts.h"
 #include "hud/DrivingPrompts.h"
@@ -29,6 +31,9 @@ namespace {
 
 constexpr int kNoticeDepth = 90;
 constexpr int kDialogDepth = 260;
+/// The results' side columns: room kept on each side of them, their widest part (an offer's
+/// plate) and the least they shrink to.
+constexpr float kResultsSideMargin = 16.0f, kResultsSideWidth = 280.0f, kResultsSideMinScale = 0.5f;
 
 const Color kWhite{1, 1, 1, 1};
 const Color kGreen{0.33f, 0.72f, 0.17f, 1.0f};
@@ -88,6 +93,22 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
         .gameObject()
         .setActive(false);
 
+    // The columns beside the game-over panel (the offers on the left, the services' buttons on
+    // the right) stand where they are drawn on a wide screen; where the screen leaves less room
+    // beside the panel (a 4:3 tablet) they shrink, texts too, into the middle of what is left.
+    const float room = halfWidth - kGameOverWidth * 0.5f - 2.0f * kResultsSideMargin;
+    const float k = std::clamp(room / kResultsSideWidth, kResultsSideMinScale, 1.0f);
+    auto side = [&](GameObject& o, float wideX) {
+        if (k >= 1.0f) return;
+        const float sign = wideX < 0.0f ? -1.0f : 1.0f;
+        o.setLocalPosition({sign * (kGameOverWidth * 0.5f + kResultsSideMargin + room * 0.5f), o.localPosition().y,
+                            o.localPosition().z});
+        o.setLocalScale({k, k, 1.0f});
+        std::vector<UiLabel*> labels;
+        o.getComponentsInChildren(labels);
+        for (UiLabel* l : labels) l->fontSize *= k;
+    };
+
     // The balance in the top-right corner once paid.
     GameObject& money = panel(e, kTopRightMoneyPanel, canvas, {halfWidth - 150.0f, 320});
     sprite(e, "TopRightMoney_Plate", money, {0, 0}, {260, 70}, textures::kHudPanel, kPanelTint, kMenuDepth);
@@ -104,10 +125,13 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
         button(e, hud, kVideoButton, video, {0, -30}, {220, 70}, kGreenTint, kWatchVideoPressed, {}, kMenuDepth + 4);
     label(e, kVideoCaption, watch.gameObject(), {0, 0}, {220, 60}, 28, kWhite, kMenuDepth + 6, hudLabel(kLabelWatch));
     sprite(e, kCheckFor500, video, {110, 70}, {40, 40}, textures::kHudRound, kGreen, kMenuDepth + 5);
+    side(video, -halfWidth + 170.0f);
+    // It waits off the edge by its slide from wherever it rests.
+    if (k < 1.0f) video.setLocalPosition(video.localPosition() - Vec3(ResultsScreen::kVideoPanelSlide, 0.0f, 0.0f));
 
     // The second offer rests at the right, below the corner balance; it comes in from off the
-    // right edge once the first video has paid.
-    GameObject& second = panel(e, kWatch500Panel, canvas, {halfWidth - 170.0f + ResultsScreen::kWatch500Slide, 175});
+    // right edge once the first video has paid (the results move it there from its rest).
+    GameObject& second = panel(e, kWatch500Panel, canvas, {halfWidth - 170.0f, 175});
     sprite(e, "Watch_500_Plate", second, {0, 0}, {280, 180}, textures::kHudPanel, kPanelTint, kMenuDepth);
     label(e, "Watch_500_Offer", second, {0, 50}, {260, 40}, 30, kAccent, kMenuDepth + 3,
           "+" + std::to_string(ResultsScreen::kVideoReward));
@@ -115,10 +139,13 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
                                 {}, kMenuDepth + 4);
     label(e, kWatch500Caption, watch500.gameObject(), {0, 0}, {220, 60}, 28, kWhite, kMenuDepth + 6,
           hudLabel(kLabelWatch));
+    side(second, halfWidth - 170.0f);
     second.setActive(false);
 
     GameObject& dialog = panel(e, kRewardDialog, canvas, {0, 0});
-    sprite(e, "Vungle_Reward_Plate", dialog, {0, 0}, {560, 260}, textures::kHudPanel, kPanelTint, kDialogDepth);
+    // Nearly opaque and bluer than the panel under it: it reads as a dialog over the results.
+    sprite(e, "Vungle_Reward_Plate", dialog, {0, 0}, {560, 260}, textures::kHudPanel, Color{0.13f, 0.18f, 0.32f, 0.98f},
+           kDialogDepth);
     label(e, kRewardText, dialog, {0, 40}, {520, 90}, 34, kWhite, kDialogDepth + 3, "");
     button(e, hud, kRewardOk, dialog, {0, -70}, {200, 70}, kGreenTint, kVungleRewardBackPressed,
            hudLabel(hudnames::kLabelOk), kDialogDepth + 4);
@@ -132,14 +159,17 @@ void buildResults(Engine& e, GameObject& hud, GameObject& canvas, float halfWidt
     // Sharing: beside the games service's buttons, or alone in their place without them.
     button(e, hud, kShareAndroidButton, service, {0, -110}, {240, 64}, kGreenTint, kShareScreenPressed,
            hudLabel(kLabelShare), kMenuDepth + 4);
-    button(e, hud, kShareAndroidSingleButton, canvas, {halfWidth - 150.0f, -40}, {240, 64}, kGreenTint,
-           kShareScreenPressed, hudLabel(kLabelShare), kMenuDepth + 4);
+    GameObject& shareSingle = button(e, hud, kShareAndroidSingleButton, canvas, {halfWidth - 150.0f, -40}, {240, 64},
+                                     kGreenTint, kShareScreenPressed, hudLabel(kLabelShare), kMenuDepth + 4)
+                                  .gameObject();
     GameObject& social = panel(e, kSocialPanel, canvas, {halfWidth - 150.0f, -200});
     button(e, hud, kShareButton, social, {0, 0}, {240, 64}, kGreenTint, kShareScreenPressed, hudLabel(kLabelShare),
            kMenuDepth + 4);
     social.setActive(false);
-    button(e, hud, kReplayButton, canvas, {halfWidth - 150.0f, -140}, {240, 64}, kButtonTint, kWatchReplayPressed, {},
-           kMenuDepth + 4);
+    GameObject& replay = button(e, hud, kReplayButton, canvas, {halfWidth - 150.0f, -140}, {240, 64}, kButtonTint,
+                                kWatchReplayPressed, {}, kMenuDepth + 4)
+                             .gameObject();
+    for (GameObject* o : {&service, &shareSingle, &social, &replay}) side(*o, halfWidth - 150.0f);
 }
 
 void buildPolicePanels(Engine& e, GameObject& hud, float halfWidth) {

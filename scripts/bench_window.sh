@@ -5,9 +5,11 @@
 # the traffic is at its limit (traffic_cars: cars on the road). Per location it prints the full
 # frame (full_ms = logic_ms + draw_ms, of which scene_ms and ui_ms), the empty frame (clear and
 # swap only, empty_ms; run alternately with the full ones, so both see the same machine load) and
-# their ratio, and what the renderer counted in a frame: draw calls (scene and UI), triangles,
-# renderers drawn and culled. With software GL (llvmpipe) the figures depend on its thread count
-# (LP_NUM_THREADS, one per core unless set) and on what else the machine runs: both are printed.
+# their ratio (also of the medians, full_median_ms and empty_median_ms, which a busy machine sways
+# less; full_cpu_ms and empty_cpu_ms are the CPU time of all threads), and what the renderer
+# counted in a frame: draw calls (scene and UI), triangles, renderers drawn and culled. With
+# software GL (llvmpipe) the figures depend on its thread count (LP_NUM_THREADS, one per core
+# unless set) and on what else the machine runs: both are printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

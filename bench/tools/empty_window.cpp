@@ -10,6 +10,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 int main() {
+    rl::SdlWindow::prepareProcess();
     rl::startup::mark("main");
     rl::SdlWindow window;
     std::string error;

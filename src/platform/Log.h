@@ -9,7 +9,7 @@
 
 namespace rl::log {
 
-/// Detail lines say what the services did in the background (an ad loaded, opened, closed): the
+/// Detail lines say what the services did in the background (an ad loaded, a sign-in): the
 /// default sink leaves them out unless the environment's RUSHLANE_LOG is "detail".
 enum class Level { Plain, Warning, Detail };
 

@@ -17,6 +17,11 @@ struct Started {
 /// posix_spawnp: no shell sees the arguments. Returns at once; the program runs on its own.
 Started start(const std::string& program, const std::vector<std::string>& args);
 
+/// Sets the environment setting `name` to `value` for this process alone, unless it is set
+/// already: start() leaves it out of the environment of the programs it starts. Call before any
+/// other thread exists (nothing guards the environment).
+void setForThisProcess(const char* name, const char* value);
+
 /// A program that has ended.
 struct Ended {
     int pid = 0;

@@ -10,8 +10,10 @@
 #include "RaceFixture.h"
 #include "content/RaceScenes.h"
 #include "hud/ControlsLayout.h"
+#include "hud/HUDManager.h"
 #include "hud/HudNames.h"
 #include "hud/ModeHudNames.h"
+#include "hud/ResultsScreen.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/TextureNames.h"
 #include "platform/gl/TextFonts.h"
@@ -211,6 +213,52 @@ TEST_F(HudLayout, EveryPlateControlAndTextStaysOnScreenAndApartAtEveryScreenShap
             }
             engine_.reset();
         }
+}
+
+TEST_F(HudLayout, TheResultsSideColumnsStandBesideTheGameOverPanelOnEveryLandscapeScreen) {
+    withTraffic = false;
+    // The offers on the left, the services' buttons on the right, each at rest (the video offer
+    // waits off the left edge by its slide), against the game-over panel at rest.
+    const struct {
+        const char* name;
+        float restDx;
+    } columns[] = {{modenames::kVideoPanel, ResultsScreen::kVideoPanelSlide},
+                   {modenames::kWatch500Panel, 0.0f},
+                   {modenames::kGamesServicePanel, 0.0f},
+                   {modenames::kShareAndroidSingleButton, 0.0f},
+                   {modenames::kSocialPanel, 0.0f},
+                   {modenames::kReplayButton, 0.0f}};
+    for (const ScreenCase& s : {ScreenCase{1280, 720}, ScreenCase{2400, 1080}, ScreenCase{1024, 768},
+                                ScreenCase{1280, 800}, ScreenCase{800, 600}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        GameStateManager::resetStatics();
+        buildOn(s.width, s.height);
+        auto* canvas = engine_->findComponent<UiCanvas>(hudnames::kCanvas);
+        ASSERT_NE(canvas, nullptr);
+        const float half = canvas->width() * 0.5f;
+        GameObject* over = engine_->find(hudnames::kGameOverPanel);
+        ASSERT_NE(over, nullptr);
+        over->setLocalPosition({0.0f, HUDManager::kGameOverRestY, 0.0f});
+        const UiRect plate = engine_->findComponent<UiSprite>("GameOver_Plate")->rect();
+        for (const auto& c : columns) {
+            GameObject* o = engine_->find(c.name);
+            ASSERT_NE(o, nullptr) << c.name;
+            o->setActive(true);
+            std::vector<UiWidget*> widgets;
+            o->getComponentsInChildren(widgets);
+            for (const UiWidget* w : widgets) {
+                if (!w->gameObject().activeInHierarchy()) continue;
+                UiRect r = w->rect();
+                r.min.x += c.restDx;
+                r.max.x += c.restDx;
+                EXPECT_TRUE(inside(r, {{-half, -UiCanvas::kHeight * 0.5f}, {half, UiCanvas::kHeight * 0.5f}}))
+                    << w->gameObject().name() << " leaves the screen";
+                EXPECT_TRUE(r.max.x <= plate.min.x || r.min.x >= plate.max.x)
+                    << w->gameObject().name() << " covers the game-over panel";
+            }
+        }
+        engine_.reset();
+    }
 }
 
 }  // namespace

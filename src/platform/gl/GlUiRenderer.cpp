@@ -29,9 +29,11 @@ constexpr int kMinFontPixels = 6;
 constexpr int kMaxFontPixels = 256;
 /// Side of the text atlas in pixels (every GL ES 3.0 device takes textures of this size).
 constexpr int kAtlasSize = 2048;
-/// Rows the atlas starts with: a screen's texts fit in few, and a full-size atlas is 16 MB that a
-/// software renderer clears when it is made. It doubles as the texts need, up to kAtlasSize.
-constexpr int kAtlasFirstHeight = 512;
+/// Rows the atlas starts with: the first screens' texts and pictures fit in few, and the atlas is
+/// made in the first frame that shows a picture: a software renderer clears all of it then (16 MB
+/// at full size; at 2048x512 about as long as compiling the UI's drawing). It doubles as the texts
+/// need, up to kAtlasSize.
+constexpr int kAtlasFirstHeight = 256;
 
 /// Makes room for the text atlas at `height` rows. Texts are drawn pixel for pixel, so only the
 /// first level is ever read; the second (left empty) is there because the UI's pictures are all

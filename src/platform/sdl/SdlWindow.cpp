@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include "platform/Log.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/StartupTrace.h"
 
 #include <SDL.h>
@@ -9,6 +10,13 @@
 #include <cstring>
 
 namespace rl {
+
+void SdlWindow::prepareProcess() {
+    // The game takes no typed text, so the input method that SDL's video start opens on X11 (and
+    // the keyboard of Wayland) needs no compose sequences: reading the locale's table of them is
+    // a tenth of that start. Programs the game starts (the address opener) get the player's own.
+    process::setForThisProcess("XCOMPOSEFILE", "/dev/null");
+}
 
 SdlWindow::~SdlWindow() { close(); }
 

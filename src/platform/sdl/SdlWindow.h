@@ -20,6 +20,10 @@ struct WindowConfig {
 /// thread. Vsync is off: the frame loop paces itself.
 class SdlWindow {
 public:
+    /// Settings of the process that make the window open sooner; call at the top of main, before
+    /// any other thread exists.
+    static void prepareProcess();
+
     SdlWindow() = default;
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
