@@ -1,7 +1,9 @@
 #include "content/GarageScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -44,6 +46,9 @@ constexpr float kHalfHeight = UiCanvas::kHeight * 0.5f;
 /// Drawing depths: the screen, the dimming background's levels sit between, dialogs on top.
 constexpr int kScreenDepth = 10;
 constexpr int kDialogDepth = 300;
+/// How far the mode select's buttons reach out from the middle at full size, and the room kept
+/// at the screen's edges.
+constexpr float kModeGridHalfWidth = 550.0f, kModeGridMargin = 20.0f;
 /// Where the tab panels' clip area and their anchor stand.
 constexpr Vec3 kTabsCentre{-150.0f, -300.0f, 0};
 constexpr Vec2 kTabsSize{760.0f, 150.0f};
@@ -710,6 +715,23 @@ void buildModeSelect(Engine& e, int policeGaragePosition) {
             LocalizeAtlas::text("label_locked"), 26, {320, 36}, kScreenDepth + 1, UiAlign::Center,
             Color{0.6f, 0.6f, 0.6f, 1})
         .setKey("label_locked", "LOCKED");
+    // Three columns of 340 at 380 apart need 1100 units across: a narrower screen (4:3) shrinks
+    // the buttons, texts too, and draws their columns closer.
+    const float gridK = std::min(1.0f, (hw - kModeGridMargin) / kModeGridHalfWidth);
+    if (gridK < 1.0f) {
+        std::vector<GameObject*> cards;
+        for (const Mode& m : modeButtons) cards.push_back(modeMenu.findChild(m.name));
+        cards.push_back(&policeHidden.gameObject());
+        for (GameObject* card : cards) {
+            if (!card) continue;
+            const Vec3 at = card->localPosition();
+            card->setLocalPosition({at.x * gridK, at.y, at.z});
+            card->setLocalScale({gridK, gridK, 1.0f});
+            std::vector<UiLabel*> labels;
+            card->getComponentsInChildren(labels);
+            for (UiLabel* l : labels) l->fontSize *= gridK;
+        }
+    }
     UiLabel& scoreType = b.label("label_score_type", modeMenu, {0, -kHalfHeight + 50, 0}, "", 26, {800, 40},
                                  kScreenDepth, UiAlign::Center, Color{1, 1, 1, 0.7f});
 

@@ -232,6 +232,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     if (parent) {
         o.parent_ = parent;
         parent->children_.push_back(&o);
+        parent->dropReach();
         o.activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
         roots_.push_back(&o);
@@ -409,6 +410,35 @@ bool Engine::loadSceneNow(std::string_view name) {
     return true;
 }
 
+namespace {
+/// Part of the distance from the world's origin that a world shift allows for rounding when it
+/// passes over far branches.
+constexpr float kShiftMarginPerUnit = 1e-4f;
+/// Roots looked at per prepareWorldShift call; at most one of them has its reach worked out.
+constexpr int kPreparedRootsPerCall = 4;
+}  // namespace
+
+bool Engine::staysOutside(const GameObject& o, float z, float centreZ, float radius) {
+    // The margin covers the rounding of the parts' world positions many times over: whatever is
+    // passed over, a visit would have found out of the radius too.
+    const float gap = std::fabs(z - centreZ) - radius;
+    const float margin = 1.0f + kShiftMarginPerUnit * (std::fabs(z) + std::fabs(centreZ) + radius);
+    const float scale = o.scaleBound();
+    return scale > 0.0f && std::isfinite(scale) && gap > margin && o.reachWithin((gap - margin) / scale) >= 0.0f;
+}
+
+void Engine::prepareWorldShift(float centreZ, float radius) {
+    for (int i = 0; i < kPreparedRootsPerCall && !roots_.empty(); ++i) {
+        if (prepareCursor_ >= roots_.size()) prepareCursor_ = 0;
+        const GameObject& o = *roots_[prepareCursor_++];
+        // Only the far branches whose reach is not known yet: the shift moves the near ones whole.
+        if (o.destroyed_ || o.children_.empty() || o.reach_ >= 0.0f) continue;
+        if (std::fabs(o.localPosition_.z - centreZ) <= radius) continue;
+        (void)staysOutside(o, o.localPosition_.z, centreZ, radius);
+        break;
+    }
+}
+
 void Engine::applyWorldShift() {
     const PendingShift shift = pendingShift_;
     pendingShift_ = PendingShift{};
@@ -423,10 +453,12 @@ void Engine::applyWorldShift() {
         GameObject& o = *open.back();
         open.pop_back();
         const Vec3 p = o.position();
-        if (std::fabs(p.z - shift.centreZ) <= shift.radius) {
+        const float gap = std::fabs(p.z - shift.centreZ) - shift.radius;
+        if (gap <= 0.0f) {
             o.setPosition(p + shift.by);
             continue;
         }
+        if (o.children_.empty() || staysOutside(o, p.z, shift.centreZ, shift.radius)) continue;
         for (GameObject* child : o.children())
             if (!child->destroyed_) open.push_back(child);
     }

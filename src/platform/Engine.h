@@ -162,6 +162,11 @@ public:
     void requestWorldShift(Vec3 by, float centreZ, float radius) {
         pendingShift_ = PendingShift{by, centreZ, radius, true};
     }
+    /// Gets a coming world shift (the same centre and radius, up to a few units) ready in the
+    /// frames before it: works out, a few root objects a call, how far the parts of the far
+    /// branches reach, so that the shift passes over them (parked cars) without visiting every
+    /// part. Changes nothing the game sees; a shift without it is only slower.
+    void prepareWorldShift(float centreZ, float radius);
     /// World shifts applied so far.
     int worldShifts() const { return worldShifts_; }
     void quit() { quitRequested_ = true; }
@@ -206,6 +211,9 @@ private:
     void objectActiveChanged(GameObject& o);
     void runPendingStarts();
     void applyWorldShift();
+    /// Whether no part of the branch of `o`, which is at world z `z`, can lie within `radius` of
+    /// `centreZ` (judged by its reach, worked out as far as needed).
+    static bool staysOutside(const GameObject& o, float z, float centreZ, float radius);
     void flushDestroyed();
     void destroyNow(GameObject& o);
     void reportMissing(std::string_view what, std::string_view key, std::string_view component, bool found) const;
@@ -266,6 +274,7 @@ private:
     };
     PendingShift pendingShift_;
     std::vector<GameObject*> shiftOpen_;  // reused by every shift
+    std::size_t prepareCursor_ = 0;       // the next root prepareWorldShift looks at
     int shiftListeners_ = 0;              // components (not destroyed) whose class hears shifts
     int worldShifts_ = 0;
     bool trackStepMotion_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -53,8 +54,12 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     if (!parent_ != !p) engine_->rootChanged(*this, !p);
+    if (parent_) parent_->dropReach();
     parent_ = p;
-    if (p) p->children_.push_back(this);
+    if (p) {
+        p->children_.push_back(this);
+        p->dropReach();
+    }
     markSubtreeDirty();
     if (keepWorld) {
         setPosition(wp);
@@ -100,6 +105,40 @@ void GameObject::markSubtreeMoved() {
     moved_ = true;
     inverseDirty_ = true;
     for (GameObject* ch : freshChildren_) ch->markMoved();
+}
+
+void GameObject::dropReachUp() {
+    for (GameObject* a = this; a && a->reach_ >= 0.0f; a = a->parent_) a->reach_ = -1.0f;
+}
+
+float GameObject::reachWithin(float limit) const {
+    if (reach_ >= 0.0f) return reach_ <= limit ? reach_ : -1.0f;
+    float reach = 0.0f;
+    for (const GameObject* ch : children_) {
+        const float offset = glm::length(ch->localPosition_);
+        if (!(offset <= limit)) return -1.0f;  // NaN included
+        const Vec3 s = glm::abs(ch->localScale_);
+        const float scale = std::max({s.x, s.y, s.z});
+        // A child scaled to nothing folds its branch onto its origin; its reach is still worked
+        // out, so that a known reach always has known sub-branches.
+        const float sub =
+            ch->reachWithin(scale > 0.0f ? (limit - offset) / scale : std::numeric_limits<float>::infinity());
+        if (sub < 0.0f) return -1.0f;
+        const float outer = offset + scale * sub;
+        if (!(outer <= limit)) return -1.0f;
+        reach = std::max(reach, outer);
+    }
+    reach_ = reach;
+    return reach;
+}
+
+float GameObject::scaleBound() const {
+    float bound = 1.0f;
+    for (const GameObject* a = this; a; a = a->parent_) {
+        const Vec3 s = glm::abs(a->localScale_);
+        bound *= std::max({s.x, s.y, s.z});
+    }
+    return bound;
 }
 
 // Out of line: the refreshes that call it stay small.

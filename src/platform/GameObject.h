@@ -60,6 +60,7 @@ public:
         localPosition_ = p;
         local_[3] = glm::vec4(p, 1.0f);  // a move keeps the rotation and scale columns
         markMoved();
+        if (parent_) parent_->dropReach();
     }
     const Quat& localRotation() const { return localRotation_; }
     void setLocalRotation(Quat r) {
@@ -72,6 +73,7 @@ public:
         localScale_ = s;
         localDirty_ = true;
         markDirty();
+        if (parent_) parent_->dropReach();
     }
 
     /// World position (worldMatrix()'s translation, up to rounding).
@@ -154,6 +156,22 @@ private:
         if (!dirty_ && !moved_) markSubtreeMoved();
     }
     void markSubtreeMoved();
+    /// The reach: how far from this object's origin any of its descendants may lie, in its own
+    /// units before its own scale (the world distance is at most that times the scales up the
+    /// chain; turns change no distance). Worked out on demand and kept until a descendant moves or
+    /// is scaled, or the tree changes: a world shift passes over far branches (parked cars) by
+    /// it without visiting their parts. A branch whose reach is known has all its sub-branches'
+    /// known too, so dropping stops at the first object whose reach is not.
+    void dropReach() {
+        if (reach_ >= 0.0f) dropReachUp();
+    }
+    void dropReachUp();
+    /// The reach if it is at most `limit`, else a negative number (then it may stay unknown: the
+    /// walk stops at the first part farther out).
+    float reachWithin(float limit) const;
+    /// The product of the largest absolute local scale of this object and its ancestors: no
+    /// descendant lies farther from this object in the world than this times its reach.
+    float scaleBound() const;
     /// Lists this object with its parent as one whose cached values are fresh (once until the
     /// parent marks it again).
     void noteFresh() const {
@@ -186,6 +204,7 @@ private:
     mutable bool rotationDirty_ = true;  // worldRotation_ and worldScale_
     mutable bool localDirty_ = true;
     mutable bool inverseDirty_ = true;
+    mutable float reach_ = -1.0f;  // negative (or NaN): not known
     // The children that worked out a cached value (a full matrix, or a rotation) since this object
     // last turned: the others are stale through and through (each of their flags set), so a mark
     // passes them over instead of visiting every part of a car each time it moves. A move leaves

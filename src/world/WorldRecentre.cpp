@@ -13,7 +13,10 @@ double WorldRecentre::carDistance() const { return car_ ? static_cast<double>(ca
 void WorldRecentre::lateUpdate(float) {
     if (!car_) return;
     const float z = car_->getPosZ();
-    if (z < kThreshold) return;
+    if (z < kThreshold) {
+        if (z >= kThreshold - kPrepareDistance) engine().prepareWorldShift(kThreshold, kRadius);
+        return;
+    }
     engine().requestWorldShift(Vec3(0.0f, 0.0f, -kShift), z, kRadius);
     shifted_ += static_cast<double>(kShift);
     ++shifts_;

@@ -20,6 +20,9 @@ public:
     static constexpr float kShift = 40000.0f;
     /// Objects within this distance along z of the car move with it.
     static constexpr float kRadius = 20000.0f;
+    /// From this far before kThreshold the coming move is got ready a little every frame, so that
+    /// its own frame is not longer than the others.
+    static constexpr float kPrepareDistance = 3000.0f;
 
     WorldRecentre() : Component(kLateTick) {}
 

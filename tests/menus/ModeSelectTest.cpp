@@ -1,7 +1,11 @@
 // The mode and location select, built from the real content and stepped at 60 frames per second.
+#include <string>
+#include <tuple>
+
 #include "GarageFixture.h"
 #include "menus/GameModeOSDManager.h"
 #include "persistence/SecureSaveGameManager.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiSlider.h"
 
 namespace rl::testing {
@@ -27,6 +31,34 @@ protected:
     void modesPress(const char* operation, int frames = 1) { press(kGameModeOSDManagerName, operation, frames); }
     GameModeOSDManager& modes() { return *engine_->find(kGameModeOSDManagerName)->getComponent<GameModeOSDManager>(); }
 };
+
+TEST_F(ModeSelect, EveryModeButtonIsWholeOnTheScreenAt16By9AndAt4By3) {
+    const std::string modeButtons[] = {"button_one_way",   "button_two_way", "button_time_attack",
+                                       "button_free_ride", "button_daily",   "button_police_chase_hidden"};
+    for (const auto& [width, height, full] :
+         {std::tuple{1280, 720, true}, std::tuple{1024, 768, false}, std::tuple{800, 600, false}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        GameModeOSDManager::closeDialogCallback.clear();
+        engine_ = std::make_unique<Engine>(1);
+        engine_->screen().width = width;
+        engine_->screen().height = height;
+        registerGarage(*engine_);
+        ASSERT_TRUE(engine_->loadSceneNow(scenes::kGameMode));
+        step();
+        const float half = static_cast<float>(width) / static_cast<float>(height) * UiCanvas::kHeight * 0.5f;
+        for (const std::string& name : modeButtons) {
+            const GameObject* o = engine().find(name);
+            ASSERT_NE(o, nullptr) << name;
+            const UiRect r = o->getComponent<UiWidget>()->rect();
+            EXPECT_GE(r.min.x, -half) << name;
+            EXPECT_LE(r.max.x, half) << name;
+            // Full size where the screen has room.
+            if (full) {
+                EXPECT_FLOAT_EQ(r.max.x - r.min.x, 340.0f) << name;
+            }
+        }
+    }
+}
 
 TEST_F(ModeSelect, AModeSlidesToTheLocationsAndALocationStartsItsRaceThroughTheLoader) {
     openModeSelect();

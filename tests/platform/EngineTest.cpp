@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/TriggerVolume.h"
 
 namespace rl {
@@ -501,6 +506,211 @@ TEST(WorldShift, FollowsObjectsThatBecomeOrStopBeingRoots) {
     EXPECT_EQ(carrier.position(), Vec3(0, 0, 30));
     EXPECT_EQ(rider.position(), Vec3(5, 0, 40));  // with its carrier, once
     EXPECT_EQ(again.position(), Vec3(0, 0, 20));
+}
+
+// A shift passes over a far branch by how far its parts reach, kept between shifts: each change
+// that brings a part of a parked branch within the radius must still get that part moved, and
+// nothing else.
+struct FarBranchChange {
+    const char* name;
+    std::function<GameObject*(Engine&, GameObject& parked, GameObject& body, GameObject& lamp, GameObject& car)> apply;
+    friend void PrintTo(const FarBranchChange& c, std::ostream* os) { *os << c.name; }
+};
+
+class WorldShiftFarBranch : public ::testing::TestWithParam<FarBranchChange> {};
+
+TEST_P(WorldShiftFarBranch, PartsThatReachInAreMovedAndNothingElse) {
+    Engine e;
+    // Parked far behind: a turned, scaled root with a body and a lamp on it; the car is near.
+    GameObject& parked = e.createObject("parked");
+    parked.setLocalPosition({0, 0, -2000});
+    parked.setLocalEulerAngles({0, 0, 30});
+    GameObject& body = e.createObject("body", &parked);
+    body.setLocalPosition({0, 0, 3});
+    body.setLocalEulerAngles({10, 0, 0});
+    GameObject& lamp = e.createObject("lamp", &body);
+    lamp.setLocalPosition({0, 0, 2});
+    lamp.setLocalScale({0.5f, 0.5f, 0.5f});
+    GameObject& car = e.createObject("car");
+    car.setLocalPosition({0, 0, 1000});
+    // A shift and the frames before one work the far branch's reach out and keep it.
+    e.prepareWorldShift(1000.0f, 500.0f);
+    e.requestWorldShift({0, 0, -100}, 1000.0f, 500.0f);
+    e.frame(1.0f / 60.0f);
+    ASSERT_EQ(parked.position(), Vec3(0, 0, -2000));
+    car.setLocalPosition({0, 0, 1000});
+    e.prepareWorldShift(1000.0f, 500.0f);
+
+    GameObject* reaching = GetParam().apply(e, parked, body, lamp, car);
+    std::vector<GameObject*> all;
+    for (const auto& o : e.objects()) all.push_back(o.get());
+    std::vector<Vec3> before;
+    for (const GameObject* o : all) before.push_back(o->position());
+    ASSERT_LE(std::fabs(reaching->position().z - 1000.0f), 500.0f) << "the case must bring a part in";
+    e.requestWorldShift({0, 0, -100}, 1000.0f, 500.0f);
+    e.frame(1.0f / 60.0f);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const GameObject& o = *all[i];
+        bool moves = false;  // it or an ancestor is the part that reached in, or the car
+        for (const GameObject* a = &o; a; a = a->parent()) moves = moves || a == reaching || a == &car;
+        const Vec3 want = moves ? before[i] + Vec3(0, 0, -100) : before[i];
+        if (moves) {
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(o.position()[k], want[k], 1e-2f) << o.name();
+        } else {
+            EXPECT_EQ(o.position(), want) << o.name() << " must stay";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WorldShiftFarBranch,
+    ::testing::Values(
+        FarBranchChange{"PartMovesIn",
+                        [](Engine&, GameObject&, GameObject&, GameObject& lamp, GameObject&) {
+                            lamp.setPosition({0, 0, 900});
+                            return &lamp;
+                        }},
+        FarBranchChange{"ParentScaledUp",
+                        [](Engine&, GameObject&, GameObject& body, GameObject& lamp, GameObject&) {
+                            body.setLocalScale({1, 1, 1450});
+                            return &lamp;
+                        }},
+        FarBranchChange{"RootScaledUp",
+                        [](Engine&, GameObject& parked, GameObject&, GameObject& lamp, GameObject&) {
+                            parked.setLocalScale({580, 580, 580});
+                            return &lamp;
+                        }},
+        FarBranchChange{"RootTurnedWithALongArm",
+                        [](Engine& e, GameObject& parked, GameObject&, GameObject&, GameObject&) {
+                            GameObject& arm = e.createObject("arm", &parked);
+                            arm.setLocalPosition({0, 0, -2900});
+                            e.prepareWorldShift(1000.0f, 500.0f);
+                            parked.setLocalEulerAngles({0, 180, 30});
+                            return &arm;
+                        }},
+        FarBranchChange{"NewPartMadeInside",
+                        [](Engine& e, GameObject&, GameObject& body, GameObject&, GameObject&) {
+                            // Made where its parent is, with a part of its own placed inside.
+                            GameObject& late = e.createObject("late", &body);
+                            GameObject& tip = e.createObject("tip", &late);
+                            tip.setPosition({0, 0, 950});
+                            return &tip;
+                        }},
+        FarBranchChange{"NearObjectPutUnderTheFarRoot",
+                        [](Engine& e, GameObject& parked, GameObject&, GameObject&, GameObject&) {
+                            GameObject& rider = e.createObject("rider");
+                            rider.setLocalPosition({0, 0, 1100});
+                            rider.setParent(&parked);
+                            return &rider;
+                        }},
+        FarBranchChange{"FarPartPutUnderANearRoot",
+                        [](Engine&, GameObject&, GameObject&, GameObject& lamp, GameObject& car) {
+                            lamp.setParent(&car, false);
+                            lamp.setLocalPosition({0, 0, 0});
+                            return &car;
+                        }}),
+    [](const ::testing::TestParamInfo<FarBranchChange>& info) { return std::string(info.param.name); });
+
+std::vector<std::uint32_t> positionBits(const GameObject& o) {
+    std::vector<std::uint32_t> out(3);
+    std::memcpy(out.data(), &o.localPosition(), sizeof(Vec3));
+    return out;
+}
+
+/// The shift done the plain way: every branch visited down to its topmost objects in the radius.
+void shiftByVisitingEveryPart(Engine& e, Vec3 by, float centreZ, float radius) {
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        const Vec3 p = o.position();
+        if (std::fabs(p.z - centreZ) <= radius) {
+            o.setPosition(p + by);
+            return;
+        }
+        for (GameObject* ch : o.children()) visit(*ch);
+    };
+    for (const auto& o : e.objects())
+        if (!o->parent()) visit(*o);
+}
+
+// A random forest of nested, turned and scaled branches, near and far, changed between shifts
+// (parts moved, scaled, turned, re-parented and added): every object ends bit for bit where a
+// shift that visits every part puts it.
+TEST(WorldShift, PassingOverFarBranchesMovesTheBitsAVisitOfEveryPartMoves) {
+    Engine quick, plain;
+    std::vector<GameObject*> q, p;
+    Random r(41);
+    auto make = [&](GameObject* qParent, GameObject* pParent) {
+        const std::string name = "o" + std::to_string(q.size());
+        q.push_back(&quick.createObject(name, qParent));
+        p.push_back(&plain.createObject(name, pParent));
+    };
+    auto pick = [&] { return static_cast<std::size_t>(r.range(0, static_cast<int>(q.size()))); };
+    for (int i = 0; i < 40; ++i) {
+        const bool root = q.empty() || r.range(0, 4) == 0;
+        const std::size_t at = root ? 0 : pick();
+        make(root ? nullptr : q[at], root ? nullptr : p[at]);
+    }
+    for (int step = 0; step < 600; ++step) {
+        const std::size_t i = pick();
+        GameObject& a = *q[i];
+        GameObject& b = *p[i];
+        switch (r.range(0, 7)) {
+            case 0: {
+                const Vec3 at(r.range(-20.0f, 20.0f), 0.0f, r.range(-3000.0f, 3000.0f));
+                a.setPosition(at);
+                b.setPosition(at);
+                break;
+            }
+            case 1: {
+                const Vec3 at(r.range(-5.0f, 5.0f), r.range(-1.0f, 1.0f), r.range(-400.0f, 400.0f));
+                a.setLocalPosition(at);
+                b.setLocalPosition(at);
+                break;
+            }
+            case 2: {
+                const Vec3 s(r.range(0.2f, 3.0f), r.range(0.5f, 2.0f), r.range(-3.0f, 3.0f));
+                a.setLocalScale(s);
+                b.setLocalScale(s);
+                break;
+            }
+            case 3: {
+                const Vec3 deg(r.range(0.0f, 360.0f), r.range(0.0f, 360.0f), 0.0f);
+                a.setLocalEulerAngles(deg);
+                b.setLocalEulerAngles(deg);
+                break;
+            }
+            case 4: {
+                const std::size_t to = pick();
+                bool inSubtree = false;
+                for (const GameObject* x = q[to]; x; x = x->parent()) inSubtree = inSubtree || x == &a;
+                const bool toRoot = r.range(0, 4) == 0;
+                const bool keepWorld = r.range(0, 2) == 0;
+                if (toRoot) {
+                    a.setParent(nullptr, keepWorld);
+                    b.setParent(nullptr, keepWorld);
+                } else if (!inSubtree) {
+                    a.setParent(q[to], keepWorld);
+                    b.setParent(p[to], keepWorld);
+                }
+                break;
+            }
+            case 5:
+                if (q.size() < 80) make(&a, &b);
+                break;
+            default: {
+                const float centre = r.range(-1500.0f, 1500.0f);
+                const float radius = r.range(100.0f, 900.0f);
+                if (r.range(0, 2) == 0)
+                    for (int k = r.range(1, 30); k > 0; --k) quick.prepareWorldShift(centre, radius);
+                const Vec3 by(0.0f, 0.0f, -r.range(50.0f, 500.0f));
+                quick.requestWorldShift(by, centre, radius);
+                quick.frame(1.0f / 60.0f);
+                shiftByVisitingEveryPart(plain, by, centre, radius);
+                plain.frame(1.0f / 60.0f);
+                for (std::size_t k = 0; k < q.size(); ++k)
+                    ASSERT_EQ(positionBits(*q[k]), positionBits(*p[k])) << q[k]->name() << " after step " << step;
+            }
+        }
+    }
 }
 
 TEST(EngineObjectsDeathTest, AnObjectNeverBecomesItsOwnAncestor) {
