@@ -1,8 +1,6 @@
 #include "platform/Log.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
 
 namespace rl::log {
 
@@ -10,14 +8,6 @@ namespace {
 Sink& sink() {
     static Sink s;
     return s;
-}
-
-bool detailWanted() {
-    static const bool wanted = [] {
-        const char* v = std::getenv("RUSHLANE_LOG");
-        return v && std::string_view(v) == "detail";
-    }();
-    return wanted;
 }
 }  // namespace
 
@@ -32,7 +22,6 @@ void write(Level level, std::string_view text) {
         sink()(level, text);
         return;
     }
-    if (level == Level::Detail && !detailWanted()) return;
     std::fprintf(stderr, "%s%.*s\n", level == Level::Warning ? "warning: " : "", static_cast<int>(text.size()),
                  text.data());
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The engine's log: free text, plain or warning, and the services' chatter as detail lines.
-// Tests may capture it.
+// The engine's log: free text, plain or warning. Tests may capture it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,9 +8,7 @@
 
 namespace rl::log {
 
-/// Detail lines say what the services did in the background (an ad loaded, a sign-in): the
-/// default sink leaves them out unless the environment's RUSHLANE_LOG is "detail".
-enum class Level { Plain, Warning, Detail };
+enum class Level { Plain, Warning };
 
 /// Receives every line; the default sink writes to stderr.
 using Sink = std::function<void(Level, std::string_view)>;
@@ -24,11 +21,6 @@ void write(Level level, std::string_view text);
 template <typename... Args>
 void info(fmt::format_string<Args...> f, Args&&... args) {
     write(Level::Plain, fmt::format(f, std::forward<Args>(args)...));
-}
-
-template <typename... Args>
-void detail(fmt::format_string<Args...> f, Args&&... args) {
-    write(Level::Detail, fmt::format(f, std::forward<Args>(args)...));
 }
 
 template <typename... Args>

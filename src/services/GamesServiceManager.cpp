@@ -51,7 +51,7 @@ GamesServiceManager::GamesServiceManager(Settings settings)
 
 void GamesServiceManager::Authenticate() {
     if (!Authenticated() && !mAuthenticating) {
-        log::detail("Games service: signing in (leaderboard {})", defaultLeaderBoardID);
+        log::info("Games service: signing in (leaderboard {})", defaultLeaderBoardID);
         mAuthenticating = true;
         requestedAt_ = now_;
         pending_.reset();
@@ -65,11 +65,11 @@ void GamesServiceManager::Authenticate() {
 
 void GamesServiceManager::OnSignInResult(SignInStatus status) {
     if (status == SignInStatus::Success) {
-        log::detail("**** Authenticated. Hello, {} ({})", service_.record().playerName, service_.record().playerId);
+        log::info("**** Authenticated. Hello, {} ({})", service_.record().playerName, service_.record().playerId);
         MyGameCenterManagerGlobal::isGCAvailable = true;
         authenticateSuccess.raise();
     } else {
-        log::detail("**** Failed to authenticate with {}", signInStatusName(status));
+        log::info("**** Failed to authenticate with {}", signInStatusName(status));
         MyGameCenterManagerGlobal::isGCAvailable = false;
         authenticateFailed.raise();
     }
@@ -104,14 +104,14 @@ void GamesServiceManager::SignOut() {
         pending_.reset();
         mAuthenticating = false;
     }
-    if (Authenticated()) log::detail("Games service: signed out");
+    if (Authenticated()) log::info("Games service: signed out");
     service_.signOut();
     MyGameCenterManagerGlobal::isGCAvailable = false;
 }
 
 void GamesServiceManager::ShowLeaderboardUI() {
     if (!Authenticated()) {
-        log::detail("not authenticated");
+        log::info("not authenticated");
         return;
     }
     activity_.screensShown.emplace_back("leaderboard");

@@ -214,7 +214,7 @@ void MyAdNetworkManager::dispatchPending(double now, Engine* engine) {
     if (f.initComplete.exchange(false)) createAndLoadRewardedAd();
     if (const AdId ad = f.loadedAd.exchange(0); ad != 0) {
         // The handle changes hands here, on the main thread.
-        log::detail("Rewarded ad loaded.");
+        log::info("Rewarded ad loaded.");
         l.rewardedAd = ad;
         l.loading = false;
         l.failuresInRow = 0;
@@ -236,7 +236,7 @@ void MyAdNetworkManager::dispatchPending(double now, Engine* engine) {
         l.loadAt = now + wait;
     }
     if (f.opened.exchange(false)) {
-        log::detail("Rewarded ad opening.");
+        log::info("Rewarded ad opening.");
         if (l.displaying && engine) VideoAdScreen::open(*engine, l.settings);
     }
     // The close is taken before the rewards: a network reports the reward first, so a close
@@ -254,7 +254,7 @@ void MyAdNetworkManager::dispatchPending(double now, Engine* engine) {
         l.stats.duplicateRewards += duplicates;
     }
     if (closed) {
-        log::detail("Rewarded ad closed.");
+        log::info("Rewarded ad closed.");
         endShow(l.rewardedThisShow ? VideoOutcome::Rewarded : VideoOutcome::Closed);
         l.loadAt = now + l.settings.reloadSeconds;
     }

@@ -13,7 +13,7 @@ void MyGameCenterManagerGlobal::Authenticate() { GamesServiceManager::Instance()
 
 void MyGameCenterManagerGlobal::authenticateAtStart() {
     if (!SecureSaveGameManager::getWillAuthGoogle()) {
-        log::detail("Games service: the player signed out; not signing in at start");
+        log::info("Games service: the player signed out; not signing in at start");
         return;
     }
     Authenticate();
@@ -63,13 +63,13 @@ void MyGameCenterManagerGlobal::tellMainMenu(bool signedIn) {
 }
 
 void MyGameCenterManagerGlobal::authenticationSucceededEvent() {
-    log::detail("--------authenticationSucceededEvent--------- ");
+    log::info("--------authenticationSucceededEvent--------- ");
     tellMainMenu(true);
     SecureSaveGameManager::saveWillAuthGoogle(true);
 }
 
 void MyGameCenterManagerGlobal::authenticationFailedEvent() {
-    log::detail("--------authenticationFailedEvent--------- ");
+    log::info("--------authenticationFailedEvent--------- ");
     tellMainMenu(false);
     // A failed attempt (no answer, a refusal) is not the player's wish to stay signed out: the
     // saved wish stays, so the next start tries again.

@@ -320,6 +320,7 @@ TEST(VolumeBounds, FollowMovesTurnsAndBoxChangesExactly) {
 struct FreshWorld {
     Mat4 matrix;
     Quat rotation;
+    Vec3 position;
 };
 FreshWorld freshChainWorld(const GameObject& x) {
     Engine fresh;
@@ -333,7 +334,7 @@ FreshWorld freshChainWorld(const GameObject& x) {
         c.setLocalPosition(a->localPosition());
         copy = &c;
     }
-    return {copy->worldMatrix(), copy->rotation()};
+    return {copy->worldMatrix(), copy->rotation(), copy->position()};
 }
 
 // A car's parts that are read every step (its contact boxes) and the many that are not (lamps,
@@ -364,20 +365,26 @@ TEST(CachedWorld, PartsReadOrNotFollowTheirCarThroughMovesTurnsAndRemovals) {
             parts.erase(parts.begin() + 1);
         }
         if (step == 200) parts[2]->setParent(&other, r.range(0, 2) == 0);  // a read part changes cars
-        // The first four are read every step, the others now and then.
+        // The first four are read every step, the others now and then: matrices, rotations and
+        // positions, each kept on its own.
         for (std::size_t i = 0; i < parts.size(); ++i)
             if (i < 4 || r.range(0, 10) == 0) {
-                if (i % 2 == 0)
+                if (i % 3 == 0)
                     (void)parts[i]->worldMatrix();
-                else
+                else if (i % 3 == 1)
                     (void)parts[i]->rotation();
+                else
+                    (void)parts[i]->position();
             }
+        if (step % 7 == 0) parts[5]->setLocalPosition(parts[5]->localPosition() + Vec3(0.0f, 0.0f, 0.25f));
         if (step % 25 != 0) continue;
         for (const auto& o : e.objects()) {
             const FreshWorld want = freshChainWorld(*o);
             ASSERT_EQ(bitsOf(o->worldMatrix()), bitsOf(want.matrix)) << o->name() << " after step " << step;
             const Quat got = o->rotation();
             ASSERT_EQ(std::memcmp(&got, &want.rotation, sizeof got), 0) << o->name() << " rotation after step " << step;
+            const Vec3 at = o->position();
+            ASSERT_EQ(std::memcmp(&at, &want.position, sizeof at), 0) << o->name() << " position after step " << step;
         }
     }
 }

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         oldSink_ = log::setSink([this](log::Level level, std::string_view text) {
             if (level == log::Level::Warning) warnings_.emplace_back(text);
-            if (level == log::Level::Detail) details_.emplace_back(text);
+            if (level == log::Level::Plain && text.rfind("Rewarded ad", 0) == 0) adLines_.emplace_back(text);
         });
         LocalizeAtlas::loadTable(std::string(RUSHLANE_DATA_DIR) + "/labels");
         LocalizeAtlas::setLanguage("English");
@@ -79,25 +79,16 @@ protected:
     std::unique_ptr<Engine> engine_;
     int completed_ = 0;
     std::vector<std::string> warnings_;
-    std::vector<std::string> details_;
+    std::vector<std::string> adLines_;
     log::Sink oldSink_;
 };
 
-TEST_F(RewardedVideoThreads, AVideosComingsAndGoingsAreDetailLinesThatTheTerminalDoesNotShow) {
+TEST_F(RewardedVideoThreads, AVideosComingsAndGoingsArePlainLinesOfTheLogInTheirOrder) {
     start(AdFill::Fill);
     run(2.0);
     EXPECT_EQ(watch(), VideoOutcome::Rewarded);
-    EXPECT_EQ(details_,
+    EXPECT_EQ(adLines_,
               (std::vector<std::string>{"Rewarded ad loaded.", "Rewarded ad opening.", "Rewarded ad closed."}));
-#ifndef __EMSCRIPTEN__  // under node the program's standard error is node's and cannot be captured
-    // The default log, as a player's terminal sees it: nothing of the network that works.
-    log::setSink(nullptr);
-    ::testing::internal::CaptureStderr();
-    start(AdFill::Fill);
-    run(2.0);
-    EXPECT_EQ(watch(), VideoOutcome::Rewarded);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("Rewarded ad"), std::string::npos);
-#endif
 }
 
 TEST_F(RewardedVideoThreads, EveryBehaviourOfTheNetworkEndsAVideoOnceAndRewardsOnlyAFullWatch) {
