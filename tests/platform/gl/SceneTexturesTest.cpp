@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,18 +58,24 @@ protected:
         quietLog_ = log::setSink([](log::Level, std::string_view) {});
     }
     void TearDown() override { log::setSink(std::move(quietLog_)); }
+    /// Registers the content and loads the case's scene, with its HUD and mode, into a new `engine_`.
+    void loadCase() {
+        const SceneCase& c = GetParam();
+        content::setRaceHud(c.hud);
+        GameStateManager::gameMode = c.mode;
+        engine_ = std::make_unique<Engine>(1);
+        std::string error;
+        ASSERT_TRUE(content::registerAll(*engine_, error)) << error;
+        ASSERT_TRUE(engine_->loadSceneNow(c.scene));
+    }
     log::Sink quietLog_;
+    std::unique_ptr<Engine> engine_;
 };
 
 TEST_P(SceneTextures, EveryPictureOfTheSceneIsOneTheRendererDraws) {
+    ASSERT_NO_FATAL_FAILURE(loadCase());
     const SceneCase& c = GetParam();
-    content::setRaceHud(c.hud);
-    GameStateManager::gameMode = c.mode;
-    Engine engine(1);
-    std::string error;
-    ASSERT_TRUE(content::registerAll(engine, error)) << error;
-    ASSERT_TRUE(engine.loadSceneNow(c.scene));
-    const std::set<std::string> names = namedPictures(engine);
+    const std::set<std::string> names = namedPictures(*engine_);
     EXPECT_FALSE(names.empty());
     for (const std::string& name : names) EXPECT_TRUE(drawable(name)) << "\"" << name << "\" in " << c.scene;
 }
@@ -78,14 +85,9 @@ bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 // A picture of another size is another kind of texture to a software renderer, which compiles the
 // UI's drawing anew for it when it first shows (tens of milliseconds, in the first frame too).
 TEST_P(SceneTextures, EveryPictureOfTheUiHasPowerOfTwoSides) {
+    ASSERT_NO_FATAL_FAILURE(loadCase());
     const SceneCase& c = GetParam();
-    content::setRaceHud(c.hud);
-    GameStateManager::gameMode = c.mode;
-    Engine engine(1);
-    std::string error;
-    ASSERT_TRUE(content::registerAll(engine, error)) << error;
-    ASSERT_TRUE(engine.loadSceneNow(c.scene));
-    for (const std::string& name : namedPictures(engine, true)) {
+    for (const std::string& name : namedPictures(*engine_, true)) {
         gl::TextureImage img;
         if (!gl::makeProceduralTexture(name, img) && !gl::makeUiTexture(name, img)) continue;  // a file
         EXPECT_TRUE(powerOfTwo(img.width) && powerOfTwo(img.height))
