@@ -357,8 +357,7 @@ MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int piec
     return pieceMesh(resources, setName, pieceIndex, length, twoWay, false);
 }
 
-MeshPtr roadPieceFarMesh(Resources& resources, const std::string& setName, int pieceIndex, float length,
-                         bool twoWay) {
+MeshPtr roadPieceFarMesh(Resources& resources, const std::string& setName, int pieceIndex, float length, bool twoWay) {
     return pieceMesh(resources, setName, pieceIndex, length, twoWay, true);
 }
 

@@ -40,8 +40,7 @@ MeshPtr roadPieceMesh(Resources& resources, const std::string& setName, int piec
 /// The same piece as it is drawn from kFarRoadDistance on (kept under the same path with "/far"
 /// after it): the same slots, places and outline, its windows and doors flat on their walls (their
 /// edges, 0.15 deep, are under a pixel there).
-MeshPtr roadPieceFarMesh(Resources& resources, const std::string& setName, int pieceIndex, float length,
-                         bool twoWay);
+MeshPtr roadPieceFarMesh(Resources& resources, const std::string& setName, int pieceIndex, float length, bool twoWay);
 /// From how far (world units, to a piece's middle) a road piece is drawn with roadPieceFarMesh:
 /// its nearest end is then 300 units away.
 inline constexpr float kFarRoadDistance = 400.0f;

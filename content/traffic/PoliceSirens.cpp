@@ -86,7 +86,8 @@ void addPoliceSirens(Engine& e, GameObject& body, Vec3 c, float hw) {
     const MaterialPtr housing = r.material(std::string(AmbulanceController::kSirenMaterialPath) + "1");
     MeshPtr lamp = MeshBuilder("police_siren_lamp").box(Vec3(0.0f), Vec3(hw * 0.8f, 0.7f, 1.2f)).build();
     MeshPtr shell = MeshBuilder("police_siren_body").box(Vec3(0.0f), Vec3(hw * 0.9f, 0.3f, 1.5f)).build();
-    MeshPtr pool = MeshBuilder("police_siren_pool").outlineXZ(Vec3(0.0f), 24.0f, 34.0f, textures::kRoundOutline).build();
+    MeshPtr pool =
+        MeshBuilder("police_siren_pool").outlineXZ(Vec3(0.0f), 24.0f, 34.0f, textures::kRoundOutline).build();
 
     const float xl = -hw * 0.5f, xr = hw * 0.5f, lampY = c.y + 0.45f;
     AmbulanceController& ac = body.addComponent<AmbulanceController>();

@@ -32,7 +32,8 @@ Started start(const std::string& program, const std::vector<std::string>& args) 
     std::vector<char*> env;
     for (char** e = environ; *e; ++e) {
         bool own = false;
-        for (const std::string& prefix : ownSettings()) own = own || std::strncmp(*e, prefix.c_str(), prefix.size()) == 0;
+        for (const std::string& prefix : ownSettings())
+            own = own || std::strncmp(*e, prefix.c_str(), prefix.size()) == 0;
         if (!own) env.push_back(*e);
     }
     env.push_back(nullptr);

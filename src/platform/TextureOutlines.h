@@ -14,8 +14,8 @@ namespace rl::textures {
 /// a texel and a half wider than the disc, cut to the quad.
 inline constexpr float kRoundOutlineCorner = 0.48f;  // about (1 + 1.5 / 32) * sqrt(2) - 1
 inline constexpr std::array<Vec2, 8> kRoundOutline = {
-    Vec2{1.0f, -kRoundOutlineCorner}, Vec2{1.0f, kRoundOutlineCorner},   Vec2{kRoundOutlineCorner, 1.0f},
-    Vec2{-kRoundOutlineCorner, 1.0f}, Vec2{-1.0f, kRoundOutlineCorner},  Vec2{-1.0f, -kRoundOutlineCorner},
+    Vec2{1.0f, -kRoundOutlineCorner},  Vec2{1.0f, kRoundOutlineCorner},  Vec2{kRoundOutlineCorner, 1.0f},
+    Vec2{-kRoundOutlineCorner, 1.0f},  Vec2{-1.0f, kRoundOutlineCorner}, Vec2{-1.0f, -kRoundOutlineCorner},
     Vec2{-kRoundOutlineCorner, -1.0f}, Vec2{kRoundOutlineCorner, -1.0f}};
 
 /// Round kBeam's cone, which opens from a fifth of the quad's width at the lamp (z = -1) to all

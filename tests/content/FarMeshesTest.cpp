@@ -88,7 +88,8 @@ TEST(FarMeshes, AFarTrafficCarKeepsItsShapeAndLampsWithFewerTriangles) {
                 EXPECT_EQ(cornersOf(*far, slot), cornersOf(*near, slot)) << "slot " << slot;
             }
         EXPECT_GT(triangles(*far, kSlotMat), 0u) << "wheels and bumpers";
-        EXPECT_LE(far->indices.size() * 5, near->indices.size() * 3) << "far: " << far->indices.size() / 3 << " of " << near->indices.size() / 3;
+        EXPECT_LE(far->indices.size() * 5, near->indices.size() * 3)
+            << "far: " << far->indices.size() / 3 << " of " << near->indices.size() / 3;
     }
     EXPECT_GE(kinds.size(), 5u) << "the table covers the body shapes";
 }

@@ -564,51 +564,50 @@ TEST_P(WorldShiftFarBranch, PartsThatReachInAreMovedAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, WorldShiftFarBranch,
-    ::testing::Values(
-        FarBranchChange{"PartMovesIn",
-                        [](Engine&, GameObject&, GameObject&, GameObject& lamp, GameObject&) {
-                            lamp.setPosition({0, 0, 900});
-                            return &lamp;
-                        }},
-        FarBranchChange{"ParentScaledUp",
-                        [](Engine&, GameObject&, GameObject& body, GameObject& lamp, GameObject&) {
-                            body.setLocalScale({1, 1, 1450});
-                            return &lamp;
-                        }},
-        FarBranchChange{"RootScaledUp",
-                        [](Engine&, GameObject& parked, GameObject&, GameObject& lamp, GameObject&) {
-                            parked.setLocalScale({580, 580, 580});
-                            return &lamp;
-                        }},
-        FarBranchChange{"RootTurnedWithALongArm",
-                        [](Engine& e, GameObject& parked, GameObject&, GameObject&, GameObject&) {
-                            GameObject& arm = e.createObject("arm", &parked);
-                            arm.setLocalPosition({0, 0, -2900});
-                            e.prepareWorldShift(1000.0f, 500.0f);
-                            parked.setLocalEulerAngles({0, 180, 30});
-                            return &arm;
-                        }},
-        FarBranchChange{"NewPartMadeInside",
-                        [](Engine& e, GameObject&, GameObject& body, GameObject&, GameObject&) {
-                            // Made where its parent is, with a part of its own placed inside.
-                            GameObject& late = e.createObject("late", &body);
-                            GameObject& tip = e.createObject("tip", &late);
-                            tip.setPosition({0, 0, 950});
-                            return &tip;
-                        }},
-        FarBranchChange{"NearObjectPutUnderTheFarRoot",
-                        [](Engine& e, GameObject& parked, GameObject&, GameObject&, GameObject&) {
-                            GameObject& rider = e.createObject("rider");
-                            rider.setLocalPosition({0, 0, 1100});
-                            rider.setParent(&parked);
-                            return &rider;
-                        }},
-        FarBranchChange{"FarPartPutUnderANearRoot",
-                        [](Engine&, GameObject&, GameObject&, GameObject& lamp, GameObject& car) {
-                            lamp.setParent(&car, false);
-                            lamp.setLocalPosition({0, 0, 0});
-                            return &car;
-                        }}),
+    ::testing::Values(FarBranchChange{"PartMovesIn",
+                                      [](Engine&, GameObject&, GameObject&, GameObject& lamp, GameObject&) {
+                                          lamp.setPosition({0, 0, 900});
+                                          return &lamp;
+                                      }},
+                      FarBranchChange{"ParentScaledUp",
+                                      [](Engine&, GameObject&, GameObject& body, GameObject& lamp, GameObject&) {
+                                          body.setLocalScale({1, 1, 1450});
+                                          return &lamp;
+                                      }},
+                      FarBranchChange{"RootScaledUp",
+                                      [](Engine&, GameObject& parked, GameObject&, GameObject& lamp, GameObject&) {
+                                          parked.setLocalScale({580, 580, 580});
+                                          return &lamp;
+                                      }},
+                      FarBranchChange{"RootTurnedWithALongArm",
+                                      [](Engine& e, GameObject& parked, GameObject&, GameObject&, GameObject&) {
+                                          GameObject& arm = e.createObject("arm", &parked);
+                                          arm.setLocalPosition({0, 0, -2900});
+                                          e.prepareWorldShift(1000.0f, 500.0f);
+                                          parked.setLocalEulerAngles({0, 180, 30});
+                                          return &arm;
+                                      }},
+                      FarBranchChange{"NewPartMadeInside",
+                                      [](Engine& e, GameObject&, GameObject& body, GameObject&, GameObject&) {
+                                          // Made where its parent is, with a part of its own placed inside.
+                                          GameObject& late = e.createObject("late", &body);
+                                          GameObject& tip = e.createObject("tip", &late);
+                                          tip.setPosition({0, 0, 950});
+                                          return &tip;
+                                      }},
+                      FarBranchChange{"NearObjectPutUnderTheFarRoot",
+                                      [](Engine& e, GameObject& parked, GameObject&, GameObject&, GameObject&) {
+                                          GameObject& rider = e.createObject("rider");
+                                          rider.setLocalPosition({0, 0, 1100});
+                                          rider.setParent(&parked);
+                                          return &rider;
+                                      }},
+                      FarBranchChange{"FarPartPutUnderANearRoot",
+                                      [](Engine&, GameObject&, GameObject&, GameObject& lamp, GameObject& car) {
+                                          lamp.setParent(&car, false);
+                                          lamp.setLocalPosition({0, 0, 0});
+                                          return &car;
+                                      }}),
     [](const ::testing::TestParamInfo<FarBranchChange>& info) { return std::string(info.param.name); });
 
 std::vector<std::uint32_t> positionBits(const GameObject& o) {

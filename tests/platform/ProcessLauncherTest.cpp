@@ -32,7 +32,8 @@ TEST(ProcessLauncher, ASettingForThisProcessAloneIsNotPassedOnButThePlayersOwnAr
     process::setForThisProcess("RUSHLANE_TEST_PLAYERS_SETTING", "replaced");
     ASSERT_STREQ(std::getenv("RUSHLANE_TEST_OWN_SETTING"), "here");
     EXPECT_STREQ(std::getenv("RUSHLANE_TEST_PLAYERS_SETTING"), "kept");
-    EXPECT_EQ(runShell("[ -z \"${RUSHLANE_TEST_OWN_SETTING+set}\" ]"), 0) << "the game's own setting reached the program";
+    EXPECT_EQ(runShell("[ -z \"${RUSHLANE_TEST_OWN_SETTING+set}\" ]"), 0)
+        << "the game's own setting reached the program";
     EXPECT_EQ(runShell("[ \"$RUSHLANE_TEST_PLAYERS_SETTING\" = kept ]"), 0);
     ::unsetenv("RUSHLANE_TEST_PLAYERS_SETTING");
 }
