@@ -225,6 +225,29 @@ std::vector<std::uint32_t> bitsOf(const Mat4& m) {
     return out;
 }
 
+/// The world matrix, rotation, position and scale of the same local values on a chain of objects
+/// made afresh in an engine of their own.
+struct FreshWorld {
+    Mat4 matrix;
+    Quat rotation;
+    Vec3 position;
+    Vec3 scale;
+};
+FreshWorld freshChainWorld(const GameObject& x) {
+    Engine fresh;
+    std::vector<const GameObject*> chain;
+    for (const GameObject* a = &x; a; a = a->parent()) chain.insert(chain.begin(), a);
+    GameObject* copy = nullptr;
+    for (const GameObject* a : chain) {
+        GameObject& c = fresh.createObject(a->name(), copy);
+        c.setLocalRotation(a->localRotation());
+        c.setLocalScale(a->localScale());
+        c.setLocalPosition(a->localPosition());
+        copy = &c;
+    }
+    return {copy->worldMatrix(), copy->rotation(), copy->position(), copy->lossyScale()};
+}
+
 // Moves keep the cached rotation and scale columns and work out the translation again, turns
 // redo the whole matrix; either way every read must be bit for bit what a fresh chain with the
 // same local values works out, or seeded runs would drift apart. A random mix of moves, turns,
@@ -267,22 +290,12 @@ TEST(CachedWorld, MovesAndTurnsGiveTheBitsOfAFreshChain) {
         if (step % 50 != 0) continue;
         for (const GameObject* x : objs) {
             // The same local values on a chain of fresh objects.
-            Engine fresh;
-            std::vector<const GameObject*> chain;
-            for (const GameObject* a = x; a; a = a->parent()) chain.insert(chain.begin(), a);
-            GameObject* copy = nullptr;
-            for (const GameObject* a : chain) {
-                GameObject& c = fresh.createObject(a->name(), copy);
-                c.setLocalRotation(a->localRotation());
-                c.setLocalScale(a->localScale());
-                c.setLocalPosition(a->localPosition());
-                copy = &c;
-            }
-            ASSERT_EQ(bitsOf(x->worldMatrix()), bitsOf(copy->worldMatrix())) << x->name() << " after step " << step;
-            const Quat got = x->rotation(), want = copy->rotation();
-            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << x->name() << " rotation after step " << step;
-            const Vec3 gotScale = x->lossyScale(), wantScale = copy->lossyScale();
-            ASSERT_EQ(std::memcmp(&gotScale, &wantScale, sizeof gotScale), 0)
+            const FreshWorld want = freshChainWorld(*x);
+            ASSERT_EQ(bitsOf(x->worldMatrix()), bitsOf(want.matrix)) << x->name() << " after step " << step;
+            const Quat got = x->rotation();
+            ASSERT_EQ(std::memcmp(&got, &want.rotation, sizeof got), 0) << x->name() << " rotation after step " << step;
+            const Vec3 gotScale = x->lossyScale();
+            ASSERT_EQ(std::memcmp(&gotScale, &want.scale, sizeof gotScale), 0)
                 << x->name() << " scale after step " << step;
         }
     }
@@ -313,28 +326,6 @@ TEST(VolumeBounds, FollowMovesTurnsAndBoxChangesExactly) {
             ASSERT_EQ(got.max[a], want.max[a]) << "step " << i << " axis " << a;
         }
     }
-}
-
-/// The world matrix and rotation of the same local values on a chain of objects made afresh in
-/// an engine of their own.
-struct FreshWorld {
-    Mat4 matrix;
-    Quat rotation;
-    Vec3 position;
-};
-FreshWorld freshChainWorld(const GameObject& x) {
-    Engine fresh;
-    std::vector<const GameObject*> chain;
-    for (const GameObject* a = &x; a; a = a->parent()) chain.insert(chain.begin(), a);
-    GameObject* copy = nullptr;
-    for (const GameObject* a : chain) {
-        GameObject& c = fresh.createObject(a->name(), copy);
-        c.setLocalRotation(a->localRotation());
-        c.setLocalScale(a->localScale());
-        c.setLocalPosition(a->localPosition());
-        copy = &c;
-    }
-    return {copy->worldMatrix(), copy->rotation(), copy->position()};
 }
 
 // A car's parts that are read every step (its contact boxes) and the many that are not (lamps,
