@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "UnderNode.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace rl {
 namespace {
@@ -36,6 +39,32 @@ TEST(ProcessLauncher, ASettingForThisProcessAloneIsNotPassedOnButThePlayersOwnAr
         << "the game's own setting reached the program";
     EXPECT_EQ(runShell("[ \"$RUSHLANE_TEST_PLAYERS_SETTING\" = kept ]"), 0);
     ::unsetenv("RUSHLANE_TEST_PLAYERS_SETTING");
+}
+
+// Without a session bus D-Bus would fork the game at its video start to start a bus of its own.
+TEST(ProcessLauncher, WithoutASessionBusTheGameUsesOneThatCannotBeReachedAndPassesItOnToNoProgram) {
+    RL_SKIP_UNDER_NODE(rltest::kStartsAProgram);
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = oldRuntime ? oldRuntime : "";
+    char dir[] = "/tmp/rushlane-runtime-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    ::setenv("XDG_RUNTIME_DIR", dir, 1);
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    SdlWindow::prepareProcess();
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_NE(address, nullptr);
+    EXPECT_STREQ(address, SdlWindow::kNoSessionBus);
+    EXPECT_EQ(runShell("test -z \"$DBUS_SESSION_BUS_ADDRESS\""), 0);
+    // A user bus in the runtime folder is one D-Bus finds by itself: the game leaves it be.
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    std::ofstream(std::string(dir) + "/bus").put('\n');
+    SdlWindow::prepareProcess();
+    EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
+    std::filesystem::remove_all(dir);
+    if (oldRuntime)
+        ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

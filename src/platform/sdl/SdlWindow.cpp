@@ -6,8 +6,11 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace rl {
 
@@ -16,6 +19,13 @@ void SdlWindow::prepareProcess() {
     // the keyboard of Wayland) needs no compose sequences: reading the locale's table of them is
     // a tenth of that start. Programs the game starts (the address opener) get the player's own.
     process::setForThisProcess("XCOMPOSEFILE", "/dev/null");
+    // With no session bus to talk to, D-Bus would start one of its own at SDL's video start by
+    // forking the game while its sound and content workers run; a forked copy of a busy process
+    // can hang before it gets to start the bus (under AddressSanitizer it does, in its allocator).
+    // A bus started for the game alone has no screen saver to tell anything anyway.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const bool userBus = runtime && *runtime && ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+    if (!userBus) process::setForThisProcess("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus);
 }
 
 SdlWindow::~SdlWindow() { close(); }

@@ -20,9 +20,12 @@ struct WindowConfig {
 /// thread. Vsync is off: the frame loop paces itself.
 class SdlWindow {
 public:
-    /// Settings of the process that make the window open sooner; call at the top of main, before
-    /// any other thread exists.
+    /// Settings of the process that make the window open sooner and safely; call at the top of
+    /// main, before any other thread exists.
     static void prepareProcess();
+    /// The session bus address the game uses when there is no session bus: one that cannot be
+    /// reached, so that D-Bus fails at once instead of starting a bus of its own.
+    static constexpr const char* kNoSessionBus = "unix:path=/nonexistent/rushlane-no-session-bus";
 
     SdlWindow() = default;
     ~SdlWindow();
