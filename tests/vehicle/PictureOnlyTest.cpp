@@ -103,7 +103,8 @@ TEST_P(PictureOnly, AnUndrawnRaceLeavesThePictureAloneAndEndsAsTheDrawnOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Races, PictureOnly,
-    ::testing::Values(UndrawnRace{"SuburbTimeTwoWay", Level::SUBURB, GameMode::TIME_ATTACK, DifficultyMode::CIFT_YON, 7},
+    ::testing::Values(UndrawnRace{"SuburbTimeTwoWay", Level::SUBURB, GameMode::TIME_ATTACK, DifficultyMode::CIFT_YON,
+                                  7},
                       UndrawnRace{"NightRelaxTwoWay", Level::CITY_NIGHT, GameMode::RELAX, DifficultyMode::CIFT_YON, 14},
                       UndrawnRace{"SnowPoliceOneWay", Level::SNOW, GameMode::POLICE, DifficultyMode::TEK_YON, 15}),
     [](const ::testing::TestParamInfo<UndrawnRace>& info) { return std::string(info.param.name); });
