@@ -42,7 +42,7 @@ void Engine::setAudioOutput(std::unique_ptr<audio::Output> output) {
 
 void Engine::registerComponent(Component& c) {
     ++structureRevision_;
-    ++tickRevision_;
+    if (inTickLists(c)) ++tickRevision_;
     if (c.hearsWorldShift_) ++shiftListeners_;
     if (c.ticks_ & kFrameTick) frameTick_.push_back(&c);
     if (c.ticks_ & kFixedTick) fixedTick_.push_back(&c);
@@ -77,7 +77,7 @@ void Engine::updateLiveState(Component& c) {
     const bool live = !c.destroyed_ && c.awoken_ && c.isActiveAndEnabled();
     if (live == c.liveEnabled_) return;
     c.liveEnabled_ = live;
-    ++tickRevision_;
+    if (inTickLists(c)) ++tickRevision_;  // a renderer, volume or sound switched changes no tick
     if (live) {
         c.onEnable();
         if (!c.started_ && !c.startQueued_) {
@@ -109,7 +109,7 @@ void Engine::runPendingStarts() {
         if (c->destroyed_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;  // queued again when it becomes live
         c->started_ = true;
-        ++tickRevision_;
+        if (inTickLists(*c)) ++tickRevision_;
         c->start();
     }
     pendingStart_.clear();

@@ -250,6 +250,8 @@ private:
         std::vector<Item> items;
         std::uint64_t revision = ~std::uint64_t{0};
     };
+    /// Whether `c` takes part in any tick (only then can a change of its state change a tick's run).
+    static bool inTickLists(const Component& c) { return (c.ticks_ & (kFrameTick | kFixedTick | kLateTick)) != 0; }
     /// Whether the frame loop calls `c` in the ticks it takes part in.
     bool ticksNow(const Component& c) const {
         return c.liveEnabled_ && c.started_ && !c.idle_ && (drawsPicture_ || !c.pictureOnly());
@@ -257,8 +259,8 @@ private:
     template <class Call>
     void runTick(const std::vector<Component*>& list, TickRun& run, Call call);
     TickRun frameRun_, fixedRun_, lateRun_;
-    // Moves whenever a component is added, removed, started, goes idle or busy, or its live
-    // state changes.
+    // Moves whenever a component that takes part in a tick is added, started, goes idle or busy,
+    // or its live state changes, whenever a component is removed, and when the picture is switched.
     std::uint64_t tickRevision_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;

@@ -195,6 +195,8 @@ TEST(EngineLifecycle, ComponentsSwitchedDuringATickAreCalledWhenTheirTurnComes) 
     std::vector<Switcher*> c;
     for (const char* name : {"a", "b", "c", "d", "e"})
         c.push_back(&e.createObject(name).addComponent<Switcher>(journal, name));
+    // A component without ticks (as a renderer or a volume): switching it changes no tick.
+    Component& tickless = e.createObject("tickless").addComponent<Component>();
     e.frame(0.02f);  // everything started
     struct Case {
         const char* what;
@@ -251,6 +253,22 @@ TEST(EngineLifecycle, ComponentsSwitchedDuringATickAreCalledWhenTheirTurnComes) 
          nullptr,
          {"a", "b", "c", "d"},
          {"a", "b", "c", "d", "f"}},
+        {"a switches a component without ticks off and adds one",
+         [&] {
+             tickless.setEnabled(false);
+             if (e.find("g") == nullptr) e.createObject("g").addComponent<Component>();
+         },
+         nullptr,
+         {"a", "b", "c", "d", "f"},
+         {"a", "b", "c", "d", "f"}},
+        {"a switches it on again and turns off c",
+         [&] {
+             tickless.setEnabled(true);
+             c[2]->setEnabled(false);
+         },
+         nullptr,
+         {"a", "b", "d", "f"},
+         {"a", "b", "d", "f"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
