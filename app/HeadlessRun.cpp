@@ -175,6 +175,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
     std::vector<float> frameMicros;
     if (!o.frameTimes.empty()) frameMicros.reserve(static_cast<std::size_t>(o.seconds / kHeadlessFrameTime + 1.5));
     Engine engine(o.seed);
+    engine.setDrawsPicture(false);  // nothing is drawn: the picture's own work is left out
     // The menus lead into the real game: races reached from them have the whole HUD.
     content::setRaceHud(o.hud || o.start ? content::RaceHud::Full : content::RaceHud::Reduced);
     if (o.start ? !startFlow(engine, error) : !startRace(engine, o, error)) return nullptr;

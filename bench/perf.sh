@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Prints the speed and memory figures of one or more builds side by side:
-#   logic per frame at a full pool (20 cars, two-way, autopilot, no mixing), the cost per car,
+#   logic per frame at a full pool (20 cars, two-way, autopilot, no mixing, nothing drawn), the cost per car,
 #   the headless real-time factor of a 3600 s run (start-up subtracted), the start-up to the
 #   first frame cold (empty sound cache) and warm (second start), the peak memory of a
 #   10-minute headless race, the first frame in a window (cold and warm), and the slowest frame
@@ -34,7 +34,9 @@ declare -A fig
 for b in "${builds[@]}"; do
     [ -x "$b/rushlane" ] || { echo "perf.sh: no $b/rushlane" >&2; exit 1; }
     if [ -x "$b/rushlane_bench" ]; then
-        "$b/rushlane_bench" --benchmark_filter='BM_RaceRunning/cars:(0|20)/mixing:0' \
+        # The headless case (no samples, nothing drawn); builds from before the drawn argument
+        # have only that one.
+        "$b/rushlane_bench" --benchmark_filter='BM_RaceRunning/cars:(0|20)/mixing:0(/drawn:0)?$' \
             --benchmark_min_time=2 --benchmark_format=json 2>/dev/null >"$tmp/bench.json"
         fig[$b,frame]=$(jq -r '.benchmarks[] | select(.name | test("cars:20/")) | .usPerFrame * 100 | round / 100' "$tmp/bench.json")
         fig[$b,car]=$(jq -r '.benchmarks[] | select(.name | test("cars:20/")) | .usPerCar * 1000 | round / 1000' "$tmp/bench.json")

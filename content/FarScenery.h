@@ -14,13 +14,13 @@ namespace rl::content {
 /// Keeps a location's roadside scenery around the main camera as the cars drive along +z: an
 /// item that falls more than kBehind units behind the camera moves `span` units ahead (deep in
 /// the fog, so it appears unseen), and the ground under it all moves in whole tiles so its
-/// texture stays fixed to the world.
+/// texture stays fixed to the world. Only the picture shows it.
 class FarScenery : public Component {
 public:
     /// How far behind the camera an item may fall before it moves ahead, world units.
     static constexpr float kBehind = 80.0f;
 
-    FarScenery() : Component(kLateTick) {}
+    FarScenery() : Component(kLateTick | kPictureOnly) {}
 
     /// Length of the repeating strip of scenery along z, world units.
     float span = 2400.0f;

@@ -17,7 +17,12 @@ class Random;
 
 /// Which engine ticks a component takes part in. A component opts in from its constructor so
 /// that the frame loop never calls empty hooks.
-enum Tick : std::uint8_t { kNoTicks = 0, kFrameTick = 1, kFixedTick = 2, kLateTick = 4 };
+///
+/// kPictureOnly marks a component whose ticks only keep the picture up to date (wheels following
+/// a leaning body, a shadow or a light pool under a car, scenery kept round the camera): nothing
+/// the game decides reads what they do. While nothing draws the scene (Engine::drawsPicture is
+/// off: a headless run) its ticks are passed over; it still wakes, starts and hears messages.
+enum Tick : std::uint8_t { kNoTicks = 0, kFrameTick = 1, kFixedTick = 2, kLateTick = 4, kPictureOnly = 8 };
 
 /// Base of everything that lives on a GameObject.
 ///
@@ -62,6 +67,8 @@ public:
     virtual const MessageTable* messages() const { return nullptr; }
 
     std::uint8_t ticks() const { return ticks_; }
+    /// Whether its ticks serve only the picture (kPictureOnly).
+    bool pictureOnly() const { return (ticks_ & kPictureOnly) != 0; }
     /// Whether the frame loop passes this component over (see setIdle).
     bool idle() const { return idle_; }
 

@@ -42,7 +42,7 @@ void Engine::setAudioOutput(std::unique_ptr<audio::Output> output) {
 
 void Engine::registerComponent(Component& c) {
     ++structureRevision_;
-    ++tickRevision_;
+    if (inTickLists(c)) ++tickRevision_;
     if (c.hearsWorldShift_) ++shiftListeners_;
     if (c.ticks_ & kFrameTick) frameTick_.push_back(&c);
     if (c.ticks_ & kFixedTick) fixedTick_.push_back(&c);
@@ -77,7 +77,7 @@ void Engine::updateLiveState(Component& c) {
     const bool live = !c.destroyed_ && c.awoken_ && c.isActiveAndEnabled();
     if (live == c.liveEnabled_) return;
     c.liveEnabled_ = live;
-    ++tickRevision_;
+    if (inTickLists(c)) ++tickRevision_;  // a renderer, volume or sound switched changes no tick
     if (live) {
         c.onEnable();
         if (!c.started_ && !c.startQueued_) {
@@ -109,7 +109,7 @@ void Engine::runPendingStarts() {
         if (c->destroyed_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;  // queued again when it becomes live
         c->started_ = true;
-        ++tickRevision_;
+        if (inTickLists(*c)) ++tickRevision_;
         c->start();
     }
     pendingStart_.clear();
@@ -128,14 +128,15 @@ void Engine::deliverTrigger(Component& c, TriggerVolume& other, int phase) {
 
 template <class Call>
 void Engine::runTick(const std::vector<Component*>& list, TickRun& run, Call call) {
-    // Calls every component of `list` (as it is now) that is live, started and not idle when its
-    // turn comes. The live ones are kept in a list of their own while nothing changes, so a frame
-    // does not visit the many parked ones; once a call changes anything (a component enabled,
-    // disabled, started, added), the rest of the turn walks `list` itself from where it is.
+    // Calls every component of `list` (as it is now) that ticksNow() when its turn comes: live,
+    // started, not idle and, while nothing draws, not picture-only. The live ones are kept in a
+    // list of their own while nothing changes, so a frame does not visit the many parked ones;
+    // once a call changes anything (a component enabled, disabled, started, added), the rest of
+    // the turn walks `list` itself from where it is.
     if (run.revision != tickRevision_) {
         run.items.clear();
         for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i]->liveEnabled_ && list[i]->started_ && !list[i]->idle_) run.items.push_back({list[i], i});
+            if (ticksNow(*list[i])) run.items.push_back({list[i], i});
         run.revision = tickRevision_;
     }
     const std::uint64_t revision = tickRevision_;
@@ -149,7 +150,7 @@ void Engine::runTick(const std::vector<Component*>& list, TickRun& run, Call cal
     if (tickRevision_ == revision) return;
     for (std::size_t i = next; i < n; ++i) {
         Component* c = list[i];
-        if (c->liveEnabled_ && c->started_ && !c->idle_) call(*c);
+        if (ticksNow(*c)) call(*c);
     }
 }
 
@@ -215,6 +216,12 @@ void Engine::keepRoomForObjects() {
     // the whole list.
     if (objects_.capacity() - objects_.size() >= kSpareObjects) return;
     objects_.reserve(std::max(objects_.size() * 2, objects_.size() + 2 * kSpareObjects));
+}
+
+void Engine::setDrawsPicture(bool on) {
+    if (drawsPicture_ == on) return;
+    drawsPicture_ = on;
+    ++tickRevision_;  // the picture-only components join or leave the ticks
 }
 
 void Engine::trackStepMotion(bool on) {

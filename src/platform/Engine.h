@@ -183,6 +183,13 @@ public:
     /// Longest move in one fixed step that counts as motion for drawOffset, world units.
     static constexpr float kMaxDrawnStepMotion = 20.0f;
 
+    /// Whether anything draws the scene: on unless a run without a picture (headless) turns it
+    /// off before its first frame. While it is off the ticks of picture-only components
+    /// (kPictureOnly) are passed over, and components skip the parts of their work that only
+    /// the picture shows; the game comes out exactly the same either way.
+    bool drawsPicture() const { return drawsPicture_; }
+    void setDrawsPicture(bool on);
+
     /// Target frame rate asked by the game (0 = backend default).
     int targetFrameRate = 60;
     /// Graphics quality level asked by the game.
@@ -246,11 +253,17 @@ private:
         std::vector<Item> items;
         std::uint64_t revision = ~std::uint64_t{0};
     };
+    /// Whether `c` takes part in any tick (only then can a change of its state change a tick's run).
+    static bool inTickLists(const Component& c) { return (c.ticks_ & (kFrameTick | kFixedTick | kLateTick)) != 0; }
+    /// Whether the frame loop calls `c` in the ticks it takes part in.
+    bool ticksNow(const Component& c) const {
+        return c.liveEnabled_ && c.started_ && !c.idle_ && (drawsPicture_ || !c.pictureOnly());
+    }
     template <class Call>
     void runTick(const std::vector<Component*>& list, TickRun& run, Call call);
     TickRun frameRun_, fixedRun_, lateRun_;
-    // Moves whenever a component is added, removed, started, goes idle or busy, or its live
-    // state changes.
+    // Moves whenever a component that takes part in a tick is added, started, goes idle or busy,
+    // or its live state changes, whenever a component is removed, and when the picture is switched.
     std::uint64_t tickRevision_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
@@ -289,6 +302,7 @@ private:
     int shiftListeners_ = 0;              // components (not destroyed) whose class hears shifts
     int worldShifts_ = 0;
     bool trackStepMotion_ = false;
+    bool drawsPicture_ = true;
     std::vector<std::pair<GameObject*, Vec3>> stepStart_;  // roots and where a fixed step found them
 };
 

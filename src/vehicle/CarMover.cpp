@@ -241,16 +241,20 @@ void CarMover::myStart() {
 // Per step ----------------------------------------------------------------------------------------
 
 void CarMover::fixedUpdate(float) {
-    // The wheels spin by the speed each step (the right ones the other way): rotateLocal's turn,
-    // worked out once for each side.
+    if (engine().drawsPicture()) spinWheels();
+    if (soundManager_) soundManager_->setCarEnginePitch(extraPitch + curRpm / maxRpm + 1.0f, isAI);
+    if (!isAI) readTouchZones();
+}
+
+void CarMover::spinWheels() {
+    // By the speed each step (the right ones the other way): rotateLocal's turn, worked out once
+    // for each side.
     const Quat spinLeft = spinLeft_({curSpeed, 0, 0});
     const Quat spinRight = spinRight_({-curSpeed, 0, 0});
     if (wheelFL) wheelFL->setLocalRotation(wheelFL->localRotation() * spinLeft);
     if (wheelRL) wheelRL->setLocalRotation(wheelRL->localRotation() * spinLeft);
     if (wheelFR) wheelFR->setLocalRotation(wheelFR->localRotation() * spinRight);
     if (wheelRR) wheelRR->setLocalRotation(wheelRR->localRotation() * spinRight);
-    if (soundManager_) soundManager_->setCarEnginePitch(extraPitch + curRpm / maxRpm + 1.0f, isAI);
-    if (!isAI) readTouchZones();
 }
 
 void CarMover::measureTouchZones() {

@@ -275,6 +275,8 @@ private:
     Routine hitFromBackRoutine();
     void readControls(float dt);
     void readTouchZones();
+    /// Turns the wheels on by one step's roll; only the picture shows it.
+    void spinWheels();
     /// The touch zones from the screen's size (at creation and whenever the size changes).
     void measureTouchZones();
     void release();

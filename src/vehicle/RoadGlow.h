@@ -6,10 +6,10 @@ namespace rl {
 
 /// A lamp's light lying on the road under a car body that pitches and rolls (braking, speeding
 /// up, landing): kept flat at `height` over the car's root, turned only with the body's heading,
-/// so that no end of it sinks under the asphalt.
+/// so that no end of it sinks under the asphalt. Only the picture shows it.
 class RoadGlow : public Component {
 public:
-    RoadGlow() : Component(kLateTick) {}
+    RoadGlow() : Component(kLateTick | kPictureOnly) {}
 
     /// Height over the car's root (the road under the car), world units.
     float height = 0.06f;

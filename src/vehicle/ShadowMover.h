@@ -7,9 +7,10 @@ class GameObject;
 
 /// Keeps a shadow (or a light pool) under a point of a leaning body without leaning itself:
 /// every frame it takes the point's world x and z and its yaw and roll, and keeps its own pitch.
+/// Only the picture shows it.
 class ShadowMover : public Component {
 public:
-    ShadowMover() : Component(kFrameTick) {}
+    ShadowMover() : Component(kFrameTick | kPictureOnly) {}
 
     /// The point followed; not owned, must outlive this component or be replaced. nullptr: stand still.
     GameObject* dummyToFollow = nullptr;

@@ -9,10 +9,10 @@ class GameObject;
 /// Keeps the wheels and the shadow level while the body leans: each frame the followers
 /// (wheels, shadow) take the position and part of the turn of their points on the body.
 /// On the player's car it also lifts and lowers the wheels with the roll. On a suspect it binds
-/// to the active suspect when that is summoned (initWheelsForAI).
+/// to the active suspect when that is summoned (initWheelsForAI). Only the picture shows it.
 class WheelMover : public Component {
 public:
-    WheelMover() : Component(kLateTick) {}
+    WheelMover() : Component(kLateTick | kPictureOnly) {}
 
     bool isAI = false;
     GameObject *dummyToFollowFL = nullptr, *dummyToFollowFR = nullptr, *dummyToFollowRL = nullptr,

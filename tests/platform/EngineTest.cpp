@@ -122,6 +122,51 @@ TEST(EngineLifecycle, DisabledComponentsAndInactiveObjectsDoNotTick) {
                                                  "probe:enable", "probe:disable", "probe:enable"}));
 }
 
+/// Counts its ticks of each kind; picture-only when asked.
+class TickCounter : public Component {
+public:
+    explicit TickCounter(bool pictureOnly)
+        : Component(kFrameTick | kFixedTick | kLateTick | (pictureOnly ? kPictureOnly : kNoTicks)) {}
+    int starts = 0, updates = 0, fixedSteps = 0, lateUpdates = 0;
+
+protected:
+    void start() override { ++starts; }
+    void update(float) override { ++updates; }
+    void fixedUpdate(float) override { ++fixedSteps; }
+    void lateUpdate(float) override { ++lateUpdates; }
+};
+
+TEST(EngineLifecycle, PictureOnlyTicksRunOnlyWhileSomethingDraws) {
+    Engine e;
+    TickCounter& plain = e.createObject("plain").addComponent<TickCounter>(false);
+    TickCounter& picture = e.createObject("picture").addComponent<TickCounter>(true);
+    EXPECT_TRUE(e.drawsPicture()) << "drawn unless a run says otherwise";
+    EXPECT_TRUE(picture.pictureOnly());
+    EXPECT_FALSE(plain.pictureOnly());
+    struct Phase {
+        bool drawn;
+        int frames;
+        int pictureUpdates;  // the picture-only counter's ticks of each kind, in all, after the phase
+    };
+    // 0.02 s frames: one fixed step each.
+    const Phase phases[] = {{false, 3, 0}, {true, 2, 2}, {false, 4, 2}, {true, 1, 3}};
+    int plainTicks = 0;
+    for (const Phase& p : phases) {
+        e.setDrawsPicture(p.drawn);
+        for (int i = 0; i < p.frames; ++i) e.frame(0.02f);
+        plainTicks += p.frames;
+        EXPECT_EQ(picture.updates, p.pictureUpdates) << p.drawn;
+        EXPECT_EQ(picture.fixedSteps, p.pictureUpdates) << p.drawn;
+        EXPECT_EQ(picture.lateUpdates, p.pictureUpdates) << p.drawn;
+        EXPECT_EQ(plain.updates, plainTicks);
+        EXPECT_EQ(plain.fixedSteps, plainTicks);
+        EXPECT_EQ(plain.lateUpdates, plainTicks);
+    }
+    // Left out of the ticks only: it started with the others, undrawn.
+    EXPECT_EQ(picture.starts, 1);
+    EXPECT_EQ(plain.starts, 1);
+}
+
 /// Writes its updates into a journal and runs `onUpdate` (if set) in each.
 class Switcher : public Component {
 public:
@@ -150,6 +195,8 @@ TEST(EngineLifecycle, ComponentsSwitchedDuringATickAreCalledWhenTheirTurnComes) 
     std::vector<Switcher*> c;
     for (const char* name : {"a", "b", "c", "d", "e"})
         c.push_back(&e.createObject(name).addComponent<Switcher>(journal, name));
+    // A component without ticks (as a renderer or a volume): switching it changes no tick.
+    Component& tickless = e.createObject("tickless").addComponent<Component>();
     e.frame(0.02f);  // everything started
     struct Case {
         const char* what;
@@ -206,6 +253,22 @@ TEST(EngineLifecycle, ComponentsSwitchedDuringATickAreCalledWhenTheirTurnComes) 
          nullptr,
          {"a", "b", "c", "d"},
          {"a", "b", "c", "d", "f"}},
+        {"a switches a component without ticks off and adds one",
+         [&] {
+             tickless.setEnabled(false);
+             if (e.find("g") == nullptr) e.createObject("g").addComponent<Component>();
+         },
+         nullptr,
+         {"a", "b", "c", "d", "f"},
+         {"a", "b", "c", "d", "f"}},
+        {"a switches it on again and turns off c",
+         [&] {
+             tickless.setEnabled(true);
+             c[2]->setEnabled(false);
+         },
+         nullptr,
+         {"a", "b", "d", "f"},
+         {"a", "b", "d", "f"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

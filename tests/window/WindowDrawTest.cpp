@@ -300,10 +300,16 @@ TEST_F(WindowDraw, AWheelSeenFromTheSideShowsABrightRimInsideItsDarkTyre) {
 TEST_F(WindowDraw, RenderersFarFromTheCameraAreDrawnWithTheirSimplerMesh) {
     openDemo(0);
     ASSERT_FALSE(HasFatalFailure());
+    // The traffic boxes become six strips facing up (12 triangles, every one facing the camera
+    // above them), with a flat 2-triangle shape for beyond 150 units.
+    rl::MeshBuilder strips("strips");
+    for (int i = 0; i < 6; ++i) strips.quadXZ({-3.75f + 1.5f * static_cast<float>(i), 0, 0}, 1.5f, 20);
+    const rl::MeshPtr detailedMesh = strips.build();
+    const rl::MeshPtr flat = rl::MeshBuilder("flat").quadXZ({0, 0, 0}, 9, 20).build();
+    for (const auto& o : engine_->objects())
+        if (o->name() == "traffic") o->getComponent<rl::Renderer>()->mesh = detailedMesh;
     frames(1);
     const int detailed = loop_->sceneRenderer().stats().triangles;
-    // The traffic boxes (12 triangles) get a flat 2-triangle shape for beyond 150 units.
-    const rl::MeshPtr flat = rl::MeshBuilder("flat").quadXZ({0, 0, 0}, 9, 20).build();
     const rl::Vec3 eye = engine_->mainCamera()->gameObject().position();
     int far = 0, near = 0;
     for (const auto& o : engine_->objects())
@@ -369,7 +375,10 @@ TEST_F(WindowDraw, ABigMeshAndItsBigFarMeshTakeTurnsAsTheDistanceIsCrossed) {
 TEST_F(WindowDraw, AnOpaqueFaceIsSeenFromItsFrontOnly) {
     openDemo(0);
     ASSERT_FALSE(HasFatalFailure());
-    // A green sign over the road, its face turned to the camera, then turned away.
+    frames(1);
+    const int without = loop_->sceneRenderer().stats().triangles;
+    // A green sign over the road, its face turned to the camera or away, plain or mirrored: what
+    // shows its back is not even sent to be drawn.
     rl::GameObject& sign = engine_->createObject("sign");
     sign.setLocalPosition({0, 24, 60});
     auto& r = sign.addComponent<rl::Renderer>();
@@ -380,13 +389,25 @@ TEST_F(WindowDraw, AnOpaqueFaceIsSeenFromItsFrontOnly) {
         const rl::Vec3 c = p.mean((at.x - 4) / p.w, (at.y - 4) / p.h, (at.x + 4) / p.w, (at.y + 4) / p.h);
         return c.y > 0.3f && c.y > 1.5f * c.x && c.y > 1.5f * c.z;
     };
-    EXPECT_TRUE(green(capture("sign_front.png"))) << "facing the camera";
-    sign.setLocalEulerAngles({0, 180, 0});
-    EXPECT_FALSE(green(capture("sign_back.png"))) << "its back to the camera";
-    // Mirrored, a face still shows its front.
-    sign.setLocalEulerAngles({0, 0, 0});
-    sign.setLocalScale({-1, 1, 1});
-    EXPECT_TRUE(green(capture("sign_mirrored.png"))) << "mirrored, facing the camera";
+    const struct {
+        const char* name;
+        float turn;   // degrees about y
+        float scaleX; // -1: mirrored
+        bool shown;
+    } cases[] = {{"front", 0, 1, true},
+                 {"back", 180, 1, false},
+                 {"mirrored", 0, -1, true},
+                 {"mirrored back", 180, -1, false},
+                 {"edge on", 90, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sign.setLocalEulerAngles({0, c.turn, 0});
+        sign.setLocalScale({c.scaleX, 1, 1});
+        EXPECT_EQ(green(capture(std::string("sign_") + c.name + ".png")), c.shown);
+        if (c.turn != 90) {
+            EXPECT_EQ(loop_->sceneRenderer().stats().triangles - without, c.shown ? 2 : 0);
+        }
+    }
 }
 
 TEST_F(WindowDraw, TheSunShinesOverTheFarHillsByDayAndTheMoonAtNight) {

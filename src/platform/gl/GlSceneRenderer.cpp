@@ -247,7 +247,7 @@ GlSceneRenderer::MaterialState GlSceneRenderer::stateOf(const Material& m) {
 
 void GlSceneRenderer::appendSubmesh(const Renderer& r, const MeshPtr& meshPtr, std::size_t i, const Mat4& model,
                                     const glm::mat3& normalMat, std::vector<BatchVertex>& verts,
-                                    std::vector<std::uint32_t>& out) {
+                                    std::vector<std::uint32_t>& out, const Vec3* eye) {
     const Mesh& mesh = *meshPtr;
     const Material& m = *r.material(i);
     const SubMesh& sm = mesh.submeshes[i];
@@ -255,25 +255,58 @@ void GlSceneRenderer::appendSubmesh(const Renderer& r, const MeshPtr& meshPtr, s
     const float glow = m.shading == Shading::Unlit ? -1.0f - e : e;
     const float textured = textures_.get(m.texture) == textures_.white() ? 0.0f : 1.0f;
     const glm::vec4 tint(m.color.r, m.color.g, m.color.b, m.color.a);
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
     // Each submesh takes its own copies of the vertices it uses, tinted with its material; corners
     // that draw alike are taken once.
     const std::vector<std::uint32_t>& alike = shared_.of(meshPtr, textured != 0.0f);
-    remap_.assign(mesh.vertices.size(), ~0u);
-    const std::size_t start = out.size();
-    for (std::uint32_t k = 0; k < sm.indexCount; ++k) {
-        const std::uint32_t i = mesh.indices[sm.firstIndex + k];
-        if (i >= mesh.vertices.size()) continue;
-        const std::uint32_t v = alike[i];
-        if (remap_[v] == ~0u) {
-            remap_[v] = static_cast<std::uint32_t>(verts.size());
+    const auto n = static_cast<std::uint32_t>(mesh.vertices.size());
+    remap_.assign(n, kUnplaced);
+    if (eye) placed_.resize(n);
+    // Where a vertex lies in the world, worked out once.
+    auto place = [&](std::uint32_t v) -> const Vec3& {
+        if (remap_[v] == kUnplaced) {
+            placed_[v] = Vec3(model * glm::vec4(mesh.vertices[v].position, 1.0f));
+            remap_[v] = kPlaced;
+        }
+        return placed_[v];
+    };
+    auto take = [&](std::uint32_t v) {
+        if (remap_[v] >= kPlaced) {
             const Vertex& src = mesh.vertices[v];
-            verts.push_back({Vec3(model * glm::vec4(src.position, 1.0f)), normalMat * src.normal,
-                             src.uv * m.textureScale + m.textureOffset, tint, glow, textured});
+            const Vec3 p = remap_[v] == kPlaced ? placed_[v] : Vec3(model * glm::vec4(src.position, 1.0f));
+            remap_[v] = static_cast<std::uint32_t>(verts.size());
+            verts.push_back({p, normalMat * src.normal, src.uv * m.textureScale + m.textureOffset, tint, glow, textured});
         }
         out.push_back(remap_[v]);
+    };
+    const std::size_t start = out.size();
+    std::uint32_t k = 0;
+    if (eye) {
+        // Triangles that face away from the eye would be culled after going through the vertex
+        // shader: they are left out here, with the corners only they use. A triangle shows its front
+        // (clockwise on screen) to an eye on the side of its plane that cross(b - a, c - a) points
+        // to; a mirror turns that round, as it turns the winding.
+        for (; k + 3 <= sm.indexCount; k += 3) {
+            const std::uint32_t* tri = &mesh.indices[sm.firstIndex + k];
+            if (tri[0] >= n || tri[1] >= n || tri[2] >= n) continue;
+            const std::uint32_t a = alike[tri[0]], b = alike[tri[1]], c = alike[tri[2]];
+            const Vec3 &pa = place(a), &pb = place(b), &pc = place(c);
+            const Vec3 normal = glm::cross(pb - pa, pc - pa);
+            const Vec3 toEye = *eye - pa;
+            const float away = mirrored ? -glm::dot(normal, toEye) : glm::dot(normal, toEye);
+            // Only what plainly faces away: a triangle seen edge-on is kept (it may still touch a pixel).
+            if (away < -kBackFaceSlack * glm::length(normal) * glm::length(toEye)) continue;
+            take(a);
+            take(b);
+            take(c);
+        }
+    }
+    for (; k < sm.indexCount; ++k) {
+        const std::uint32_t v = mesh.indices[sm.firstIndex + k];
+        if (v < n) take(alike[v]);
     }
     // Mirrored, the triangles turn round: wound back, their fronts stay fronts.
-    if (glm::determinant(glm::mat3(model)) < 0.0f && (out.size() - start) % 3 == 0)
+    if (mirrored && (out.size() - start) % 3 == 0)
         for (std::size_t t = start; t < out.size(); t += 3) std::swap(out[t + 1], out[t + 2]);
 }
 
@@ -301,7 +334,7 @@ void GlSceneRenderer::addToBatches(const Renderer& r, const MeshPtr& mesh, const
         const Material* m = r.material(i).get();
         if (!opaque(m) || mesh->submeshes[i].indexCount == 0) continue;
         Batch& b = batchFor(textures_.get(m->texture), 0, lights);
-        appendSubmesh(r, mesh, i, model, normalMat, batchVertices_, b.indices);
+        appendSubmesh(r, mesh, i, model, normalMat, batchVertices_, b.indices, &frame_.camPos);
     }
 }
 

@@ -43,7 +43,8 @@ Aabb lightReach(Vec3 p, Vec3 f, float range, float cosHalf);
 /// else of their texture (plain surfaces join any texture), big ones are baked once in their own
 /// space with their materials and drawn in one call per texture (without their slabs out of view),
 /// and blended surfaces are gathered the same way (back to front for the transparent ones; additive
-/// light in any order). Opaque surfaces show their fronts only; each draw is lit by the lights that
+/// light in any order). Opaque surfaces show their fronts only (the gathered ones are not even sent
+/// with the triangles that face away from the camera); each draw is lit by the lights that
 /// reach it, far renderers may draw a simpler mesh, and what lies past the fog's end is not drawn.
 /// Needs a current GL ES 3.0 context for its whole life.
 class GlSceneRenderer {
@@ -164,8 +165,11 @@ private:
     bool setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 camPos);
     static MaterialState stateOf(const Material& m);
     /// Appends submesh `i` of `mesh` (drawn by `r`), moved by `model`, to `out` (vertices into `verts`).
+    /// With `eye`, the triangles that face away from it are left out (opaque surfaces show their
+    /// fronts only).
     void appendSubmesh(const Renderer& r, const MeshPtr& mesh, std::size_t i, const Mat4& model,
-                       const glm::mat3& normalMat, std::vector<BatchVertex>& verts, std::vector<std::uint32_t>& out);
+                       const glm::mat3& normalMat, std::vector<BatchVertex>& verts, std::vector<std::uint32_t>& out,
+                       const Vec3* eye = nullptr);
     Batch& batchFor(GLuint texture, int mode, std::uint32_t lights);
     void addToBatches(const Renderer& r, const MeshPtr& mesh, const Mat4& model, const Aabb& box);
     StaticMesh& staticMeshOf(const Renderer& r, const MeshPtr& mesh);
@@ -249,7 +253,13 @@ private:
     std::size_t opaqueBatches_ = 0;  // this frame's first batches are opaque, the rest blended
     std::vector<BatchVertex> batchVertices_;
     std::vector<std::uint32_t> batchIndices_;
-    std::vector<std::uint32_t> remap_;  // mesh vertex -> batch vertex, while one submesh is added
+    /// Mesh vertex -> batch vertex, while one submesh is added (or one of these two).
+    std::vector<std::uint32_t> remap_;
+    static constexpr std::uint32_t kUnplaced = ~0u, kPlaced = ~0u - 1;  // placed: its world position is in placed_
+    std::vector<Vec3> placed_;
+    /// How plainly a triangle must face away to be left out: the cosine between its normal and the
+    /// way to the eye.
+    static constexpr float kBackFaceSlack = 1e-4f;
     SharedVertices shared_;
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     std::unordered_map<const Renderer*, StaticMesh> statics_, farStatics_;  // of their mesh, of their far mesh
