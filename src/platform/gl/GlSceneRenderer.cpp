@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -170,6 +171,8 @@ bool GlSceneRenderer::ensureParticleProgram() {
 }
 
 bool GlSceneRenderer::init([[maybe_unused]] std::string& error) {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    flushEarly_ = renderer && std::string_view(renderer).find("llvmpipe") != std::string_view::npos;
     // The sky's grid over the whole screen, at the far plane.
     std::vector<float> grid;
     std::vector<std::uint16_t> gridIndices;
@@ -862,6 +865,16 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     }
     // Near, small things first so that the depth test spares the pixels of what lies behind them.
     std::sort(opaque_.begin(), opaque_.end(), [](const Opaque& a, const Opaque& b) { return a.key < b.key; });
+    // Opaque surfaces show their fronts only (wound clockwise on screen, as the world's left-handed
+    // meshes come out of the projection): the backs of closed shapes are never seen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    // The big meshes first, while the small ones are still to be gathered: a renderer that draws
+    // in threads once a frame is flushed gets them going on what is sent so far.
+    for (const Opaque& o : opaque_)
+        if ((*o.mesh)->vertices.size() > kBatchVertexLimit) drawStatic(*o.renderer, *o.mesh, models_[o.model]);
+    if (flushEarly_ && stats_.drawCalls > 0) glFlush();
     for (const Opaque& o : opaque_)
         if ((*o.mesh)->vertices.size() <= kBatchVertexLimit)
             addToBatches(*o.renderer, *o.mesh, models_[o.model], boxes_[o.model]);
@@ -916,14 +929,6 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
         if (!surfaceNormalMatrix(glm::mat3(model), normalMat)) continue;
         appendSubmesh(*t.renderer, *t.mesh, t.submesh, model, normalMat, batchVertices_, b->indices);
     }
-
-    // Opaque surfaces show their fronts only (wound clockwise on screen, as the world's left-handed
-    // meshes come out of the projection): the backs of closed shapes are never seen.
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    for (const Opaque& o : opaque_)
-        if ((*o.mesh)->vertices.size() > kBatchVertexLimit) drawStatic(*o.renderer, *o.mesh, models_[o.model]);
 
     uploadBatches();
     const Mat4 identity(1.0f);

@@ -266,6 +266,11 @@ private:
     std::vector<BatchVertex> bakeVertices_;
     std::vector<std::uint32_t> bakeIndices_;
     GLuint boundTexture_ = 0;
+    /// Mesa's llvmpipe bins what is drawn on the calling thread and rasterises it in its own threads
+    /// only once the frame is flushed: a flush after the big meshes lets those threads fill their
+    /// pixels while the rest is gathered and sent. A GPU would gain nothing (a tiled one would even
+    /// store and reload its tiles), so it is done for that renderer only.
+    bool flushEarly_ = false;
     Stats stats_;
 };
 
