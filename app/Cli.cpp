@@ -223,6 +223,7 @@ void startServices(const RunOptions& o) {
 /// The last save of a run: waits until the newest state is on disk. Says so when it is not.
 bool saveOnQuit() {
     if (Prefs::flush()) return true;
+    log::flush();
     std::fprintf(stderr, "rushlane: the progress of this run is not saved (see the warnings above)\n");
     return false;
 }
@@ -235,6 +236,7 @@ int run(int argc, char** argv) {
     if (int code = parse(argc, argv, o); code >= 0) return code;
     // Every option is checked before a file, a window or a sound device is opened.
     if (std::string error; !o.dumpPrefs && !checkRaceOptions(o, error)) {
+        log::flush();
         std::fprintf(stderr, "rushlane: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
@@ -256,6 +258,7 @@ int run(int argc, char** argv) {
     }
     std::string error;
     const nlohmann::json summary = runHeadless(o, error);
+    log::flush();  // the run's lines come before the summary and any error
     if (summary.is_null()) {
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;

@@ -22,6 +22,7 @@
 #include "menus/LocalizeAtlas.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/ScriptPlayer.h"
 #include "platform/audio/AudioOutput.h"
 #include "services/MyAdNetworkManager.h"
@@ -215,6 +216,7 @@ nlohmann::json runHeadless(const RunOptions& o, std::string& error) {
         const auto frameStart = std::chrono::steady_clock::now();
         engine.frame(kHeadlessFrameTime);
         const auto frameEnd = std::chrono::steady_clock::now();
+        log::handOver();
         if (startupSeconds < 0) startupSeconds = secondsSinceProcessStart(frameEnd);
         if (engine.sceneHistory().size() != scenesSeen) {
             scenesSeen = engine.sceneHistory().size();

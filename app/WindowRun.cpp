@@ -81,23 +81,27 @@ int runWindow(const RunOptions& options) {
     std::string error;
     if (!loop.open(wo, error)) {
         registered.wait();
+        log::flush();
         std::fprintf(stderr,
                      "rushlane: cannot open the game window: %s.\nrun with --headless to play without a display\n",
                      error.c_str());
         return 1;
     }
     if (!registered.get()) {
+        log::flush();
         std::fprintf(stderr, "rushlane: %s\n", contentError.c_str());
         return 2;
     }
     startup::mark("content registered");
     if (race ? !loadRace(engine, o, error) : !loadFirstScene(engine, error)) {
+        log::flush();
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;
     }
     session->script = makeScriptPlayer(engine, o, error);
     ScriptPlayer* script = session->script.get();
     if (!o.script.empty() && !script) {
+        log::flush();
         std::fprintf(stderr, "rushlane: %s\n", error.c_str());
         return 2;
     }
@@ -108,6 +112,7 @@ int runWindow(const RunOptions& options) {
         });
     auto scriptCode = [script] {
         if (!script || !script->failed()) return 0;
+        log::flush();
         std::fprintf(stderr, "rushlane: %s\n", script->failure().c_str());
         return ScriptPlayer::kFailureExitCode;
     };

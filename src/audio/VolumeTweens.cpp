@@ -21,11 +21,13 @@ void VolumeTweens::start(AudioSource& target, float toVolume, float seconds, boo
             }
     assert(slot && "more emitters fading at once than VolumeTweens::kCapacity");
     if (!slot) return;
+    if (!slot->target) ++live_;
     *slot = Tween{&target, target.volume(), toVolume, std::max(seconds, 0.0f),
                   0.0f,    ignoreTimeScale, message,  std::move(arg)};
 }
 
 void VolumeTweens::update(float dt, float realDt, GameObject& notify) {
+    if (live_ == 0) return;
     for (Tween& t : tweens_) {
         if (!t.target) continue;
         t.elapsed += t.ignoreTimeScale ? realDt : dt;
@@ -35,6 +37,7 @@ void VolumeTweens::update(float dt, float realDt, GameObject& notify) {
         const std::string_view message = t.message;
         const MessageArg arg = t.arg;
         t = Tween{};
+        --live_;
         // The handler may start another tween; the slot is free again by now.
         if (!message.empty()) notify.sendMessage(message, arg);
     }
@@ -46,7 +49,10 @@ bool VolumeTweens::running(const AudioSource& target) const {
 
 void VolumeTweens::cancel(const AudioSource& target) {
     for (Tween& t : tweens_)
-        if (t.target == &target) t = Tween{};
+        if (t.target == &target) {
+            t = Tween{};
+            --live_;
+        }
 }
 
 }  // namespace rl

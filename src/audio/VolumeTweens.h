@@ -39,6 +39,7 @@ private:
         MessageArg arg;
     };
     std::array<Tween, kCapacity> tweens_{};
+    int live_ = 0;  // slots with a target: a race mostly has none, and then update() looks at no slot
 };
 
 }  // namespace rl

@@ -5,7 +5,7 @@
 namespace rl {
 
 /// A camera looking along its object's +z. The object tagged "MainCamera" draws the scene.
-class Camera : public Component {
+class Camera final : public Component {
 public:
     /// Vertical field of view, degrees.
     float fieldOfView = 60.0f;

@@ -108,7 +108,36 @@ private:
             return true;
     }
 
+    /// One distinct address per component class: the class a component was made as is kept as
+    /// &kTypeKey<Class>, so that a look-up of a final class compares one pointer instead of
+    /// casting through the class tree (GameObject::getComponent).
+    template <class T>
+    static constexpr char kTypeKey = 0;
+
+    /// Whether T declares one of the trigger hooks itself (or some class between it and
+    /// Component does; one that cannot be seen from here counts too): contacts are told only to
+    /// such components.
+    template <class T>
+    static constexpr bool hearsTriggers() {
+        using Hook = void (Component::*)(TriggerVolume&);
+        bool own = false;
+        if constexpr (requires { &T::onTriggerEnter; })
+            own = own || !std::is_same_v<decltype(&T::onTriggerEnter), Hook>;
+        else
+            own = true;
+        if constexpr (requires { &T::onTriggerStay; })
+            own = own || !std::is_same_v<decltype(&T::onTriggerStay), Hook>;
+        else
+            own = true;
+        if constexpr (requires { &T::onTriggerExit; })
+            own = own || !std::is_same_v<decltype(&T::onTriggerExit), Hook>;
+        else
+            own = true;
+        return own;
+    }
+
     GameObject* object_ = nullptr;
+    const void* typeKey_ = nullptr;  // &kTypeKey of the class it was made as
     std::uint8_t ticks_;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -117,6 +146,7 @@ private:
     bool liveEnabled_ = false;  // last state told through onEnable/onDisable
     bool destroyed_ = false;
     bool hearsWorldShift_ = false;  // hearsWorldShift() of its class
+    bool hearsTriggers_ = true;     // hearsTriggers() of its class
     bool idle_ = false;
 };
 

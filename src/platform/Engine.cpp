@@ -116,7 +116,7 @@ void Engine::runPendingStarts() {
 }
 
 void Engine::deliverTrigger(Component& c, TriggerVolume& other, int phase) {
-    if (c.destroyed_ || !c.awoken_) return;
+    if (c.destroyed_ || !c.awoken_ || !c.hearsTriggers_) return;
     switch (phase) {
         case 0: c.onTriggerEnter(other); break;
         case 1: c.onTriggerStay(other); break;
@@ -202,11 +202,20 @@ void Engine::frame(float frameSeconds) {
 
     if (pendingShift_.pending) applyWorldShift();
     flushDestroyed();
+    keepRoomForObjects();
     audio_->advance(frameSeconds);  // the headless twin plays this frame's real time
     input_.endFrame();
     // Saves made during this frame reach the disk together, once, written by the save writer's
     // thread from a copy of the store.
     Prefs::flushPendingInBackground();
+}
+
+void Engine::keepRoomForObjects() {
+    // The object list grows in the frame that used up its room (one that made many objects, as
+    // a scene's first), not later in one that makes a single object and would pay for moving
+    // the whole list.
+    if (objects_.capacity() - objects_.size() >= kSpareObjects) return;
+    objects_.reserve(std::max(objects_.size() * 2, objects_.size() + 2 * kSpareObjects));
 }
 
 void Engine::setDrawsPicture(bool on) {

@@ -222,6 +222,9 @@ private:
     /// `centreZ` (judged by its reach, worked out as far as needed).
     static bool staysOutside(const GameObject& o, float z, float centreZ, float radius);
     void flushDestroyed();
+    /// Room kept in the object list for objects made later, taken at the end of a frame.
+    static constexpr std::size_t kSpareObjects = 64;
+    void keepRoomForObjects();
     void destroyNow(GameObject& o);
     void reportMissing(std::string_view what, std::string_view key, std::string_view component, bool found) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,14 +108,24 @@ public:
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         owned->hearsWorldShift_ = Component::hearsWorldShift<T>();
+        owned->typeKey_ = &Component::kTypeKey<T>;
+        owned->hearsTriggers_ = Component::hearsTriggers<T>();
         T& ref = *owned;
         attach(std::move(owned));
         return ref;
     }
+    /// `c` as a T, or nullptr. A final class is told by its type key (one compare, no cast).
+    template <class T>
+    static T* componentAs(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return c->typeKey_ == &Component::kTypeKey<T> ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = componentAs<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     /// This object's component or the first found among its descendants.
@@ -128,7 +139,7 @@ public:
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         for (GameObject* ch : children_) ch->getComponentsInChildren(out);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -7,7 +7,7 @@ namespace rl {
 enum class LightType { Directional, Point, Spot };
 
 /// A light; disabling the component switches it off. Spot lights shine along the object's +z.
-class Light : public Component {
+class Light final : public Component {
 public:
     LightType type = LightType::Spot;
     Color color{1, 1, 1, 1};

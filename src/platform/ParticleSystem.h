@@ -8,7 +8,7 @@ namespace rl {
 
 /// A logical particle effect: the game plays and stops it; the drawing backend decides how it
 /// looks from `style`. Headless it only keeps its state.
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
 public:
     /// Look of the effect, e.g. "rain", "snow", "smoke", "sparks", "splash".
     std::string style;

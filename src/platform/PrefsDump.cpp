@@ -8,12 +8,14 @@
 #include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/PrefsFile.h"
 
 namespace rl {
 
 int PrefsDump::dump(const std::string& path, std::FILE* out) {
+    log::flush();  // what it says on stderr comes after the log's lines
     struct stat st {};
     const bool found = ::stat(path.c_str(), &st) == 0;
     if (!found || !S_ISREG(st.st_mode)) {

@@ -8,7 +8,7 @@
 namespace rl {
 
 /// Draws a mesh with a list of materials (slot i for submesh i). Disabling the component hides it.
-class Renderer : public Component {
+class Renderer final : public Component {
 public:
     MeshPtr mesh;
     /// A simpler shape with the same slots, drawn instead of `mesh` once the middle of the

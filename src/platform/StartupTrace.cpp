@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/Log.h"
+
 namespace rl::startup {
 
 namespace {
@@ -56,6 +58,7 @@ void mark(std::string_view step) {
     const TraceSetup& t = traceSetup();
     if (!t.on) return;
     const double ms = (t.lead + secondsSinceStart()) * 1000.0;
+    log::flush();
     std::fprintf(stderr, "rushlane: start-up %8.1f ms  %.*s\n", ms, static_cast<int>(step.size()), step.data());
 }
 

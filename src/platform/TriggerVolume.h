@@ -13,7 +13,7 @@ class GameObject;
 /// Contacts are told to the components of the volume's object, or of `reportTo` when set
 /// (the way a body collects the contacts of its child volumes). Volumes in one object tree (the
 /// parts of one car) never touch each other.
-class TriggerVolume : public Component {
+class TriggerVolume final : public Component {
 public:
     /// Box centre in the object's local space.
     Vec3 center{0.0f};

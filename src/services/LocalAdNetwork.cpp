@@ -41,16 +41,20 @@ LocalAdNetwork::~LocalAdNetwork() {
 }
 
 void LocalAdNetwork::post(double delay, std::function<void()> run) {
+    bool due = false;
     {
         std::lock_guard lock(m_);
         Job job{now_ + std::max(0.0, delay), nextOrder_++, std::move(run)};
+        due = job.at <= now_;
         // Kept in the order of their times (then of posting).
         const auto at = std::upper_bound(jobs_.begin(), jobs_.end(), job, [](const Job& a, const Job& b) {
             return a.at < b.at || (a.at == b.at && a.order < b.order);
         });
         jobs_.insert(at, std::move(job));
     }
-    wake_.notify_all();
+    // A job for later is the clock's to wake the worker for (advanceTo): waking it now would
+    // only send it back to sleep, at the cost of a system call and a thread switch.
+    if (due) wake_.notify_all();
 }
 
 void LocalAdNetwork::work() {

@@ -26,7 +26,7 @@ class SteeringController;
 /// suspects (isAI). Turns gas, brake and the steering value into speed, gear, rpm, body lean and
 /// motion along +z (forward) and x (sideways, from the lean). Speeds are in speedometer units;
 /// a car at speed v moves v * speedFactor world units per second.
-class CarMover : public Component {
+class CarMover final : public Component {
 public:
     CarMover() : Component(kFrameTick | kFixedTick) {}
 

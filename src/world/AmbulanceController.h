@@ -9,7 +9,7 @@ class GameObject;
 /// car. The lamps alternate every kFlashSeconds while the siren is on; at night and in the rain the
 /// coloured light pools on the road follow their lamps. Every object reference is set by the car's
 /// template and may be absent (nullptr); absent ones are skipped.
-class AmbulanceController : public Component {
+class AmbulanceController final : public Component {
 public:
     /// Seconds each side stays lit.
     static constexpr float kFlashSeconds = 0.5f;

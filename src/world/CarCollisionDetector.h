@@ -21,7 +21,7 @@ class TriggerVolume;
 /// a tiny hit (slowed and shoved), or in the police chase a ram on the suspect. Also runs the
 /// restore after a crash, the blinking phase in which the car cannot crash, and the reset of a
 /// car that has almost stopped. On the player's car body, with its trigger volume.
-class CarCollisionDetector : public Component {
+class CarCollisionDetector final : public Component {
 public:
     CarCollisionDetector() : Component(kFixedTick) {}
 

@@ -6,7 +6,7 @@ namespace rl {
 
 /// Carries the player's wrecked car along with the car it hit, from the crash until the restore
 /// (backwards after a head-on crash). Switched off at all other times.
-class CarCrashedMover : public Component {
+class CarCrashedMover final : public Component {
 public:
     CarCrashedMover() : Component(kFrameTick) {}
 

@@ -10,7 +10,7 @@ class TrafficMover;
 /// The companion of a traffic car's TrafficMover that owns its brake lights and hazard lights and,
 /// once the car has been hit, brakes it to a standstill. Switched off except after a hit (the
 /// collision code switches it on; TrafficMover::reset() switches it off again).
-class TrafficCrashedMover : public Component {
+class TrafficCrashedMover final : public Component {
 public:
     /// Speed units per second a hit car loses.
     static constexpr float kCrashBraking = 20.0f;

@@ -25,7 +25,7 @@ class TriggerVolume;
 /// or left the road, and parking itself back in the pool when it is too far behind or ahead of the
 /// player. Speeds are in speedometer units; the car moves speed * kSpeedFactor world units per
 /// second along z * direction. The car lives as long as the race scene (it is never destroyed).
-class TrafficMover : public Component {
+class TrafficMover final : public Component {
 public:
     // Tuning ---------------------------------------------------------------------------------------
     /// World units per second per speed unit.

@@ -59,6 +59,7 @@ TEST(ApplicationState, OneCallBringsBackEveryStartUpValue) {
 #ifndef __EMSCRIPTEN__  // under node the program's standard error is node's and cannot be captured
     ::testing::internal::CaptureStderr();
     log::info("to stderr again");
+    log::flush();
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("to stderr again"), std::string::npos);
 #endif
     EXPECT_FALSE(captured);

@@ -13,7 +13,7 @@ namespace rl {
 /// pitch and pan changes reach the sounds at once, one-shots included (a one-shot plays at the
 /// emitter's volume times its own scale; one started at a pan of its own stays there).
 /// Stopping, pausing, disabling or destroying the emitter acts on all of its sounds.
-class AudioSource : public Component {
+class AudioSource final : public Component {
 public:
     /// One-shots that may overlap on one emitter; a further one replaces the oldest.
     static constexpr int kMaxOneShots = 6;

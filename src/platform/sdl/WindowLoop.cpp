@@ -169,6 +169,7 @@ void WindowLoop::frame(float fixedSeconds) {
     addSample(timings_.drawMs, (afterDraw - afterLogic) * 1000.0, timings_.frames);
     addSample(timings_.frameMs, (fixedSeconds > 0.0f ? afterDraw - start : measured) * 1000.0, timings_.frames);
     if (timings_.frames == 1) afterFirstFrame();
+    log::handOver();  // the frame's log lines go to the writer now, outside its logic and drawing
 }
 
 void WindowLoop::applyScreenSleep() {
