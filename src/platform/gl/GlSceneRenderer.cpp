@@ -372,15 +372,11 @@ GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r, co
         if (it == byTexture.end()) it = byTexture.insert(byTexture.end(), {tex, {}});
         appendSubmesh(r, mesh, i, identity, identity3, bakeVertices_, it->second);
     }
-    // Plain surfaces go with the first textured group: one draw fewer (a baked mesh is drawn on its
-    // own, so a separate plain draw would cost a call for each).
-    if (byTexture.size() > 1 && byTexture.front().first == textures_.white())
-        std::swap(byTexture.front(), byTexture.back());
-    if (byTexture.size() > 1 && byTexture.back().first == textures_.white()) {
-        byTexture.front().second.insert(byTexture.front().second.end(), byTexture.back().second.begin(),
-                                        byTexture.back().second.end());
-        byTexture.pop_back();
-    }
+    // Plain surfaces are drawn first and on their own, with the shader that fetches no texel (a
+    // renderer that shades in software pays for every texel, even one multiplied by nothing); the
+    // depth test then spares the textured pixels they cover.
+    std::stable_partition(byTexture.begin(), byTexture.end(),
+                          [white = textures_.white()](const auto& g) { return g.first == white; });
     // Slabs across the longer of x and z; a triangle goes with the slab its middle lies in.
     const Aabb& mb = mesh->bounds;
     const int axis = mb.max.z - mb.min.z >= mb.max.x - mb.min.x ? 2 : 0;
