@@ -274,6 +274,36 @@ TEST(ParticleSimulator, PoolsAreMadeOnFirstPlayAndNeverGrow) {
     EXPECT_EQ(sim.liveCount(&rain), 0u);
 }
 
+TEST(ParticleSimulator, SpritesComeInTheOrderOfTheSystemsWhateverWhereTheyLieInMemory) {
+    // Blended sprites must be drawn in the same order on every run of a replay: the order of the
+    // systems, not of their addresses.
+    rl::Engine e;
+    std::vector<rl::ParticleSystem*> made;
+    for (int i = 0; i < 4; ++i) {
+        auto& smoke = e.createObject("smoke").addComponent<rl::ParticleSystem>();
+        smoke.emissionRate = 120.0f;
+        smoke.area = {1, 1, 1};
+        smoke.color = rl::Color(0.1f * static_cast<float>(i + 1), 0.5f, 0.5f, 1.0f);
+        smoke.play();
+        made.push_back(&smoke);
+    }
+    for (const std::vector<int>& order : {std::vector{0, 1, 2, 3}, {3, 2, 1, 0}, {2, 0, 3, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "systems " << order[0] << order[1] << order[2] << order[3]);
+        std::vector<rl::ParticleSystem*> systems;
+        for (int i : order) systems.push_back(made[static_cast<std::size_t>(i)]);
+        rl::gl::ParticleSimulator sim;
+        for (int f = 0; f < 10; ++f) sim.step(systems, 1.0f / 60.0f);
+        std::vector<rl::gl::ParticleSprite> sprites;
+        sim.collect(sprites);
+        ASSERT_FALSE(sprites.empty());
+        std::vector<float> runs;  // the colour of each run of sprites, in drawing order
+        for (const auto& sp : sprites)
+            if (runs.empty() || runs.back() != sp.color.r) runs.push_back(sp.color.r);
+        ASSERT_EQ(runs.size(), order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) EXPECT_FLOAT_EQ(runs[k], made[order[k]]->color.r);
+    }
+}
+
 TEST(ParticleSimulator, DropsStreakWithTheViewsSpeedAndSplashOnTheRoadRoundIt) {
     rl::Engine e;
     rl::GameObject& sky = e.createObject("rain");

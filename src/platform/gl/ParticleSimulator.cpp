@@ -103,6 +103,7 @@ void ParticleSimulator::step(const std::vector<ParticleSystem*>& systems, float 
         haveLastCentre_ = true;
     }
     for (auto& [s, e] : emitters_) e.seen = false;
+    order_.clear();
     for (ParticleSystem* s : systems) {
         auto it = emitters_.find(s);
         if (it == emitters_.end()) {
@@ -114,6 +115,7 @@ void ParticleSimulator::step(const std::vector<ParticleSystem*>& systems, float 
             it = emitters_.emplace(s, std::move(e)).first;
         }
         Emitter& e = it->second;
+        if (!e.seen) order_.push_back(s);
         e.seen = true;
         e.color = s->color;
         // Age and move, removing the dead by swapping (order does not matter for blending this light).
@@ -147,7 +149,8 @@ void ParticleSimulator::step(const std::vector<ParticleSystem*>& systems, float 
 }
 
 void ParticleSimulator::collect(std::vector<ParticleSprite>& out) const {
-    for (const auto& [s, e] : emitters_) {
+    for (const ParticleSystem* s : order_) {
+        const Emitter& e = emitters_.at(s);
         for (const Particle& p : e.pool) {
             const float t = p.age / p.life;
             ParticleSprite sp{p.position, 0.0f, Vec2(0.3f), 0.0f, 0.0f, e.color, Vec3(0.0f, 1.0f, 0.0f), 0.0f};

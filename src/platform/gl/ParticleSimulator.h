@@ -54,7 +54,8 @@ public:
         weatherCentre_ = centre;
         haveWeatherCentre_ = true;
     }
-    /// Appends this frame's sprites of every system.
+    /// Appends this frame's sprites of every system, in the order of the last step's systems (so
+    /// blended sprites are drawn in the same order on every run of a replay).
     void collect(std::vector<ParticleSprite>& out) const;
     /// Live particles of one system (for tests).
     std::size_t liveCount(const ParticleSystem* s) const;
@@ -74,6 +75,8 @@ private:
     void emit(Emitter& e, const ParticleSystem& s, Vec3 origin, bool aroundView);
 
     std::unordered_map<const ParticleSystem*, Emitter> emitters_;
+    /// The systems with an emitter, in the order the last step was given them.
+    std::vector<const ParticleSystem*> order_;
     Random random_{0x5eed};
     Vec3 weatherCentre_{0.0f};
     bool haveWeatherCentre_ = false;
