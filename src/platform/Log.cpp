@@ -52,7 +52,7 @@ public:
     }
 
     void push(Level level, std::string_view text) {
-        std::lock_guard lock(m_);
+        std::unique_lock lock(m_);
         appendLogLine(pending_, level, text);
         if (direct_) {
             writeToStderr(pending_);
@@ -60,6 +60,13 @@ public:
             return;
         }
         queued_.store(true, std::memory_order_relaxed);
+        // A warning is often the last word before something goes badly wrong: it and the lines
+        // before it are on stderr before the call returns, so that a crash or an abort right
+        // after cannot take them along. Warnings are rare, so the frame seldom waits for this.
+        if (level == Level::Warning) {
+            wake_.notify_one();
+            drained_.wait(lock, [this] { return pending_.empty() && !writing_; });
+        }
     }
 
     void handOver() {

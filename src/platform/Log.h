@@ -18,7 +18,7 @@ Sink setSink(Sink sink);
 
 /// Hands a line to the sink. The default sink queues it for a writer thread that puts it on
 /// stderr (lines keep their order): at the next handOver(), within half a second without one,
-/// and at exit.
+/// and at exit. A warning is written, with every line queued before it, before the call returns.
 void write(Level level, std::string_view text);
 
 /// Wakes the writer when lines are queued. The frame loops call it between frames, so that a

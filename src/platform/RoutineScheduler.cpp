@@ -38,24 +38,27 @@ void RoutineScheduler::resume(std::size_t index) {
     ++resumeDepth_;
     h.resume();
     --resumeDepth_;
-    // The vector may have grown while the routine ran; find the entry again by id.
-    for (auto& e : entries_) {
-        if (e.id == id) {
-            if (h.done()) e.stopped = true;
-            break;
-        }
-    }
+    // The vector may have grown while the routine ran; entries are erased only outside a resume,
+    // so the entry is where it was unless everything was cleared meanwhile.
+    Entry* entry = index < entries_.size() && entries_[index].id == id ? &entries_[index] : nullptr;
+    if (!entry)
+        for (auto& e : entries_)
+            if (e.id == id) {
+                entry = &e;
+                break;
+            }
+    if (entry && h.done()) entry->stopped = anyStopped_ = true;
 }
 
 void RoutineScheduler::stop(RoutineId id) {
     for (auto& e : entries_)
-        if (e.id == id) e.stopped = true;
+        if (e.id == id) e.stopped = anyStopped_ = true;
     compact();
 }
 
 void RoutineScheduler::stopAll(const Component* owner) {
     for (auto& e : entries_)
-        if (e.owner == owner) e.stopped = true;
+        if (e.owner == owner) e.stopped = anyStopped_ = true;
     compact();
 }
 
@@ -73,7 +76,8 @@ void RoutineScheduler::resumeDue() {
 }
 
 void RoutineScheduler::compact() {
-    if (resumeDepth_ > 0) return;  // a routine is running: its frame must stay alive
+    if (resumeDepth_ > 0 || !anyStopped_) return;  // a running routine's frame must stay alive
+    anyStopped_ = false;
     auto it = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
         if (!e.stopped) return false;
         e.handle.destroy();
@@ -84,6 +88,7 @@ void RoutineScheduler::compact() {
 
 void RoutineScheduler::clear() {
     for (auto& e : entries_) e.stopped = true;
+    anyStopped_ = true;
     resumeDepth_ = 0;
     compact();
 }

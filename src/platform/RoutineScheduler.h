@@ -45,6 +45,7 @@ private:
     std::vector<Entry> entries_;
     RoutineId nextId_ = 1;
     int resumeDepth_ = 0;
+    bool anyStopped_ = false;  // an entry is marked stopped and not yet erased
 };
 
 }  // namespace rl

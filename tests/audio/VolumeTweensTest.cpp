@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kTweenDt = 1.0f / 60.0f;
 
 /// Starts the next fade from the message the last one sends when it ends.
 class ChainedFade : public rl::Component {
@@ -36,7 +36,7 @@ struct VolumeTweensTest : ::testing::Test {
     rl::AudioSource& b = engine.createObject("b").addComponent<rl::AudioSource>();
     rl::VolumeTweens tweens;
     void run(float seconds) {
-        for (float t = 0.0f; t < seconds; t += kDt) tweens.update(kDt, kDt, controller);
+        for (float t = 0.0f; t < seconds; t += kTweenDt) tweens.update(kTweenDt, kTweenDt, controller);
     }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -375,6 +376,45 @@ TEST(Routines, StoppedOrOrphanedRoutinesNeverResume) {
     b.setActive(true);
     EXPECT_NE(wb.startRoutine(wb.gameWait(0.0)), 0u);
     EXPECT_EQ(wa.startRoutine(Routine{}), 0u);
+}
+
+class Spawner : public Waiter {
+public:
+    // Runs `own` frames and, in the first, starts a routine of `child` frames (the list of
+    // routines grows while this one runs).
+    Routine parent(int own, int child) {
+        for (int i = 0; i < own; ++i) {
+            log.push_back("p" + std::to_string(i));
+            if (i == 0) startRoutine(frames(child));
+            co_await NextFrame{};
+        }
+    }
+};
+
+TEST(Routines, RoutinesStartedWhileOthersRunEachRunTheirFramesAndThenEnd) {
+    struct Case {
+        int before, own, child, after;  // frames of the routines started before, the parent's, its child's, after
+    };
+    for (const Case c : {Case{3, 1, 4, 2}, Case{1, 4, 1, 3}, Case{2, 2, 2, 2}, Case{0, 3, 5, 1}, Case{5, 1, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.before << " " << c.own << " " << c.child << " " << c.after);
+        Engine e;
+        Spawner& w = e.createObject("w").addComponent<Spawner>();
+        std::vector<int> lengths;
+        for (int n : {c.before, c.own, c.child, c.after})
+            if (n > 0) lengths.push_back(n);
+        if (c.before > 0) w.startRoutine(w.frames(c.before));
+        w.startRoutine(w.parent(c.own, c.child));
+        if (c.after > 0) w.startRoutine(w.frames(c.after));
+        for (int f = 1; f <= 6; ++f) {
+            e.frame(0.01f);
+            // A routine of n frames has ended once it was resumed n times (its first part ran at start).
+            const auto alive = std::count_if(lengths.begin(), lengths.end(), [f](int n) { return n > f; });
+            EXPECT_EQ(e.routines().running(), static_cast<std::size_t>(alive)) << "frame " << f;
+        }
+        std::size_t total = 0;
+        for (int n : lengths) total += static_cast<std::size_t>(n);
+        EXPECT_EQ(w.log.size(), total);
+    }
 }
 
 // Triggers -----------------------------------------------------------------------------------------

@@ -108,6 +108,19 @@ TEST(LogThreads, LinesLoggedWhereNoFrameLoopRunsAreWrittenBeforeLong) {
     EXPECT_EQ(capture.text(), "from a worker\n");
 }
 
+TEST(LogThreads, AWarningAndTheLinesBeforeItAreOnStderrWhenTheCallReturns) {
+    RL_SKIP_UNDER_NODE(rltest::kNeedsThreads);
+    const StderrToFile capture;
+    // No hand-over and no flush: a crash or an abort right after the warning must find both
+    // lines written already.
+    log::info("loading the save");
+    log::warn("the save is damaged");
+    EXPECT_EQ(capture.text(), "loading the save\nwarning: the save is damaged\n");
+    log::info("carrying on");  // a plain line may wait for the writer
+    log::flush();
+    EXPECT_EQ(capture.text(), "loading the save\nwarning: the save is damaged\ncarrying on\n");
+}
+
 TEST(LogThreads, AForkedChildWritesItsOwnLinesWhileTheParentKeepsLogging) {
     RL_SKIP_UNDER_NODE(rltest::kForks);
     const StderrToFile capture;
