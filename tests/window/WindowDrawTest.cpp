@@ -391,8 +391,8 @@ TEST_F(WindowDraw, AnOpaqueFaceIsSeenFromItsFrontOnly) {
     };
     const struct {
         const char* name;
-        float turn;   // degrees about y
-        float scaleX; // -1: mirrored
+        float turn;    // degrees about y
+        float scaleX;  // -1: mirrored
         bool shown;
     } cases[] = {{"front", 0, 1, true},
                  {"back", 180, 1, false},

@@ -278,7 +278,8 @@ void GlSceneRenderer::appendSubmesh(const Renderer& r, const MeshPtr& meshPtr, s
             const Vertex& src = mesh.vertices[v];
             const Vec3 p = remap_[v] == kPlaced ? placed_[v] : Vec3(model * glm::vec4(src.position, 1.0f));
             remap_[v] = static_cast<std::uint32_t>(verts.size());
-            verts.push_back({p, normalMat * src.normal, src.uv * m.textureScale + m.textureOffset, tint, glow, textured});
+            verts.push_back(
+                {p, normalMat * src.normal, src.uv * m.textureScale + m.textureOffset, tint, glow, textured});
         }
         out.push_back(remap_[v]);
     };
