@@ -283,7 +283,7 @@ TEST(ParticleSimulator, SpritesComeInTheOrderOfTheSystemsWhateverWhereTheyLieInM
         auto& smoke = e.createObject("smoke").addComponent<rl::ParticleSystem>();
         smoke.emissionRate = 120.0f;
         smoke.area = {1, 1, 1};
-        smoke.color = rl::Color(0.1f * static_cast<float>(i + 1), 0.5f, 0.5f, 1.0f);
+        smoke.color = rl::Color{0.1f * static_cast<float>(i + 1), 0.5f, 0.5f, 1.0f};
         smoke.play();
         made.push_back(&smoke);
     }
