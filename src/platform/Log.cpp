@@ -105,11 +105,23 @@ private:
         pending_.reserve(kReserve);
         out_.reserve(kReserve);
         thread_ = std::thread([this] { run(); });
-        ::pthread_atfork([] { instance().m_.lock(); }, [] { instance().m_.unlock(); },
+        // The writer is stopped over a fork (and started again in the parent), so that the log
+        // alone never makes the process multi-threaded when it forks: a child that starts threads
+        // of its own is then on safe ground.
+        ::pthread_atfork([] { instance().beforeFork(); },
+                         [] {
+                             StderrWriter& w = instance();
+                             if (w.stoppedForFork_) {
+                                 w.stoppedForFork_ = false;
+                                 w.thread_ = std::thread([&w] { w.run(); });
+                             }
+                             w.m_.unlock();
+                         },
                          [] {
                              // The lines still queued are the parent's: its writer writes them.
                              StderrWriter& w = instance();
                              w.direct_ = true;
+                             w.stoppedForFork_ = false;
                              w.pending_.clear();
                              w.out_.clear();
                              w.writing_ = false;
@@ -117,6 +129,21 @@ private:
                              w.m_.unlock();
                          });
         std::atexit([] { instance().stop(); });
+    }
+
+    /// Stops the writer (it writes what is queued first) and leaves the lock held for the fork.
+    void beforeFork() {
+        std::unique_lock lock(m_);
+        if (!direct_ && thread_.joinable()) {
+            stop_ = true;
+            lock.unlock();
+            wake_.notify_one();
+            thread_.join();
+            lock.lock();
+            stop_ = false;
+            stoppedForFork_ = true;
+        }
+        lock.release();
     }
 
     void run() {
@@ -149,6 +176,7 @@ private:
     bool writing_ = false;
     bool stop_ = false;
     bool direct_ = false;
+    bool stoppedForFork_ = false;  // between beforeFork() and the parent's side of the fork
     std::thread thread_;
 };
 
