@@ -268,7 +268,7 @@ void GlSceneRenderer::appendSubmesh(const Renderer& r, const MeshPtr& meshPtr, s
     // Where a vertex lies in the world, worked out once.
     auto place = [&](std::uint32_t v) -> const Vec3& {
         if (remap_[v] == kUnplaced) {
-            placed_[v] = Vec3(model * glm::vec4(mesh.vertices[v].position, 1.0f));
+            placed_[v] = transformPoint(model, mesh.vertices[v].position);
             remap_[v] = kPlaced;
         }
         return placed_[v];
@@ -276,7 +276,7 @@ void GlSceneRenderer::appendSubmesh(const Renderer& r, const MeshPtr& meshPtr, s
     auto take = [&](std::uint32_t v) {
         if (remap_[v] >= kPlaced) {
             const Vertex& src = mesh.vertices[v];
-            const Vec3 p = remap_[v] == kPlaced ? placed_[v] : Vec3(model * glm::vec4(src.position, 1.0f));
+            const Vec3 p = remap_[v] == kPlaced ? placed_[v] : transformPoint(model, src.position);
             remap_[v] = static_cast<std::uint32_t>(verts.size());
             verts.push_back(
                 {p, normalMat * src.normal, src.uv * m.textureScale + m.textureOffset, tint, glow, textured});
