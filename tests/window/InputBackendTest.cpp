@@ -119,6 +119,14 @@ TEST(FramePacer, WaitsOnlyForWhatIsLeftOfTheSlot) {
     EXPECT_NEAR(rl::FramePacer::slotSeconds(30), 1.0 / 30, 1e-12);
 }
 
+TEST(FramePacer, TheFirstFrameStartsAtOnceAndTheNextWaitsForItsSlot) {
+    // The window opens with the first frame's work ahead of it: waiting out a slot there only
+    // delays the first picture.
+    rl::FramePacer p;
+    EXPECT_EQ(p.waitAndStartFrame(60), rl::FramePacer::slotSeconds(60)) << "the first frame simulates one slot";
+    EXPECT_GE(p.waitAndStartFrame(60), rl::FramePacer::slotSeconds(60)) << "the second frame keeps the pace";
+}
+
 class SdlInputTest : public ::testing::Test {
 protected:
     void frame(std::initializer_list<SDL_Event> events, float dt = 1.0f / 60.0f, bool sensor = true) {

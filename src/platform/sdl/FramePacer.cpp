@@ -24,6 +24,11 @@ double FramePacer::remaining(double elapsed, int fps) {
 double FramePacer::sinceFrameStart() const { return now() - frameStart_; }
 
 double FramePacer::waitAndStartFrame(int fps) {
+    if (!started_) {
+        started_ = true;
+        frameStart_ = now();
+        return slotSeconds(fps);
+    }
 #ifdef __EMSCRIPTEN__
     // The page's animation frames set the pace in the browser; waiting would only freeze the page.
     (void)fps;

@@ -19,7 +19,8 @@ public:
     static double remaining(double elapsed, int targetFps);
 
     /// Waits until the current frame's slot is over and starts the next one. Returns the real
-    /// seconds from the previous frame's start to this one's (the frame time to simulate).
+    /// seconds from the previous frame's start to this one's (the frame time to simulate). The
+    /// first frame starts at once and simulates one slot: there is nothing on screen to pace yet.
     double waitAndStartFrame(int targetFps);
     /// Seconds since the current frame started.
     double sinceFrameStart() const;
@@ -28,6 +29,7 @@ public:
 
 private:
     double frameStart_;
+    bool started_ = false;
 };
 
 }  // namespace rl
