@@ -268,7 +268,7 @@ void GlSceneRenderer::appendSubmesh(const Renderer& r, const MeshPtr& meshPtr, s
     // Where a vertex lies in the world, worked out once.
     auto place = [&](std::uint32_t v) -> const Vec3& {
         if (remap_[v] == kUnplaced) {
-            placed_[v] = Vec3(model * glm::vec4(mesh.vertices[v].position, 1.0f));
+            placed_[v] = transformPoint(model, mesh.vertices[v].position);
             remap_[v] = kPlaced;
         }
         return placed_[v];
@@ -276,7 +276,7 @@ void GlSceneRenderer::appendSubmesh(const Renderer& r, const MeshPtr& meshPtr, s
     auto take = [&](std::uint32_t v) {
         if (remap_[v] >= kPlaced) {
             const Vertex& src = mesh.vertices[v];
-            const Vec3 p = remap_[v] == kPlaced ? placed_[v] : Vec3(model * glm::vec4(src.position, 1.0f));
+            const Vec3 p = remap_[v] == kPlaced ? placed_[v] : transformPoint(model, src.position);
             remap_[v] = static_cast<std::uint32_t>(verts.size());
             verts.push_back(
                 {p, normalMat * src.normal, src.uv * m.textureScale + m.textureOffset, tint, glow, textured});
@@ -869,12 +869,50 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     glCullFace(GL_BACK);
     // The big meshes first, while the small ones are still to be gathered: a renderer that draws
     // in threads once a frame is flushed gets them going on what is sent so far.
-    for (const Opaque& o : opaque_)
-        if ((*o.mesh)->vertices.size() > kBatchVertexLimit) drawStatic(*o.renderer, *o.mesh, models_[o.model]);
+    std::size_t bigVertices = 0, smallVertices = 0;
+    for (const Opaque& o : opaque_) {
+        const std::size_t vertices = (*o.mesh)->vertices.size();
+        if (vertices <= kBatchVertexLimit) {
+            smallVertices += vertices;
+            continue;
+        }
+        const int callsBefore = stats_.drawCalls;
+        drawStatic(*o.renderer, *o.mesh, models_[o.model]);
+        if (stats_.drawCalls > callsBefore) bigVertices += vertices;
+    }
     if (flushEarly_ && stats_.drawCalls > 0) glFlush();
-    for (const Opaque& o : opaque_)
-        if ((*o.mesh)->vertices.size() <= kBatchVertexLimit)
+    // Then the small ones, nearest first, in parts: each part but the last is sent and flushed as
+    // soon as it is gathered (the last goes out with the blended surfaces). A part holds about as
+    // many vertices as the big meshes sent before it, which keep those threads busy meanwhile, and
+    // never fewer than a share of kGatherParts.
+    const std::size_t parts =
+        flushEarly_ ? std::clamp<std::size_t>(
+                          smallVertices / std::max<std::size_t>({bigVertices, smallVertices / kGatherParts, 1}), 1,
+                          kGatherParts)
+                    : 1;
+    const Mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    std::size_t next = 0, gathered = 0;
+    for (std::size_t part = 1;; ++part) {
+        const bool last = part == parts;
+        const std::size_t until = smallVertices * part / parts;
+        for (; next < opaque_.size() && (last || gathered < until); ++next) {
+            const Opaque& o = opaque_[next];
+            const std::size_t vertices = (*o.mesh)->vertices.size();
+            if (vertices > kBatchVertexLimit) continue;
             addToBatches(*o.renderer, *o.mesh, models_[o.model], boxes_[o.model]);
+            gathered += vertices;
+        }
+        if (last) break;
+        opaqueBatches_ = batchCount_;
+        uploadBatches();
+        setModel(identity, identity3);
+        for (std::size_t k = 0; k < opaqueBatches_; ++k) drawBatch(batches_[k]);
+        glFlush();
+        batchCount_ = 0;
+        opaqueBatches_ = 0;
+        batchVertices_.clear();
+    }
     opaqueBatches_ = batchCount_;
 
     // Transparent surfaces back to front: a run of one texture is one draw, plain ones join any
@@ -928,8 +966,6 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
     }
 
     uploadBatches();
-    const Mat4 identity(1.0f);
-    const glm::mat3 identity3(1.0f);
     setModel(identity, identity3);
     for (std::size_t k = 0; k < opaqueBatches_; ++k) drawBatch(batches_[k]);
     glDisable(GL_CULL_FACE);

@@ -248,7 +248,7 @@ private:
     std::vector<Opaque> opaque_;
     std::vector<ParticleSprite> sprites_;
     std::vector<std::pair<float, Light*>> nearLights_;
-    std::vector<Batch> batches_;  // the first batchCount_ are this frame's; the rest keep their memory
+    std::vector<Batch> batches_;  // the first batchCount_ are this part's; the rest keep their memory
     std::size_t batchCount_ = 0;
     std::size_t opaqueBatches_ = 0;  // this frame's first batches are opaque, the rest blended
     std::vector<BatchVertex> batchVertices_;
@@ -271,6 +271,9 @@ private:
     /// pixels while the rest is gathered and sent. A GPU would gain nothing (a tiled one would even
     /// store and reload its tiles), so it is done for that renderer only.
     bool flushEarly_ = false;
+    /// With the early flush, the small meshes are gathered, sent and flushed in up to this many
+    /// parts, so that those threads fill the pixels of one part while the next is gathered and sent.
+    static constexpr std::size_t kGatherParts = 3;
     Stats stats_;
 };
 
