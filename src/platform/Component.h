@@ -138,7 +138,6 @@ private:
 
     GameObject* object_ = nullptr;
     const void* typeKey_ = nullptr;  // &kTypeKey of the class it was made as
-    std::uint32_t tickIndex_[3] = {};  // where it stands in the engine's frame, fixed and late tick lists
     std::uint8_t ticks_;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -149,6 +148,7 @@ private:
     bool hearsWorldShift_ = false;  // hearsWorldShift() of its class
     bool hearsTriggers_ = true;     // hearsTriggers() of its class
     bool idle_ = false;
+    std::uint32_t tickOrder_ = 0;  // when it joined the engine's tick lists: the order of each of them
 };
 
 }  // namespace rl

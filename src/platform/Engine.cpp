@@ -47,13 +47,11 @@ void Engine::registerComponent(Component& c) {
     (void)c.messages();
     if (inTickLists(c)) ++tickRevision_;
     if (c.hearsWorldShift_) ++shiftListeners_;
-    // Not started yet, so in no tick run.
-    for (int k = 0; k < 3; ++k)
-        if (c.ticks_ & kTickKinds[k]) {
-            std::vector<Component*>& list = tickList(k);
-            c.tickIndex_[k] = static_cast<std::uint32_t>(list.size());
-            list.push_back(&c);
-        }
+    // Not started yet, so in no tick run. Every list is in the order of joining.
+    if (inTickLists(c)) c.tickOrder_ = nextTickOrder_++;
+    if (c.ticks_ & kFrameTick) frameTick_.push_back(&c);
+    if (c.ticks_ & kFixedTick) fixedTick_.push_back(&c);
+    if (c.ticks_ & kLateTick) lateTick_.push_back(&c);
     if (buildDepth_ > 0)
         pendingAwake_.push_back(&c);
     else
@@ -133,17 +131,17 @@ void Engine::deliverTrigger(Component& c, TriggerVolume& other, int phase) {
 
 // Frame loop ------------------------------------------------------------------
 
-std::size_t Engine::TickRun::firstFrom(std::size_t index) const {
-    const auto it = std::lower_bound(items.begin(), items.end(), index,
-                                     [](const Item& item, std::size_t i) { return item.index < i; });
+std::size_t Engine::TickRun::firstFrom(std::uint32_t order) const {
+    const auto it = std::lower_bound(items.begin(), items.end(), order,
+                                     [](const Item& item, std::uint32_t o) { return item.order < o; });
     return static_cast<std::size_t>(it - items.begin());
 }
 
-void Engine::TickRun::place(Component& c, std::size_t index, bool on) {
-    const auto at = items.begin() + static_cast<std::ptrdiff_t>(firstFrom(index));
-    const bool in = at != items.end() && at->index == index;
+void Engine::TickRun::place(Component& c, bool on) {
+    const auto at = items.begin() + static_cast<std::ptrdiff_t>(firstFrom(c.tickOrder_));
+    const bool in = at != items.end() && at->component == &c;
     if (on && !in)
-        items.insert(at, Item{&c, index});
+        items.insert(at, Item{&c, c.tickOrder_});
     else if (!on && in)
         items.erase(at);
 }
@@ -155,17 +153,20 @@ void Engine::ticksChanged(Component& c) {
     for (int k = 0; k < 3; ++k)
         if (c.ticks_ & kTickKinds[k]) {
             TickRun& run = tickRun(k);
-            if (!run.stale) run.place(c, c.tickIndex_[k], on);
+            if (!run.stale) run.place(c, on);
         }
 }
 
-void Engine::tickListsShrank() {
-    // Every run is made again: the destroyed components left without being taken out.
-    for (int k = 0; k < 3; ++k) {
-        std::vector<Component*>& list = tickList(k);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->tickIndex_[k] = static_cast<std::uint32_t>(i);
-        tickRun(k).stale = true;
-    }
+void Engine::renumberTicks() {
+    // The same order from 0 again: every component of the lists, merged by its old number.
+    std::vector<Component*> all;
+    for (int k = 0; k < 3; ++k) all.insert(all.end(), tickList(k).begin(), tickList(k).end());
+    std::sort(all.begin(), all.end(),
+              [](const Component* a, const Component* b) { return a->tickOrder_ < b->tickOrder_; });
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    nextTickOrder_ = 0;
+    for (Component* c : all) c->tickOrder_ = nextTickOrder_++;
+    for (int k = 0; k < 3; ++k) tickRun(k).stale = true;
 }
 
 template <class Call>
@@ -178,35 +179,50 @@ void Engine::runTick(const std::vector<Component*>& list, TickRun& run, Call cal
     if (run.stale) {
         run.items.clear();
         for (std::size_t i = 0; i < list.size(); ++i)
-            if (ticksNow(*list[i])) run.items.push_back({list[i], i});
+            if (ticksNow(*list[i])) run.items.push_back({list[i], list[i]->tickOrder_});
         run.stale = false;
     }
     std::uint64_t revision = tickRevision_;
     const std::size_t n = list.size();
-    for (std::size_t k = 0; k < run.items.size();) {
-        const TickRun::Item item = run.items[k];
-        if (item.index >= n) return;
+    // While no call changes anything the run stays as it is, and is walked as it stands.
+    TickRun::Item called{nullptr, 0};
+    for (const TickRun::Item* p = run.items.data(), *end = p + run.items.size(); p != end; ++p) {
+        const TickRun::Item item = *p;
         call(*item.component);
-        if (tickRevision_ == revision) {
-            ++k;
-            continue;
+        if (tickRevision_ != revision) {
+            called = item;
+            break;
         }
+    }
+    // After a change: on from the run's first component after the one just called.
+    while (called.component) {
         revision = tickRevision_;
         if (run.stale) {
-            // The lists were made anew meanwhile (the picture switched): the rest of the turn
-            // walks the list itself.
-            for (std::size_t i = item.index + 1; i < n && i < list.size(); ++i) {
+            // The run is to be made anew (the picture switched): the rest of the turn walks the
+            // list itself.
+            const auto at = std::find(list.begin(), list.end(), called.component);
+            for (std::size_t i = static_cast<std::size_t>(at - list.begin()) + 1; i < n && i < list.size(); ++i) {
                 Component* c = list[i];
                 if (ticksNow(*c)) call(*c);
             }
             return;
         }
-        k = run.firstFrom(item.index + 1);
+        const TickRun::Item from = called;
+        called.component = nullptr;
+        for (std::size_t k = run.firstFrom(from.order + 1); k < run.items.size(); ++k) {
+            const TickRun::Item item = run.items[k];
+            call(*item.component);
+            if (tickRevision_ != revision) {
+                called = item;
+                break;
+            }
+        }
     }
 }
 
 void Engine::frame(float frameSeconds) {
     if (frameSeconds < 0.0f) frameSeconds = 0.0f;
+    if (nextTickOrder_ >= kRenumberTicksFrom) renumberTicks();
     ++time_.frameCount_;
     if (!pendingScene_.empty()) {
         std::string name = std::move(pendingScene_);
@@ -409,9 +425,9 @@ void Engine::flushDestroyed() {
         if (o->destroyed_) destroyNow(*o);
     tweens_.dropDestroyed();
     auto gone = [](Component* c) { return c->destroyed_; };
-    bool ticksLost = false;
-    for (int k = 0; k < 3; ++k) ticksLost = std::erase_if(tickList(k), gone) > 0 || ticksLost;
-    if (ticksLost) tickListsShrank();
+    // The runs are made again when a list lost components: they left without being taken out.
+    for (int k = 0; k < 3; ++k)
+        if (std::erase_if(tickList(k), gone) > 0) tickRun(k).stale = true;
     std::erase_if(pendingStart_, gone);
     std::erase_if(pendingAwake_, gone);
     if (mainCamera_ && mainCamera_->destroyed_) mainCamera_ = nullptr;

@@ -259,22 +259,24 @@ private:
     struct TickRun {
         struct Item {
             Component* component;
-            std::size_t index;  // in the tick list
+            std::uint32_t order;  // its tickOrder_
         };
         std::vector<Item> items;
         bool stale = true;
-        /// The first item at or after list index `index`.
-        std::size_t firstFrom(std::size_t index) const;
-        /// Puts the component at list index `index` in (on) or takes it out.
-        void place(Component& c, std::size_t index, bool on);
+        /// The first item whose component joined the lists at or after `order`.
+        std::size_t firstFrom(std::uint32_t order) const;
+        /// Puts `c` in (on) or takes it out.
+        void place(Component& c, bool on);
     };
     static constexpr Tick kTickKinds[3] = {kFrameTick, kFixedTick, kLateTick};
     std::vector<Component*>& tickList(int kind) {
         return kind == 0 ? frameTick_ : kind == 1 ? fixedTick_ : lateTick_;
     }
     TickRun& tickRun(int kind) { return kind == 0 ? frameRun_ : kind == 1 ? fixedRun_ : lateRun_; }
-    /// After entries left the tick lists: the list positions again, and every run made anew.
-    void tickListsShrank();
+    /// The next tickOrder_; numbered anew (renumberTicks) long before it could wrap.
+    std::uint32_t nextTickOrder_ = 0;
+    static constexpr std::uint32_t kRenumberTicksFrom = 0xF0000000u;
+    void renumberTicks();
     /// Whether `c` takes part in any tick (only then can a change of its state change a tick's run).
     static bool inTickLists(const Component& c) { return (c.ticks_ & (kFrameTick | kFixedTick | kLateTick)) != 0; }
     /// Whether the frame loop calls `c` in the ticks it takes part in.
