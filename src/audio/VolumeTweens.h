@@ -32,12 +32,14 @@ public:
 
 private:
     struct Tween {
-        AudioSource* target = nullptr;
         float from = 0.0f, to = 0.0f, seconds = 0.0f, elapsed = 0.0f;
         bool ignoreTimeScale = false;
         std::string_view message;  // names are string literals of the controller: no copy
         MessageArg arg;
     };
+    // Slot i runs on targets_[i] (nullptr: free). The targets are kept apart from the rest, so
+    // that finding an emitter's slot reads a few cache lines, not every tween.
+    std::array<AudioSource*, kCapacity> targets_{};
     std::array<Tween, kCapacity> tweens_{};
     int live_ = 0;  // slots with a target: a race mostly has none, and then update() looks at no slot
 };

@@ -19,7 +19,7 @@ void Component::setEnabled(bool on) {
 void Component::setIdle(bool idle) {
     if (idle_ == idle) return;
     idle_ = idle;
-    if (object_) engine().noteTicksChanged();
+    if (object_) engine().ticksChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }

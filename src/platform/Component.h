@@ -138,6 +138,7 @@ private:
 
     GameObject* object_ = nullptr;
     const void* typeKey_ = nullptr;  // &kTypeKey of the class it was made as
+    std::uint32_t tickIndex_[3] = {};  // where it stands in the engine's frame, fixed and late tick lists
     std::uint8_t ticks_;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -42,11 +42,18 @@ void Engine::setAudioOutput(std::unique_ptr<audio::Output> output) {
 
 void Engine::registerComponent(Component& c) {
     ++structureRevision_;
+    // A class's message table is made with its first component (in a scene's set-up), not in
+    // the frame that sends its first message.
+    (void)c.messages();
     if (inTickLists(c)) ++tickRevision_;
     if (c.hearsWorldShift_) ++shiftListeners_;
-    if (c.ticks_ & kFrameTick) frameTick_.push_back(&c);
-    if (c.ticks_ & kFixedTick) fixedTick_.push_back(&c);
-    if (c.ticks_ & kLateTick) lateTick_.push_back(&c);
+    // Not started yet, so in no tick run.
+    for (int k = 0; k < 3; ++k)
+        if (c.ticks_ & kTickKinds[k]) {
+            std::vector<Component*>& list = tickList(k);
+            c.tickIndex_[k] = static_cast<std::uint32_t>(list.size());
+            list.push_back(&c);
+        }
     if (buildDepth_ > 0)
         pendingAwake_.push_back(&c);
     else
@@ -77,7 +84,7 @@ void Engine::updateLiveState(Component& c) {
     const bool live = !c.destroyed_ && c.awoken_ && c.isActiveAndEnabled();
     if (live == c.liveEnabled_) return;
     c.liveEnabled_ = live;
-    if (inTickLists(c)) ++tickRevision_;  // a renderer, volume or sound switched changes no tick
+    if (inTickLists(c)) ticksChanged(c);  // a renderer, volume or sound switched changes no tick
     if (live) {
         c.onEnable();
         if (!c.started_ && !c.startQueued_) {
@@ -109,7 +116,7 @@ void Engine::runPendingStarts() {
         if (c->destroyed_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;  // queued again when it becomes live
         c->started_ = true;
-        if (inTickLists(*c)) ++tickRevision_;
+        if (inTickLists(*c)) ticksChanged(*c);
         c->start();
     }
     pendingStart_.clear();
@@ -126,31 +133,75 @@ void Engine::deliverTrigger(Component& c, TriggerVolume& other, int phase) {
 
 // Frame loop ------------------------------------------------------------------
 
+std::size_t Engine::TickRun::firstFrom(std::size_t index) const {
+    const auto it = std::lower_bound(items.begin(), items.end(), index,
+                                     [](const Item& item, std::size_t i) { return item.index < i; });
+    return static_cast<std::size_t>(it - items.begin());
+}
+
+void Engine::TickRun::place(Component& c, std::size_t index, bool on) {
+    const auto at = items.begin() + static_cast<std::ptrdiff_t>(firstFrom(index));
+    const bool in = at != items.end() && at->index == index;
+    if (on && !in)
+        items.insert(at, Item{&c, index});
+    else if (!on && in)
+        items.erase(at);
+}
+
+void Engine::ticksChanged(Component& c) {
+    ++tickRevision_;
+    if (!inTickLists(c)) return;
+    const bool on = ticksNow(c);
+    for (int k = 0; k < 3; ++k)
+        if (c.ticks_ & kTickKinds[k]) {
+            TickRun& run = tickRun(k);
+            if (!run.stale) run.place(c, c.tickIndex_[k], on);
+        }
+}
+
+void Engine::tickListsShrank() {
+    // Every run is made again: the destroyed components left without being taken out.
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Component*>& list = tickList(k);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->tickIndex_[k] = static_cast<std::uint32_t>(i);
+        tickRun(k).stale = true;
+    }
+}
+
 template <class Call>
 void Engine::runTick(const std::vector<Component*>& list, TickRun& run, Call call) {
     // Calls every component of `list` (as it is now) that ticksNow() when its turn comes: live,
-    // started, not idle and, while nothing draws, not picture-only. The live ones are kept in a
-    // list of their own while nothing changes, so a frame does not visit the many parked ones;
-    // once a call changes anything (a component enabled, disabled, started, added), the rest of
-    // the turn walks `list` itself from where it is.
-    if (run.revision != tickRevision_) {
+    // started, not idle and, while nothing draws, not picture-only. The run holds exactly those,
+    // so a frame does not visit the many parked ones; a call may change the run (a component
+    // enabled, disabled, started), and then the turn goes on from the run's first component after
+    // the one just called. Components added during the turn wait for the next one.
+    if (run.stale) {
         run.items.clear();
         for (std::size_t i = 0; i < list.size(); ++i)
             if (ticksNow(*list[i])) run.items.push_back({list[i], i});
-        run.revision = tickRevision_;
+        run.stale = false;
     }
-    const std::uint64_t revision = tickRevision_;
+    std::uint64_t revision = tickRevision_;
     const std::size_t n = list.size();
-    std::size_t next = 0;  // the first entry of `list` not yet called or passed over
-    for (const TickRun::Item& item : run.items) {
-        if (tickRevision_ != revision) break;
+    for (std::size_t k = 0; k < run.items.size();) {
+        const TickRun::Item item = run.items[k];
+        if (item.index >= n) return;
         call(*item.component);
-        next = item.index + 1;
-    }
-    if (tickRevision_ == revision) return;
-    for (std::size_t i = next; i < n; ++i) {
-        Component* c = list[i];
-        if (ticksNow(*c)) call(*c);
+        if (tickRevision_ == revision) {
+            ++k;
+            continue;
+        }
+        revision = tickRevision_;
+        if (run.stale) {
+            // The lists were made anew meanwhile (the picture switched): the rest of the turn
+            // walks the list itself.
+            for (std::size_t i = item.index + 1; i < n && i < list.size(); ++i) {
+                Component* c = list[i];
+                if (ticksNow(*c)) call(*c);
+            }
+            return;
+        }
+        k = run.firstFrom(item.index + 1);
     }
 }
 
@@ -222,6 +273,7 @@ void Engine::setDrawsPicture(bool on) {
     if (drawsPicture_ == on) return;
     drawsPicture_ = on;
     ++tickRevision_;  // the picture-only components join or leave the ticks
+    for (int k = 0; k < 3; ++k) tickRun(k).stale = true;
 }
 
 void Engine::trackStepMotion(bool on) {
@@ -258,8 +310,15 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 
 GameObject* Engine::instantiate(const PrefabBuilder& builder, std::string name, Vec3 position, Quat rotation,
                                 GameObject* parent) {
+    return build(builder, std::move(name), position, rotation, parent, true);
+}
+
+GameObject* Engine::build(const PrefabBuilder& builder, std::string name, Vec3 position, Quat rotation,
+                          GameObject* parent, bool active) {
     beginBuild();
     GameObject& root = createObject(std::move(name), parent);
+    // Switched off before anything is added: the batch's end then wakes none of the tree.
+    if (!active) root.setActive(false);
     builder(root);
     root.setPosition(position);
     root.setRotation(rotation);
@@ -268,6 +327,15 @@ GameObject* Engine::instantiate(const PrefabBuilder& builder, std::string name, 
 }
 
 GameObject* Engine::instantiate(std::string_view path, Vec3 position, Quat rotation, GameObject* parent) {
+    return buildTemplate(path, position, rotation, parent, true);
+}
+
+GameObject* Engine::prepareInstance(std::string_view path, GameObject* parent) {
+    return buildTemplate(path, Vec3(0.0f), identityQuat(), parent, false);
+}
+
+GameObject* Engine::buildTemplate(std::string_view path, Vec3 position, Quat rotation, GameObject* parent,
+                                  bool active) {
     const PrefabBuilder* b = resources_.prefab(path);
     if (!b) {
         log::warn("No template at resource path \"{}\"", path);
@@ -276,7 +344,7 @@ GameObject* Engine::instantiate(std::string_view path, Vec3 position, Quat rotat
     // Copy the builder: building may register further resources.
     PrefabBuilder builder = *b;
     std::string leaf(path.substr(path.find_last_of('/') == std::string_view::npos ? 0 : path.find_last_of('/') + 1));
-    GameObject* o = instantiate(builder, leaf + "(Clone)", position, rotation, parent);
+    GameObject* o = build(builder, leaf + "(Clone)", position, rotation, parent, active);
     o->templatePath = std::string(path);
     return o;
 }
@@ -341,9 +409,9 @@ void Engine::flushDestroyed() {
         if (o->destroyed_) destroyNow(*o);
     tweens_.dropDestroyed();
     auto gone = [](Component* c) { return c->destroyed_; };
-    std::erase_if(frameTick_, gone);
-    std::erase_if(fixedTick_, gone);
-    std::erase_if(lateTick_, gone);
+    bool ticksLost = false;
+    for (int k = 0; k < 3; ++k) ticksLost = std::erase_if(tickList(k), gone) > 0 || ticksLost;
+    if (ticksLost) tickListsShrank();
     std::erase_if(pendingStart_, gone);
     std::erase_if(pendingAwake_, gone);
     if (mainCamera_ && mainCamera_->destroyed_) mainCamera_ = nullptr;

@@ -84,6 +84,11 @@ public:
     /// Creates an object tree from a builder.
     GameObject* instantiate(const PrefabBuilder& builder, std::string name, Vec3 position, Quat rotation,
                             GameObject* parent = nullptr);
+    /// Creates an instance of the template at `path` under `parent` (or at the root) as
+    /// instantiate() would, but inactive: none of its components wakes until it is first
+    /// activated. A frame that needs one at short notice then only places and activates an
+    /// instance made ahead, instead of building it. nullptr (and a log line) when there is none.
+    GameObject* prepareInstance(std::string_view path, GameObject* parent = nullptr);
     /// Creates a copy of an object that was made from a template (rebuilt from its template path,
     /// with the original's world position, rotation and scale); nullptr for other objects.
     GameObject* clone(const GameObject& original, GameObject* parent = nullptr);
@@ -212,7 +217,9 @@ private:
     void registerComponent(Component& c);
     /// Keeps roots_ as the objects without a parent: `o` became one (or stopped being one).
     void rootChanged(GameObject& o, bool isRoot);
-    void noteTicksChanged() { ++tickRevision_; }
+    /// Whether `c` may tick changed (it became live or not, started, went idle or busy): puts it
+    /// into or takes it out of the tick runs it belongs to.
+    void ticksChanged(Component& c);
     void wake(Component& c);
     void updateLiveState(Component& c);
     void objectActiveChanged(GameObject& o);
@@ -226,6 +233,9 @@ private:
     static constexpr std::size_t kSpareObjects = 64;
     void keepRoomForObjects();
     void destroyNow(GameObject& o);
+    GameObject* build(const PrefabBuilder& builder, std::string name, Vec3 position, Quat rotation,
+                      GameObject* parent, bool active);
+    GameObject* buildTemplate(std::string_view path, Vec3 position, Quat rotation, GameObject* parent, bool active);
     void reportMissing(std::string_view what, std::string_view key, std::string_view component, bool found) const;
 
     std::unique_ptr<audio::Mixer> audio_;  // first: outlives every emitter
@@ -243,16 +253,28 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;  // the objects without a parent, so that a world shift need not visit every object
     std::vector<Component*> frameTick_, fixedTick_, lateTick_;
-    /// The live and started components of one of the tick lists, in its order, as they were at
-    /// `revision` of tickRevision_.
+    /// The components of one of the tick lists that tick now (ticksNow()), in its order. Kept up
+    /// to date as components change (ticksChanged); made again from the list only when the list
+    /// itself lost entries or the picture was switched (`stale`).
     struct TickRun {
         struct Item {
             Component* component;
             std::size_t index;  // in the tick list
         };
         std::vector<Item> items;
-        std::uint64_t revision = ~std::uint64_t{0};
+        bool stale = true;
+        /// The first item at or after list index `index`.
+        std::size_t firstFrom(std::size_t index) const;
+        /// Puts the component at list index `index` in (on) or takes it out.
+        void place(Component& c, std::size_t index, bool on);
     };
+    static constexpr Tick kTickKinds[3] = {kFrameTick, kFixedTick, kLateTick};
+    std::vector<Component*>& tickList(int kind) {
+        return kind == 0 ? frameTick_ : kind == 1 ? fixedTick_ : lateTick_;
+    }
+    TickRun& tickRun(int kind) { return kind == 0 ? frameRun_ : kind == 1 ? fixedRun_ : lateRun_; }
+    /// After entries left the tick lists: the list positions again, and every run made anew.
+    void tickListsShrank();
     /// Whether `c` takes part in any tick (only then can a change of its state change a tick's run).
     static bool inTickLists(const Component& c) { return (c.ticks_ & (kFrameTick | kFixedTick | kLateTick)) != 0; }
     /// Whether the frame loop calls `c` in the ticks it takes part in.
@@ -263,7 +285,8 @@ private:
     void runTick(const std::vector<Component*>& list, TickRun& run, Call call);
     TickRun frameRun_, fixedRun_, lateRun_;
     // Moves whenever a component that takes part in a tick is added, started, goes idle or busy,
-    // or its live state changes, whenever a component is removed, and when the picture is switched.
+    // or its live state changes, whenever a component is removed, and when the picture is switched:
+    // a tick that sees it move finds its next component again.
     std::uint64_t tickRevision_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;

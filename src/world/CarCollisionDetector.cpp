@@ -52,6 +52,9 @@ void CarCollisionDetector::start() {
     if (GameObject* full = e.findWithTag(carparts::kFullBodyTag)) full->getComponentsInChildren(fullBodyComponents_);
     carBoxCollider_ = gameObject().getComponent<TriggerVolume>();
     if (carCrashedMover_) carCrashedMover_->setEnabled(false);
+    if (carTransform_ && e.resources().hasPrefab(smokeSprite))
+        for (int i = 0; i < kReadySmokes; ++i)
+            if (GameObject* smoke = e.prepareInstance(smokeSprite, carTransform_)) readySmokes_.push_back(smoke);
 }
 
 void CarCollisionDetector::setCollider(bool on) {
@@ -207,7 +210,15 @@ void CarCollisionDetector::crash(TrafficMover& traffic, const std::string& tag) 
     if (tag == kLeftTrigger) x += kSmokeSideOffset;
     if (tag == kRightTrigger) x -= kSmokeSideOffset;
     const Vec3 at{x, p.y, p.z + carMover_->getFrontLength() - kSmokeFrontInset};
-    engine().instantiate(smokeSprite, at, identityQuat(), carTransform_);
+    if (readySmokes_.empty()) {
+        engine().instantiate(smokeSprite, at, identityQuat(), carTransform_);
+    } else {
+        GameObject* smoke = readySmokes_.back();
+        readySmokes_.pop_back();
+        smoke->setPosition(at);
+        smoke->setRotation(identityQuat());
+        smoke->setActive(true);  // wakes it: the smoke starts as a new one would
+    }
 
     if (soundManager_) soundManager_->playCrashAudio(v - a);
     carMover_->resetEnginePitch();

@@ -33,6 +33,9 @@ public:
     static constexpr float kHitShake = 0.25f;
     static constexpr float kCarSoundFade = 0.8f;
     static constexpr int kBlinkFlips = 10;
+    /// Crash smokes made (inactive) when the race starts, so that a crash only places one and
+    /// switches it on; crashes after these build theirs.
+    static constexpr int kReadySmokes = 4;
 
     /// Template of the smoke shown at a crash.
     std::string smokeSprite = carparts::kCrashSmokeTemplate;
@@ -72,6 +75,7 @@ private:
     CameraShakerMover* cameraShakerMover_ = nullptr;
     std::vector<Renderer*> fullBodyComponents_;
     TriggerVolume* carBoxCollider_ = nullptr;
+    std::vector<GameObject*> readySmokes_;  // under carTransform_, not yet shown
     int crashes_ = 0;
     int tinyHits_ = 0;
 };

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -100,6 +102,59 @@ TEST(EngineLifecycle, TemplateTreeExistsBeforeAwakeAndStartRunsOnceBeforeFirstUp
     EXPECT_EQ(p->starts, 1);
     EXPECT_EQ(p->updates, 2);
     EXPECT_EQ(e.instantiate("things/missing"), nullptr);
+}
+
+TEST(EngineLifecycle, APreparedInstanceSleepsUntilActivatedAndThenStartsAsAFreshOne) {
+    // The same template under a turned, scaled parent: one instance made ahead and switched on
+    // in a later frame, one made in that frame. Both wake, start and tick alike, and stand at
+    // the same place bit for bit.
+    std::vector<std::string> journal;
+    Engine e;
+    e.resources().addPrefab("fx/puff", [&](GameObject& root) {
+        root.addComponent<Probe>(&journal, root.name());
+        e.createObject("child", &root).addComponent<Probe>(&journal, "child");
+    });
+    GameObject& holder = e.createObject("holder");
+    holder.setLocalPosition({3.0f, -1.0f, 250.5f});
+    holder.setLocalRotation(quatFromEuler(Vec3(0.0f, 33.0f, 0.0f)));
+    holder.setLocalScale(Vec3(1.5f));
+    GameObject* early = e.prepareInstance("fx/puff", &holder);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->name(), "puff(Clone)");
+    EXPECT_FALSE(early->activeInHierarchy());
+    EXPECT_EQ(early->templatePath, "fx/puff");
+    for (int i = 0; i < 3; ++i) e.frame(1.0f / 60.0f);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+    Probe* earlyProbe = early->getComponent<Probe>();
+    EXPECT_EQ(earlyProbe->updates + earlyProbe->fixedSteps, 0);
+
+    const Vec3 at{4.25f, 0.5f, 262.125f};
+    early->setPosition(at);
+    early->setRotation(identityQuat());
+    early->setActive(true);
+    std::vector<std::string> fromEarly = std::exchange(journal, {});
+    GameObject* fresh = e.instantiate("fx/puff", at, identityQuat(), &holder);
+    ASSERT_NE(fresh, nullptr);
+    std::vector<std::string> fromFresh = std::exchange(journal, {});
+    EXPECT_EQ(fromEarly, fromFresh);
+    EXPECT_EQ(fromEarly,
+              (std::vector<std::string>{"puff(Clone):awake", "puff(Clone):enable", "child:awake", "child:enable"}));
+    for (const auto& [a, b] : {std::pair{early, fresh}, std::pair{early->findChild("child"), fresh->findChild("child")}}) {
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        const Vec3 pa = a->localPosition(), pb = b->localPosition();
+        const Quat ra = a->localRotation(), rb = b->localRotation();
+        EXPECT_EQ(std::memcmp(&pa, &pb, sizeof pa), 0);
+        EXPECT_EQ(std::memcmp(&ra, &rb, sizeof ra), 0);
+    }
+    e.frame(1.0f / 60.0f);
+    e.frame(1.0f / 60.0f);
+    Probe* freshProbe = fresh->getComponent<Probe>();
+    EXPECT_EQ(earlyProbe->starts, 1);
+    EXPECT_EQ(earlyProbe->updates, freshProbe->updates);
+    EXPECT_EQ(earlyProbe->fixedSteps, freshProbe->fixedSteps);
+    EXPECT_EQ(earlyProbe->updates, 2);
+    EXPECT_EQ(e.prepareInstance("fx/missing"), nullptr);
 }
 
 TEST(EngineLifecycle, DisabledComponentsAndInactiveObjectsDoNotTick) {
@@ -283,6 +338,106 @@ TEST(EngineLifecycle, ComponentsSwitchedDuringATickAreCalledWhenTheirTurnComes) 
         e.frame(0.02f);
         EXPECT_EQ(journal, k.nextFrame);
     }
+}
+
+/// Ticks in the kinds it is made with; at each call it checks its turn with the owner and then
+/// makes a few random changes to the others (see the test below).
+class Shuffler : public Component {
+public:
+    Shuffler(std::uint8_t ticks, std::function<void(Shuffler&, int)> turn) : Component(ticks), turn_(std::move(turn)) {}
+    bool started = false;
+    void rest(bool idle) { setIdle(idle); }
+
+protected:
+    void start() override { started = true; }
+    void fixedUpdate(float) override { turn_(*this, 1); }
+    void update(float) override { turn_(*this, 0); }
+    void lateUpdate(float) override { turn_(*this, 2); }
+
+private:
+    std::function<void(Shuffler&, int)> turn_;
+};
+
+// Components switched on and off, made idle and busy, moved in and out of active objects and
+// destroyed from inside the ticks, with the picture switched now and then: every tick calls, in
+// the order of its list, exactly the components that may tick when their turn comes.
+TEST(EngineLifecycle, EveryTickCallsWhatMayTickWhenItsTurnComesWhateverTheCallsChange) {
+    Engine e;
+    Random rng(2024);
+    const std::uint8_t kinds[] = {kFrameTick | kFixedTick | kLateTick,
+                                  kFrameTick,
+                                  kFixedTick,
+                                  kLateTick,
+                                  kFrameTick | kLateTick,
+                                  kFrameTick | kFixedTick | kPictureOnly,
+                                  kLateTick | kPictureOnly};
+    const std::uint8_t kindBit[] = {kFrameTick, kFixedTick, kLateTick};
+    std::vector<Shuffler*> all;                 // in creation order: the order of every tick list
+    std::vector<Shuffler*> doomed;              // destroyed this frame, gone after it
+    Shuffler* last[3] = {nullptr, nullptr, nullptr};  // called last in the running turn of each kind
+    Shuffler* sentinel = nullptr;
+    int calls = 0, checked = 0;
+    auto mayTick = [&](const Shuffler& s) {
+        return s.isActiveAndEnabled() && s.started && !s.idle() && (e.drawsPicture() || !s.pictureOnly());
+    };
+    auto ticksIn = [&](const Shuffler& s, int kind) { return (s.ticks() & kindBit[kind]) != 0; };
+    auto checkTurn = [&](Shuffler& s, int kind) {
+        // Everything between the one called last and this one had its turn meanwhile and may
+        // not tick; this one may.
+        EXPECT_TRUE(mayTick(s));
+        auto from = last[kind] ? std::find(all.begin(), all.end(), last[kind]) + 1 : all.begin();
+        auto to = std::find(all.begin(), all.end(), &s);
+        ASSERT_TRUE(from <= to) << "called out of order";
+        for (auto it = from; it != to; ++it) {
+            if (!ticksIn(**it, kind)) continue;
+            ++checked;
+            EXPECT_FALSE(mayTick(**it)) << "passed over in tick " << kind << " at call " << calls;
+        }
+        last[kind] = &s == sentinel ? nullptr : &s;
+    };
+    auto change = [&] {
+        Shuffler& t = *all[static_cast<std::size_t>(rng.range(0, static_cast<int>(all.size()) - 1))];
+        // Mostly towards ticking, so that a good part of them does at any time.
+        const int what = rng.range(0, 100);
+        const bool on = rng.range(0, 100) < 75;
+        if (what < 40) {
+            t.setEnabled(on);
+        } else if (what < 70) {
+            t.rest(!on);
+        } else if (what < 94) {
+            t.gameObject().setActive(on);
+        } else if (what < 97) {
+            if (doomed.empty() && all.size() > 30) {
+                e.destroy(t.gameObject());
+                for (Shuffler* s : all)
+                    if (s->gameObject().destroyed() && std::find(doomed.begin(), doomed.end(), s) == doomed.end())
+                        doomed.push_back(s);
+            }
+        } else {
+            e.setDrawsPicture(!e.drawsPicture());
+        }
+    };
+    auto turn = [&](Shuffler& s, int kind) {
+        ++calls;
+        checkTurn(s, kind);
+        for (int n = rng.range(0, 3); n > 0; --n) change();
+    };
+    for (int i = 0; i < 40; ++i) {
+        // Every third object under an earlier one, so that switching an object reaches several.
+        GameObject* parent = i % 3 == 2 ? &all[static_cast<std::size_t>(i - 2)]->gameObject() : nullptr;
+        all.push_back(&e.createObject("s" + std::to_string(i), parent)
+                           .addComponent<Shuffler>(kinds[static_cast<std::size_t>(i) % std::size(kinds)], turn));
+    }
+    // Never changed itself, last in every list: it ends each turn and checks the tail.
+    sentinel = &e.createObject("sentinel").addComponent<Shuffler>(kFrameTick | kFixedTick | kLateTick, turn);
+    all.push_back(sentinel);
+    for (int frame = 0; frame < 400; ++frame) {
+        e.frame(0.02f);
+        for (Shuffler* s : doomed) all.erase(std::find(all.begin(), all.end(), s));
+        doomed.clear();
+    }
+    EXPECT_GT(checked, 5000) << calls;  // the changes reached the turns of many components
+    EXPECT_GT(calls, 5000) << checked;
 }
 
 TEST(EngineLifecycle, DestroyWaitsForTheEndOfTheFrame) {

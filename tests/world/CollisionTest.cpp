@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "RaceFixture.h"
 #include "platform/Camera.h"
+#include "platform/ParticleSystem.h"
 #include "platform/TriggerVolume.h"
 #include "vehicle/CameraShakerMover.h"
 #include "world/CarCollisionDetector.h"
@@ -145,6 +149,43 @@ TEST_F(Contacts, CrashOutsideTheEndlessModeIsRestoredAfterOnePointEightSeconds) 
     step(0.1);
     EXPECT_EQ(GameStateManager::carState, CarState::BLINKING);
     EXPECT_EQ(GameStateManager::gameState, GameState::RUNNING);
+}
+
+TEST_F(Contacts, EveryCrashShowsANewSmokeAtTheCarsFrontAndKeepsTheEarlierOnes) {
+    // More crashes than smokes are made ahead: the later ones build theirs.
+    GameStateManager::gameMode = GameMode::TIME_ATTACK;
+    auto playingSmokes = [&] {
+        std::vector<ParticleSystem*> all, playing;
+        body()->getComponentsInChildren(all);
+        for (ParticleSystem* ps : all)
+            if (ps->gameObject().templatePath == carparts::kCrashSmokeTemplate && ps->isPlaying())
+                playing.push_back(ps);
+        return playing;
+    };
+    EXPECT_TRUE(playingSmokes().empty());
+    for (int crash = 1; crash <= CarCollisionDetector::kReadySmokes + 2; ++crash) {
+        const std::vector<ParticleSystem*> before = playingSmokes();
+        rearContact(100.0f, 30.0f);
+        ASSERT_EQ(detector().crashes(), crash);
+        const std::vector<ParticleSystem*> after = playingSmokes();
+        ASSERT_EQ(after.size(), static_cast<std::size_t>(crash));
+        std::vector<ParticleSystem*> added;
+        for (ParticleSystem* ps : after)
+            if (std::find(before.begin(), before.end(), ps) == before.end()) added.push_back(ps);
+        ASSERT_EQ(added.size(), 1u) << "crash " << crash;
+        const ParticleSystem& smoke = *added.front();
+        EXPECT_EQ(smoke.playCount(), 1) << "crash " << crash;
+        EXPECT_EQ(smoke.gameObject().parent(), body());
+        EXPECT_EQ(smoke.gameObject().name(), "crash_smoke(Clone)");
+        const Vec3 local = smoke.gameObject().localPosition();
+        EXPECT_NEAR(local.x, 0.0f, 1e-3f) << "crash " << crash;
+        EXPECT_NEAR(local.z, car().getFrontLength() - 1.5f, 1e-3f) << "crash " << crash;
+        other->reset();
+        step(1.85);
+        ASSERT_EQ(GameStateManager::carState, CarState::BLINKING);
+        step(1.5);
+        ASSERT_EQ(GameStateManager::carState, CarState::GOING);
+    }
 }
 
 TEST_F(Contacts, StallResetFiresOnce) {

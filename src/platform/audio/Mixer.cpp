@@ -57,9 +57,11 @@ Mixer::~Mixer() = default;
 // Game thread -----------------------------------------------------------------------------
 
 void Mixer::reclaimEnded() {
-    for (int s = 0; s < kMaxVoices; ++s) {
+    // Only the slots in use: a sound started in a busy frame looks at a few voices, not at all of them.
+    for (std::uint64_t slots = inUseMask_; slots != 0; slots &= slots - 1) {
+        const int s = std::countr_zero(slots);
         GameSlot& g = game_[static_cast<std::size_t>(s)];
-        if (g.inUse && shared_[static_cast<std::size_t>(s)].endedGen.load(std::memory_order_acquire) == g.gen) {
+        if (shared_[static_cast<std::size_t>(s)].endedGen.load(std::memory_order_acquire) == g.gen) {
             g.inUse = false;
             inUseMask_ &= ~slotBit(s);
             g.clip.reset();
@@ -70,13 +72,9 @@ void Mixer::reclaimEnded() {
 VoiceHandle Mixer::play(const ClipPtr& clip, float volume, float pitch, bool loop, float pan) {
     if (!clip || clip->empty() || clip->sampleRate <= 0) return 0;
     reclaimEnded();
-    int slot = -1;
-    for (int s = 0; s < kMaxVoices; ++s)
-        if (!game_[static_cast<std::size_t>(s)].inUse) {
-            slot = s;
-            break;
-        }
-    if (slot < 0) {
+    // The lowest free slot.
+    const int slot = inUseMask_ == ~std::uint64_t{0} ? -1 : std::countr_one(inUseMask_);
+    if (slot < 0 || slot >= kMaxVoices) {
         if (!warnedFull_)
             log::warn("Every one of the {} sound voices is busy; \"{}\" is not played", kMaxVoices, clip->name);
         warnedFull_ = true;
