@@ -372,6 +372,37 @@ TEST_F(WindowDraw, ABigMeshAndItsBigFarMeshTakeTurnsAsTheDistanceIsCrossed) {
     }
 }
 
+TEST_F(WindowDraw, ABigMeshIsSentWithoutTheTrianglesThatFaceAway) {
+    openDemo(0);
+    ASSERT_FALSE(HasFatalFailure());
+    frames(1);
+    const int without = loop_->sceneRenderer().stats().triangles;
+    // The strip above, each tile twice: facing up to the camera and facing down, away from it.
+    // Five eighths of the strip are in view, and of them only the tiles facing up are sent.
+    rl::MeshBuilder b("two-sided strip");
+    for (int i = 0; i < 1000; ++i) {
+        const float z = -500.0f + static_cast<float>(i);
+        const rl::Vec3 p00{28.0f, 0.2f, z}, p10{32.0f, 0.2f, z}, p11{32.0f, 0.2f, z + 1.0f}, p01{28.0f, 0.2f, z + 1.0f};
+        b.triangle(p00, p11, p10).triangle(p00, p01, p11);  // up
+        b.triangle(p00, p10, p11).triangle(p00, p11, p01);  // down
+    }
+    rl::GameObject& strip = engine_->createObject("strip");
+    auto& r = strip.addComponent<rl::Renderer>();
+    r.mesh = b.build();
+    ASSERT_GT(r.mesh->vertices.size(), 4096u);
+    r.setMaterials({rltest::makeMaterial({0.9f, 0.9f, 0.2f, 1})});
+    for (float scaleX : {1.0f, -1.0f}) {  // plain and mirrored
+        SCOPED_TRACE(scaleX > 0.0f ? "plain" : "mirrored");
+        strip.setLocalScale({scaleX, 1.0f, 1.0f});
+        const Picture p = capture(scaleX > 0.0f ? "strip_plain.png" : "strip_mirrored.png");
+        EXPECT_EQ(loop_->sceneRenderer().stats().triangles - without, 2000 * 5 / 8);
+        const rl::Vec2 at = onScreen({30.0f * scaleX, 0.2f, 60.0f});
+        const rl::Vec3 c = p.mean((at.x - 2) / p.w, (at.y - 2) / p.h, (at.x + 3) / p.w, (at.y + 3) / p.h);
+        EXPECT_GT(c.x, 1.5f * c.z) << "the yellow strip shows from above";
+        EXPECT_GT(c.y, 1.5f * c.z);
+    }
+}
+
 TEST_F(WindowDraw, AnOpaqueFaceIsSeenFromItsFrontOnly) {
     openDemo(0);
     ASSERT_FALSE(HasFatalFailure());

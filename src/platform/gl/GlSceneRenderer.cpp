@@ -172,7 +172,7 @@ bool GlSceneRenderer::ensureParticleProgram() {
 
 bool GlSceneRenderer::init([[maybe_unused]] std::string& error) {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    flushEarly_ = renderer && std::string_view(renderer).find("llvmpipe") != std::string_view::npos;
+    softwareGl_ = renderer && std::string_view(renderer).find("llvmpipe") != std::string_view::npos;
     // The sky's grid over the whole screen, at the far plane.
     std::vector<float> grid;
     std::vector<std::uint16_t> gridIndices;
@@ -408,6 +408,19 @@ GlSceneRenderer::StaticMesh& GlSceneRenderer::staticMeshOf(const Renderer& r, co
         g.count = g.slabStart[kSlabs];
         e.groups.push_back(g);
     }
+    e.indices.clear();
+    e.facing.clear();
+    if (softwareGl_) {
+        e.indices = bakeIndices_;
+        e.facing.reserve(bakeIndices_.size() / 3);
+        for (std::size_t t = 0; t + 2 < bakeIndices_.size(); t += 3) {
+            const Vec3 a = bakeVertices_[bakeIndices_[t]].position, b = bakeVertices_[bakeIndices_[t + 1]].position,
+                       c = bakeVertices_[bakeIndices_[t + 2]].position;
+            const Vec3 n = glm::cross(b - a, c - a);
+            const float l = glm::length(n);
+            e.facing.push_back({a, l > 0.0f ? n / l : Vec3(0.0f)});  // a point: never left out
+        }
+    }
     if (!e.vao) {
         glGenVertexArrays(1, &e.vao);
         glGenBuffers(1, &e.vbo);
@@ -449,12 +462,42 @@ void GlSceneRenderer::drawStatic(const Renderer& r, const MeshPtr& mesh, const M
     }
     if (!seen) return;
     glBindVertexArray(e.vao);
+    // With software vertex shading, only the triangles of those slabs that face the eye are sent.
+    // The test is the one gathered meshes take, made in the mesh's own space: there a triangle's
+    // plane has the eye on its front side exactly when it has in the world, mirrored or not (the
+    // mirror also turns the winding round).
+    std::vector<std::uint32_t>& ranges = frontRanges_;
+    ranges.clear();
+    if (!e.facing.empty()) {
+        const Vec3 eye(glm::inverse(model) * glm::vec4(frame_.camPos, 1.0f));
+        frontIndices_.clear();
+        for (const StaticMesh::Group& g : e.groups) {
+            const auto first = static_cast<std::uint32_t>(frontIndices_.size());
+            for (std::uint32_t k = g.first + g.slabStart[lo]; k < g.first + g.slabStart[hi + 1]; k += 3) {
+                const StaticMesh::Facing& f = e.facing[k / 3];
+                const Vec3 toEye = eye - f.corner;
+                const float away = glm::dot(f.normal, toEye);
+                // Only what plainly faces away: a triangle seen edge-on is kept.
+                if (away < 0.0f && away * away > kBackFaceSlack * kBackFaceSlack * glm::dot(toEye, toEye)) continue;
+                frontIndices_.insert(frontIndices_.end(), e.indices.begin() + k, e.indices.begin() + k + 3);
+            }
+            ranges.push_back(first);
+            ranges.push_back(static_cast<std::uint32_t>(frontIndices_.size()) - first);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frontIndices_.size() * sizeof(std::uint32_t)),
+                     frontIndices_.data(), GL_STREAM_DRAW);
+    }
     setModel(model, normalMat);
     useLights(lightsReaching(*seen));
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;  // turns the triangles round
     if (mirrored) glFrontFace(GL_CCW);
-    for (const StaticMesh::Group& g : e.groups) {
-        const std::uint32_t first = g.first + g.slabStart[lo], count = g.slabStart[hi + 1] - g.slabStart[lo];
+    for (std::size_t gi = 0; gi < e.groups.size(); ++gi) {
+        const StaticMesh::Group& g = e.groups[gi];
+        std::uint32_t first = g.first + g.slabStart[lo], count = g.slabStart[hi + 1] - g.slabStart[lo];
+        if (!ranges.empty()) {
+            first = ranges[2 * gi];
+            count = ranges[2 * gi + 1];
+        }
         if (count == 0) continue;
         useMeshShader(g.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
@@ -880,13 +923,13 @@ void GlSceneRenderer::draw(Engine& engine, int width, int height, float dt) {
         drawStatic(*o.renderer, *o.mesh, models_[o.model]);
         if (stats_.drawCalls > callsBefore) bigVertices += vertices;
     }
-    if (flushEarly_ && stats_.drawCalls > 0) glFlush();
+    if (softwareGl_ && stats_.drawCalls > 0) glFlush();
     // Then the small ones, nearest first, in parts: each part but the last is sent and flushed as
     // soon as it is gathered (the last goes out with the blended surfaces). A part holds about as
     // many vertices as the big meshes sent before it, which keep those threads busy meanwhile, and
     // never fewer than a share of kGatherParts.
     const std::size_t parts =
-        flushEarly_ ? std::clamp<std::size_t>(
+        softwareGl_ ? std::clamp<std::size_t>(
                           smallVertices / std::max<std::size_t>({bigVertices, smallVertices / kGatherParts, 1}), 1,
                           kGatherParts)
                     : 1;

@@ -43,8 +43,9 @@ Aabb lightReach(Vec3 p, Vec3 f, float range, float cosHalf);
 /// else of their texture (plain surfaces join any texture), big ones are baked once in their own
 /// space with their materials and drawn in one call per texture (without their slabs out of view),
 /// and blended surfaces are gathered the same way (back to front for the transparent ones; additive
-/// light in any order). Opaque surfaces show their fronts only (the gathered ones are not even sent
-/// with the triangles that face away from the camera); each draw is lit by the lights that
+/// light in any order). Opaque surfaces show their fronts only (the gathered ones, and under
+/// llvmpipe the baked ones too, are not even sent with the triangles that face away from the
+/// camera); each draw is lit by the lights that
 /// reach it, far renderers may draw a simpler mesh, and what lies past the fog's end is not drawn.
 /// Needs a current GL ES 3.0 context for its whole life.
 class GlSceneRenderer {
@@ -137,6 +138,14 @@ private:
         std::vector<Group> groups;
         /// Bounds (the mesh's own space) of what each slab holds across the groups; none: empty.
         std::optional<Aabb> slabBounds[kSlabs];
+        /// With software vertex shading (see softwareGl_): the index list, and each of its
+        /// triangles' first corner and unit normal, from which a draw sends only the triangles
+        /// that face the eye (ibo then holds the frame's).
+        std::vector<std::uint32_t> indices;
+        struct Facing {
+            Vec3 corner, normal;
+        };
+        std::vector<Facing> facing;
     };
     struct MeshUniforms {
         GLint model, viewProj, normalMat, tex, mode, sunDir, sunColor, ambient, camPos, fogLit, fog, exposure, rim,
@@ -266,12 +275,16 @@ private:
     std::vector<BatchVertex> bakeVertices_;
     std::vector<std::uint32_t> bakeIndices_;
     GLuint boundTexture_ = 0;
-    /// Mesa's llvmpipe bins what is drawn on the calling thread and rasterises it in its own threads
-    /// only once the frame is flushed: a flush after the big meshes lets those threads fill their
-    /// pixels while the rest is gathered and sent. A GPU would gain nothing (a tiled one would even
-    /// store and reload its tiles), so it is done for that renderer only.
-    bool flushEarly_ = false;
-    /// With the early flush, the small meshes are gathered, sent and flushed in up to this many
+    /// Mesa's llvmpipe shades vertices and bins what is drawn on the calling thread, and
+    /// rasterises it in its own threads only once the frame is flushed: a flush after the big
+    /// meshes lets those threads fill their pixels while the rest is gathered and sent, and the big
+    /// meshes are sent without the triangles that face away (they would be culled only after their
+    /// vertices were shaded). A GPU would gain nothing (a tiled one would even store and reload its
+    /// tiles at a flush), so this is done for that renderer only.
+    bool softwareGl_ = false;
+    std::vector<std::uint32_t> frontIndices_;  // a big mesh's triangles that face the eye, this draw
+    std::vector<std::uint32_t> frontRanges_;   // per group of it: first and count in frontIndices_
+    /// With software GL, the small meshes are gathered, sent and flushed in up to this many
     /// parts, so that those threads fill the pixels of one part while the next is gathered and sent.
     static constexpr std::size_t kGatherParts = 3;
     Stats stats_;
