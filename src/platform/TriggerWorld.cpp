@@ -50,6 +50,13 @@ void tell(TriggerVolume& self, TriggerVolume& other, Phase phase) {
 void TriggerWorld::add(TriggerVolume& v) {
     if (v.id_ == 0) v.id_ = nextId_++;
     if (std::find(volumes_.begin(), volumes_.end(), &v) == volumes_.end()) volumes_.push_back(&v);
+    // The step's lists keep as much room as the volume list has had: they grow with it (while a
+    // scene is set up), not in the step that first has that many volumes awake on the road.
+    if (scratch_.capacity() < volumes_.capacity()) {
+        const std::size_t room = volumes_.capacity();
+        scratch_.reserve(room);
+        for (auto* pairs : {&contacts_, &current_, &previous_, &ended_}) pairs->reserve(room);
+    }
 }
 
 TriggerVolume* TriggerWorld::byId(std::uint32_t id) const {
