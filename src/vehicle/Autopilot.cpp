@@ -45,12 +45,19 @@ void Autopilot::start() {
     spawner_ = e.findComponent<RandomCarSpawner>(RandomCarSpawner::kObjectName);
     wheel_ = e.findComponent<SteeringController>(SteeringController::kObjectName, Lookup::Optional);
     for (const auto& o : e.objects()) {
+        // The control classes first: they are final, so asking for them only compares a type
+        // key, and few of the race's objects have one.
+        const bool gas = o->getComponent<GasButton>() != nullptr;
+        const bool brake = o->getComponent<BrakeButton>() != nullptr;
+        const bool left = o->getComponent<LeftButton>() != nullptr;
+        const bool right = o->getComponent<RightButton>() != nullptr;
+        if (!gas && !brake && !left && !right) continue;
         UiWidget* button = o->getComponent<UiButton>();
         if (!button) continue;
-        if (o->getComponent<GasButton>()) gasButtons_.push_back(button);
-        if (o->getComponent<BrakeButton>()) brakeButtons_.push_back(button);
-        if (o->getComponent<LeftButton>()) leftButtons_.push_back(button);
-        if (o->getComponent<RightButton>()) rightButtons_.push_back(button);
+        if (gas) gasButtons_.push_back(button);
+        if (brake) brakeButtons_.push_back(button);
+        if (left) leftButtons_.push_back(button);
+        if (right) rightButtons_.push_back(button);
     }
 }
 

@@ -5,7 +5,7 @@
 namespace rl {
 
 /// The brake button.
-class BrakeButton : public ControlRelay {
+class BrakeButton final : public ControlRelay {
 public:
     const char* hudOperation() const override { return hud::kBrakePressedMessage; }
 };

@@ -5,7 +5,7 @@
 namespace rl {
 
 /// The gas button.
-class GasButton : public ControlRelay {
+class GasButton final : public ControlRelay {
 public:
     const char* hudOperation() const override { return hud::kGasPressedMessage; }
 };

@@ -6,7 +6,7 @@ namespace rl {
 
 /// The steer-left button of the button steering. A finger that slides from it onto the right
 /// button (RightButton) steers right, and back; lifting it anywhere releases both.
-class LeftButton : public ControlRelay {
+class LeftButton final : public ControlRelay {
 public:
     /// The right button's object (designer-set).
     GameObject* rightButton = nullptr;

@@ -6,7 +6,7 @@ namespace rl {
 
 /// The steer-right button of the button steering: the mirror image of LeftButton. A finger that
 /// slides from it onto the left button steers left, and back; lifting it anywhere releases both.
-class RightButton : public ControlRelay {
+class RightButton final : public ControlRelay {
 public:
     /// The left button's object (designer-set).
     GameObject* leftButton = nullptr;
