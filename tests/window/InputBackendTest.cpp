@@ -124,7 +124,9 @@ TEST(FramePacer, TheFirstFrameStartsAtOnceAndTheNextWaitsForItsSlot) {
     // delays the first picture.
     rl::FramePacer p;
     EXPECT_EQ(p.waitAndStartFrame(60), rl::FramePacer::slotSeconds(60)) << "the first frame simulates one slot";
+#ifndef __EMSCRIPTEN__  // the page's animation frames set the pace there
     EXPECT_GE(p.waitAndStartFrame(60), rl::FramePacer::slotSeconds(60)) << "the second frame keeps the pace";
+#endif
 }
 
 class SdlInputTest : public ::testing::Test {
