@@ -17,6 +17,7 @@ public:
     float emissionRate = 50.0f;
     /// Half extents of the emitting box around the object, world units.
     Vec3 area{1.0f};
+    /// Emits for as long as it plays; one that does not loop shows a short burst after each play().
     bool loop = true;
     bool playOnAwake = false;
 

@@ -284,6 +284,34 @@ TEST(ParticleSimulator, PoolsAreMadeOnFirstPlayAndNeverGrow) {
     EXPECT_EQ(sim.liveCount(&rain), 0u);
 }
 
+TEST(ParticleSimulator, OneThatDoesNotLoopShowsABurstAfterEachPlayAndThenEmpties) {
+    // A backfire's flame and a crash's smoke are played and never stopped: each play is one burst.
+    rl::Engine e;
+    struct Case {
+        const char* style;
+        bool loop;
+        bool emitsLater;  // still has particles six seconds on
+    };
+    for (const Case& c : {Case{"flame", false, false}, Case{"smoke", false, false}, Case{"smoke", true, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.style << (c.loop ? " looping" : " once"));
+        auto& ps = e.createObject("fx").addComponent<rl::ParticleSystem>();
+        ps.style = c.style;
+        ps.loop = c.loop;
+        ps.emissionRate = 120.0f;
+        rl::gl::ParticleSimulator sim;
+        const std::vector<rl::ParticleSystem*> systems{&ps};
+        auto run = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) sim.step(systems, 1.0f / 60.0f);
+            return sim.liveCount(&ps);
+        };
+        ps.play();
+        EXPECT_GT(run(0.1f), 0u) << "the burst starts at once";
+        EXPECT_EQ(run(6.0f) > 0u, c.emitsLater);
+        ps.play();
+        EXPECT_GT(run(0.1f), 0u) << "played again: another burst";
+    }
+}
+
 TEST(ParticleSimulator, SpritesComeInTheOrderOfTheSystemsWhateverWhereTheyLieInMemory) {
     // Blended sprites must be drawn in the same order on every run of a replay: the order of the
     // systems, not of their addresses.

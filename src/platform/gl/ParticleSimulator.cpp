@@ -47,6 +47,10 @@ float lifeOf(int style, const ParticleSystem& s) {
     }
 }
 
+/// Seconds a system that does not loop emits after each play(): a backfire's flame is a flash,
+/// a crash's smoke a puff that thins out as its last particles live on.
+float burstOf(int style) { return style == kFlame ? 0.15f : 2.0f; }
+
 }  // namespace
 
 void ParticleSimulator::emit(Emitter& e, const ParticleSystem& s, Vec3 o, bool aroundView) {
@@ -115,6 +119,10 @@ void ParticleSimulator::step(const std::vector<ParticleSystem*>& systems, float 
             it = emitters_.emplace(s, std::move(e)).first;
         }
         Emitter& e = it->second;
+        if (e.plays != s->playCount()) {  // played again (or first seen): a new burst
+            e.plays = s->playCount();
+            e.playedFor = 0.0f;
+        }
         if (!e.seen) order_.push_back(s);
         e.seen = true;
         e.color = s->color;
@@ -131,7 +139,9 @@ void ParticleSimulator::step(const std::vector<ParticleSystem*>& systems, float 
             p.position += p.velocity * dt;
             ++i;
         }
-        if (s->isPlaying()) {
+        const bool emitting = s->isPlaying() && (s->loop || e.playedFor < burstOf(e.style));
+        if (s->isPlaying()) e.playedFor += dt;
+        if (emitting) {
             e.pending += s->emissionRate * dt;
             const bool aroundView =
                 haveWeatherCentre_ && (e.style == kRain || e.style == kSnow || e.style == kRainSplash);

@@ -43,7 +43,8 @@ public:
     /// Most particles one system may have alive.
     static constexpr std::size_t kMaxPerSystem = 6000;
 
-    /// Advances every system by `dt` game seconds: emits while it plays, ages and moves the rest.
+    /// Advances every system by `dt` game seconds: emits while it plays (one that does not loop, a
+    /// short burst after each play), ages and moves the rest.
     /// `systems` are the systems that exist now; state of others is dropped.
     void step(const std::vector<ParticleSystem*>& systems, float dt);
     /// Rain and snow (and the rain's splashes on the road, style "rain_splash") fall round this
@@ -68,6 +69,8 @@ private:
     struct Emitter {
         std::vector<Particle> pool;  // capacity fixed at creation
         float pending = 0.0f;        // fractional particles owed
+        int plays = -1;              // the system's play count its burst began at
+        float playedFor = 0.0f;      // seconds played since then (a system that does not loop stops emitting)
         Color color;
         int style = 0;
         bool seen = false;
