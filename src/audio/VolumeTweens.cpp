@@ -24,8 +24,8 @@ void VolumeTweens::start(AudioSource& target, float toVolume, float seconds, boo
     const auto i = static_cast<std::size_t>(slot);
     if (!targets_[i]) ++live_;
     targets_[i] = &target;
-    tweens_[i] = Tween{target.volume(), toVolume, std::max(seconds, 0.0f), 0.0f, ignoreTimeScale, message,
-                       std::move(arg)};
+    tweens_[i] =
+        Tween{target.volume(), toVolume, std::max(seconds, 0.0f), 0.0f, ignoreTimeScale, message, std::move(arg)};
 }
 
 void VolumeTweens::update(float dt, float realDt, GameObject& notify) {

@@ -186,7 +186,7 @@ void Engine::runTick(const std::vector<Component*>& list, TickRun& run, Call cal
     const std::size_t n = list.size();
     // While no call changes anything the run stays as it is, and is walked as it stands.
     TickRun::Item called{nullptr, 0};
-    for (const TickRun::Item* p = run.items.data(), *end = p + run.items.size(); p != end; ++p) {
+    for (const TickRun::Item *p = run.items.data(), *end = p + run.items.size(); p != end; ++p) {
         const TickRun::Item item = *p;
         call(*item.component);
         if (tickRevision_ != revision) {

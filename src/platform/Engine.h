@@ -233,8 +233,8 @@ private:
     static constexpr std::size_t kSpareObjects = 64;
     void keepRoomForObjects();
     void destroyNow(GameObject& o);
-    GameObject* build(const PrefabBuilder& builder, std::string name, Vec3 position, Quat rotation,
-                      GameObject* parent, bool active);
+    GameObject* build(const PrefabBuilder& builder, std::string name, Vec3 position, Quat rotation, GameObject* parent,
+                      bool active);
     GameObject* buildTemplate(std::string_view path, Vec3 position, Quat rotation, GameObject* parent, bool active);
     void reportMissing(std::string_view what, std::string_view key, std::string_view component, bool found) const;
 
@@ -269,9 +269,7 @@ private:
         void place(Component& c, bool on);
     };
     static constexpr Tick kTickKinds[3] = {kFrameTick, kFixedTick, kLateTick};
-    std::vector<Component*>& tickList(int kind) {
-        return kind == 0 ? frameTick_ : kind == 1 ? fixedTick_ : lateTick_;
-    }
+    std::vector<Component*>& tickList(int kind) { return kind == 0 ? frameTick_ : kind == 1 ? fixedTick_ : lateTick_; }
     TickRun& tickRun(int kind) { return kind == 0 ? frameRun_ : kind == 1 ? fixedRun_ : lateRun_; }
     /// The next tickOrder_; numbered anew (renumberTicks) long before it could wrap.
     std::uint32_t nextTickOrder_ = 0;

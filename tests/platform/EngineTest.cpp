@@ -139,7 +139,8 @@ TEST(EngineLifecycle, APreparedInstanceSleepsUntilActivatedAndThenStartsAsAFresh
     EXPECT_EQ(fromEarly, fromFresh);
     EXPECT_EQ(fromEarly,
               (std::vector<std::string>{"puff(Clone):awake", "puff(Clone):enable", "child:awake", "child:enable"}));
-    for (const auto& [a, b] : {std::pair{early, fresh}, std::pair{early->findChild("child"), fresh->findChild("child")}}) {
+    for (const auto& [a, b] :
+         {std::pair{early, fresh}, std::pair{early->findChild("child"), fresh->findChild("child")}}) {
         ASSERT_NE(a, nullptr);
         ASSERT_NE(b, nullptr);
         const Vec3 pa = a->localPosition(), pb = b->localPosition();
@@ -372,8 +373,8 @@ TEST(EngineLifecycle, EveryTickCallsWhatMayTickWhenItsTurnComesWhateverTheCallsC
                                   kFrameTick | kFixedTick | kPictureOnly,
                                   kLateTick | kPictureOnly};
     const std::uint8_t kindBit[] = {kFrameTick, kFixedTick, kLateTick};
-    std::vector<Shuffler*> all;                 // in creation order: the order of every tick list
-    std::vector<Shuffler*> doomed;              // destroyed this frame, gone after it
+    std::vector<Shuffler*> all;                       // in creation order: the order of every tick list
+    std::vector<Shuffler*> doomed;                    // destroyed this frame, gone after it
     Shuffler* last[3] = {nullptr, nullptr, nullptr};  // called last in the running turn of each kind
     Shuffler* sentinel = nullptr;
     int calls = 0, checked = 0;
