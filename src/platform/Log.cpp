@@ -63,10 +63,7 @@ public:
         // A warning is often the last word before something goes badly wrong: it and the lines
         // before it are on stderr before the call returns, so that a crash or an abort right
         // after cannot take them along. Warnings are rare, so the frame seldom waits for this.
-        if (level == Level::Warning) {
-            wake_.notify_one();
-            drained_.wait(lock, [this] { return pending_.empty() && !writing_; });
-        }
+        if (level == Level::Warning) drain(lock);
     }
 
     void handOver() {
@@ -75,9 +72,7 @@ public:
 
     void flush() {
         std::unique_lock lock(m_);
-        if (direct_) return;
-        wake_.notify_one();
-        drained_.wait(lock, [this] { return pending_.empty() && !writing_; });
+        if (!direct_) drain(lock);
     }
 
     /// At exit: writes what is left and stops the thread; later lines are written directly.
@@ -129,6 +124,12 @@ private:
                              w.m_.unlock();
                          });
         std::atexit([] { instance().stop(); });
+    }
+
+    /// Wakes the writer and waits, holding `lock` again after, until it has written every line.
+    void drain(std::unique_lock<std::mutex>& lock) {
+        wake_.notify_one();
+        drained_.wait(lock, [this] { return pending_.empty() && !writing_; });
     }
 
     /// Stops the writer (it writes what is queued first) and leaves the lock held for the fork.

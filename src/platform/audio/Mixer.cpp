@@ -73,8 +73,8 @@ VoiceHandle Mixer::play(const ClipPtr& clip, float volume, float pitch, bool loo
     if (!clip || clip->empty() || clip->sampleRate <= 0) return 0;
     reclaimEnded();
     // The lowest free slot.
-    const int slot = inUseMask_ == ~std::uint64_t{0} ? -1 : std::countr_one(inUseMask_);
-    if (slot < 0 || slot >= kMaxVoices) {
+    const int slot = std::countr_one(inUseMask_);
+    if (slot >= kMaxVoices) {
         if (!warnedFull_)
             log::warn("Every one of the {} sound voices is busy; \"{}\" is not played", kMaxVoices, clip->name);
         warnedFull_ = true;
