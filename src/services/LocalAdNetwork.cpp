@@ -45,7 +45,7 @@ void LocalAdNetwork::post(double delay, std::function<void()> run) {
     {
         std::lock_guard lock(m_);
         Job job{now_ + std::max(0.0, delay), nextOrder_++, std::move(run)};
-        due = job.at <= now_;
+        due = job.at <= now_ && !callerAnswers_;
         // Kept in the order of their times (then of posting).
         const auto at = std::upper_bound(jobs_.begin(), jobs_.end(), job, [](const Job& a, const Job& b) {
             return a.at < b.at || (a.at == b.at && a.order < b.order);
@@ -60,7 +60,7 @@ void LocalAdNetwork::post(double delay, std::function<void()> run) {
 void LocalAdNetwork::work() {
     std::unique_lock lock(m_);
     while (true) {
-        wake_.wait(lock, [this] { return stop_ || (!jobs_.empty() && jobs_.front().at <= now_); });
+        wake_.wait(lock, [this] { return stop_ || (!callerAnswers_ && !jobs_.empty() && jobs_.front().at <= now_); });
         if (stop_) return;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
@@ -194,8 +194,14 @@ bool LocalAdNetwork::advanceAndAnswer(double now, double seconds) {
     return true;
 #endif
     std::unique_lock lock(m_);
+    callerAnswers_ = true;
     now_ = std::max(now_, now);
-    while (!running_ && !jobs_.empty() && jobs_.front().at <= now_) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (true) {
+        // An answer the worker took before the caller began to answer is waited for; every
+        // other one is given here.
+        if (running_ && !answered_.wait_until(lock, until, [this] { return !running_; })) return false;
+        if (jobs_.empty() || jobs_.front().at > now_) return true;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         running_ = true;
@@ -205,8 +211,6 @@ bool LocalAdNetwork::advanceAndAnswer(double now, double seconds) {
         running_ = false;
         answered_.notify_all();
     }
-    return answered_.wait_for(lock, std::chrono::duration<double>(seconds),
-                              [this] { return !running_ && (jobs_.empty() || jobs_.front().at > now_); });
 }
 
 }  // namespace rl

@@ -112,6 +112,10 @@ private:
     double now_ = 0;
     std::uint64_t nextOrder_ = 0;
     bool running_ = false;  // a job is being run
+    /// Set by the first advanceAndAnswer(): from then on the caller gives every answer, and the
+    /// worker leaves them to it (a job posted due at once would otherwise go to whichever thread
+    /// got there first).
+    bool callerAnswers_ = false;
     bool stop_ = false;
     AdId nextAd_ = 1;
     AdId loaded_ = 0;
